@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/MainScheduler.h"
+#include "platform/WorkQueue.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace corvane {
+
+// Hands out the current implementation of every operating-system service.
+// Which implementation runs is chosen in one place (Platform::current()), and
+// code above this layer never knows which.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual bool isSimulated() const = 0;
+  virtual Clock& clock() = 0;
+  virtual MainScheduler& mainScheduler() = 0;
+  virtual std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) = 0;
+
+  // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
+  // set in the environment, else the Linux implementation. Made on first use.
+  static Platform& current();
+  // Replaces the process-wide platform (tests and launch modes); the caller keeps
+  // ownership and must outlive every use. nullptr restores the default choice.
+  static void setCurrent(Platform* platform);
+};
+
+}  // namespace corvane

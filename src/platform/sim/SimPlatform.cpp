@@ -1,0 +1,12 @@
+#include "platform/sim/SimPlatform.h"
+
+namespace corvane {
+
+SimPlatform::SimPlatform() = default;
+SimPlatform::~SimPlatform() = default;
+
+std::unique_ptr<WorkQueue> SimPlatform::makeWorkQueue(const QString& label) {
+  return std::make_unique<SimWorkQueue>(timeline_, label);
+}
+
+}  // namespace corvane
