@@ -8,6 +8,7 @@ start=$(date +%s)
 jobs=${JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/corvane-ccache}
+export CCACHE_BASEDIR=$root
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
