@@ -9,6 +9,8 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+  // Test discovery runs the program without the test environment; widgets still need a platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   TestApplication app(argc, argv);
   TestApplication::setApplicationName("Corvane");

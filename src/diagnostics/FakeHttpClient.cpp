@@ -1,0 +1,34 @@
+#include "diagnostics/FakeHttpClient.h"
+
+namespace corvane {
+
+void FakeHttpClient::send(const HttpRequest& request, const QObject* context, Completion done,
+                          Progress progress) {
+  requests_.push_back(request);
+  Exchange exchange{request, QPointer<const QObject>(context), context != nullptr, std::move(done),
+                    std::move(progress)};
+  if (immediate_) {
+    if (exchange.done) exchange.done(*immediate_);
+    return;
+  }
+  pending_.push_back(std::move(exchange));
+}
+
+bool FakeHttpClient::respond(const HttpResponse& response) {
+  if (pending_.empty()) return false;
+  Exchange exchange = std::move(pending_.front());
+  pending_.pop_front();
+  if (exchange.hasContext && !exchange.context) return true;
+  if (exchange.progress && response.isHttpResponse())
+    exchange.progress(response.body.size(), response.body.size());
+  if (exchange.done) exchange.done(response);
+  return true;
+}
+
+int FakeHttpClient::respondAll(const HttpResponse& response) {
+  int count = 0;
+  while (respond(response)) ++count;
+  return count;
+}
+
+}  // namespace corvane

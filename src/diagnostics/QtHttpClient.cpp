@@ -1,0 +1,128 @@
+#include "diagnostics/QtHttpClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace corvane {
+
+namespace {
+// Qt reports 4xx/5xx answers as reply errors too; those are HTTP answers, not failures
+// of the transport.
+bool isErrorFromHttpStatus(QNetworkReply::NetworkError error) {
+  const int code = int(error);
+  return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+bool isHttpScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+}
+}  // namespace
+
+QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
+
+QtHttpClient::~QtHttpClient() = default;
+
+void QtHttpClient::send(const HttpRequest& request, const QObject* context, Completion done,
+                        Progress progress) {
+  if (QThread::currentThread() != thread()) {
+    QPointer<const QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, guard, hasContext, done = std::move(done), progress = std::move(progress)]() mutable {
+          if (hasContext && !guard) return;
+          start(request, guard.data(), std::move(done), std::move(progress));
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  start(request, context, std::move(done), std::move(progress));
+}
+
+void QtHttpClient::start(const HttpRequest& request, const QObject* context, Completion done,
+                         Progress progress) {
+  QPointer<const QObject> guard(context);
+  const bool hasContext = context != nullptr;
+  auto deliver = [guard, hasContext, done = std::move(done)](const HttpResponse& response) {
+    if (hasContext && !guard) return;
+    if (done) done(response);
+  };
+
+  if (!request.url.isValid() || !isHttpScheme(request.url) || request.url.host().isEmpty()) {
+    QTimer::singleShot(0, this, [deliver] {
+      deliver(
+          HttpResponse::notHttp(HttpResponse::Failure::invalidRequest, QStringLiteral("invalid address")));
+    });
+    return;
+  }
+
+  QNetworkRequest r(request.url);
+  for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
+  if (request.ephemeral) {
+    r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  }
+  QNetworkReply* reply = manager_->sendCustomRequest(r, request.method, request.body);
+
+  struct State {
+    bool timedOut = false;
+    bool tooLarge = false;
+  };
+  auto state = std::make_shared<State>();
+  if (request.timeoutSeconds > 0) {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, state] {
+      state->timedOut = true;
+      reply->abort();
+    });
+    timer->start(int(request.timeoutSeconds * 1000.0));
+  }
+  const qint64 limit = request.maxResponseBytes;
+  connect(reply, &QNetworkReply::downloadProgress, reply,
+          [reply, state, limit, progress = std::move(progress)](qint64 received, qint64 total) {
+            if (limit > 0 && (received > limit || total > limit)) {
+              state->tooLarge = true;
+              reply->abort();
+              return;
+            }
+            if (progress) progress(received, total);
+          });
+  if (context) connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+  connect(reply, &QNetworkReply::finished, this, [reply, state, deliver] {
+    reply->deleteLater();
+    deliver(responseFrom(reply, state->timedOut, state->tooLarge));
+  });
+}
+
+HttpResponse QtHttpClient::responseFrom(QNetworkReply* reply, bool timedOut, bool tooLarge) {
+  HttpResponse response;
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (status.isValid()) response.statusCode = status.toInt();
+  const QNetworkReply::NetworkError error = reply->error();
+  if (timedOut) {
+    response.failure = HttpResponse::Failure::timedOut;
+  } else if (tooLarge) {
+    response.failure = HttpResponse::Failure::tooLarge;
+  } else if (error != QNetworkReply::NoError && !(response.statusCode && isErrorFromHttpStatus(error))) {
+    response.failure = HttpResponse::Failure::transport;
+  }
+  if (response.failure != HttpResponse::Failure::none) {
+    response.errorText = reply->errorString();
+    return response;
+  }
+  response.body = reply->readAll();
+  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
+  return response;
+}
+
+}  // namespace corvane

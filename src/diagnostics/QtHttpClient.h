@@ -1,0 +1,31 @@
+#pragma once
+
+#include "diagnostics/HttpClient.h"
+
+#include <QObject>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace corvane {
+
+// HttpClient over QNetworkAccessManager. Lives on the thread that made it (the main
+// thread); send() from another thread is forwarded there.
+class QtHttpClient : public QObject, public HttpClient {
+  Q_OBJECT
+ public:
+  explicit QtHttpClient(QObject* parent = nullptr);
+  ~QtHttpClient() override;
+
+  void send(const HttpRequest& request, const QObject* context, Completion done,
+            Progress progress = {}) override;
+
+  // Builds the result of a finished reply; public so that its rules are testable.
+  static HttpResponse responseFrom(QNetworkReply* reply, bool timedOut, bool tooLarge);
+
+ private:
+  void start(const HttpRequest& request, const QObject* context, Completion done, Progress progress);
+  QNetworkAccessManager* manager_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,124 @@
+#include "diagnostics/QtHttpClient.h"
+
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace corvane;
+
+namespace {
+// A one-answer HTTP server on loopback: replies to each request with `answer`.
+class LoopbackServer : public QObject {
+ public:
+  explicit LoopbackServer(QByteArray answer) : answer_(std::move(answer)) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* socket = server_.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        received_ += socket->readAll();
+        const int headerEnd = received_.indexOf("\r\n\r\n");
+        if (headerEnd < 0) return;
+        const QByteArray head = received_.left(headerEnd).toLower();
+        const int lengthAt = head.indexOf("content-length:");
+        const int length =
+            lengthAt < 0
+                ? 0
+                : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toInt();
+        if (received_.size() < headerEnd + 4 + length) return;
+        socket->write(answer_);
+        socket->disconnectFromHost();
+      });
+    });
+  }
+  QUrl url(const QString& path) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+  }
+  QByteArray received_;
+
+ private:
+  QTcpServer server_;
+  QByteArray answer_;
+};
+
+HttpResponse run(QtHttpClient& client, const HttpRequest& request) {
+  std::optional<HttpResponse> result;
+  QEventLoop loop;
+  client.send(request, &loop, [&](const HttpResponse& r) {
+    result = r;
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // guard only; loopback answers at once
+  if (!result) loop.exec();
+  return result.value_or(HttpResponse::notHttp(HttpResponse::Failure::transport, "no completion"));
+}
+}  // namespace
+
+TEST(QtHttpClientTest, PostsBodyAndHeadersAndReadsSuccess) {
+  LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+  QtHttpClient client;
+  HttpRequest request;
+  request.method = "POST";
+  request.url = server.url("/api/analytics");
+  request.setHeader("Content-Type", "application/json");
+  request.body = R"({"event":"active"})";
+  request.ephemeral = true;
+  const HttpResponse response = run(client, request);
+  EXPECT_TRUE(response.isSuccess());
+  EXPECT_EQ(response.statusCode, 200);
+  EXPECT_EQ(response.body, "ok");
+  EXPECT_TRUE(server.received_.startsWith("POST /api/analytics HTTP/1.1"));
+  EXPECT_TRUE(server.received_.contains("Content-Type: application/json"));
+  EXPECT_TRUE(server.received_.endsWith(R"({"event":"active"})"));
+}
+
+TEST(QtHttpClientTest, ServerErrorIsAnHttpAnswerNotATransportFailure) {
+  LoopbackServer server("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  QtHttpClient client;
+  HttpRequest request;
+  request.url = server.url("/api/issues");
+  const HttpResponse response = run(client, request);
+  EXPECT_TRUE(response.isHttpResponse());
+  EXPECT_EQ(response.statusCode, 503);
+  EXPECT_EQ(response.failure, HttpResponse::Failure::none);
+  EXPECT_FALSE(response.isSuccess());
+}
+
+TEST(QtHttpClientTest, RefusedConnectionIsNotAnHttpResponse) {
+  quint16 port;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port = probe.serverPort();
+  }
+  QtHttpClient client;
+  HttpRequest request;
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+  const HttpResponse response = run(client, request);
+  EXPECT_FALSE(response.isHttpResponse());
+  EXPECT_EQ(response.failure, HttpResponse::Failure::transport);
+}
+
+TEST(QtHttpClientTest, OversizedAnswerIsAbandoned) {
+  LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 64\r\nConnection: close\r\n\r\n" +
+                        QByteArray(64, 'x'));
+  QtHttpClient client;
+  HttpRequest request;
+  request.url = server.url("/big");
+  request.maxResponseBytes = 16;
+  const HttpResponse response = run(client, request);
+  EXPECT_EQ(response.failure, HttpResponse::Failure::tooLarge);
+  EXPECT_FALSE(response.isSuccess());
+}
+
+TEST(QtHttpClientTest, NonHttpAddressFailsWithoutTouchingTheNetwork) {
+  QtHttpClient client;
+  HttpRequest request;
+  request.url = QUrl("file:///etc/passwd");
+  const HttpResponse response = run(client, request);
+  EXPECT_EQ(response.failure, HttpResponse::Failure::invalidRequest);
+}
