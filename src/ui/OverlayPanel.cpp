@@ -1,0 +1,95 @@
+#include "ui/OverlayPanel.h"
+
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+OverlayPanel::OverlayPanel(Platform& platform, Options options, QWidget* parent)
+    : QWidget(parent), platform_(platform), options_(options) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  applyWindowFlags();
+}
+
+OverlayPanel::OverlayPanel(Options options, QWidget* parent)
+    : OverlayPanel(Platform::current(), options, parent) {}
+
+OverlayPanel::~OverlayPanel() {
+  if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
+}
+
+void OverlayPanel::applyWindowFlags() {
+  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+  if (options_.bypassWindowManager) flags |= Qt::X11BypassWindowManagerHint;
+  if (options_.transparentForInput) flags |= Qt::WindowTransparentForInput;
+  setWindowFlags(flags);
+}
+
+void OverlayPanel::setTransparentForInput(bool transparent) {
+  if (options_.transparentForInput == transparent) return;
+  options_.transparentForInput = transparent;
+  // Changing window flags hides the window; bring it back as it was.
+  const bool wasVisible = isVisible();
+  applyWindowFlags();
+  if (wasVisible) show();
+}
+
+void OverlayPanel::fadeIn(double seconds) {
+  if (!isVisible()) {
+    stopFade();
+    setWindowOpacity(0);
+    show();
+    raise();
+  }
+  fadeCompletion_ = nullptr;
+  startFade(1.0, seconds);
+}
+
+void OverlayPanel::fadeOut(double seconds, std::function<void()> completion) {
+  if (!isVisible()) return;
+  fadeCompletion_ = std::move(completion);
+  startFade(0.0, seconds);
+}
+
+void OverlayPanel::stopFade() {
+  if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
+  fadeTask_ = 0;
+  fadeCompletion_ = nullptr;
+}
+
+void OverlayPanel::startFade(double target, double seconds) {
+  if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
+  fadeTask_ = 0;
+  fadeFrom_ = windowOpacity();
+  fadeTarget_ = target;
+  fadeDuration_ = seconds;
+  fadeStart_ = platform_.clock().now();
+  if (seconds <= 0) {
+    tick();
+    return;
+  }
+  fadeTask_ = platform_.mainScheduler().repeatEvery(
+      kFrameInterval, [this] { tick(); }, this);
+}
+
+void OverlayPanel::tick() {
+  const double elapsed = platform_.clock().now() - fadeStart_;
+  const double t = fadeDuration_ > 0 ? std::clamp(elapsed / fadeDuration_, 0.0, 1.0) : 1.0;
+  setWindowOpacity(fadeFrom_ + (fadeTarget_ - fadeFrom_) * t);
+  if (t < 1.0) return;
+  if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
+  fadeTask_ = 0;
+  if (fadeTarget_ < 0.5) {
+    hide();
+    auto completion = std::move(fadeCompletion_);
+    fadeCompletion_ = nullptr;
+    if (completion) completion();
+  }
+}
+
+}  // namespace corvane

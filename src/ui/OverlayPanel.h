@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/MainScheduler.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace corvane {
+
+class Platform;
+
+// The window every pointer overlay and the shelf build on: frameless, above other
+// windows, never taking focus or activating the application, with a translucent
+// background, optionally letting every click through, and faded in and out through
+// its window opacity on the platform's main scheduler (so tests drive the fade with
+// virtual time).
+class OverlayPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // Clicks and scrolls reach the windows below.
+    bool transparentForInput = false;
+    // Unmanaged by the window manager: no decoration, on every workspace, above all
+    // managed windows. Off for panels the user moves (the shelf).
+    bool bypassWindowManager = true;
+  };
+
+  explicit OverlayPanel(Platform& platform, Options options, QWidget* parent = nullptr);
+  explicit OverlayPanel(Options options, QWidget* parent = nullptr);
+  ~OverlayPanel() override;
+
+  // Shows the panel without activating anything and fades it to fully opaque. A
+  // running fade-out is cancelled (its completion never runs) and the fade continues
+  // from the present opacity.
+  void fadeIn(double seconds);
+  // Fades to transparent, then hides the panel and runs `completion`. Does nothing
+  // (and drops the completion) while the panel is hidden.
+  void fadeOut(double seconds, std::function<void()> completion = {});
+  // Stops any fade where it is.
+  void stopFade();
+
+  bool isFadingIn() const { return fadeTask_ != 0 && fadeTarget_ > 0.5; }
+  bool isFadingOut() const { return fadeTask_ != 0 && fadeTarget_ < 0.5; }
+  bool isTransparentForInput() const { return options_.transparentForInput; }
+  void setTransparentForInput(bool transparent);
+
+  static constexpr double kFrameInterval = 1.0 / 60.0;
+
+ private:
+  void applyWindowFlags();
+  void startFade(double target, double seconds);
+  void tick();
+
+  Platform& platform_;
+  Options options_;
+  MainScheduler::TaskId fadeTask_ = 0;
+  double fadeStart_ = 0;
+  double fadeFrom_ = 0;
+  double fadeTarget_ = 1;
+  double fadeDuration_ = 0;
+  std::function<void()> fadeCompletion_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,95 @@
+#include "ui/OverlayPanel.h"
+
+#include "platform/sim/SimPlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+class OverlayPanelTest : public ::testing::Test {
+ protected:
+  SimPlatform platform;
+};
+
+}  // namespace
+
+TEST_F(OverlayPanelTest, IsAFramelessTopmostNonActivatingTranslucentWindow) {
+  OverlayPanel panel(platform, {.transparentForInput = false});
+  const Qt::WindowFlags flags = panel.windowFlags();
+  EXPECT_TRUE(panel.isWindow());
+  EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(flags.testFlag(Qt::X11BypassWindowManagerHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowTransparentForInput));
+  EXPECT_TRUE(panel.testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(panel.testAttribute(Qt::WA_ShowWithoutActivating));
+
+  panel.setTransparentForInput(true);
+  EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowTransparentForInput));
+  EXPECT_TRUE(panel.isTransparentForInput());
+
+  OverlayPanel movable(platform, {.transparentForInput = true, .bypassWindowManager = false});
+  EXPECT_FALSE(movable.windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+  EXPECT_TRUE(movable.windowFlags().testFlag(Qt::WindowTransparentForInput));
+}
+
+TEST_F(OverlayPanelTest, FadesInAndOutOnVirtualTime) {
+  OverlayPanel panel(platform, {});
+  panel.resize(100, 100);
+  int completions = 0;
+
+  panel.fadeIn(0.12);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.windowOpacity(), 0.0);
+  EXPECT_TRUE(panel.isFadingIn());
+  platform.advance(0.06);
+  EXPECT_GT(panel.windowOpacity(), 0.3);
+  EXPECT_LT(panel.windowOpacity(), 0.7);
+  platform.advance(0.1);
+  EXPECT_EQ(panel.windowOpacity(), 1.0);
+  EXPECT_FALSE(panel.isFadingIn());
+
+  panel.fadeOut(0.12, [&] { ++completions; });
+  EXPECT_TRUE(panel.isFadingOut());
+  platform.advance(0.1);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(completions, 0);
+  platform.advance(0.05);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(completions, 1);
+
+  // Hidden: a fade-out does nothing and drops its completion.
+  panel.fadeOut(0.12, [&] { ++completions; });
+  platform.advance(1);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(OverlayPanelTest, AFadeInDuringAFadeOutWins) {
+  OverlayPanel panel(platform, {});
+  int completions = 0;
+  panel.fadeIn(0);
+  EXPECT_EQ(panel.windowOpacity(), 1.0);
+  panel.fadeOut(0.12, [&] { ++completions; });
+  platform.advance(0.06);
+  const double halfway = panel.windowOpacity();
+  EXPECT_LT(halfway, 1.0);
+
+  panel.fadeIn(0.12);
+  EXPECT_FALSE(panel.isFadingOut());
+  EXPECT_GE(panel.windowOpacity(), halfway);  // continues from where the fade-out was
+  platform.advance(1);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.windowOpacity(), 1.0);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(OverlayPanelTest, DestroyedPanelLeavesNoFadeRunning) {
+  auto panel = std::make_unique<OverlayPanel>(platform, OverlayPanel::Options{});
+  panel->fadeIn(0.5);
+  panel.reset();
+  platform.advance(1);  // must not touch the destroyed panel
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+}
