@@ -1,0 +1,273 @@
+#include "model/UserDefaults.h"
+
+#include "model/DiagnosticLogger.h"
+#include "platform/MainScheduler.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+const QString kBool = QStringLiteral("bool");
+const QString kDouble = QStringLiteral("double");
+const QString kInteger = QStringLiteral("integer");
+const QString kString = QStringLiteral("string");
+const QString kData = QStringLiteral("data");
+const QString kDate = QStringLiteral("date");
+const QString kStringList = QStringLiteral("stringList");
+
+QString category() {
+  return QStringLiteral("Settings");
+}
+
+// JSON has no NaN, infinity or negative zero; those doubles are written as text.
+QJsonValue encodeDouble(double value) {
+  if (std::isnan(value)) return QStringLiteral("nan");
+  if (std::isinf(value)) return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+  if (value == 0 && std::signbit(value)) return QStringLiteral("-0");
+  return value;
+}
+
+std::optional<double> decodeDouble(const QJsonValue& json) {
+  if (json.isDouble()) return json.toDouble();
+  const QString text = json.toString();
+  if (text == QLatin1String("nan")) return std::nan("");
+  if (text == QLatin1String("inf")) return INFINITY;
+  if (text == QLatin1String("-inf")) return -INFINITY;
+  if (text == QLatin1String("-0")) return -0.0;
+  return std::nullopt;
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults() = default;
+
+UserDefaults::UserDefaults(const QString& filePath, MainScheduler* scheduler, double coalesceSeconds)
+    : filePath_(filePath),
+      scheduler_(scheduler),
+      coalesceSeconds_(coalesceSeconds),
+      context_(std::make_unique<QObject>()) {
+  load();
+}
+
+UserDefaults::~UserDefaults() {
+  flush();
+}
+
+QString UserDefaults::standardFilePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+         QStringLiteral("/defaults.json");
+}
+
+UserDefaults& UserDefaults::standard() {
+  // Destroyed at exit, which flushes what quitting did not.
+  static const std::unique_ptr<UserDefaults> defaults = [] {
+    if (qEnvironmentVariableIntValue("CORVANE_TEST_ENVIRONMENT") == 1)
+      return std::make_unique<UserDefaults>();
+    auto file = std::make_unique<UserDefaults>(standardFilePath(), &Platform::current().mainScheduler());
+    if (auto* app = QCoreApplication::instance()) {
+      UserDefaults* raw = file.get();
+      QObject::connect(app, &QCoreApplication::aboutToQuit, raw->context_.get(), [raw] { raw->flush(); });
+    }
+    return file;
+  }();
+  return *defaults;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::object(const QString& key) const {
+  auto it = values_.constFind(key);
+  if (it == values_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const {
+  auto it = values_.constFind(key);
+  if (it == values_.constEnd()) return std::nullopt;
+  if (const auto* text = std::get_if<QString>(&*it)) return *text;
+  if (const auto* number = std::get_if<double>(&*it))
+    return QString::number(*number, 'g', QLocale::FloatingPointShortest);
+  if (const auto* integer = std::get_if<qint64>(&*it)) return QString::number(*integer);
+  if (const auto* flag = std::get_if<bool>(&*it)) return *flag ? QStringLiteral("1") : QStringLiteral("0");
+  return std::nullopt;
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString& key) const {
+  auto it = values_.constFind(key);
+  if (it == values_.constEnd()) return std::nullopt;
+  if (const auto* bytes = std::get_if<QByteArray>(&*it)) return *bytes;
+  return std::nullopt;
+}
+
+bool UserDefaults::contains(const QString& key) const {
+  return values_.contains(key) || unreadable_.contains(key);
+}
+
+QStringList UserDefaults::keys() const {
+  QStringList result = values_.keys();
+  for (const QString& key : unreadable_.keys())
+    if (!values_.contains(key)) result.append(key);
+  result.sort();
+  return result;
+}
+
+void UserDefaults::set(const QString& key, const Value& value) {
+  values_.insert(key, value);
+  unreadable_.remove(key);
+  changed(key);
+}
+
+void UserDefaults::setData(const QString& key, const std::optional<QByteArray>& value) {
+  if (value)
+    set(key, *value);
+  else
+    remove(key);
+}
+
+void UserDefaults::remove(const QString& key) {
+  values_.remove(key);
+  unreadable_.remove(key);
+  changed(key);
+}
+
+void UserDefaults::changed(const QString& key) {
+  if (writeObserver_) writeObserver_(key);
+  if (filePath_.isEmpty()) return;
+  dirty_ = true;
+  if (!scheduler_) {
+    flush();
+    return;
+  }
+  if (saveScheduled_) return;
+  saveScheduled_ = true;
+  scheduler_->postAfter(
+      coalesceSeconds_,
+      [this] {
+        saveScheduled_ = false;
+        flush();
+      },
+      context_.get());
+}
+
+QJsonObject UserDefaults::encode(const Value& value) {
+  QJsonObject json;
+  std::visit(
+      [&json](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          json.insert(kBool, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          json.insert(kDouble, encodeDouble(v));
+        } else if constexpr (std::is_same_v<T, qint64>) {
+          json.insert(kInteger, QString::number(v));  // text keeps all 64 bits
+        } else if constexpr (std::is_same_v<T, QString>) {
+          json.insert(kString, v);
+        } else if constexpr (std::is_same_v<T, QByteArray>) {
+          json.insert(kData, QString::fromLatin1(v.toBase64()));
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+          json.insert(kDate, v.toUTC().toString(Qt::ISODateWithMs));
+        } else {
+          json.insert(kStringList, QJsonArray::fromStringList(v));
+        }
+      },
+      value);
+  return json;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::decode(const QJsonValue& json) {
+  const QJsonObject object = json.toObject();
+  if (object.size() != 1) return std::nullopt;
+  const QString type = object.begin().key();
+  const QJsonValue v = object.begin().value();
+  if (type == kBool && v.isBool()) return Value(v.toBool());
+  if (type == kDouble) {
+    if (auto d = decodeDouble(v)) return Value(*d);
+    return std::nullopt;
+  }
+  if (type == kInteger && v.isString()) {
+    bool ok = false;
+    const qint64 integer = v.toString().toLongLong(&ok);
+    if (ok) return Value(integer);
+    return std::nullopt;
+  }
+  if (type == kString && v.isString()) return Value(v.toString());
+  if (type == kData && v.isString()) {
+    auto bytes =
+        QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (bytes) return Value(*bytes);
+    return std::nullopt;
+  }
+  if (type == kDate && v.isString()) {
+    const QDateTime date = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (date.isValid()) return Value(date.toUTC());
+    return std::nullopt;
+  }
+  if (type == kStringList && v.isArray()) {
+    QStringList list;
+    for (const QJsonValue& item : v.toArray()) {
+      if (!item.isString()) return std::nullopt;
+      list.append(item.toString());
+    }
+    return Value(list);
+  }
+  return std::nullopt;
+}
+
+void UserDefaults::load() {
+  QFile file(filePath_);
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    DiagnosticLogger::shared().logWarning(category(), QStringLiteral("Could not read the settings file"),
+                                          file.errorString());
+    return;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  file.close();
+  if (!document.isObject()) {
+    // Keep the unreadable file beside the new one rather than overwrite it on the next save.
+    const QString aside = filePath_ + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    QFile::rename(filePath_, aside);
+    DiagnosticLogger::shared().logWarning(category(), QStringLiteral("The settings file could not be read"),
+                                          QStringLiteral("Kept as %1: %2").arg(aside, error.errorString()));
+    return;
+  }
+  const QJsonObject root = document.object();
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    if (auto value = decode(it.value()))
+      values_.insert(it.key(), *value);
+    else
+      unreadable_.insert(it.key(), it.value());
+  }
+}
+
+void UserDefaults::flush() {
+  if (!dirty_ || filePath_.isEmpty()) return;
+  QJsonObject root = unreadable_;
+  for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) root.insert(it.key(), encode(*it));
+  QDir().mkpath(QFileInfo(filePath_).absolutePath());
+  QSaveFile file(filePath_);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (file.commit()) {
+      dirty_ = false;
+      return;
+    }
+  }
+  // Stays dirty: the next change or flush tries again.
+  DiagnosticLogger::shared().logWarning(category(), QStringLiteral("Could not write the settings file"),
+                                        file.errorString());
+}
+
+}  // namespace corvane

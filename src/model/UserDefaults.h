@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace corvane {
+
+class MainScheduler;
+
+// A typed, flat key-value store: the user defaults. The in-memory map is the
+// truth; a file-backed instance keeps a copy in one JSON file, written
+// atomically a few milliseconds after a change (coalescing bursts such as a
+// dragged slider) and at flush(). Main thread only.
+class UserDefaults {
+ public:
+  using Value = std::variant<bool, double, qint64, QString, QByteArray, QDateTime, QStringList>;
+  using WriteObserver = std::function<void(const QString& key)>;
+
+  // In memory only: nothing is read or written on disk (tests, scratch runs).
+  UserDefaults();
+  // Backed by the JSON file at `filePath`, loaded now. With a scheduler, writes
+  // to disk are coalesced for `coalesceSeconds`; without one, each change is
+  // written at once.
+  UserDefaults(const QString& filePath, MainScheduler* scheduler, double coalesceSeconds = 0.005);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  // The process-wide defaults: the file "defaults.json" in the config location,
+  // flushed when the application quits. Under CORVANE_TEST_ENVIRONMENT=1 it is
+  // in memory, so tests never touch the user's file.
+  static UserDefaults& standard();
+  static QString standardFilePath();
+
+  std::optional<Value> object(const QString& key) const;
+  // A string, or a number as its text; anything else gives nothing.
+  std::optional<QString> string(const QString& key) const;
+  std::optional<QByteArray> data(const QString& key) const;
+  bool contains(const QString& key) const;
+  QStringList keys() const;
+
+  void setBool(const QString& key, bool value) { set(key, value); }
+  void setDouble(const QString& key, double value) { set(key, value); }
+  void setInteger(const QString& key, qint64 value) { set(key, value); }
+  void setString(const QString& key, const QString& value) { set(key, value); }
+  void setDate(const QString& key, const QDateTime& value) { set(key, value); }
+  void setStringList(const QString& key, const QStringList& value) { set(key, value); }
+  // Absent data removes the key.
+  void setData(const QString& key, const std::optional<QByteArray>& value);
+  void set(const QString& key, const Value& value);
+  void remove(const QString& key);
+
+  // Writes pending changes to the file now. Harmless when nothing is pending.
+  void flush();
+  QString filePath() const { return filePath_; }
+
+  // Told of every write and removal, in order (tests count them).
+  void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+
+  // The file form of one value and back; exposed for tests.
+  static QJsonObject encode(const Value& value);
+  static std::optional<Value> decode(const QJsonValue& json);
+
+ private:
+  void load();
+  void changed(const QString& key);
+
+  QHash<QString, Value> values_;
+  // Entries of the file this build cannot read, kept so that saving loses nothing.
+  QJsonObject unreadable_;
+  QString filePath_;
+  MainScheduler* scheduler_ = nullptr;
+  double coalesceSeconds_ = 0;
+  bool dirty_ = false;
+  bool saveScheduled_ = false;
+  std::unique_ptr<QObject> context_;
+  WriteObserver writeObserver_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,150 @@
+#include "model/UserDefaults.h"
+
+#include "platform/sim/SimPlatform.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace corvane;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+TEST(UserDefaultsTest, StringReadsTextAndNumbers) {
+  UserDefaults defaults;
+  defaults.setString("text", "hello");
+  defaults.setDouble("double", 1.5);
+  defaults.setInteger("integer", 3);
+  defaults.setBool("bool", true);
+  defaults.setData("data", QByteArray("x"));
+  defaults.setStringList("list", {"a"});
+  struct Case {
+    const char* key;
+    std::optional<QString> expected;
+  };
+  for (const Case& c :
+       {Case{"text", "hello"}, Case{"double", "1.5"}, Case{"integer", "3"}, Case{"bool", "1"},
+        Case{"data", std::nullopt}, Case{"list", std::nullopt}, Case{"missing", std::nullopt}})
+    EXPECT_EQ(defaults.string(c.key), c.expected) << c.key;
+  EXPECT_EQ(defaults.data("data"), QByteArray("x"));
+  EXPECT_FALSE(defaults.data("text").has_value());
+}
+
+TEST(UserDefaultsTest, AbsentDataRemovesTheKeyAndEveryWriteIsObserved) {
+  UserDefaults defaults;
+  QStringList writes;
+  defaults.setWriteObserver([&](const QString& key) { writes << key; });
+  defaults.setData("blob", QByteArray("[]"));
+  EXPECT_TRUE(defaults.contains("blob"));
+  defaults.setData("blob", std::nullopt);
+  EXPECT_FALSE(defaults.contains("blob"));
+  defaults.setBool("flag", false);
+  EXPECT_EQ(writes, QStringList({"blob", "blob", "flag"}));
+}
+
+TEST(UserDefaultsTest, FileKeepsEveryTypeExactly) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("config/defaults.json");
+  const QDateTime date = QDateTime::fromMSecsSinceEpoch(1767225600123, Qt::UTC);
+  {
+    UserDefaults defaults(path, nullptr);
+    defaults.setBool("bool", false);
+    defaults.setDouble("double", 0.1);
+    defaults.setDouble("nan", std::nan(""));
+    defaults.setDouble("inf", -INFINITY);
+    defaults.setDouble("negativeZero", -0.0);
+    defaults.setDouble("whole", 3.0);
+    defaults.setInteger("integer", 9007199254740993LL);
+    defaults.setString("string", QString::fromUtf8("caf\u00e9"));
+    defaults.setData("data", QByteArray("\x00\xff", 2));
+    defaults.setDate("date", date);
+    defaults.setStringList("list", {"a", "b"});
+  }
+  UserDefaults loaded(path, nullptr);
+  EXPECT_EQ(loaded.object("bool"), UserDefaults::Value(false));
+  EXPECT_EQ(loaded.object("double"), UserDefaults::Value(0.1));
+  EXPECT_TRUE(std::isnan(std::get<double>(*loaded.object("nan"))));
+  EXPECT_EQ(loaded.object("inf"), UserDefaults::Value(-INFINITY));
+  EXPECT_TRUE(std::signbit(std::get<double>(*loaded.object("negativeZero"))));
+  EXPECT_EQ(loaded.object("whole"), UserDefaults::Value(3.0));
+  EXPECT_EQ(loaded.object("integer"), UserDefaults::Value(qint64(9007199254740993LL)));
+  EXPECT_EQ(loaded.object("string"), UserDefaults::Value(QString::fromUtf8("caf\u00e9")));
+  EXPECT_EQ(loaded.object("data"), UserDefaults::Value(QByteArray("\x00\xff", 2)));
+  EXPECT_EQ(loaded.object("date"), UserDefaults::Value(date));
+  EXPECT_EQ(loaded.object("list"), UserDefaults::Value(QStringList({"a", "b"})));
+}
+
+TEST(UserDefaultsTest, UnreadableEntriesSurviveASave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  writeFile(path, R"({"good": {"bool": true}, "future": {"color": "red"}, "broken": 5})");
+  {
+    UserDefaults defaults(path, nullptr);
+    EXPECT_EQ(defaults.object("good"), UserDefaults::Value(true));
+    EXPECT_FALSE(defaults.object("future").has_value());
+    EXPECT_TRUE(defaults.contains("future"));
+    defaults.setBool("good", false);
+    defaults.setString("broken", "mended");
+  }
+  const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
+  EXPECT_EQ(saved.value("future").toObject().value("color").toString(), "red");
+  EXPECT_EQ(saved.value("broken").toObject().value("string").toString(), "mended");
+  EXPECT_EQ(saved.value("good").toObject().value("bool").toBool(true), false);
+}
+
+TEST(UserDefaultsTest, UnparsableFileIsKeptAside) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  writeFile(path, "{not json");
+  UserDefaults defaults(path, nullptr);
+  EXPECT_TRUE(defaults.keys().isEmpty());
+  EXPECT_EQ(readFile(path + ".unreadable"), QByteArray("{not json"));
+  defaults.setBool("flag", true);
+  EXPECT_EQ(readFile(path + ".unreadable"), QByteArray("{not json"));
+}
+
+TEST(UserDefaultsTest, DiskWritesAreCoalescedAndFlushed) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  SimPlatform platform;
+  UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
+  for (int i = 0; i < 50; ++i) defaults.setDouble("scrollSpeed", i);
+  EXPECT_EQ(defaults.object("scrollSpeed"), UserDefaults::Value(49.0));  // memory is the truth at once
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 1);
+  platform.advance(0.005);
+  EXPECT_EQ(UserDefaults(path, nullptr).object("scrollSpeed"), UserDefaults::Value(49.0));
+
+  defaults.setDouble("scrollSpeed", 2);
+  defaults.flush();  // as at quit
+  EXPECT_EQ(UserDefaults(path, nullptr).object("scrollSpeed"), UserDefaults::Value(2.0));
+}
+
+TEST(UserDefaultsTest, DestroyedDefaultsLeaveNoPendingWrite) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  SimPlatform platform;
+  {
+    UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
+    defaults.setBool("flag", true);
+  }
+  EXPECT_EQ(UserDefaults(path, nullptr).object("flag"), UserDefaults::Value(true));
+  platform.advance(1);  // the cancelled save must not touch freed memory
+}
