@@ -1,0 +1,152 @@
+#pragma once
+
+#include "model/BlobSetting.h"
+#include "model/ListSetting.h"
+#include "model/Setting.h"
+#include "model/SettingsHooks.h"
+#include "model/SettingsTable.h"
+#include "model/UserDefaults.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace corvane {
+
+class Clock;
+class MainScheduler;
+
+// The one object holding every user-adjustable option. It loads them from the
+// user defaults when made, keeps them in memory, tells observers of real
+// changes per setting, and writes every assignment through to the defaults.
+//
+// Each setting is a public field named after it: `store.scrollSpeed()` reads,
+// `store.scrollSpeed.set(2.0)` assigns. Main thread only, except that Boolean
+// and Double settings may be read from any thread.
+class SettingsStore : public QObject {
+  Q_OBJECT
+ public:
+  // Loads every setting from `defaults` (reading only). The scheduler runs the
+  // deferred activation-policy changes; the clock dates created profiles.
+  SettingsStore(UserDefaults& defaults, MainScheduler& mainScheduler, const Clock& clock,
+                QObject* parent = nullptr);
+  ~SettingsStore() override;
+
+  // The process-wide store on the standard user defaults and the current platform.
+  static SettingsStore& shared();
+
+  UserDefaults& userDefaults() const { return defaults_; }
+  SettingsHooks& hooks() { return hooks_; }
+
+  // Any setting's current value by key, for reports and generic views: Booleans,
+  // Doubles and texts as themselves, enumerations as their raw text, blobs as bytes
+  // (null when absent). Registers the read like the field would.
+  QVariant value(SettingKey key) const;
+
+  // Calls `didChange` after each real change of `key`, until `context` is destroyed.
+  QMetaObject::Connection observe(SettingKey key, const QObject* context, std::function<void()> didChange);
+  // Calls `willChange` before each real change of `key`.
+  QMetaObject::Connection observeWillChange(SettingKey key, const QObject* context,
+                                            std::function<void()> willChange);
+
+#define CORVANE_SETTING_FIELD_Bool(name, type, def) BoolSetting name{this, SettingKey::name, def};
+#define CORVANE_SETTING_FIELD_Double(name, type, def) DoubleSetting name{this, SettingKey::name, def};
+#define CORVANE_SETTING_FIELD_Text(name, type, def) TextSetting name{this, SettingKey::name, def};
+#define CORVANE_SETTING_FIELD_Enum(name, type, def) EnumSetting<type> name{this, SettingKey::name, def};
+#define CORVANE_SETTING_FIELD_Nav(name, type, def) NavSetting<type> name{this, SettingKey::name, def};
+#define CORVANE_SETTING_FIELD_List(name, type, def)     \
+  BlobSetting name##Data{this, SettingKey::name##Data}; \
+  ListSetting<type> name{this, name##Data};
+#define CORVANE_SETTING_FIELD_Map(name, type, def) type name{this, SettingKey::name};
+#define CORVANE_SETTING_FIELD(kind, name, type, def, profile) CORVANE_SETTING_FIELD_##kind(name, type, def)
+  CORVANE_SETTINGS(CORVANE_SETTING_FIELD)
+#undef CORVANE_SETTING_FIELD
+
+ signals:
+  void settingWillChange(corvane::SettingKey key);
+  void settingChanged(corvane::SettingKey key);
+
+ private:
+  friend class SettingBase;
+  template <typename T>
+  friend class ListSetting;
+
+  void runChangeHandler(SettingKey key);
+  void scheduleActivationPolicy(ActivationPolicy policy);
+
+  UserDefaults& defaults_;
+  MainScheduler& mainScheduler_;
+  const Clock& clock_;
+  SettingsHooks hooks_;
+};
+
+// --- the assignment protocol, shared by every kind of setting ---
+
+inline UserDefaults& SettingBase::defaults() const {
+  return store_->userDefaults();
+}
+
+template <typename Store, typename Write>
+void SettingBase::assign(bool changed, Store&& store, Write&& write) {
+  if (changed) emit store_->settingWillChange(key_);
+  store();
+  write();
+  store_->runChangeHandler(key_);
+  if (changed) emit store_->settingChanged(key_);
+}
+
+template <typename T>
+void AtomicSetting<T>::set(T value) {
+  // IEEE comparison: NaN always differs, 0.0 equals -0.0.
+  const bool changed = !(value_.load(std::memory_order_relaxed) == value);
+  assign(
+      changed, [&] { value_.store(value, std::memory_order_relaxed); },
+      [&] { defaults().set(name(), UserDefaults::Value(value_.load(std::memory_order_relaxed))); });
+}
+
+template <typename T>
+void AtomicSetting<T>::load() {
+  const std::optional<UserDefaults::Value> stored = defaults().object(name());
+  if (!stored) return;
+  // Only a number the type holds exactly counts; anything else leaves the default.
+  std::optional<double> number;
+  if (const auto* b = std::get_if<bool>(&*stored)) number = *b ? 1.0 : 0.0;
+  if (const auto* d = std::get_if<double>(&*stored)) number = *d;
+  if (const auto* i = std::get_if<qint64>(&*stored)) {
+    const double d = static_cast<double>(*i);
+    if (d < 9.2233720368547758e18 && static_cast<qint64>(d) == *i) number = d;
+  }
+  if (!number) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (*number == 0 || *number == 1) value_.store(*number == 1, std::memory_order_relaxed);
+  } else {
+    value_.store(*number, std::memory_order_relaxed);
+  }
+}
+
+template <typename T>
+void EnumSetting<T>::set(T value) {
+  assign(
+      value_ != value, [&] { value_ = value; }, [&] { defaults().setString(name(), toString(value_)); });
+}
+
+template <typename T>
+void EnumSetting<T>::load() {
+  if (const std::optional<QString> stored = defaults().string(name()))
+    value_ = fromString<T>(*stored).value_or(default_);
+}
+
+template <typename T>
+void NavSetting<T>::set(T value) {
+  if (value_ == value) {
+    store_->runChangeHandler(key_);
+    return;
+  }
+  emit store_->settingWillChange(key_);
+  value_ = value;
+  store_->runChangeHandler(key_);
+  emit store_->settingChanged(key_);
+}
+
+}  // namespace corvane
+
+Q_DECLARE_METATYPE(corvane::SettingKey)
