@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/GestureShapeID.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace corvane {
+
+// What a recognised stroke is.
+struct GestureRecognitionResult {
+  QString identifier;
+  std::optional<GestureShapeID> shapeID;
+  double score = 0;  // 0 to 1, higher is closer
+  QString name;
+  bool isCustom = false;
+
+  friend bool operator==(const GestureRecognitionResult&, const GestureRecognitionResult&) = default;
+};
+
+// Template matcher for drawn strokes: resample to a fixed count, scale into a
+// square, centre, and compare point by point. Two direction gates per template
+// tell apart strokes of the same outline drawn the other way. Angles are in
+// screen coordinates (y grows downward): 0 right, pi/2 down, -pi/2 up.
+class GestureRecognizer {
+ public:
+  static constexpr int kPointCount = 32;
+  static constexpr double kMinimumPathLength = 35;
+  // Strokes whose ends are at most this far apart are closed: no net-direction gate.
+  static constexpr double kClosedStrokeDistance = 25;
+
+  struct GestureTemplate {
+    QString identifier;
+    std::optional<GestureShapeID> shapeID;
+    QString name;
+    std::vector<QPointF> normalizedPoints;
+    std::optional<double> expectedStartAngle;
+    std::optional<double> expectedNetAngle;
+    bool isCustom = false;
+  };
+
+  // Built with the built-in templates loaded and no recorded ones.
+  GestureRecognizer();
+  static GestureRecognizer& shared();
+
+  // The best template whose score reaches the threshold. Allocates nothing.
+  std::optional<GestureRecognitionResult> recognize(std::span<const QPointF> points, double threshold) const;
+
+  // The template a recorded stroke becomes, or absent for fewer than two points.
+  static std::optional<GestureTemplate> customTemplate(const QString& identifier, const QString& name,
+                                                       std::span<const QPointF> points);
+  void setCustomTemplates(std::vector<GestureTemplate> templates) { customTemplates_ = std::move(templates); }
+
+  const std::vector<GestureTemplate>& builtInTemplates() const { return builtInTemplates_; }
+  const std::vector<GestureTemplate>& customTemplates() const { return customTemplates_; }
+
+  static double pathLength(std::span<const QPointF> points);
+  static std::vector<QPointF> resample(std::span<const QPointF> points, int n = kPointCount);
+  static std::vector<QPointF> normalize(std::span<const QPointF> points);
+
+ private:
+  void loadDefaultTemplates();
+
+  std::vector<GestureTemplate> builtInTemplates_;
+  std::vector<GestureTemplate> customTemplates_;
+};
+
+}  // namespace corvane
