@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MainScheduler.h"
+#include "platform/SystemInfo.h"
 #include "platform/WorkQueue.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual MainScheduler& mainScheduler() = 0;
   virtual std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) = 0;
+  // Machine and account facts (OS version, memory, user names).
+  virtual SystemInfo& systemInfo() = 0;
 
   // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
   // set in the environment, else the Linux implementation. Made on first use.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/QtMainScheduler.h"
 #include "platform/linux/SystemClock.h"
 
@@ -16,10 +17,12 @@ class LinuxPlatform : public Platform {
   Clock& clock() override { return clock_; }
   MainScheduler& mainScheduler() override { return main_; }
   std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) override;
+  SystemInfo& systemInfo() override { return systemInfo_; }
 
  private:
   SystemClock clock_;
   QtMainScheduler main_;
+  LinuxSystemInfo systemInfo_;
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimMainScheduler.h"
+#include "platform/sim/SimSystemInfo.h"
 #include "platform/sim/SimTimeline.h"
 #include "platform/sim/SimWorkQueue.h"
 
@@ -19,6 +20,8 @@ class SimPlatform : public Platform {
   Clock& clock() override { return clock_; }
   MainScheduler& mainScheduler() override { return main_; }
   std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) override;
+  SystemInfo& systemInfo() override { return systemInfo_; }
+  SimSystemInfo& simSystemInfo() { return systemInfo_; }
 
   SimClock& simClock() { return clock_; }
   SimMainScheduler& simMainScheduler() { return main_; }
@@ -31,6 +34,7 @@ class SimPlatform : public Platform {
   SimClock clock_;
   SimTimeline timeline_{clock_};
   SimMainScheduler main_{timeline_};
+  SimSystemInfo systemInfo_;
 };
 
 }  // namespace corvane

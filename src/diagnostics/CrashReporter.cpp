@@ -1,0 +1,222 @@
+#include "diagnostics/CrashReporter.h"
+
+#include "model/DiagnosticLogger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace corvane {
+
+namespace {
+std::atomic<CrashReporter*> gActiveReporter{nullptr};
+std::atomic<CrashReporter::NativeInputRestorer> gRestorer{nullptr};
+std::atomic<void*> gRestorerContext{nullptr};
+std::atomic<bool> gInTerminate{false};
+
+const QString kStackMarker = QStringLiteral("--- STACK TRACE ---");
+const QString kNoReason = QStringLiteral("No reason provided");
+
+QString trimBlanksAndTabs(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+  while (start < end && isBlank(text[start])) ++start;
+  while (end > start && isBlank(text[end - 1])) --end;
+  return text.mid(start, end - start);
+}
+
+QString typeName(const std::type_info* type) {
+  if (!type) return QStringLiteral("unknown exception");
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+  return QString::fromUtf8(status == 0 && demangled ? demangled.get() : type->name());
+}
+
+QStringList currentStackSymbols() {
+  void* frames[64];
+  const int count = ::backtrace(frames, 64);
+  QStringList lines;
+  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
+  if (!symbols) return lines;
+  for (int i = 0; i < count; ++i) lines << QString::fromLocal8Bit(symbols.get()[i]);
+  return lines;
+}
+
+[[noreturn]] void terminateHandler() {
+  // A second terminate (an exception thrown while reporting) goes straight to abort.
+  if (!gInTerminate.exchange(true)) {
+    CrashReporter* reporter = gActiveReporter.load(std::memory_order_acquire);
+    if (std::exception_ptr exception = std::current_exception(); exception && reporter) {
+      const QString name = typeName(abi::__cxa_current_exception_type());
+      std::optional<QString> reason;
+      try {
+        std::rethrow_exception(exception);
+      } catch (const std::exception& e) {
+        if (e.what() && *e.what()) reason = QString::fromUtf8(e.what());
+      } catch (...) {
+      }
+      reporter->handleUncaughtException(name, reason, currentStackSymbols());
+    }
+  }
+  std::abort();
+}
+}  // namespace
+
+CrashReporter::CrashReporter(QString filePath, CrashSink sink)
+    : filePath_(std::move(filePath)), sink_(std::move(sink)) {
+  prepareCrashDirectory();
+}
+
+QString CrashReporter::defaultFilePath() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/Corvane");
+  return base + QStringLiteral("/pending_crash_report.log");
+}
+
+void CrashReporter::prepareCrashDirectory() {
+  QDir().mkpath(QFileInfo(filePath_).absolutePath());
+  const QByteArray path = QFile::encodeName(filePath_);
+  CrashSignalHandler::setReportPath(path.constData());
+}
+
+CrashReporter& CrashReporter::shared() {
+  // The issue reporter is wired in when it exists (setCrashSink); until then a found
+  // crash still reaches the diagnostic log.
+  static CrashReporter reporter(defaultFilePath(), {});
+  return reporter;
+}
+
+void CrashReporter::installHandlers() {
+  shared().install();
+}
+
+void CrashReporter::install() {
+  prepareCrashDirectory();
+  gActiveReporter.store(this, std::memory_order_release);
+  std::set_terminate(terminateHandler);
+  CrashSignalHandler::install();
+}
+
+void CrashReporter::setNativeInputRestorer(NativeInputRestorer restorer, void* context) {
+  gRestorer.store(nullptr, std::memory_order_release);
+  gRestorerContext.store(context, std::memory_order_release);
+  gRestorer.store(restorer, std::memory_order_release);
+}
+
+QString CrashReporter::signalName(int signal) {
+  char buffer[32];
+  return QString::fromLatin1(CrashSignalHandler::signalName(signal, buffer, sizeof buffer));
+}
+
+QString CrashReporter::exceptionReportText(const QString& name, const std::optional<QString>& reason,
+                                           const QString& timestamp, const QStringList& stackSymbols) {
+  return QStringLiteral("TYPE: Exception\nNAME: ") + name + QStringLiteral("\nREASON: ") +
+         reason.value_or(kNoReason) + QStringLiteral("\nTIMESTAMP: ") + timestamp + QLatin1Char('\n') +
+         kStackMarker + QLatin1Char('\n') + stackSymbols.join(QLatin1Char('\n'));
+}
+
+void CrashReporter::handleUncaughtException(const QString& name, const std::optional<QString>& reason,
+                                            const QStringList& stackSymbols) {
+  const QString timestamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+  QSaveFile file(filePath_);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(exceptionReportText(name, reason, timestamp, stackSymbols).toUtf8());
+    // Only a report that is really on disk keeps the abort's signal report out.
+    if (file.commit()) CrashSignalHandler::markExceptionReportWritten();
+  }
+  if (NativeInputRestorer restore = gRestorer.load(std::memory_order_acquire)) {
+    restore(gRestorerContext.load(std::memory_order_acquire));
+  }
+  DiagnosticLogger::shared().logError(QStringLiteral("Crash"),
+                                      QStringLiteral("Fatal Uncaught Exception: ") + name,
+                                      reason.value_or(kNoReason));
+}
+
+bool CrashReporter::checkAndReportPendingCrash() {
+  QFile file(filePath_);
+  if (!file.exists()) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    QFile::remove(filePath_);
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) {
+    QFile::remove(filePath_);
+    return false;
+  }
+  QFile::remove(filePath_);
+  if (text.trimmed().isEmpty()) return false;
+  parseAndDispatchCrashReport(text);
+  return true;
+}
+
+CrashReportSummary CrashReporter::parseCrashReport(const QString& text) {
+  QString crashType = QStringLiteral("Unknown Crash");
+  QString crashName;
+  QString reason;
+  QStringList stackLines;
+  bool inStack = false;
+  const auto valueOf = [](const QString& line, const QString& label) {
+    QString value = line;
+    value.remove(label);
+    return trimBlanksAndTabs(value);
+  };
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (line.startsWith(kStackMarker)) {
+      inStack = true;
+    } else if (inStack) {
+      stackLines << line;
+    } else if (line.startsWith(QLatin1String("TYPE:"))) {
+      crashType = valueOf(line, QStringLiteral("TYPE:"));
+    } else if (line.startsWith(QLatin1String("NAME:"))) {
+      crashName = valueOf(line, QStringLiteral("NAME:"));
+    } else if (line.startsWith(QLatin1String("SIGNAL:"))) {
+      crashName = valueOf(line, QStringLiteral("SIGNAL:"));
+    } else if (line.startsWith(QLatin1String("REASON:"))) {
+      reason = valueOf(line, QStringLiteral("REASON:"));
+    }
+  }
+  CrashReportSummary summary;
+  summary.title =
+      crashName.isEmpty() ? QStringLiteral("App Crash: ") + crashType : QStringLiteral("Crash: ") + crashName;
+  summary.message =
+      reason.isEmpty() ? QStringLiteral("Process terminated abnormally in previous run") : reason;
+  const QString stackText = stackLines.join(QLatin1Char('\n')).trimmed();
+  summary.details.insert(QStringLiteral("crashType"), crashType);
+  summary.details.insert(QStringLiteral("crashName"), crashName);
+  summary.details.insert(QStringLiteral("isCrash"), true);
+  if (!reason.isEmpty()) summary.details.insert(QStringLiteral("reason"), reason);
+  summary.logText = stackText.isEmpty() ? text : stackText;
+  return summary;
+}
+
+void CrashReporter::parseAndDispatchCrashReport(const QString& text) {
+  const CrashReportSummary summary = parseCrashReport(text);
+  const QByteArray line =
+      QStringLiteral("[Corvane CrashReporter] Previous session crash detected: %1. Reporting it.\n")
+          .arg(summary.title)
+          .toUtf8();
+  std::fputs(line.constData(), stdout);
+  std::fflush(stdout);
+  if (sink_) sink_(summary.title, summary.message, summary.details, summary.logText);
+}
+
+}  // namespace corvane
