@@ -1,5 +1,6 @@
 #include "diagnostics/CrashReporter.h"
 
+#include "diagnostics/AnalyticsService.h"
 #include "model/DiagnosticLogger.h"
 
 #include <QDateTime>
@@ -95,9 +96,10 @@ void CrashReporter::prepareCrashDirectory() {
 }
 
 CrashReporter& CrashReporter::shared() {
-  // The issue reporter is wired in when it exists (setCrashSink); until then a found
-  // crash still reaches the diagnostic log.
-  static CrashReporter reporter(defaultFilePath(), {});
+  static CrashReporter reporter(defaultFilePath(), [](const QString& title, const QString& message,
+                                                      const QJsonObject& details, const QString& logText) {
+    AnalyticsService::shared().recordCrash(title, message, details, logText);
+  });
   return reporter;
 }
 

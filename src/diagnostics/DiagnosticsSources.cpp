@@ -1,0 +1,10 @@
+#include "diagnostics/DiagnosticsSources.h"
+
+namespace corvane {
+
+DiagnosticsSources& DiagnosticsSources::shared() {
+  static DiagnosticsSources sources;
+  return sources;
+}
+
+}  // namespace corvane

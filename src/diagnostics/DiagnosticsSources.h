@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+// What diagnostics reads from the engine, the device list and the plugin manager.
+// Those components fill in their hooks at start-up; a hook left empty reads as
+// "off", "none" or zero. Every hook is called on the main thread.
+struct DiagnosticsSources {
+  // A connected pointing device as reports show it.
+  struct Device {
+    QString id;  // the key of its per-device override
+    QString name;
+    QString manufacturer;
+    int vendorID = 0;
+    int productID = 0;
+    QString transport;
+    QString typeText;              // "External Mouse", "Built-in Trackpad", …
+    QString suggestedProfileName;  // the built-in hardware profile suggested for it
+  };
+
+  std::function<bool()> engineRunning;
+  std::function<bool()> accessibilityGranted;
+  std::function<bool()> circuitBreakerTripped;
+  std::function<std::optional<QString>()> circuitBreakerReason;
+  std::function<std::optional<QDateTime>()> lastTimeoutDate;
+  // The accessibility health status as its raw case name ("healthy", "desyncedGhostEntry", …).
+  std::function<QString()> accessibilityStatus;
+  std::function<std::vector<Device>()> connectedDevices;
+  std::function<int()> installedPluginCount;
+  std::function<int()> enabledPluginCount;
+
+  // The process-wide hooks, wired by the application at start-up.
+  static DiagnosticsSources& shared();
+};
+
+}  // namespace corvane
