@@ -11,6 +11,12 @@
 
 namespace corvane {
 
+class AccessibilityService;
+class AccessibilityTrust;
+class Displays;
+class WindowList;
+class Workspace;
+
 // Hands out the current implementation of every operating-system service.
 // Which implementation runs is chosen in one place (Platform::current()), and
 // code above this layer never knows which.
@@ -24,6 +30,14 @@ class Platform {
   virtual std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) = 0;
   // Machine and account facts (OS version, memory, user names).
   virtual SystemInfo& systemInfo() = 0;
+
+  // Operating-system services. Each is made on first use (make that first use
+  // on the main thread) and lives as long as the platform.
+  virtual Displays& displays() = 0;
+  virtual Workspace& workspace() = 0;
+  virtual AccessibilityService& accessibility() = 0;
+  virtual AccessibilityTrust& accessibilityTrust() = 0;
+  virtual WindowList& windowList() = 0;
 
   // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
   // set in the environment, else the Linux implementation. Made on first use.

@@ -3,6 +3,9 @@
 #ifdef CORVANE_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(CORVANE_TEST_GUI_APP)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -5,6 +5,9 @@
 #include "platform/linux/QtMainScheduler.h"
 #include "platform/linux/SystemClock.h"
 
+#include <memory>
+#include <mutex>
+
 namespace corvane {
 
 // The production services on Linux.
@@ -19,10 +22,29 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) override;
   SystemInfo& systemInfo() override { return systemInfo_; }
 
+  Displays& displays() override;
+  Workspace& workspace() override;
+  AccessibilityService& accessibility() override;
+  AccessibilityTrust& accessibilityTrust() override;
+  WindowList& windowList() override;
+
  private:
+  template <class T, class Make>
+  T& lazy(std::unique_ptr<T>& slot, Make make) {
+    std::lock_guard lock(mutex_);
+    if (!slot) slot = make();
+    return *slot;
+  }
+
   SystemClock clock_;
   QtMainScheduler main_;
   LinuxSystemInfo systemInfo_;
+  std::mutex mutex_;
+  std::unique_ptr<Displays> displays_;
+  std::unique_ptr<Workspace> workspace_;
+  std::unique_ptr<AccessibilityService> accessibility_;
+  std::unique_ptr<AccessibilityTrust> trust_;
+  std::unique_ptr<WindowList> windowList_;
 };
 
 }  // namespace corvane

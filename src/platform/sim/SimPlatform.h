@@ -1,11 +1,17 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/sim/SimAccessibilityService.h"
+#include "platform/sim/SimAccessibilityTrust.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimMainScheduler.h"
 #include "platform/sim/SimSystemInfo.h"
 #include "platform/sim/SimTimeline.h"
+#include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWorkQueue.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace corvane {
 
@@ -23,6 +29,12 @@ class SimPlatform : public Platform {
   SystemInfo& systemInfo() override { return systemInfo_; }
   SimSystemInfo& simSystemInfo() { return systemInfo_; }
 
+  Displays& displays() override { return displays_; }
+  Workspace& workspace() override { return workspace_; }
+  AccessibilityService& accessibility() override { return accessibility_; }
+  AccessibilityTrust& accessibilityTrust() override { return trust_; }
+  WindowList& windowList() override { return windowList_; }
+
   SimClock& simClock() { return clock_; }
   SimMainScheduler& simMainScheduler() { return main_; }
   SimTimeline& timeline() { return timeline_; }
@@ -30,11 +42,25 @@ class SimPlatform : public Platform {
   void advance(double seconds) { timeline_.advance(seconds); }
   void runDue() { timeline_.runDue(); }
 
+  // The concrete simulated services, for scripting and inspection.
+  SimDesktop& desktop() { return desktop_; }
+  SimDisplays& simDisplays() { return displays_; }
+  SimWorkspace& simWorkspace() { return workspace_; }
+  SimAccessibilityService& simAccessibility() { return accessibility_; }
+  SimAccessibilityTrust& simAccessibilityTrust() { return trust_; }
+  SimWindowList& simWindowList() { return windowList_; }
+
  private:
   SimClock clock_;
   SimTimeline timeline_{clock_};
   SimMainScheduler main_{timeline_};
   SimSystemInfo systemInfo_;
+  SimDesktop desktop_;
+  SimDisplays displays_;
+  SimWorkspace workspace_{desktop_, clock_};
+  SimAccessibilityService accessibility_{desktop_, clock_};
+  SimAccessibilityTrust trust_;
+  SimWindowList windowList_{desktop_};
 };
 
 }  // namespace corvane

@@ -1,0 +1,70 @@
+#include "platform/linux/QtDisplays.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace corvane {
+
+namespace {
+bool haveGui() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+}  // namespace
+
+QtDisplays::QtDisplays() {
+  if (!haveGui()) return;
+  auto* app = qGuiApp;
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    watch(screen);
+    emit displaysChanged();
+  });
+  connect(app, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) {
+    ids_.remove(screen);
+    emit displaysChanged();
+  });
+  connect(app, &QGuiApplication::primaryScreenChanged, this, &Displays::displaysChanged);
+}
+
+void QtDisplays::watch(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, this, &Displays::displaysChanged);
+  connect(screen, &QScreen::availableGeometryChanged, this, &Displays::displaysChanged);
+  connect(screen, &QScreen::refreshRateChanged, this, &Displays::displaysChanged);
+}
+
+DisplayInfo QtDisplays::describe(const QScreen* screen, QPointF origin) const {
+  auto it = ids_.find(screen);
+  if (it == ids_.end()) it = ids_.insert(screen, nextId_++);
+  DisplayInfo d;
+  d.id = *it;
+  d.name = screen->name();
+  d.frame = QRectF(screen->geometry()).translated(-origin);
+  d.visibleFrame = QRectF(screen->availableGeometry()).translated(-origin);
+  d.refreshRate = screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  d.scale = screen->devicePixelRatio();
+  return d;
+}
+
+QList<DisplayInfo> QtDisplays::displays() const {
+  QList<DisplayInfo> result;
+  if (!haveGui()) return result;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return result;
+  const QPointF origin = primary->geometry().topLeft();
+  result.append(describe(primary, origin));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) result.append(describe(screen, origin));
+  return result;
+}
+
+std::optional<DisplayInfo> QtDisplays::mainDisplay() const {
+  if (!haveGui()) return std::nullopt;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return std::nullopt;
+  const QScreen* focused =
+      QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->screen() : nullptr;
+  return describe(focused ? focused : primary, primary->geometry().topLeft());
+}
+
+}  // namespace corvane

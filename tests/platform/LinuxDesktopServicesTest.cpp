@@ -1,0 +1,109 @@
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DeviceAccessTrust.h"
+#include "platform/linux/LinuxAccessibilityService.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/LinuxWindowList.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/QtDisplays.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace corvane;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+}  // namespace
+
+TEST(QtDisplays, ListsTheOffscreenScreenWithThePrimaryAtTheOrigin) {
+  QtDisplays displays;
+  const auto all = displays.displays();
+  ASSERT_FALSE(all.isEmpty());
+  EXPECT_EQ(all.first().frame.topLeft(), QPointF(0, 0));
+  EXPECT_GT(all.first().frame.width(), 0);
+  EXPECT_GT(all.first().refreshRate, 0);
+  EXPECT_TRUE(all.first().frame.contains(all.first().visibleFrame));
+  EXPECT_EQ(displays.mainDisplay()->id, all.first().id);
+  EXPECT_EQ(displays.displayAt(QPointF(1, 1))->id, all.first().id);
+  EXPECT_EQ(displays.displays().first().id, all.first().id);  // ids stay stable
+}
+
+TEST(DesktopEntries, ParsesIdsProgramsAndSkipsHiddenEntries) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath("org.example.Editor.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Editor\nName[de]=Bearbeiter\n"
+            "Exec=env GDK_BACKEND=x11 LANG=C /opt/editor/bin/editor --new %F\nIcon=editor\n"
+            "[Desktop Action new]\nName=Other\n");
+  writeFile(dir.filePath("kde/konsole.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+  writeFile(dir.filePath("gone.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\n");
+  writeFile(dir.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+
+  const DesktopEntries entries = DesktopEntries::load({dir.path()});
+  EXPECT_EQ(entries.size(), 2);
+  auto editor = entries.byId("org.example.Editor");
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->name, "Editor");
+  EXPECT_EQ(editor->program, "editor");
+  EXPECT_EQ(editor->icon, "editor");
+  EXPECT_EQ(entries.byProgram("konsole")->id, "kde-konsole");
+  EXPECT_FALSE(entries.byId("gone"));
+
+  EXPECT_EQ(DesktopEntries::commandLine("\"/opt/my app/run\" --file %f 100%% %U"),
+            (QStringList{"/opt/my app/run", "--file", "100%"}));
+}
+
+TEST(LinuxWorkspace, KnowsItsOwnProcess) {
+  LinuxWorkspace ws;
+  const int32_t own = int32_t(::getpid());
+  EXPECT_EQ(ws.currentProcessId(), own);
+  auto self = ws.runningApplication(own);
+  ASSERT_TRUE(self);
+  EXPECT_EQ(self->bundleIdentifier, "com.corvane.Corvane");
+  bool listed = false;
+  for (const RunningApplication& app : ws.runningApplications()) listed |= app.pid == own;
+  EXPECT_TRUE(listed);
+  EXPECT_FALSE(ws.runningApplication(0));
+  EXPECT_FALSE(ws.activate(1, true));  // another process cannot be brought forward
+  EXPECT_FALSE(ws.reveal({QUrl("https://example.org")}));
+}
+
+TEST(DeviceAccessTrust, NeedsTheVirtualDeviceAndOneReadableEventDevice) {
+  QTemporaryDir dir;
+  const QString input = dir.filePath("input");
+  const QString uinput = dir.filePath("uinput");
+  DeviceAccessTrust trust(input, uinput);
+  EXPECT_FALSE(trust.isProcessTrusted());
+  writeFile(uinput, "");
+  EXPECT_FALSE(trust.isProcessTrusted());  // no event device
+  writeFile(input + "/mice", "");
+  EXPECT_FALSE(trust.isProcessTrusted());
+  writeFile(input + "/event3", "");
+  EXPECT_TRUE(trust.isProcessTrusted());
+  if (::geteuid() != 0) {  // root may write anything
+    QFile(uinput).setPermissions(QFile::ReadOwner);
+    EXPECT_FALSE(trust.isProcessTrusted());
+  }
+}
+
+TEST(LinuxPlatform, ServicesWithoutAWindowBackendReportUnavailable) {
+  LinuxPlatform platform;
+  std::vector<WindowInfo> list(3);
+  EXPECT_FALSE(platform.windowList().screenCaptureAccess());
+  EXPECT_FALSE(platform.windowList().copyOnScreenWindows(list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(platform.accessibility().elementAtPoint(QPointF(1, 1), 0.05));
+  EXPECT_FALSE(platform.accessibility().setPosition({1, 1}, QPointF(), 0.05));
+  EXPECT_EQ(&platform.displays(), &platform.displays());
+}
