@@ -9,7 +9,7 @@ namespace corvane {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double now() const = 0;            // monotonic seconds
+  virtual double now() const = 0;             // monotonic seconds
   virtual QDateTime currentDate() const = 0;  // UTC wall clock
 };
 

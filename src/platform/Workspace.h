@@ -11,7 +11,8 @@
 
 namespace corvane {
 
-enum class ActivationPolicy { regular, accessory, prohibited };
+// How another application presents itself (ordinary, background helper, invisible).
+enum class AppActivationPolicy { regular, accessory, prohibited };
 
 // A running application. Its bundle identifier is its desktop-file id without
 // the ".desktop" suffix (empty when none is known).
@@ -22,7 +23,7 @@ struct RunningApplication {
   QString executablePath;  // empty when unknown
   QString bundlePath;      // the desktop file, empty when none
   QString iconName;        // theme icon name, empty when none
-  ActivationPolicy activationPolicy = ActivationPolicy::regular;
+  AppActivationPolicy activationPolicy = AppActivationPolicy::regular;
   bool isHidden = false;
   bool isTerminated = false;
 

@@ -9,7 +9,7 @@ using namespace corvane;
 namespace {
 
 RunningApplication app(int32_t pid, const QString& id, const QString& name,
-                       ActivationPolicy policy = ActivationPolicy::regular) {
+                       AppActivationPolicy policy = AppActivationPolicy::regular) {
   RunningApplication a;
   a.pid = pid;
   a.bundleIdentifier = id;
@@ -201,7 +201,7 @@ TEST_F(SimDesktopTest, LaunchesQuitsAndUserActivationsNotify) {
   QObject::connect(&ws, &Workspace::applicationActivated,
                    [&](const std::optional<RunningApplication>& a) { activated.push_back(a); });
 
-  ws.launch(app(300, "", "Game Booster", ActivationPolicy::accessory));
+  ws.launch(app(300, "", "Game Booster", AppActivationPolicy::accessory));
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0].localizedName, "Game Booster");
   EXPECT_EQ(ws.runningApplications().size(), 4);

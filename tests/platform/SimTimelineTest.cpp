@@ -42,7 +42,8 @@ TEST(SimTimeline, RepeatingTaskCanCancelItselfAndContextGuardsTasks) {
 
   bool ran = false;
   auto context = std::make_unique<QObject>();
-  platform.mainScheduler().postAfter(0.1, [&] { ran = true; }, context.get());
+  platform.mainScheduler().postAfter(
+      0.1, [&] { ran = true; }, context.get());
   context.reset();
   platform.advance(1.0);
   EXPECT_FALSE(ran);

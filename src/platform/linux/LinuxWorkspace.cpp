@@ -55,7 +55,7 @@ RunningApplication LinuxWorkspace::ownApplication() const {
   app.bundleIdentifier = QString::fromLatin1(kOwnBundleIdentifier);
   app.localizedName = QCoreApplication::applicationName();
   app.executablePath = QCoreApplication::applicationFilePath();
-  app.activationPolicy = ActivationPolicy::accessory;
+  app.activationPolicy = AppActivationPolicy::accessory;
   return app;
 }
 
@@ -85,10 +85,10 @@ std::optional<RunningApplication> LinuxWorkspace::describe(int32_t pid) const {
     app.localizedName = entry->name.isEmpty() ? comm : entry->name;
     app.bundlePath = entry->path;
     app.iconName = entry->icon;
-    app.activationPolicy = entry->noDisplay ? ActivationPolicy::accessory : ActivationPolicy::regular;
+    app.activationPolicy = entry->noDisplay ? AppActivationPolicy::accessory : AppActivationPolicy::regular;
   } else {
     app.localizedName = comm;
-    app.activationPolicy = ActivationPolicy::accessory;
+    app.activationPolicy = AppActivationPolicy::accessory;
   }
   return app;
 }

@@ -8,7 +8,8 @@ namespace {
 std::chrono::steady_clock::duration toDuration(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return {};
   seconds = std::min(seconds, 1.0e7);
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
 }
 }  // namespace
 

@@ -20,7 +20,9 @@ class ThreadWorkQueue : public WorkQueue {
 
   QString label() const override { return label_; }
   TaskId async(std::function<void()> fn) override { return add(0, 0, std::move(fn)); }
-  TaskId asyncAfter(double seconds, std::function<void()> fn) override { return add(seconds, 0, std::move(fn)); }
+  TaskId asyncAfter(double seconds, std::function<void()> fn) override {
+    return add(seconds, 0, std::move(fn));
+  }
   TaskId repeatEvery(double seconds, std::function<void()> fn) override {
     return add(seconds, seconds > 0 ? seconds : 0.001, std::move(fn));
   }

@@ -10,7 +10,7 @@ SimDesktop::SimDesktop() {
   own.bundleIdentifier = QStringLiteral("com.corvane.Corvane");
   own.localizedName = QStringLiteral("Corvane");
   own.executablePath = QStringLiteral("/usr/bin/corvane");
-  own.activationPolicy = ActivationPolicy::accessory;
+  own.activationPolicy = AppActivationPolicy::accessory;
   apps_.append(own);
 }
 

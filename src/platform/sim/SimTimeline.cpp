@@ -62,9 +62,12 @@ void SimTimeline::advance(double seconds) {
 int SimTimeline::pending(const void* owner) const {
   std::lock_guard lock(mutex_);
   if (!owner) return int(tasks_.size());
-  return int(std::count_if(tasks_.begin(), tasks_.end(), [owner](const auto& e) { return e.second.owner == owner; }));
+  return int(std::count_if(tasks_.begin(), tasks_.end(),
+                           [owner](const auto& e) { return e.second.owner == owner; }));
 }
 
-const void* SimTimeline::runningOwner() { return currentOwner; }
+const void* SimTimeline::runningOwner() {
+  return currentOwner;
+}
 
 }  // namespace corvane

@@ -10,7 +10,9 @@ class SimWorkQueue : public WorkQueue {
  public:
   SimWorkQueue(SimTimeline& timeline, QString label) : timeline_(timeline), label_(std::move(label)) {}
   QString label() const override { return label_; }
-  TaskId async(std::function<void()> fn) override { return timeline_.add(0, 0, std::move(fn), nullptr, this); }
+  TaskId async(std::function<void()> fn) override {
+    return timeline_.add(0, 0, std::move(fn), nullptr, this);
+  }
   TaskId asyncAfter(double seconds, std::function<void()> fn) override {
     return timeline_.add(seconds, 0, std::move(fn), nullptr, this);
   }
