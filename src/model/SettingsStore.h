@@ -4,6 +4,7 @@
 #include "model/ListSetting.h"
 #include "model/Setting.h"
 #include "model/SettingsHooks.h"
+#include "model/SettingsProfile.h"
 #include "model/SettingsTable.h"
 #include "model/UserDefaults.h"
 
@@ -41,6 +42,14 @@ class SettingsStore : public QObject {
   // Doubles and texts as themselves, enumerations as their raw text, blobs as bytes
   // (null when absent). Registers the read like the field would.
   QVariant value(SettingKey key) const;
+
+  // A profile of the current settings, each read as the rest of the system reads it.
+  SettingsProfile createProfile() const;
+  // Assigns every setting the profile carries, one by one in table order, each
+  // through its ordinary setter (write-through and change handler included).
+  void applyProfile(const SettingsProfile& profile);
+  // Assigns every profile setting its default the same way, then `enableAnalytics` true.
+  void resetToDefaults();
 
   // Calls `didChange` after each real change of `key`, until `context` is destroyed.
   QMetaObject::Connection observe(SettingKey key, const QObject* context, std::function<void()> didChange);
