@@ -80,6 +80,11 @@ DecodeResult<QString> asString(const QJsonValue& value, QStringView what) {
   return value.toString();
 }
 
+DecodeResult<double> asNumber(const QJsonValue& value, QStringView what) {
+  if (!value.isDouble()) return mismatch(what, "a number", value);
+  return value.toDouble();
+}
+
 DecodeResult<QJsonValue> required(const QJsonObject& object, QStringView key) {
   const auto it = object.constFind(key);
   if (it == object.constEnd()) return DecodeError{QStringLiteral("Missing key \"%1\".").arg(key)};
@@ -118,6 +123,18 @@ DecodeResult<QJsonArray> array(const QJsonObject& object, QStringView key) {
   auto value = required(object, key);
   if (!value) return value.error();
   return asArray(*value, key);
+}
+
+DecodeResult<double> number(const QJsonObject& object, QStringView key) {
+  auto value = required(object, key);
+  if (!value) return value.error();
+  return asNumber(*value, key);
+}
+
+std::optional<QJsonValue> optional(const QJsonObject& object, QStringView key) {
+  const auto it = object.constFind(key);
+  if (it == object.constEnd() || it->isNull()) return std::nullopt;
+  return QJsonValue(*it);
 }
 
 namespace detail {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +35,8 @@ DecodeError within(QStringView where, const DecodeError& error);
 DecodeResult<QJsonObject> asObject(const QJsonValue& value, QStringView what);
 DecodeResult<QJsonArray> asArray(const QJsonValue& value, QStringView what);
 DecodeResult<QString> asString(const QJsonValue& value, QStringView what);
+// Any JSON number, whole or not.
+DecodeResult<double> asNumber(const QJsonValue& value, QStringView what);
 
 // The value under a required key: a missing key or null fails.
 DecodeResult<QJsonValue> required(const QJsonObject& object, QStringView key);
@@ -43,6 +46,31 @@ DecodeResult<bool> boolean(const QJsonObject& object, QStringView key);
 DecodeResult<QUuid> uuid(const QJsonObject& object, QStringView key);
 DecodeResult<QJsonObject> object(const QJsonObject& object, QStringView key);
 DecodeResult<QJsonArray> array(const QJsonObject& object, QStringView key);
+DecodeResult<double> number(const QJsonObject& object, QStringView key);
+
+// The error of the first result that failed, in argument order.
+template <class... Results>
+std::optional<DecodeError> firstError(const Results&... results) {
+  std::optional<DecodeError> error;
+  ((!error && !results.ok() ? void(error = results.error()) : void()), ...);
+  return error;
+}
+
+// The value under an optional key: absent when the key is missing or null.
+std::optional<QJsonValue> optional(const QJsonObject& object, QStringView key);
+
+// An optional field: absent for a missing key or null, else decode(value, key)
+// must succeed.
+template <class Decode>
+auto optionalField(const QJsonObject& object, QStringView key, Decode decode)
+    -> DecodeResult<std::optional<std::decay_t<decltype(*decode(QJsonValue(), key))>>> {
+  using T = std::decay_t<decltype(*decode(QJsonValue(), key))>;
+  const std::optional<QJsonValue> value = optional(object, key);
+  if (!value) return std::optional<T>();
+  auto decoded = decode(*value, key);
+  if (!decoded) return decoded.error();
+  return std::optional<T>(std::move(decoded).value());
+}
 
 namespace detail {
 // A whole number in [minimum, maximum]; doubles with a fraction or out of range fail.
