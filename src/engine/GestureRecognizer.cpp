@@ -1,5 +1,7 @@
 #include "engine/GestureRecognizer.h"
 
+#include "model/CustomGesture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -164,6 +166,16 @@ std::optional<GestureRecognitionResult> GestureRecognizer::recognize(std::span<c
 
   if (!best || bestScore < threshold) return std::nullopt;
   return GestureRecognitionResult{best->identifier, best->shapeID, bestScore, best->name, best->isCustom};
+}
+
+void GestureRecognizer::updateCustomTemplates(std::span<const CustomGesture> gestures) {
+  std::vector<GestureTemplate> templates;
+  for (const CustomGesture& gesture : gestures) {
+    if (!gesture.isEnabled) continue;
+    const std::vector<QPointF> points = gesture.cgPoints();
+    if (auto t = customTemplate(gesture.id, gesture.name, points)) templates.push_back(std::move(*t));
+  }
+  customTemplates_ = std::move(templates);
 }
 
 std::optional<GestureRecognizer::GestureTemplate> GestureRecognizer::customTemplate(

@@ -11,6 +11,8 @@
 
 namespace corvane {
 
+struct CustomGesture;
+
 // What a recognised stroke is.
 struct GestureRecognitionResult {
   QString identifier;
@@ -50,6 +52,9 @@ class GestureRecognizer {
   // The best template whose score reaches the threshold. Allocates nothing.
   std::optional<GestureRecognitionResult> recognize(std::span<const QPointF> points, double threshold) const;
 
+  // Rebuilds the recorded templates from the gestures, in their order; disabled
+  // gestures and those with fewer than two points get none.
+  void updateCustomTemplates(std::span<const CustomGesture> gestures);
   // The template a recorded stroke becomes, or absent for fewer than two points.
   static std::optional<GestureTemplate> customTemplate(const QString& identifier, const QString& name,
                                                        std::span<const QPointF> points);

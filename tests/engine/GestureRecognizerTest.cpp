@@ -1,6 +1,7 @@
 #include "engine/GestureRecognizer.h"
 
 #include "engine/GestureShapes.h"
+#include "model/CustomGesture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ std::vector<QPointF> circle(bool clockwise) {
     points.emplace_back(100 + 80 * std::cos(theta), 100 + 80 * std::sin(theta));
   }
   return points;
+}
+
+CustomGesture recorded(const QString& id, const QString& name, const std::vector<QPointF>& corners) {
+  CustomGesture gesture;
+  gesture.id = id;
+  gesture.name = name;
+  for (const QPointF& p : densify(corners)) gesture.rawPoints.push_back({p.x(), p.y()});
+  gesture.action = ButtonAction::systemAction(SystemAction::missionControl);
+  return gesture;
 }
 
 QRectF bounds(const std::vector<QPointF>& points) {
@@ -295,10 +305,11 @@ TEST(GestureRecognizer, EachRecordedStrokeDrawnAgainAtTwoScalesIsItself) {
   GestureRecognizer recognizer;
   const auto shapes = recordedShapes();
   ASSERT_EQ(shapes.size(), 20u);
-  std::vector<GestureRecognizer::GestureTemplate> templates;
+  std::vector<CustomGesture> gestures;
   for (const auto& shape : shapes)
-    templates.push_back(*GestureRecognizer::customTemplate(shape.name, shape.name, densify(shape.corners)));
-  recognizer.setCustomTemplates(templates);
+    gestures.push_back(recorded("rec-" + shape.name, shape.name, shape.corners));
+  recognizer.updateCustomTemplates(gestures);
+  ASSERT_EQ(recognizer.customTemplates().size(), 20u);
 
   unsigned seed = 1;
   for (const auto& shape : shapes) {
@@ -306,10 +317,42 @@ TEST(GestureRecognizer, EachRecordedStrokeDrawnAgainAtTwoScalesIsItself) {
       const auto stroke = redraw(densify(shape.corners, 13), scale, {250, 120}, 4, seed++);
       const auto result = recognizer.recognize(stroke, 0.7);
       ASSERT_TRUE(result) << shape.name.toStdString() << " at " << scale;
-      EXPECT_EQ(result->identifier, shape.name) << "at " << scale << " score " << result->score;
+      EXPECT_EQ(result->identifier, "rec-" + shape.name) << "at " << scale << " score " << result->score;
+      EXPECT_EQ(result->name, shape.name);
       EXPECT_TRUE(result->isCustom);
+      EXPECT_FALSE(result->shapeID);
     }
   }
+}
+
+TEST(GestureRecognizer, UpdateCustomTemplatesSkipsUnusableGestures) {
+  GestureRecognizer recognizer;
+  const auto shapes = recordedShapes();
+  CustomGesture disabled = recorded("off", "Off", shapes[1].corners);
+  disabled.isEnabled = false;
+  CustomGesture onePoint = recorded("dot", "Dot", {{5, 5}});
+  onePoint.rawPoints.resize(1);
+  CustomGesture empty = recorded("none", "None", {{5, 5}});
+  empty.rawPoints.clear();
+  const auto triangle = CustomGesture::defaultGestures(QDateTime::currentDateTimeUtc());
+  const std::vector<CustomGesture> gestures = {recorded("n", "N", shapes[3].corners), disabled, onePoint,
+                                               empty, triangle[0]};
+  recognizer.updateCustomTemplates(gestures);
+  const auto& templates = recognizer.customTemplates();
+  ASSERT_EQ(templates.size(), 2u);
+  EXPECT_EQ(templates[0].identifier, "n");
+  EXPECT_TRUE(templates[0].expectedNetAngle);
+  EXPECT_EQ(templates[1].identifier, "default-triangle-gesture");
+  EXPECT_EQ(templates[1].name, triangle[0].name);
+  EXPECT_FALSE(templates[1].expectedNetAngle);  // closed: first and last points coincide
+
+  // The disabled square is never returned, even drawn exactly.
+  const auto square = recognizer.recognize(densify(shapes[1].corners), 0);
+  EXPECT_TRUE(!square || square->identifier != "off");
+
+  // A new list replaces the old one as a whole.
+  recognizer.updateCustomTemplates(std::vector<CustomGesture>{});
+  EXPECT_TRUE(recognizer.customTemplates().empty());
 }
 
 TEST(GestureRecognizer, SharedInstanceHoldsTheBuiltInTemplates) {
