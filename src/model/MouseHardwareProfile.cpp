@@ -82,7 +82,7 @@ const std::vector<MouseHardwareProfile>& builtIns() {
       {"apple-magic-mouse",
        "Apple Magic Mouse",
        "Apple Inc.",
-       "Multi-touch surface mouse with native macOS momentum and gesture pass-through.",
+       "Multi-touch surface mouse with its own momentum scrolling and gesture pass-through.",
        "computermouse",
        2,
        false,

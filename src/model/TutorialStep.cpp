@@ -23,11 +23,12 @@ struct StepTexts {
   HighlightTexts highlights[3];
 };
 
-// Indexed by page.
+// Indexed by page. The texts speak of this build's platform: it has no macOS,
+// ProMotion or display-link service of that name.
 const StepTexts kSteps[] = {
     {"GETTING STARTED",
      "Welcome to Corvane",
-     "Your Mac mouse companion with natural scroll physics, raw cursor tracking, and gestural superpowers.",
+     "Your Linux mouse companion with natural scroll physics, raw cursor tracking, and gestural superpowers.",
      "sparkles",
      "General Settings",
      ThemeColor::accent,
@@ -35,9 +36,9 @@ const StepTexts kSteps[] = {
      std::nullopt,
      SettingsSubsection::general,
      {{"sparkles", "Trackpad-Smooth Physics",
-       "Auto-synced to your display (60Hz – 120Hz ProMotion) for silky coasting."},
+       "Auto-synced to your display's refresh rate (60Hz – 120Hz) for silky coasting."},
       {"cursorarrow.motionlines", "1:1 Raw Acceleration Bypass",
-       "Eliminates macOS mouse curve for pinpoint competitive accuracy."},
+       "Eliminates the system mouse curve for pinpoint competitive accuracy."},
       {"shield.checkered", "100% Native Left/Right Click Safety",
        "Left & Right clicks pass straight through without interception lag."}}},
     {"NATURAL MOMENTUM",
@@ -53,12 +54,12 @@ const StepTexts kSteps[] = {
      {{"hand.draw.fill", "Trackpad-Grade Coasting",
        "Eased cubic deceleration curves mimic native Apple MacBook trackpad physics."},
       {"display", "Auto-Synced Fluidity (60Hz – 120Hz)",
-       "CVDisplayLink synchronizes to your display (ProMotion or standard) for zero jitter."},
+       "Frames follow your display's refresh rate (standard or high) for zero jitter."},
       {"keyboard", "Handy Modifier Shortcuts",
        "Hold ⇧ Shift to scroll horizontally; hold ⌘ Command for fast turbo speed."}}},
     {"EXTRA BUTTONS",
      "Mouse Buttons & Chords",
-     "Unlock Middle Click, Back, Forward, and extra thumb buttons with 30+ native macOS actions.",
+     "Unlock Middle Click, Back, Forward, and extra thumb buttons with 30+ built-in system actions.",
      "button.programmable",
      "Configure Buttons",
      ThemeColor::purple,
@@ -69,7 +70,7 @@ const StepTexts kSteps[] = {
        "Mission Control, Spaces navigation, App Exposé, and Show Desktop."},
       {"hand.tap.fill", "Single, Double, Hold & Drags", "Assign up to 4 gestures per extra mouse button."},
       {"app.badge.checkmark", "Per-App Profile Overrides",
-       "Customize dedicated controls for Figma, Xcode, Safari, or VS Code."}}},
+       "Customize dedicated controls for Figma, Firefox, GIMP, or VS Code."}}},
     {"GESTURE STUDIO",
      "Mouse Gestures & Ink Trails",
      "Hold a button and draw shapes anywhere on screen to trigger instant shortcuts with glowing neon ink.",

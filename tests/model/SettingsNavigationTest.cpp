@@ -214,11 +214,11 @@ TEST(TutorialStep, PagesAndTheirDestinations) {
 
 TEST(TutorialStep, TextsKeepTheirSpecialCharacters) {
   EXPECT_EQ(subtitle(TutorialStep::buttonRemapping),
-            "Unlock Middle Click, Back, Forward, and extra thumb buttons with 30+ native macOS actions.");
+            "Unlock Middle Click, Back, Forward, and extra thumb buttons with 30+ built-in system actions.");
   const auto welcome = highlights(TutorialStep::welcome);
-  EXPECT_EQ(
-      welcome[0].detail,
-      QString::fromUtf8("Auto-synced to your display (60Hz \u2013 120Hz ProMotion) for silky coasting."));
+  EXPECT_EQ(welcome[0].detail,
+            QString::fromUtf8(
+                "Auto-synced to your display's refresh rate (60Hz \u2013 120Hz) for silky coasting."));
   EXPECT_EQ(highlights(TutorialStep::smoothScroll)[2].detail,
             QString::fromUtf8(
                 "Hold \u21E7 Shift to scroll horizontally; hold \u2318 Command for fast turbo speed."));
