@@ -24,6 +24,9 @@ class DropShelfStore : public QObject {
 
   // panel may be null (nothing is shown); it must outlive the store.
   DropShelfStore(Clock& clock, MainScheduler& scheduler, ShelfPanelService* panel, QObject* parent = nullptr);
+  // The process-wide store, driving the shared shelf panel.
+  static DropShelfStore& shared();
+  void setPanel(ShelfPanelService* panel) { panel_ = panel; }
 
   const QList<ShelfItem>& items() const { return items_; }
   void setItems(const QList<ShelfItem>& items);

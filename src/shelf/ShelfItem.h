@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIcon>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -22,6 +23,10 @@ struct ShelfItem {
   std::optional<QString> textContent;
   std::optional<QByteArray> imageData;
   QDateTime dateAdded;
+
+  // The picture shown for the item: the file's icon, else the image itself, else a
+  // symbol for the kind.
+  QIcon icon() const;
 
   // Equal only when every field is, the id included.
   friend bool operator==(const ShelfItem& a, const ShelfItem& b) = default;

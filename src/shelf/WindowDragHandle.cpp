@@ -1,0 +1,44 @@
+#include "shelf/WindowDragHandle.h"
+
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace corvane {
+
+WindowDragHandle::WindowDragHandle(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::OpenHandCursor);
+}
+
+void WindowDragHandle::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  setCursor(Qt::ClosedHandCursor);
+  event->accept();
+  // The window manager moves the window where it can; elsewhere the handle follows the pointer itself.
+  QWindow* handle = window()->windowHandle();
+  if (handle && handle->startSystemMove()) {
+    setCursor(Qt::OpenHandCursor);
+    return;
+  }
+  dragging_ = true;
+  pressOffset_ = event->globalPosition() - QPointF(window()->pos());
+}
+
+void WindowDragHandle::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  window()->move((event->globalPosition() - pressOffset_).toPoint());
+  event->accept();
+}
+
+void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  setCursor(Qt::OpenHandCursor);
+  event->accept();
+}
+
+}  // namespace corvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+
+namespace corvane {
+
+// An area that moves its window when pressed and dragged, with the open-hand cursor
+// over it and the closed hand while pressed. Children that ignore presses (labels)
+// leave them to it.
+class WindowDragHandle : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WindowDragHandle(QWidget* parent = nullptr);
+
+  bool isDraggingWindow() const { return dragging_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool dragging_ = false;
+  QPointF pressOffset_;
+};
+
+}  // namespace corvane
