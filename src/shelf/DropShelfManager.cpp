@@ -25,6 +25,10 @@ DropShelfManager& DropShelfManager::shared() {
   return *manager;
 }
 
+void DropShelfManager::registerSettingsHooks(SettingsStore& settings, DropShelfStore& store) {
+  settings.hooks().hideDropShelf = [&store] { store.hideShelf(); };
+}
+
 void DropShelfManager::handleMouseDragged(const InputEvent& event) {
   if (!settings_.dropShelfEnabled() || !settings_.dropShelfShakeToSummon()) return;
   const QPointF location = event.location();

@@ -24,6 +24,9 @@ class DropShelfManager : public QObject {
   DropShelfManager(SettingsStore& settings, DropShelfStore& store, ShelfPanelService& panel,
                    const Clock& clock, MainScheduler& scheduler, QObject* parent = nullptr);
   static DropShelfManager& shared();
+  // Lets turning the shelf off in the settings hide it and its window (the model
+  // cannot call up here).
+  static void registerSettingsHooks(SettingsStore& settings, DropShelfStore& store);
 
   // The shelf's model; the engine's shelf toggle reaches it through here.
   DropShelfStore& store() const { return store_; }

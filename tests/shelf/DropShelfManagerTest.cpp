@@ -94,3 +94,14 @@ TEST_F(DropShelfManagerTest, TurningTheShelfOffBeforeTheQueuedSummonPreventsIt) 
   EXPECT_TRUE(panel.calls.isEmpty());
   EXPECT_FALSE(store.isVisible());
 }
+
+TEST_F(DropShelfManagerTest, TurningTheShelfOffInTheSettingsHidesIt) {
+  DropShelfManager::registerSettingsHooks(settings, store);
+  store.showShelf(QPointF(1, 2));
+  settings.dropShelfEnabled.set(false);
+  EXPECT_FALSE(store.isVisible());
+  EXPECT_EQ(panel.calls, (QStringList{"show(1,2)", "hide"}));
+  settings.dropShelfEnabled.set(true);
+  EXPECT_FALSE(store.isVisible());
+  EXPECT_EQ(panel.calls.size(), 2);
+}
