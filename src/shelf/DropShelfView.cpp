@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -32,6 +34,14 @@ QColor withAlpha(QColor color, qreal alpha) {
 QColor white(qreal alpha) {
   return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
+
+QColor mix(const QColor& from, const QColor& to, double t) {
+  auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
+  return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                          lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+constexpr Spring kHoverSpring{0.22, 0.8, 0};
 
 // The header's round badge with the tray symbol.
 class ShelfIconBadge : public QWidget {
@@ -86,7 +96,7 @@ class CountBadge : public QLabel {
 // The empty shelf's dashed frame; a click anywhere in it opens the file chooser.
 class DropZone : public QWidget {
  public:
-  DropZone(std::function<bool()> hovering, std::function<void()> clicked, QWidget* parent)
+  DropZone(std::function<double()> hovering, std::function<void()> clicked, QWidget* parent)
       : QWidget(parent), hovering_(std::move(hovering)), clicked_(std::move(clicked)) {
     setCursor(Qt::PointingHandCursor);
   }
@@ -100,14 +110,15 @@ class DropZone : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool hovering = hovering_();
+    const double hover = std::clamp(hovering_(), 0.0, 1.0);
+    const bool hovering = hover >= 0.5;
     const QRectF frame = QRectF(rect()).adjusted(10, 10, -10, -10);
     // Stroked inside its own bounds.
     const QRectF inner = frame.adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath path;
     path.addRoundedRect(inner, 12, 12);
-    painter.fillPath(path, hovering ? withAlpha(SmoothTheme::accent(), 0.18) : white(0.03));
-    QPen pen(hovering ? SmoothTheme::accent() : white(0.18), 1.5, Qt::CustomDashLine, Qt::FlatCap,
+    painter.fillPath(path, mix(white(0.03), withAlpha(SmoothTheme::accent(), 0.18), hover));
+    QPen pen(mix(white(0.18), SmoothTheme::accent(), hover), 1.5, Qt::CustomDashLine, Qt::FlatCap,
              Qt::MiterJoin);
     pen.setMiterLimit(10);
     // Dash lengths are in units of the pen width.
@@ -117,7 +128,7 @@ class DropZone : public QWidget {
   }
 
  private:
-  std::function<bool()> hovering_;
+  std::function<double()> hovering_;
   std::function<void()> clicked_;
 };
 
@@ -257,7 +268,7 @@ void DropShelfView::build() {
 
   // Content: the drop zone or the list.
   content_ = new QStackedWidget(this);
-  dropZone_ = new DropZone([this] { return hovering_; }, [this] { openFilePicker(); }, content_);
+  dropZone_ = new DropZone([this] { return hoverProgress_; }, [this] { openFilePicker(); }, content_);
   auto* zoneLayout = new QVBoxLayout(dropZone_);
   zoneLayout->setContentsMargins(10, 10, 10, 10);
   zoneLayout->setSpacing(6);
@@ -349,11 +360,11 @@ QString DropShelfView::dropZoneSymbol() const {
 }
 
 QColor DropShelfView::cardBorderTop() const {
-  return hovering_ ? white(0.65) : white(0.22);
+  return mix(white(0.22), white(0.65), hoverProgress_);
 }
 
 QColor DropShelfView::cardBorderBottom() const {
-  return hovering_ ? withAlpha(SmoothTheme::accent(), 0.4) : white(0.06);
+  return mix(white(0.06), withAlpha(SmoothTheme::accent(), 0.4), hoverProgress_);
 }
 
 void DropShelfView::syncItems() {
@@ -406,8 +417,15 @@ void DropShelfView::syncHover() {
   listHighlight_->setGeometry(scroll_->geometry());
   listHighlight_->setVisible(hovering_);
   listHighlight_->raise();
-  dropZone_->update();
-  update();
+  // A newer change takes over from a spring still running.
+  const int generation = ++hoverGeneration_;
+  SmoothTheme::animate(this, kHoverSpring, hoverProgress_, hovering_ ? 1.0 : 0.0,
+                       [this, generation](const QVariant& value) {
+                         if (generation != hoverGeneration_) return;
+                         hoverProgress_ = value.toDouble();
+                         dropZone_->update();
+                         update();
+                       });
 }
 
 void DropShelfView::openFilePicker() {

@@ -54,7 +54,8 @@ class DropShelfView : public QWidget {
   // Border of the card: top colour, bottom colour, line width.
   QColor cardBorderTop() const;
   QColor cardBorderBottom() const;
-  qreal cardBorderWidth() const { return hovering_ ? 1.5 : 1.0; }
+  qreal cardBorderWidth() const { return 1.0 + 0.5 * hoverProgress_; }
+  double hoverProgress() const { return hoverProgress_; }
 
   void setFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
   void openFilePicker();
@@ -71,6 +72,9 @@ class DropShelfView : public QWidget {
   Workspace& workspace_;
   FilePicker filePicker_;
   bool hovering_ = false;
+  // 0 → 1 as the hover look springs in; the colours follow it.
+  double hoverProgress_ = 0;
+  int hoverGeneration_ = 0;
 
   QLabel* countBadge_ = nullptr;
   QToolButton* addButton_ = nullptr;

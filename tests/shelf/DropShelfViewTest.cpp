@@ -4,6 +4,7 @@
 #include "shelf/DropShelfStore.h"
 #include "shelf/DropShelfView.h"
 #include "shelf/ShelfItemRow.h"
+#include "ui/SmoothTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace {
 class DropShelfViewTest : public ::testing::Test {
  protected:
   DropShelfViewTest() {
+    SmoothTheme::setAnimationsEnabled(false);  // every look change lands at once
     view.setFilePicker([this]() -> std::optional<QList<QUrl>> {
       ++pickerRuns;
       return pickerAnswer;
