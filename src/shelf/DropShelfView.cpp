@@ -10,6 +10,7 @@
 #include "ui/SymbolLabel.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -174,8 +175,27 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
   return label;
 }
 
+// Files and folders in one choice: Open takes whatever is selected, folders
+// included, instead of entering a selected folder (double-clicking still does).
+class FilesAndFoldersDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    const bool allExist =
+        !chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(),
+                                         [](const QString& path) { return QFileInfo::exists(path); });
+    if (allExist)
+      QDialog::accept();
+    else
+      QFileDialog::accept();
+  }
+};
+
 std::optional<QList<QUrl>> chooseFiles(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Stash Files into Drop Shelf"));
+  FilesAndFoldersDialog dialog(parent, QStringLiteral("Stash Files into Drop Shelf"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.selectedUrls();
