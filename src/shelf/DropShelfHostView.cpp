@@ -12,7 +12,10 @@
 namespace corvane {
 
 DropShelfHostView::DropShelfHostView(DropShelfStore& store, MainScheduler& scheduler, QWidget* parent)
-    : QWidget(parent), store_(store), scheduler_(scheduler), view_(new DropShelfView(store, this)) {
+    : WindowDragHandle(false, parent),
+      store_(store),
+      scheduler_(scheduler),
+      view_(new DropShelfView(store, this)) {
   setAcceptDrops(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "shelf/WindowDragHandle.h"
 
 namespace corvane {
 
@@ -11,8 +11,9 @@ struct ShelfDrop;
 
 // The shelf window's content: takes every drag with the copy action, tells the
 // store while one hovers, and turns a drop into shelf items. Every change to the
-// store is queued, so it happens after the drag callback has returned.
-class DropShelfHostView : public QWidget {
+// store is queued, so it happens after the drag callback has returned. A press on
+// the shelf's background moves the window.
+class DropShelfHostView : public WindowDragHandle {
   Q_OBJECT
  public:
   DropShelfHostView(DropShelfStore& store, MainScheduler& scheduler, QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -148,6 +149,11 @@ QMenu* ShelfItemRow::makeContextMenu(QWidget* parent) {
   menu->addSeparator();
   menu->addAction(QStringLiteral("Remove from Shelf"), this, [this] { store_.removeItem(item_.id); });
   return menu;
+}
+
+// Rows are not part of the window's background: pressing one never moves the shelf.
+void ShelfItemRow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
 }
 
 void ShelfItemRow::contextMenuEvent(QContextMenuEvent* event) {

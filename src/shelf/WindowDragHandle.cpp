@@ -5,8 +5,11 @@
 
 namespace corvane {
 
-WindowDragHandle::WindowDragHandle(QWidget* parent) : QWidget(parent) {
-  setCursor(Qt::OpenHandCursor);
+WindowDragHandle::WindowDragHandle(QWidget* parent) : WindowDragHandle(true, parent) {}
+
+WindowDragHandle::WindowDragHandle(bool showsHandCursor, QWidget* parent)
+    : QWidget(parent), showsHandCursor_(showsHandCursor) {
+  if (showsHandCursor_) setCursor(Qt::OpenHandCursor);
 }
 
 void WindowDragHandle::mousePressEvent(QMouseEvent* event) {
@@ -14,12 +17,12 @@ void WindowDragHandle::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  setCursor(Qt::ClosedHandCursor);
+  if (showsHandCursor_) setCursor(Qt::ClosedHandCursor);
   event->accept();
   // The window manager moves the window where it can; elsewhere the handle follows the pointer itself.
   QWindow* handle = window()->windowHandle();
   if (handle && handle->startSystemMove()) {
-    setCursor(Qt::OpenHandCursor);
+    if (showsHandCursor_) setCursor(Qt::OpenHandCursor);
     return;
   }
   dragging_ = true;
@@ -37,7 +40,7 @@ void WindowDragHandle::mouseMoveEvent(QMouseEvent* event) {
 
 void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
-  setCursor(Qt::OpenHandCursor);
+  if (showsHandCursor_) setCursor(Qt::OpenHandCursor);
   event->accept();
 }
 

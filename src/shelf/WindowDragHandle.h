@@ -12,6 +12,8 @@ class WindowDragHandle : public QWidget {
   Q_OBJECT
  public:
   explicit WindowDragHandle(QWidget* parent = nullptr);
+  // Without the hand cursors: the window's background moves it too, quietly.
+  WindowDragHandle(bool showsHandCursor, QWidget* parent);
 
   bool isDraggingWindow() const { return dragging_; }
 
@@ -21,6 +23,7 @@ class WindowDragHandle : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  bool showsHandCursor_ = true;
   bool dragging_ = false;
   QPointF pressOffset_;
 };

@@ -3,6 +3,7 @@
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
 #include "shelf/DropShelfView.h"
+#include "shelf/ShelfItemRow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 using namespace corvane;
 
@@ -163,4 +165,30 @@ TEST_F(DropShelfPanelTest, StoreDrivesThePanel) {
   settle();
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(store.isVisible());
+}
+
+TEST_F(DropShelfPanelTest, BackgroundMovesTheWindowButRowsDoNot) {
+  store.addText("row");
+  settle();
+  DropShelfHostView* host = panel.hostView();
+  EXPECT_NE(host->cursor().shape(), Qt::OpenHandCursor);
+  auto pressAndDrag = [](QWidget* target) {
+    const QPointF at(5, 5), by(30, 12);
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent move(QEvent::MouseMove, at + by, target->mapToGlobal(at) + by, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at + by, target->mapToGlobal(at) + by, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QCoreApplication::processEvents();
+  };
+  const QPoint start = panel.pos();
+  pressAndDrag(host->shelfView()->rows().first());
+  EXPECT_EQ(panel.pos(), start);
+  pressAndDrag(host);
+  EXPECT_EQ(panel.pos(), start + QPoint(30, 12));
+  EXPECT_EQ(panel.lastUserOrigin(), QPointF(start + QPoint(30, 12)));
 }
