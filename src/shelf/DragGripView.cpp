@@ -2,9 +2,11 @@
 
 #include "shelf/ShelfDragPayload.h"
 #include "ui/SmoothTheme.h"
+#include "ui/SymbolIcons.h"
 
 #include <QApplication>
 #include <QDrag>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,8 +50,33 @@ void DragGripView::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(base, 1));
   painter.drawPath(path);
   painter.setPen(Qt::white);
-  painter.setFont(SmoothTheme::font(10.5, QFont::Bold));
-  painter.drawText(labelRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, drawnText());
+  const QFont font = SmoothTheme::font(10.5, QFont::Bold);
+  painter.setFont(font);
+  if (hasEmojiFont()) {
+    painter.drawText(labelRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, drawnText());
+    return;
+  }
+  // Without an emoji font the package would draw as a missing glyph; the box symbol stands in.
+  const QString text = QStringLiteral("  ") + labelText_;
+  const QFontMetricsF metrics(font);
+  const qreal symbol = 12;
+  const qreal total = std::min(symbol + metrics.horizontalAdvance(text), labelRect().width());
+  const QRectF line = labelRect();
+  const qreal left = line.left() + (line.width() - total) / 2;
+  SymbolIcons::paint(painter, QRectF(left, line.center().y() - symbol / 2, symbol, symbol),
+                     QStringLiteral("shippingbox.fill"), Qt::white);
+  painter.drawText(QRectF(left + symbol, line.top(), total - symbol, line.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   metrics.elidedText(text, Qt::ElideRight, total - symbol));
+}
+
+bool DragGripView::hasEmojiFont() {
+  static const bool found = [] {
+    for (const QString& family : QFontDatabase::families())
+      if (family.contains(QLatin1String("Emoji"), Qt::CaseInsensitive)) return true;
+    return false;
+  }();
+  return found;
 }
 
 void DragGripView::enterEvent(QEnterEvent* event) {

@@ -38,6 +38,7 @@ class DragGripView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  static bool hasEmojiFont();
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -113,7 +113,9 @@ class DropZone : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const double hover = std::clamp(hovering_(), 0.0, 1.0);
     const bool hovering = hover >= 0.5;
-    const QRectF frame = QRectF(rect()).adjusted(10, 10, -10, -10);
+    // 140 pt high inside a 10 pt padding, centred in whatever height the card leaves.
+    const qreal frameHeight = std::min<qreal>(140, height() - 20);
+    const QRectF frame(10, (height() - frameHeight) / 2, width() - 20, frameHeight);
     // Stroked inside its own bounds.
     const QRectF inner = frame.adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath path;
@@ -319,12 +321,19 @@ void DropShelfView::build() {
   gripRow->addWidget(grip_);
   listLayout->addLayout(gripRow);
   scroll_ = new QScrollArea(listArea);
-  scroll_->setFixedHeight(136);
+  // 136 pt when the card has room for it; the list scrolls either way.
+  scroll_->setMaximumHeight(136);
+  scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setStyleSheet(
-      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                     "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 1px; }"
+                     "QScrollBar::handle:vertical { background: rgba(128,128,128,110); border-radius: 2px; "
+                     "min-height: 20px; }"
+                     "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                     "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
   auto* rowsHost = new QWidget;
   rowsLayout_ = new QVBoxLayout(rowsHost);
   rowsLayout_->setContentsMargins(10, 4, 10, 4);
@@ -332,7 +341,6 @@ void DropShelfView::build() {
   rowsLayout_->addStretch(1);
   scroll_->setWidget(rowsHost);
   listLayout->addWidget(scroll_);
-  listLayout->addStretch(1);
   listHighlight_ = new ListHighlight(listArea);
   content_->addWidget(listArea);
   root->addWidget(content_, 1);
