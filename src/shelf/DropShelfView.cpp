@@ -11,11 +11,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -43,6 +45,7 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 }
 
 constexpr Spring kHoverSpring{0.22, 0.8, 0};
+constexpr Spring kCountSpring{0.28, 0.8, 0};
 
 // The header's round badge with the tray symbol.
 class ShelfIconBadge : public QWidget {
@@ -398,7 +401,27 @@ QColor DropShelfView::cardBorderBottom() const {
 void DropShelfView::syncItems() {
   const QList<ShelfItem>& items = store_.items();
   const bool empty = items.isEmpty();
-  content_->setCurrentIndex(empty ? 0 : 1);
+  const int page = empty ? 0 : 1;
+  if (content_->currentIndex() != page) {
+    content_->setCurrentIndex(page);
+    // The page that comes in springs into view with the count.
+    QWidget* shown = content_->currentWidget();
+    QPointer<QGraphicsOpacityEffect> effect = new QGraphicsOpacityEffect(shown);
+    effect->setOpacity(0);
+    shown->setGraphicsEffect(effect);
+    SmoothTheme::animate(shown, kCountSpring, 0.0, 1.0, [effect, shown](const QVariant& value) {
+      if (!effect) return;  // a later switch replaced it
+      effect->setOpacity(std::clamp(value.toDouble(), 0.0, 1.0));
+      if (value.toDouble() < 1.0) return;
+      // Removed on a later turn: deleting the effect here would pull it from under this call.
+      QMetaObject::invokeMethod(
+          shown,
+          [effect, shown] {
+            if (effect && shown->graphicsEffect() == effect) shown->setGraphicsEffect(nullptr);
+          },
+          Qt::QueuedConnection);
+    });
+  }
   countBadge_->setVisible(!empty);
   countBadge_->setText(QString::number(items.size()));
   copyAllButton_->setVisible(!empty);

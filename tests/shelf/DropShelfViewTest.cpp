@@ -77,6 +77,8 @@ TEST_F(DropShelfViewTest, EmptyShelfShowsTheDropZoneAndOnlyTheAlwaysPresentButto
 TEST_F(DropShelfViewTest, FilledShelfShowsCountBarAndRowsNewestFirst) {
   store.addText("only");
   EXPECT_FALSE(view.isShowingDropZone());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.grip()->parentWidget()->graphicsEffect(), nullptr);  // the fade-in is over
   EXPECT_EQ(view.countBadge()->text(), "1");
   EXPECT_TRUE(view.countBadge()->isVisible());
   EXPECT_TRUE(view.copyAllButton()->isVisible());
