@@ -272,3 +272,14 @@ TEST_F(DropShelfStoreTest, CopyAllPrefersFilesThenJoinedTextsAndNeverImages) {
   EXPECT_EQ(clipboardData()->urls(), (QList<QUrl>{b, a}));
   EXPECT_FALSE(clipboardData()->hasFormat("text/plain"));
 }
+
+TEST_F(DropShelfStoreTest, IconsComeFromTheImageOrTheKindsSymbol) {
+  const ShelfItem picture = DropShelfStore::imageItem(pngOf(40, 30));
+  EXPECT_EQ(picture.icon().availableSizes(), QList<QSize>{QSize(40, 30)});
+  for (const ShelfItem& item :
+       {DropShelfStore::imageItem("broken"), *DropShelfStore::textItem("t"),
+        *DropShelfStore::textItem("https://x.y"), DropShelfStore::fileItem(QUrl("file:///nowhere"))}) {
+    const QIcon icon = item.icon();
+    EXPECT_FALSE(icon.pixmap(22, 22).isNull()) << item.title.toStdString();
+  }
+}
