@@ -78,7 +78,7 @@ std::optional<RunningApplication> WindowSnapManager::findTopmostNonCorvApplicati
     if (w.layer != 0 || !w.ownerPid || *w.ownerPid == own || !(w.alpha > 0.1)) continue;
     if (!w.bounds || !(w.bounds->width() > 50) || !(w.bounds->height() > 50)) continue;
     const std::optional<RunningApplication> app = workspace_.runningApplication(*w.ownerPid);
-    if (!app || app->isTerminated || app->activationPolicy != ActivationPolicy::regular) continue;
+    if (!app || app->isTerminated || app->activationPolicy != AppActivationPolicy::regular) continue;
     if (app->bundleIdentifier.startsWith("com.corvane")) continue;
     return app;
   }

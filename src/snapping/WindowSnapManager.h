@@ -57,6 +57,8 @@ class WindowSnapManager : public QObject {
   // The frame a window had before its first snap since its last restore.
   std::optional<QRectF> unscaledFrame(AccessibilityElement window) const;
   WorkQueue& snapQueue() { return *snapQueue_; }
+  // Height of the primary display's frame (1080 without displays): links y-up and global space.
+  double primaryHeight() const;
   bool isAnimating() const;
 
   // An application counts as this one's own when it is this process or carries our
@@ -80,7 +82,6 @@ class WindowSnapManager : public QObject {
   static void setAXFrame(AccessibilityService& accessibility, AccessibilityElement element,
                          const QRectF& axRect);
   void forgetWindowsThatAreGone(int32_t pid);
-  double primaryHeight() const;
 
   Platform& platform_;
   SettingsStore& settings_;

@@ -14,7 +14,8 @@ using Kind = AccessibilityCall::Kind;
 
 namespace {
 
-RunningApplication app(int32_t pid, QString bundle, ActivationPolicy policy = ActivationPolicy::regular) {
+RunningApplication app(int32_t pid, QString bundle,
+                       AppActivationPolicy policy = AppActivationPolicy::regular) {
   RunningApplication a;
   a.pid = pid;
   a.bundleIdentifier = std::move(bundle);
@@ -133,7 +134,7 @@ TEST_F(WindowSnapManagerTest, ChoosesTheApplication) {
 TEST_F(WindowSnapManagerTest, TopmostWindowSkipsEveryUnsuitableWindow) {
   desktop().removeApplication(100);
   desktop().setFrontmostPid(1);
-  desktop().addApplication(app(300, "org.example.accessory", ActivationPolicy::accessory));
+  desktop().addApplication(app(300, "org.example.accessory", AppActivationPolicy::accessory));
   desktop().addApplication(app(301, "com.corvane.tools"));
   desktop().addApplication(app(302, "org.example.small"));
   desktop().addApplication(app(303, ""));  // no identifier passes

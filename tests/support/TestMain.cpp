@@ -15,8 +15,6 @@ int main(int argc, char** argv) {
   // Test discovery runs the program without the test environment; widgets still need a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  // CTest lists the tests without the tests' environment; widgets need a platform then too.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestApplication app(argc, argv);
   TestApplication::setApplicationName("Corvane");
   TestApplication::setOrganizationName("Corvane");

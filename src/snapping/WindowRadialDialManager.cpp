@@ -1,0 +1,178 @@
+#include "snapping/WindowRadialDialManager.h"
+
+#include "model/SettingsStore.h"
+#include "platform/MainScheduler.h"
+#include "platform/Platform.h"
+#include "snapping/SnapPreviewPanel.h"
+#include "snapping/WindowRadialDialPresenter.h"
+#include "snapping/WindowSnapGeometry.h"
+#include "snapping/WindowSnapManager.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include <numbers>
+
+namespace corvane {
+
+WindowRadialDialManager& WindowRadialDialManager::shared() {
+  static WindowRadialDialManager* instance =
+      new WindowRadialDialManager(SettingsStore::shared(), WindowSnapManager::shared(),
+                                  SnapPreviewPanel::shared(), Platform::current().mainScheduler());
+  return *instance;
+}
+
+WindowRadialDialManager::WindowRadialDialManager(SettingsStore& settings, WindowSnapManager& snapManager,
+                                                 SnapPreviewPanel& preview, MainScheduler& mainScheduler,
+                                                 QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      snapManager_(snapManager),
+      preview_(preview),
+      mainScheduler_(mainScheduler) {}
+
+WindowSnapTarget WindowRadialDialManager::nextCenterAction(WindowSnapTarget action) {
+  switch (action) {
+    case WindowSnapTarget::maximize:
+      return WindowSnapTarget::almostMaximize;
+    case WindowSnapTarget::almostMaximize:
+      return WindowSnapTarget::center;
+    case WindowSnapTarget::center:
+      return WindowSnapTarget::restore;
+    default:
+      return WindowSnapTarget::maximize;
+  }
+}
+
+double WindowRadialDialManager::angleDegrees(double dx, double dy) {
+  const double a = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+  return a < 0 ? a + 360 : a;
+}
+
+std::optional<QString> WindowRadialDialManager::previewSubtitle(WindowSnapTarget target,
+                                                                SnapFraction fraction) {
+  switch (target) {
+    case WindowSnapTarget::maximize:
+    case WindowSnapTarget::almostMaximize:
+    case WindowSnapTarget::center:
+    case WindowSnapTarget::restore:
+      return std::nullopt;
+    default:
+      return displayTitle(fraction) + QStringLiteral(" width/height \u2022 Scroll to cycle");
+  }
+}
+
+void WindowRadialDialManager::show(QPointF point) {
+  if (isVisible_) return;
+  if (!settings_.windowSnappingEnabled()) return;
+  // The window acted on is that of the application frontmost before the dial appeared.
+  snapManager_.recordActiveApplication();
+  setCenterPoint(point);
+  setHighlightedSector(std::nullopt);
+  setCurrentFraction(SnapFraction::half);
+  setCenterAction(WindowSnapTarget::maximize);
+  setCursor({0, 0}, 0, 0);
+  setIsVisible(true);
+  if (presenter_) presenter_->showDial(point);
+}
+
+void WindowRadialDialManager::updateCursorPosition(QPointF point) {
+  if (!isVisible_) return;
+  const double dx = point.x() - centerPoint_.x();
+  const double dy = point.y() - centerPoint_.y();
+  setCursor({dx, dy}, std::hypot(dx, dy), angleDegrees(dx, dy));
+  const std::optional<WindowSnapTarget> sector = WindowSnapGeometry::sector(dx, dy, kDeadZoneRadius);
+  if (sector == highlightedSector_) return;
+  setHighlightedSector(sector);
+  if (sector && presenter_) presenter_->performAlignmentHaptic();
+  updateSnapPreview();
+}
+
+void WindowRadialDialManager::cycleFraction(bool next) {
+  if (!isVisible_ || !highlightedSector_) return;
+  setCurrentFraction(next ? corvane::next(currentFraction_) : previous(currentFraction_));
+  updateSnapPreview();
+}
+
+void WindowRadialDialManager::cycleCenterAction() {
+  setCenterAction(nextCenterAction(centerAction_));
+  updateSnapPreview();
+}
+
+void WindowRadialDialManager::dismiss(bool execute) {
+  if (!isVisible_) return;
+  std::optional<WindowSnapTarget> target = highlightedSector_;
+  if (!target && execute) target = centerAction_;
+  const SnapFraction fraction = currentFraction_;
+
+  setIsVisible(false);
+  setHighlightedSector(std::nullopt);
+  setCursor({0, 0}, 0, 0);
+  preview_.hide();
+  if (presenter_) presenter_->hideDial();
+
+  if (execute && target) {
+    // After the event handler that dismissed the dial has returned.
+    QPointer<WindowSnapManager> snapManager(&snapManager_);
+    mainScheduler_.post(
+        [snapManager, target = *target, fraction] {
+          if (snapManager) snapManager->snapFocusedWindow(target, fraction);
+        },
+        this);
+  }
+}
+
+void WindowRadialDialManager::updateSnapPreview() {
+  const std::optional<WindowSnapManager::FocusedWindow> window = snapManager_.getFocusedWindow();
+  if (!window) {
+    preview_.hide();
+    return;
+  }
+  const WindowSnapTarget target = highlightedSector_.value_or(centerAction_);
+  const double h = snapManager_.primaryHeight();
+  const QRectF visible = WindowSnapGeometry::axToCocoa(window->screen.visibleFrame, h);
+  const QRectF frame =
+      WindowSnapGeometry::calculateFrame(target, currentFraction_, visible, settings_.windowSnapOuterMargin(),
+                                         settings_.windowSnapInnerGap(), window->frame, std::nullopt);
+  preview_.show(frame, displayName(target), previewSubtitle(target, currentFraction_), window->screen);
+}
+
+void WindowRadialDialManager::setIsVisible(bool visible) {
+  if (visible == isVisible_) return;
+  isVisible_ = visible;
+  emit isVisibleChanged();
+}
+
+void WindowRadialDialManager::setCenterPoint(QPointF point) {
+  if (point == centerPoint_) return;
+  centerPoint_ = point;
+  emit centerPointChanged();
+}
+
+void WindowRadialDialManager::setHighlightedSector(std::optional<WindowSnapTarget> sector) {
+  if (sector == highlightedSector_) return;
+  highlightedSector_ = sector;
+  emit highlightedSectorChanged();
+}
+
+void WindowRadialDialManager::setCurrentFraction(SnapFraction fraction) {
+  if (fraction == currentFraction_) return;
+  currentFraction_ = fraction;
+  emit currentFractionChanged();
+}
+
+void WindowRadialDialManager::setCenterAction(WindowSnapTarget action) {
+  if (action == centerAction_) return;
+  centerAction_ = action;
+  emit centerActionChanged();
+}
+
+void WindowRadialDialManager::setCursor(QPointF offset, double distance, double angle) {
+  if (offset == cursorOffset_ && distance == cursorDistance_ && angle == cursorAngleDeg_) return;
+  cursorOffset_ = offset;
+  cursorDistance_ = distance;
+  cursorAngleDeg_ = angle;
+  emit cursorChanged();
+}
+
+}  // namespace corvane
