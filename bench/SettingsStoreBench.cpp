@@ -10,7 +10,7 @@ namespace {
 struct Fixture {
   SimPlatform platform;
   UserDefaults defaults;
-  SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
+  SettingsStore store{defaults, platform};
 };
 
 void BM_ReadScalarSetting(benchmark::State& state) {
@@ -34,7 +34,7 @@ void BM_AssignDoubleToFileBackedDefaults(benchmark::State& state) {
   // The disk write is coalesced: an assignment stores in memory and schedules one save.
   SimPlatform platform;
   UserDefaults defaults(QStringLiteral("/nonexistent/bench-defaults.json"), &platform.mainScheduler());
-  SettingsStore store(defaults, platform.mainScheduler(), platform.clock());
+  SettingsStore store(defaults, platform);
   double value = 0;
   for (auto _ : state) store.scrollSpeed.set(value += 0.5);
 }

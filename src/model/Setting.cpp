@@ -21,15 +21,9 @@ void TextSetting::load() {
 
 void BlobSetting::set(const std::optional<QByteArray>& value) {
   const bool changed = value_ != value;
-  if (changed && value_ && readable_ && !readable_(*value_)) {
-    // The stored list no longer decodes and reads as its default; keep its rows
-    // rather than let this assignment lose them.
-    const QString backupKey = name() + QStringLiteral("Backup");
-    defaults().setData(backupKey, *value_);
-    DiagnosticLogger::shared().logWarning(
-        QStringLiteral("Settings"),
-        QStringLiteral("Replaced an unreadable %1; its bytes are kept under %2").arg(name(), backupKey));
-  }
+  // The stored list no longer decodes and reads as its default; keep its rows
+  // rather than let this assignment lose them.
+  if (changed && value_ && readable_ && !readable_(*value_)) backUpUnreadable(name(), *value_);
   assign(
       changed,
       [&] {
@@ -58,6 +52,14 @@ bool allFinite(const QJsonValue& value) {
       if (!allFinite(it.value())) return false;
   }
   return true;
+}
+
+void SettingBase::backUpUnreadable(const QString& key, const QByteArray& bytes) {
+  const QString backupKey = key + QStringLiteral("Backup");
+  defaults().setData(backupKey, bytes);
+  DiagnosticLogger::shared().logWarning(
+      QStringLiteral("Settings"),
+      QStringLiteral("Replaced an unreadable %1; its bytes are kept under %2").arg(key, backupKey));
 }
 
 void warnUnencodable(const QString& key) {

@@ -53,6 +53,8 @@ class SettingBase {
   template <typename Store, typename Write>
   void assign(bool changed, Store&& store, Write&& write);
   UserDefaults& defaults() const;
+  // Keeps stored bytes that do not decode under key + "Backup", with a warning.
+  void backUpUnreadable(const QString& key, const QByteArray& bytes);
 
   SettingsStore* store_;
   SettingKey key_;
@@ -130,7 +132,6 @@ class NavSetting : public SettingBase {
   }
   T defaultValue() const { return default_; }
   void set(T value);
-  void load() {}
 
  private:
   T default_;

@@ -66,7 +66,7 @@ DecodeResult<T> decodeValue(const QJsonValue& value) {
       for (const QJsonValue& item : value.toArray()) {
         auto row = ListTraits<typename IsVector<T>::Element>::decodeFromProfile(item);
         if (!row) return DecodeError{QStringLiteral("row %1: %2").arg(index).arg(row.errorDescription())};
-        list.push_back(std::move(*row).value());
+        list.push_back(std::move(row).value());
         ++index;
       }
       return list;

@@ -22,11 +22,25 @@ const QString& settingName(SettingKey key) {
   return names[static_cast<size_t>(key)];
 }
 
+SettingsStore::SettingsStore(UserDefaults& defaults, Platform& platform, QObject* parent)
+    : SettingsStore(defaults, platform.mainScheduler(), platform.clock(), &platform.workspace(), parent) {}
+
 SettingsStore::SettingsStore(UserDefaults& defaults, MainScheduler& mainScheduler, const Clock& clock,
-                             QObject* parent)
-    : QObject(parent), defaults_(defaults), mainScheduler_(mainScheduler), clock_(clock) {
+                             Workspace* workspace, QObject* parent)
+    : QObject(parent),
+      defaults_(defaults),
+      mainScheduler_(mainScheduler),
+      clock_(clock),
+      workspace_(workspace) {
   // Loading reads only: no observer is told, no handler runs, nothing is written back.
-#define CORVANE_SETTING_LOAD(kind, name, type, def, profile) name.load();
+#define CORVANE_SETTING_LOAD_Bool(name) name.load();
+#define CORVANE_SETTING_LOAD_Double(name) name.load();
+#define CORVANE_SETTING_LOAD_Text(name) name.load();
+#define CORVANE_SETTING_LOAD_Enum(name) name.load();
+#define CORVANE_SETTING_LOAD_Nav(name)
+#define CORVANE_SETTING_LOAD_List(name) name##Data.load();
+#define CORVANE_SETTING_LOAD_Map(name) name.load();
+#define CORVANE_SETTING_LOAD(kind, name, type, def, profile) CORVANE_SETTING_LOAD_##kind(name)
   CORVANE_SETTINGS(CORVANE_SETTING_LOAD)
 #undef CORVANE_SETTING_LOAD
 }
@@ -35,8 +49,7 @@ SettingsStore::~SettingsStore() = default;
 
 SettingsStore& SettingsStore::shared() {
   static SettingsStore* store = [] {
-    Platform& platform = Platform::current();
-    return new SettingsStore(UserDefaults::standard(), platform.mainScheduler(), platform.clock());
+    return new SettingsStore(UserDefaults::standard(), Platform::current());
   }();
   return *store;
 }
@@ -57,7 +70,7 @@ QVariant SettingsStore::value(SettingKey key) const {
     return name##Data() ? QVariant(*name##Data()) : QVariant();
 #define CORVANE_SETTING_VALUE_Map(name) \
   case SettingKey::name:                \
-    return QVariant(name.encoded());
+    return name.encoded() ? QVariant(*name.encoded()) : QVariant();
 #define CORVANE_SETTING_VALUE(kind, name, type, def, profile) CORVANE_SETTING_VALUE_##kind(name)
     CORVANE_SETTINGS(CORVANE_SETTING_VALUE)
 #undef CORVANE_SETTING_VALUE

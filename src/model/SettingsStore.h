@@ -2,6 +2,8 @@
 
 #include "model/BlobSetting.h"
 #include "model/ListSetting.h"
+#include "model/ListTraits.h"
+#include "model/MapSetting.h"
 #include "model/Setting.h"
 #include "model/SettingsHooks.h"
 #include "model/SettingsProfile.h"
@@ -15,6 +17,8 @@ namespace corvane {
 
 class Clock;
 class MainScheduler;
+class Platform;
+class Workspace;
 
 // The one object holding every user-adjustable option. It loads them from the
 // user defaults when made, keeps them in memory, tells observers of real
@@ -27,9 +31,12 @@ class SettingsStore : public QObject {
   Q_OBJECT
  public:
   // Loads every setting from `defaults` (reading only). The scheduler runs the
-  // deferred activation-policy changes; the clock dates created profiles.
+  // deferred activation-policy changes; the clock dates created profiles; the
+  // workspace names the frontmost application (the current platform's when null).
   SettingsStore(UserDefaults& defaults, MainScheduler& mainScheduler, const Clock& clock,
-                QObject* parent = nullptr);
+                Workspace* workspace = nullptr, QObject* parent = nullptr);
+  // The same on one platform's services.
+  SettingsStore(UserDefaults& defaults, Platform& platform, QObject* parent = nullptr);
   ~SettingsStore() override;
 
   // The process-wide store on the standard user defaults and the current platform.
@@ -65,7 +72,7 @@ class SettingsStore : public QObject {
 #define CORVANE_SETTING_FIELD_List(name, type, def)     \
   BlobSetting name##Data{this, SettingKey::name##Data}; \
   ListSetting<type> name{this, name##Data};
-#define CORVANE_SETTING_FIELD_Map(name, type, def) type name{this, SettingKey::name};
+#define CORVANE_SETTING_FIELD_Map(name, type, def) MapSetting<type> name{this, SettingKey::name};
 #define CORVANE_SETTING_FIELD(kind, name, type, def, profile) CORVANE_SETTING_FIELD_##kind(name, type, def)
   CORVANE_SETTINGS(CORVANE_SETTING_FIELD)
 #undef CORVANE_SETTING_FIELD
@@ -76,6 +83,8 @@ class SettingsStore : public QObject {
 
  private:
   friend class SettingBase;
+  template <typename V>
+  friend class MapSetting;
   template <typename T>
   friend class ListSetting;
 
@@ -85,6 +94,7 @@ class SettingsStore : public QObject {
   UserDefaults& defaults_;
   MainScheduler& mainScheduler_;
   const Clock& clock_;
+  Workspace* workspace_;
   SettingsHooks hooks_;
 };
 
@@ -154,6 +164,49 @@ void NavSetting<T>::set(T value) {
   value_ = value;
   store_->runChangeHandler(key_);
   emit store_->settingChanged(key_);
+}
+
+template <typename V>
+std::optional<QByteArray> MapSetting<V>::encoded() const {
+  QJsonObject object;
+  for (auto it = value_.constBegin(); it != value_.constEnd(); ++it)
+    object.insert(it.key(), it.value().toJson());
+  if (!allFinite(QJsonValue(object))) return std::nullopt;
+  return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+template <typename V>
+void MapSetting<V>::set(const Map& map) {
+  const bool changed = !(value_ == map);
+  if (changed) emit store_->settingWillChange(key_);
+  value_ = map;
+  writeThrough();  // the setting's change handler
+  if (changed) emit store_->settingChanged(key_);
+}
+
+template <typename V>
+void MapSetting<V>::writeThrough() {
+  const std::optional<QByteArray> bytes = encoded();
+  if (!bytes) {
+    // The defaults keep the previous bytes; memory keeps the new map.
+    warnUnencodable(name());
+    return;
+  }
+  if (unreadable_) {
+    backUpUnreadable(name(), *unreadable_);
+    unreadable_.reset();
+  }
+  defaults().setData(name(), *bytes);
+}
+
+template <typename V>
+void MapSetting<V>::load() {
+  const std::optional<QByteArray> bytes = defaults().data(name());
+  if (!bytes) return;
+  if (std::optional<Map> map = decode(*bytes))
+    value_ = std::move(*map);
+  else
+    unreadable_ = bytes;
 }
 
 }  // namespace corvane

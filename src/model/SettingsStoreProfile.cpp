@@ -1,6 +1,6 @@
 #include "model/ListTraits.h"
 #include "model/SettingsStore.h"
-#include "platform/Clock.h"
+#include "platform/Platform.h"
 
 namespace corvane {
 

@@ -10,6 +10,8 @@
 // The store's fields, accessors, setters, keys, loading, profile and reset are
 // all generated from this table.
 
+#include "model/ButtonMapping.h"
+
 #define CORVANE_SETTINGS(X)                                                      \
   X(Bool, isEnabled, bool, true, InProfile)                                      \
   X(Bool, smoothScrollEnabled, bool, true, InProfile)                            \
@@ -40,6 +42,7 @@
   X(Bool, panClickThrough, bool, true, InProfile)                                \
   X(Bool, panMomentum, bool, true, InProfile)                                    \
   X(Bool, panDirInvert, bool, false, InProfile)                                  \
+  X(List, buttonMappings, ButtonMapping, {}, InProfile)                          \
   X(Bool, fnInversion, bool, false, InProfile)                                   \
   X(Bool, functionKeysEnabled, bool, true, InProfile)                            \
   X(Bool, deviceIsolationEnabled, bool, true, InProfile)                         \

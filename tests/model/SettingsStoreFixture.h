@@ -1,6 +1,9 @@
 #pragma once
 
 #include "model/SettingsStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include "platform/sim/SimPlatform.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +22,7 @@ class SettingsStoreTest : public ::testing::Test {
   void recreate() {
     store.reset();
     defaults.setWriteObserver({});
-    store = std::make_unique<SettingsStore>(defaults, platform.mainScheduler(), platform.clock());
+    store = std::make_unique<SettingsStore>(defaults, platform);
     SettingsHooks& hooks = store->hooks();
     hooks.hideDropShelf = [this] { events << "hideDropShelf"; };
     hooks.startAnalytics = [this] { events << "startAnalytics"; };

@@ -93,7 +93,7 @@ const Default kScalarDefaults[] = {
 TEST_F(SettingsStoreTest, NothingStoredGivesEveryDefaultAndWritesNothing) {
   int writes = 0;
   defaults.setWriteObserver([&](const QString&) { ++writes; });
-  SettingsStore fresh(defaults, platform.mainScheduler(), platform.clock());
+  SettingsStore fresh(defaults, platform);
   for (const Default& d : kScalarDefaults)
     EXPECT_EQ(fresh.value(d.key), d.expected) << settingName(d.key).toStdString();
   EXPECT_EQ(writes, 0);
@@ -128,7 +128,7 @@ TEST_F(SettingsStoreTest, LoadAcceptsOnlyValuesTheTypeHoldsExactly) {
   for (const Case& c : cases) {
     UserDefaults stored;
     stored.set(c.key, c.stored);
-    SettingsStore loaded(stored, platform.mainScheduler(), platform.clock());
+    SettingsStore loaded(stored, platform);
     SettingKey key = SettingKey::count;
     for (int i = 0; i < kSettingCount; ++i)
       if (settingName(SettingKey(i)) == QLatin1String(c.key)) key = SettingKey(i);
@@ -294,7 +294,7 @@ TEST_F(SettingsStoreTest, AssignmentsCarryOverToTheNextLaunch) {
 TEST(SettingsStoreThreaded, SmootherReadsAreRaceFree) {
   SimPlatform platform;
   UserDefaults defaults;
-  SettingsStore store(defaults, platform.mainScheduler(), platform.clock());
+  SettingsStore store(defaults, platform);
   std::atomic<bool> stop{false};
   std::atomic<int> torn{0};
   std::thread reader([&] {
