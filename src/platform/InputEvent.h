@@ -25,6 +25,7 @@ enum class EventType : uint32_t {
   keyDown = 10,
   keyUp = 11,
   flagsChanged = 12,
+  systemDefined = 14,  // media and brightness keys
   scrollWheel = 22,
   tabletPointer = 23,
   tabletProximity = 24,
@@ -65,6 +66,10 @@ constexpr uint32_t scrollWheelEventPointDeltaAxis3 = 98;
 constexpr uint32_t scrollWheelEventScrollPhase = 99;
 constexpr uint32_t scrollWheelEventScrollCount = 100;
 constexpr uint32_t scrollWheelEventMomentumPhase = 123;
+// Carried by system-defined events (media keys): their subtype and two data words.
+constexpr uint32_t systemDefinedSubtype = 0x10000;
+constexpr uint32_t systemDefinedData1 = 0x10001;
+constexpr uint32_t systemDefinedData2 = 0x10002;
 }  // namespace EventField
 
 // Event flag bits.

@@ -13,7 +13,13 @@ namespace corvane {
 
 class AccessibilityService;
 class AccessibilityTrust;
+class DisplayLinkFactory;
 class Displays;
+class DockNotifier;
+class EventPoster;
+class HidSystem;
+class ScriptRunner;
+class SystemTools;
 class WindowList;
 class Workspace;
 
@@ -38,6 +44,12 @@ class Platform {
   virtual AccessibilityService& accessibility() = 0;
   virtual AccessibilityTrust& accessibilityTrust() = 0;
   virtual WindowList& windowList() = 0;
+  virtual EventPoster& eventPoster() = 0;
+  virtual DisplayLinkFactory& displayLinkFactory() = 0;
+  virtual HidSystem& hidSystem() = 0;
+  virtual DockNotifier& dockNotifier() = 0;
+  virtual ScriptRunner& scriptRunner() = 0;
+  virtual SystemTools& systemTools() = 0;
 
   // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
   // set in the environment, else the Linux implementation. Made on first use.

@@ -1,10 +1,16 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/DeviceAccessTrust.h"
+#include "platform/linux/GsettingsHidSystem.h"
 #include "platform/linux/LinuxAccessibilityService.h"
+#include "platform/linux/LinuxDockNotifier.h"
+#include "platform/linux/LinuxEventPoster.h"
+#include "platform/linux/LinuxScriptRunner.h"
+#include "platform/linux/LinuxSystemTools.h"
 #include "platform/linux/LinuxWindowList.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtDisplays.h"
+#include "platform/linux/ThreadDisplayLink.h"
 #include "platform/linux/ThreadWorkQueue.h"
 
 namespace corvane {
@@ -34,6 +40,32 @@ AccessibilityTrust& LinuxPlatform::accessibilityTrust() {
 
 WindowList& LinuxPlatform::windowList() {
   return lazy(windowList_, [] { return std::make_unique<LinuxWindowList>(); });
+}
+
+EventPoster& LinuxPlatform::eventPoster() {
+  return lazy(poster_, [] { return std::make_unique<LinuxEventPoster>(); });
+}
+
+DisplayLinkFactory& LinuxPlatform::displayLinkFactory() {
+  Displays& screens = displays();
+  return lazy(displayLinks_, [&] { return std::make_unique<ThreadDisplayLinkFactory>(screens); });
+}
+
+HidSystem& LinuxPlatform::hidSystem() {
+  return lazy(hid_, [] { return std::make_unique<GsettingsHidSystem>(); });
+}
+
+DockNotifier& LinuxPlatform::dockNotifier() {
+  return lazy(dock_, [] { return std::make_unique<LinuxDockNotifier>(); });
+}
+
+ScriptRunner& LinuxPlatform::scriptRunner() {
+  return lazy(scripts_, [] { return std::make_unique<LinuxScriptRunner>(); });
+}
+
+SystemTools& LinuxPlatform::systemTools() {
+  Workspace& apps = workspace();
+  return lazy(tools_, [&] { return std::make_unique<LinuxSystemTools>(apps); });
 }
 
 }  // namespace corvane

@@ -27,6 +27,12 @@ class LinuxPlatform : public Platform {
   AccessibilityService& accessibility() override;
   AccessibilityTrust& accessibilityTrust() override;
   WindowList& windowList() override;
+  EventPoster& eventPoster() override;
+  DisplayLinkFactory& displayLinkFactory() override;
+  HidSystem& hidSystem() override;
+  DockNotifier& dockNotifier() override;
+  ScriptRunner& scriptRunner() override;
+  SystemTools& systemTools() override;
 
  private:
   template <class T, class Make>
@@ -45,6 +51,12 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<AccessibilityService> accessibility_;
   std::unique_ptr<AccessibilityTrust> trust_;
   std::unique_ptr<WindowList> windowList_;
+  std::unique_ptr<EventPoster> poster_;
+  std::unique_ptr<DisplayLinkFactory> displayLinks_;
+  std::unique_ptr<HidSystem> hid_;
+  std::unique_ptr<DockNotifier> dock_;
+  std::unique_ptr<ScriptRunner> scripts_;
+  std::unique_ptr<SystemTools> tools_;
 };
 
 }  // namespace corvane

@@ -5,9 +5,15 @@
 #include "platform/sim/SimAccessibilityTrust.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplayLinkFactory.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimDockNotifier.h"
+#include "platform/sim/SimEventPoster.h"
+#include "platform/sim/SimHidSystem.h"
 #include "platform/sim/SimMainScheduler.h"
+#include "platform/sim/SimScriptRunner.h"
 #include "platform/sim/SimSystemInfo.h"
+#include "platform/sim/SimSystemTools.h"
 #include "platform/sim/SimTimeline.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWorkQueue.h"
@@ -34,6 +40,12 @@ class SimPlatform : public Platform {
   AccessibilityService& accessibility() override { return accessibility_; }
   AccessibilityTrust& accessibilityTrust() override { return trust_; }
   WindowList& windowList() override { return windowList_; }
+  EventPoster& eventPoster() override { return poster_; }
+  DisplayLinkFactory& displayLinkFactory() override { return displayLinks_; }
+  HidSystem& hidSystem() override { return hid_; }
+  DockNotifier& dockNotifier() override { return dock_; }
+  ScriptRunner& scriptRunner() override { return scripts_; }
+  SystemTools& systemTools() override { return tools_; }
 
   SimClock& simClock() { return clock_; }
   SimMainScheduler& simMainScheduler() { return main_; }
@@ -49,6 +61,12 @@ class SimPlatform : public Platform {
   SimAccessibilityService& simAccessibility() { return accessibility_; }
   SimAccessibilityTrust& simAccessibilityTrust() { return trust_; }
   SimWindowList& simWindowList() { return windowList_; }
+  SimEventPoster& simEventPoster() { return poster_; }
+  SimDisplayLinkFactory& simDisplayLinkFactory() { return displayLinks_; }
+  SimHidSystem& simHidSystem() { return hid_; }
+  SimDockNotifier& simDockNotifier() { return dock_; }
+  SimScriptRunner& simScriptRunner() { return scripts_; }
+  SimSystemTools& simSystemTools() { return tools_; }
 
  private:
   SimClock clock_;
@@ -61,6 +79,12 @@ class SimPlatform : public Platform {
   SimAccessibilityService accessibility_{desktop_, clock_};
   SimAccessibilityTrust trust_;
   SimWindowList windowList_{desktop_};
+  SimEventPoster poster_{clock_, desktop_};
+  SimDisplayLinkFactory displayLinks_{timeline_};
+  SimHidSystem hid_{clock_};
+  SimDockNotifier dock_{clock_};
+  SimScriptRunner scripts_{clock_};
+  SimSystemTools tools_{clock_};
 };
 
 }  // namespace corvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+// The system-wide pointer acceleration setting. Main thread.
+class HidSystem {
+ public:
+  virtual ~HidSystem() = default;
+
+  // Whether this system lets the program change the setting at all.
+  virtual bool isAccelerationSettable() const = 0;
+  // value: the acceleration in 16.16 fixed point (65536 is 1.0), or −1 to
+  // switch acceleration off. False when nothing was changed.
+  virtual bool setPointerAcceleration(int64_t value) = 0;
+};
+
+}  // namespace corvane

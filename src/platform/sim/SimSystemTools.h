@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/SystemTools.h"
+#include "platform/sim/SimClock.h"
+
+#include <mutex>
+#include <vector>
+
+namespace corvane {
+
+// A call made on the simulated system tools.
+struct SystemToolCall {
+  enum class Kind { resetAccessibilityPermission, openAccessibilitySettings, relaunch, revealApplication };
+  double time = 0;
+  Kind kind = Kind::resetAccessibilityPermission;
+  QString bundleIdentifier;  // for resets
+};
+
+// Records every call with its virtual time; each answers as scripted
+// (by default: the reset succeeds, the rest succeed).
+class SimSystemTools : public SystemTools {
+ public:
+  explicit SimSystemTools(SimClock& clock) : clock_(clock) {}
+
+  ToolOutcome resetAccessibilityPermission(const QString& bundleIdentifier) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({clock_.now(), SystemToolCall::Kind::resetAccessibilityPermission, bundleIdentifier});
+    return resetOutcome_;
+  }
+  bool openAccessibilitySettings() override {
+    return record(SystemToolCall::Kind::openAccessibilitySettings);
+  }
+  bool relaunch() override { return record(SystemToolCall::Kind::relaunch); }
+  bool revealApplication() override { return record(SystemToolCall::Kind::revealApplication); }
+
+  void setResetOutcome(ToolOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    resetOutcome_ = std::move(outcome);
+  }
+  void setSucceeds(bool succeeds) {
+    std::lock_guard lock(mutex_);
+    succeeds_ = succeeds;
+  }
+  std::vector<SystemToolCall> calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  bool record(SystemToolCall::Kind kind) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({clock_.now(), kind, {}});
+    return succeeds_;
+  }
+
+  SimClock& clock_;
+  mutable std::mutex mutex_;
+  ToolOutcome resetOutcome_{true, 0, {}};
+  bool succeeds_ = true;
+  std::vector<SystemToolCall> calls_;
+};
+
+}  // namespace corvane
