@@ -17,8 +17,15 @@ class DisplayLinkFactory;
 class Displays;
 class DockNotifier;
 class EventPoster;
+class EventTapService;
+class HidDevices;
 class HidSystem;
+class InputIdle;
+class LoginItems;
+class PermissionNotifications;
+class PowerEvents;
 class ScriptRunner;
+class SessionInfo;
 class SystemTools;
 class WindowList;
 class Workspace;
@@ -50,6 +57,13 @@ class Platform {
   virtual DockNotifier& dockNotifier() = 0;
   virtual ScriptRunner& scriptRunner() = 0;
   virtual SystemTools& systemTools() = 0;
+  virtual EventTapService& eventTaps() = 0;
+  virtual PermissionNotifications& permissionNotifications() = 0;
+  virtual PowerEvents& powerEvents() = 0;
+  virtual SessionInfo& sessionInfo() = 0;
+  virtual InputIdle& inputIdle() = 0;
+  virtual HidDevices& hidDevices() = 0;
+  virtual LoginItems& loginItems() = 0;
 
   // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
   // set in the environment, else the Linux implementation. Made on first use.

@@ -1,17 +1,26 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/DeviceAccessTrust.h"
+#include "platform/linux/DevicePermissionNotifications.h"
 #include "platform/linux/GsettingsHidSystem.h"
 #include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxDockNotifier.h"
 #include "platform/linux/LinuxEventPoster.h"
+#include "platform/linux/LinuxEventTapService.h"
+#include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/LinuxScriptRunner.h"
 #include "platform/linux/LinuxSystemTools.h"
 #include "platform/linux/LinuxWindowList.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/LogindPowerEvents.h"
+#include "platform/linux/LogindSessionInfo.h"
 #include "platform/linux/QtDisplays.h"
+#include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/ThreadDisplayLink.h"
 #include "platform/linux/ThreadWorkQueue.h"
+#include "platform/linux/XdgLoginItems.h"
+
+#include <QCoreApplication>
 
 namespace corvane {
 
@@ -66,6 +75,35 @@ ScriptRunner& LinuxPlatform::scriptRunner() {
 SystemTools& LinuxPlatform::systemTools() {
   Workspace& apps = workspace();
   return lazy(tools_, [&] { return std::make_unique<LinuxSystemTools>(apps); });
+}
+
+EventTapService& LinuxPlatform::eventTaps() {
+  return lazy(taps_, [] { return std::make_unique<LinuxEventTapService>(); });
+}
+
+PermissionNotifications& LinuxPlatform::permissionNotifications() {
+  return lazy(permissions_, [] { return std::make_unique<DevicePermissionNotifications>(); });
+}
+
+PowerEvents& LinuxPlatform::powerEvents() {
+  return lazy(power_, [] { return std::make_unique<LogindPowerEvents>(); });
+}
+
+SessionInfo& LinuxPlatform::sessionInfo() {
+  return lazy(session_, [] { return std::make_unique<LogindSessionInfo>(); });
+}
+
+InputIdle& LinuxPlatform::inputIdle() {
+  return lazy(idle_, [] { return std::make_unique<LinuxInputIdle>(); });
+}
+
+HidDevices& LinuxPlatform::hidDevices() {
+  return lazy(devices_, [] { return std::make_unique<SysfsHidDevices>(); });
+}
+
+LoginItems& LinuxPlatform::loginItems() {
+  return lazy(login_,
+              [] { return std::make_unique<XdgLoginItems>(QCoreApplication::applicationFilePath()); });
 }
 
 }  // namespace corvane

@@ -33,6 +33,13 @@ class LinuxPlatform : public Platform {
   DockNotifier& dockNotifier() override;
   ScriptRunner& scriptRunner() override;
   SystemTools& systemTools() override;
+  EventTapService& eventTaps() override;
+  PermissionNotifications& permissionNotifications() override;
+  PowerEvents& powerEvents() override;
+  SessionInfo& sessionInfo() override;
+  InputIdle& inputIdle() override;
+  HidDevices& hidDevices() override;
+  LoginItems& loginItems() override;
 
  private:
   template <class T, class Make>
@@ -57,6 +64,13 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<DockNotifier> dock_;
   std::unique_ptr<ScriptRunner> scripts_;
   std::unique_ptr<SystemTools> tools_;
+  std::unique_ptr<EventTapService> taps_;
+  std::unique_ptr<PermissionNotifications> permissions_;
+  std::unique_ptr<PowerEvents> power_;
+  std::unique_ptr<SessionInfo> session_;
+  std::unique_ptr<InputIdle> idle_;
+  std::unique_ptr<HidDevices> devices_;
+  std::unique_ptr<LoginItems> login_;
 };
 
 }  // namespace corvane

@@ -9,9 +9,16 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimDockNotifier.h"
 #include "platform/sim/SimEventPoster.h"
+#include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimHidDevices.h"
 #include "platform/sim/SimHidSystem.h"
+#include "platform/sim/SimInputIdle.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMainScheduler.h"
+#include "platform/sim/SimPermissionNotifications.h"
+#include "platform/sim/SimPowerEvents.h"
 #include "platform/sim/SimScriptRunner.h"
+#include "platform/sim/SimSessionInfo.h"
 #include "platform/sim/SimSystemInfo.h"
 #include "platform/sim/SimSystemTools.h"
 #include "platform/sim/SimTimeline.h"
@@ -46,6 +53,13 @@ class SimPlatform : public Platform {
   DockNotifier& dockNotifier() override { return dock_; }
   ScriptRunner& scriptRunner() override { return scripts_; }
   SystemTools& systemTools() override { return tools_; }
+  EventTapService& eventTaps() override { return taps_; }
+  PermissionNotifications& permissionNotifications() override { return permissions_; }
+  PowerEvents& powerEvents() override { return power_; }
+  SessionInfo& sessionInfo() override { return session_; }
+  InputIdle& inputIdle() override { return idle_; }
+  HidDevices& hidDevices() override { return devices_; }
+  LoginItems& loginItems() override { return login_; }
 
   SimClock& simClock() { return clock_; }
   SimMainScheduler& simMainScheduler() { return main_; }
@@ -67,6 +81,13 @@ class SimPlatform : public Platform {
   SimDockNotifier& simDockNotifier() { return dock_; }
   SimScriptRunner& simScriptRunner() { return scripts_; }
   SimSystemTools& simSystemTools() { return tools_; }
+  SimEventTapService& simEventTaps() { return taps_; }
+  SimPermissionNotifications& simPermissionNotifications() { return permissions_; }
+  SimPowerEvents& simPowerEvents() { return power_; }
+  SimSessionInfo& simSessionInfo() { return session_; }
+  SimInputIdle& simInputIdle() { return idle_; }
+  SimHidDevices& simHidDevices() { return devices_; }
+  SimLoginItems& simLoginItems() { return login_; }
 
  private:
   SimClock clock_;
@@ -85,6 +106,13 @@ class SimPlatform : public Platform {
   SimDockNotifier dock_{clock_};
   SimScriptRunner scripts_{clock_};
   SimSystemTools tools_{clock_};
+  SimInputIdle idle_{clock_};
+  SimEventTapService taps_{desktop_, trust_, idle_};
+  SimPermissionNotifications permissions_;
+  SimPowerEvents power_;
+  SimSessionInfo session_;
+  SimHidDevices devices_;
+  SimLoginItems login_;
 };
 
 }  // namespace corvane

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/EventTapLocation.h"
+#include "platform/InputEvent.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+enum class TapPlacement { headInsert, tailAppend };
+enum class TapOptions { active, listenOnly };  // listen-only taps can neither change nor drop events
+enum class TapVerdict { pass, swallow };
+
+// The mask bit of one event type (types from 64 on have none).
+constexpr uint64_t eventMaskBit(EventType type) {
+  const auto n = static_cast<uint32_t>(type);
+  return n < 64 ? (uint64_t(1) << n) : 0;
+}
+
+// Called on the main thread for every tapped event, and for the two
+// notifications that the system disabled the tap (types tapDisabledByTimeout
+// and tapDisabledByUserInput, whose verdict is ignored). The callback may
+// change the event in place, which replaces it; swallow drops it.
+using TapCallback = std::function<TapVerdict(EventType type, InputEvent& event)>;
+
+// One installed tap.
+class EventTap {
+ public:
+  virtual ~EventTap() = default;
+  // Callable from any thread and async-signal-safe, so a crash handler can
+  // give input back before the process dies.
+  virtual void setEnabled(bool enabled) = 0;
+  virtual bool isEnabled() const = 0;
+  virtual bool isValid() const = 0;
+  // Removes the tap for good: no further callbacks. Main thread.
+  virtual void invalidate() = 0;
+};
+
+// Taps on the input stream, and global monitors that watch what reaches other
+// applications. Main thread.
+class EventTapService {
+ public:
+  using MonitorId = uint64_t;
+  virtual ~EventTapService() = default;
+
+  // A new tap, disabled until enabled; null when the system refuses it.
+  virtual std::shared_ptr<EventTap> createTap(EventTapLocation location, TapPlacement placement,
+                                              TapOptions options, uint64_t eventMask,
+                                              TapCallback callback) = 0;
+  // Whether the system accepts a tap from this process right now: a
+  // listen-only tap with an empty mask, made and removed at once.
+  virtual bool probe() = 0;
+
+  // A monitor sees the events of its mask after every tap has acted on them:
+  // never an event a tap swallowed, and a replaced event as replaced. It cannot
+  // change them. Returns 0 when the system refuses the monitor.
+  virtual MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) = 0;
+  virtual void removeGlobalMonitor(MonitorId id) = 0;
+};
+
+}  // namespace corvane
