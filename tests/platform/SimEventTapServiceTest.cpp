@@ -205,3 +205,34 @@ TEST(SimSystemState, SessionPowerPermissionsDevicesAndLoginItems) {
   EXPECT_TRUE(login.isEnabled());
   EXPECT_EQ(platform.simLoginItems().requests(), (std::vector<bool>{true, false}));
 }
+
+TEST_F(SimEventTapTest, CallbacksMayCreateTapsAndMonitorsMayRemoveThemselves) {
+  std::shared_ptr<EventTap> second;
+  int secondCalls = 0;
+  auto first = service().createTap(EventTapLocation::hid, TapPlacement::tailAppend, TapOptions::active,
+                                   kPointerMask, [&](EventType, InputEvent&) {
+                                     if (!second) {
+                                       second = service().createTap(
+                                           EventTapLocation::hid, TapPlacement::headInsert,
+                                           TapOptions::active, kPointerMask, [&](EventType, InputEvent&) {
+                                             ++secondCalls;
+                                             return TapVerdict::pass;
+                                           });
+                                       second->setEnabled(true);
+                                     }
+                                     return TapVerdict::pass;
+                                   });
+  first->setEnabled(true);
+  int monitorCalls = 0;
+  EventTapService::MonitorId id = 0;
+  id = service().addGlobalMonitor(kPointerMask, [&](const InputEvent&) {
+    ++monitorCalls;
+    service().removeGlobalMonitor(id);
+  });
+  EXPECT_EQ(sim().deliver(wheel(1)).tapsCalled, 1);  // the new tap starts with the next event
+  EXPECT_EQ(sim().deliver(wheel(1)).tapsCalled, 2);
+  EXPECT_EQ(secondCalls, 1);
+  EXPECT_EQ(monitorCalls, 1);
+  EXPECT_EQ(sim().monitorCount(), 0);
+  EXPECT_EQ(sim().taps().front().get(), second.get());  // head-inserted
+}

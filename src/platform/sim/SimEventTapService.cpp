@@ -34,13 +34,20 @@ std::shared_ptr<EventTap> SimEventTapService::createTap(EventTapLocation locatio
   }
   auto tap = std::make_shared<SimEventTap>(nextTapId_++, location, placement, options, eventMask,
                                            std::move(callback));
+  last_ = tap;
+  if (delivering_ > 0)
+    pending_.emplace_back(tap, placement);
+  else
+    place(tap, placement);
+  return tap;
+}
+
+void SimEventTapService::place(const std::shared_ptr<SimEventTap>& tap, TapPlacement placement) {
   std::erase_if(taps_, [](const auto& weak) { return weak.expired(); });
   if (placement == TapPlacement::headInsert)
     taps_.insert(taps_.begin(), tap);
   else
     taps_.push_back(tap);
-  last_ = tap;
-  return tap;
 }
 
 bool SimEventTapService::probe() {
@@ -52,12 +59,17 @@ EventTapService::MonitorId SimEventTapService::addGlobalMonitor(
     uint64_t eventMask, std::function<void(const InputEvent&)> handler) {
   if (refusesMonitors_) return 0;
   const MonitorId id = nextMonitorId_++;
-  monitors_.emplace(id, std::make_pair(eventMask, std::move(handler)));
+  monitors_.emplace(id, Monitor{eventMask, std::move(handler), false});
   return id;
 }
 
 void SimEventTapService::removeGlobalMonitor(MonitorId id) {
-  monitors_.erase(id);
+  auto it = monitors_.find(id);
+  if (it == monitors_.end()) return;
+  if (delivering_ > 0)
+    it->second.removed = true;  // deliver() is walking the map
+  else
+    monitors_.erase(it);
 }
 
 std::vector<std::shared_ptr<SimEventTap>> SimEventTapService::taps() const {
@@ -68,6 +80,7 @@ std::vector<std::shared_ptr<SimEventTap>> SimEventTapService::taps() const {
 }
 
 TapDelivery SimEventTapService::deliver(const InputEvent& event) {
+  // Nothing here allocates, so benchmarks of the engine's callback can drive it.
   const EventType type = event.type();
   if (isPointerEvent(type)) desktop_.setPointer(event.location());
   idle_.noteEvent(type);
@@ -75,8 +88,11 @@ TapDelivery SimEventTapService::deliver(const InputEvent& event) {
   TapDelivery result;
   result.event = event;
   const uint64_t bit = eventMaskBit(type);
-  for (const auto& tap : taps()) {
-    if (!tap->isEnabled() || tap->isSilenced() || !(tap->mask() & bit)) continue;
+  ++delivering_;
+  // Taps made by a callback wait in pending_ until this delivery ends, so the list holds still.
+  for (size_t i = 0; i < taps_.size(); ++i) {
+    const auto tap = taps_[i].lock();
+    if (!tap || !tap->isValid() || !tap->isEnabled() || tap->isSilenced() || !(tap->mask() & bit)) continue;
     ++result.tapsCalled;
     if (tap->options() == TapOptions::listenOnly) {
       InputEvent copy = result.event;
@@ -86,14 +102,23 @@ TapDelivery SimEventTapService::deliver(const InputEvent& event) {
     if (tap->callback_(type, result.event) == TapVerdict::swallow) {
       result.outcome = TapDelivery::Outcome::swallowed;
       result.event = event;
-      return result;
+      break;
     }
   }
-  result.outcome = result.event == event ? TapDelivery::Outcome::passed : TapDelivery::Outcome::replaced;
-  // Copy first: a handler may remove monitors (an overlay that closes).
-  const auto monitors = monitors_;
-  for (const auto& [id, entry] : monitors)
-    if ((entry.first & eventMaskBit(result.event.type())) && monitors_.count(id)) entry.second(result.event);
+  if (!result.swallowed()) {
+    result.outcome = result.event == event ? TapDelivery::Outcome::passed : TapDelivery::Outcome::replaced;
+    // Monitors added by a handler start with the next event; removed ones are only marked.
+    const MonitorId last = nextMonitorId_;
+    const uint64_t outBit = eventMaskBit(result.event.type());
+    for (auto& [id, monitor] : monitors_)
+      if (id < last && !monitor.removed && (monitor.mask & outBit)) monitor.handler(result.event);
+  }
+  if (--delivering_ == 0) {
+    std::erase_if(monitors_, [](const auto& entry) { return entry.second.removed; });
+    for (auto& [weak, placement] : pending_)
+      if (auto tap = weak.lock()) place(tap, placement);
+    pending_.clear();
+  }
   return result;
 }
 

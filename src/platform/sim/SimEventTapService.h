@@ -5,6 +5,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInputIdle.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <vector>
@@ -104,11 +105,15 @@ class SimEventTapService : public EventTapService {
   int createCount() const { return creates_; }
   int refusedCount() const { return refused_; }
   int probeCount() const { return probes_; }
-  int monitorCount() const { return int(monitors_.size()); }
+  int monitorCount() const {
+    return int(
+        std::count_if(monitors_.begin(), monitors_.end(), [](const auto& e) { return !e.second.removed; }));
+  }
 
  private:
   bool accepts() const { return !refuses_ && trust_.isProcessTrusted(); }
   void notify(EventTap& tap, EventType type);
+  void place(const std::shared_ptr<SimEventTap>& tap, TapPlacement placement);
 
   SimDesktop& desktop_;
   SimAccessibilityTrust& trust_;
@@ -119,8 +124,15 @@ class SimEventTapService : public EventTapService {
   MonitorId nextMonitorId_ = 1;
   int creates_ = 0, refused_ = 0, probes_ = 0;
   std::vector<std::weak_ptr<SimEventTap>> taps_;
+  std::vector<std::pair<std::weak_ptr<SimEventTap>, TapPlacement>> pending_;
   std::weak_ptr<SimEventTap> last_;
-  std::map<MonitorId, std::pair<uint64_t, std::function<void(const InputEvent&)>>> monitors_;
+  struct Monitor {
+    uint64_t mask;
+    std::function<void(const InputEvent&)> handler;
+    bool removed;
+  };
+  int delivering_ = 0;
+  std::map<MonitorId, Monitor> monitors_;
 };
 
 }  // namespace corvane
