@@ -1,4 +1,5 @@
 #include "model/JsonCoding.h"
+#include "model/KeyCodeMapper.h"
 #include "model/RadialMenuItem.h"
 #include "model/RadialMenuPreset.h"
 
@@ -152,4 +153,16 @@ TEST(RadialMenuPreset, ThreePresetsOfEightShortcutSlices) {
                 .toObject()
                 .value("modifiers"),
             1048576);
+}
+
+TEST(RadialMenuPreset, KeyCodesAreTheCodesOfTheNamedKeys) {
+  for (const RadialMenuPreset& preset : RadialMenuPreset::presets()) {
+    for (const RadialMenuItem& item : preset.items) {
+      const KeyShortcut& shortcut = *item.action.shortcut();
+      // The key table calls code 51 "Delete"; the preset shows it as "Backspace".
+      const QString tableName = shortcut.keyName == "Backspace" ? QString("Delete") : shortcut.keyName;
+      EXPECT_EQ(KeyCodeMapper::keyCode(tableName), shortcut.keyCode)
+          << preset.id.toStdString() << " " << item.label.toStdString();
+    }
+  }
 }
