@@ -51,8 +51,12 @@ HttpResponse HttpResponse::notHttp(Failure failure, QString errorText) {
 
 HttpClient& HttpClient::shared() {
   if (HttpClient* c = overrideClient.load(std::memory_order_acquire)) return *c;
-  static QtHttpClient client;
-  return client;
+  static QtHttpClient* client = [] {
+    auto* c = new QtHttpClient();
+    c->setLoopbackOnly(qEnvironmentVariableIntValue("CORVANE_TEST_ENVIRONMENT") == 1);
+    return c;
+  }();
+  return *client;
 }
 
 void HttpClient::setShared(HttpClient* client) {

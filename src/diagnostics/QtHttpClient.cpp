@@ -1,5 +1,6 @@
 #include "diagnostics/QtHttpClient.h"
 
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,6 +23,12 @@ bool isErrorFromHttpStatus(QNetworkReply::NetworkError error) {
 bool isHttpScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+}
+bool isLoopback(const QUrl& url) {
+  const QString host = url.host().toLower();
+  if (host == QLatin1String("localhost")) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
 }
 }  // namespace
 
@@ -55,10 +62,15 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
     if (done) done(response);
   };
 
+  QString refusal;
   if (!request.url.isValid() || !isHttpScheme(request.url) || request.url.host().isEmpty()) {
-    QTimer::singleShot(0, this, [deliver] {
-      deliver(
-          HttpResponse::notHttp(HttpResponse::Failure::invalidRequest, QStringLiteral("invalid address")));
+    refusal = QStringLiteral("invalid address");
+  } else if (loopbackOnly_ && !isLoopback(request.url)) {
+    refusal = QStringLiteral("only loopback addresses are allowed here");
+  }
+  if (!refusal.isEmpty()) {
+    QTimer::singleShot(0, this, [deliver, refusal] {
+      deliver(HttpResponse::notHttp(HttpResponse::Failure::invalidRequest, refusal));
     });
     return;
   }

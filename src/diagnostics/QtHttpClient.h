@@ -20,12 +20,17 @@ class QtHttpClient : public QObject, public HttpClient {
   void send(const HttpRequest& request, const QObject* context, Completion done,
             Progress progress = {}) override;
 
+  // Refuses every host but the loopback interface (the process-wide client under
+  // CORVANE_TEST_ENVIRONMENT=1, so that no test reaches the network).
+  void setLoopbackOnly(bool on) { loopbackOnly_ = on; }
+
   // Builds the result of a finished reply; public so that its rules are testable.
   static HttpResponse responseFrom(QNetworkReply* reply, bool timedOut, bool tooLarge);
 
  private:
   void start(const HttpRequest& request, const QObject* context, Completion done, Progress progress);
   QNetworkAccessManager* manager_;
+  bool loopbackOnly_ = false;
 };
 
 }  // namespace corvane

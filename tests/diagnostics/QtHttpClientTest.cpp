@@ -122,3 +122,16 @@ TEST(QtHttpClientTest, NonHttpAddressFailsWithoutTouchingTheNetwork) {
   const HttpResponse response = run(client, request);
   EXPECT_EQ(response.failure, HttpResponse::Failure::invalidRequest);
 }
+
+TEST(QtHttpClientTest, SharedClientStaysOnLoopbackUnderTheTestEnvironment) {
+  ASSERT_EQ(qEnvironmentVariableIntValue("CORVANE_TEST_ENVIRONMENT"), 1);
+  auto& shared = static_cast<QtHttpClient&>(HttpClient::shared());
+  HttpRequest request;
+  request.url = QUrl("https://example.com/api/analytics");
+  const HttpResponse refused = run(shared, request);
+  EXPECT_EQ(refused.failure, HttpResponse::Failure::invalidRequest);
+
+  LoopbackServer server("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  request.url = server.url("/ok");
+  EXPECT_EQ(run(shared, request).statusCode, 204);
+}

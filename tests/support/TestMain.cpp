@@ -12,8 +12,11 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
-  // Test discovery runs the program without the test environment; widgets still need a platform.
+  // The test environment is set here as well as by CTest, so that a test program run
+  // by hand (or listed during discovery) never touches the user's files or the network.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("CORVANE_TEST_ENVIRONMENT")) qputenv("CORVANE_TEST_ENVIRONMENT", "1");
+  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
   ::testing::InitGoogleTest(&argc, argv);
   TestApplication app(argc, argv);
   TestApplication::setApplicationName("Corvane");
