@@ -2,14 +2,10 @@
 #include "diagnostics/AnalyticsService.h"
 
 #include "CorvaneBuildInfo.h"
-#if __has_include("model/AppVersion.h")
 #include "model/AppVersion.h"
-#endif
+#include "model/PointingDeviceType.h"
 #include "model/SettingsStore.h"
-#if __has_include("platform/Displays.h")
 #include "platform/Displays.h"
-#define TMP_DISPLAYS 1
-#endif
 #include "platform/Platform.h"
 
 #include <QTimeZone>
@@ -24,25 +20,17 @@ T read(const std::function<T()>& hook, T fallback) {
   return hook ? hook() : fallback;
 }
 
-QString hex4(int value) {
+QString hex4(int64_t value) {
   return QString::asprintf("0x%04X", unsigned(value));
 }
 }  // namespace
 
 QString AnalyticsService::appVersionText() {
-#if __has_include("model/AppVersion.h")
   return AppVersion::shortString();
-#else
-  return QStringLiteral(CORVANE_VERSION);
-#endif
 }
 
 QString AnalyticsService::buildNumberText() {
-#if __has_include("model/AppVersion.h")
   return AppVersion::buildString();
-#else
-  return QStringLiteral(CORVANE_BUILD_NUMBER);
-#endif
 }
 
 QString AnalyticsService::bundleIdentifier() {
@@ -81,7 +69,6 @@ QJsonObject AnalyticsService::systemDiagnostics() {
   d.insert(QStringLiteral("isAccessibilityDesynced"),
            read(sources.accessibilityStatus, QString()) == QLatin1String("desyncedGhostEntry"));
 
-#ifdef TMP_DISPLAYS
   Displays& displays = env_.platform.displays();
   const QList<DisplayInfo> screens = displays.displays();
   d.insert(QStringLiteral("displayCount"), screens.size());
@@ -92,17 +79,16 @@ QJsonObject AnalyticsService::systemDiagnostics() {
     d.insert(QStringLiteral("mainDisplayScale"), main->scale);
     d.insert(QStringLiteral("mainDisplayRefreshRate"), qint64(std::lround(main->refreshRate)));
   }
-#endif
 
-  const std::vector<DiagnosticsSources::Device> devices = read(sources.connectedDevices, {});
+  const std::vector<PointingDevice> devices = read(sources.connectedDevices, {});
   d.insert(QStringLiteral("connectedPointerDeviceCount"), qint64(devices.size()));
   if (!devices.empty()) {
-    const DiagnosticsSources::Device& first = devices.front();
+    const PointingDevice& first = devices.front();
     d.insert(QStringLiteral("primaryDeviceName"), first.name);
     d.insert(QStringLiteral("primaryDeviceVendorID"), hex4(first.vendorID));
     d.insert(QStringLiteral("primaryDeviceProductID"), hex4(first.productID));
     d.insert(QStringLiteral("primaryDeviceTransport"), first.transport);
-    d.insert(QStringLiteral("primaryDeviceType"), first.typeText);
+    d.insert(QStringLiteral("primaryDeviceType"), toString(first.deviceType));
   }
 
   SettingsStore& s = env_.settings;

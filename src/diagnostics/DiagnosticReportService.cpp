@@ -4,10 +4,7 @@
 #include "diagnostics/LogSanitizer.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
-#if __has_include("platform/Displays.h")
 #include "platform/Displays.h"
-#define TMP_DISPLAYS 1
-#endif
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -83,11 +80,9 @@ SupportReport DiagnosticReportService::collect() const {
   r.osVersion = info.operatingSystemVersionString();
   r.architecture = info.architecture();
   r.physicalMemoryBytes = info.physicalMemoryBytes();
-#ifdef TMP_DISPLAYS
   for (const DisplayInfo& d : env_.platform.displays().displays()) {
     r.screens.push_back({d.frame.width(), d.frame.height(), d.scale});
   }
-#endif
   r.lowPowerMode = info.isLowPowerModeEnabled();
 
   const DiagnosticsSources& s = env_.sources;
@@ -97,7 +92,7 @@ SupportReport DiagnosticReportService::collect() const {
   r.circuitBreakerTripped = read(s.circuitBreakerTripped, false);
   r.circuitBreakerReason = read(s.circuitBreakerReason, std::optional<QString>());
   r.lastTimeoutDate = read(s.lastTimeoutDate, std::optional<QDateTime>());
-  r.devices = read(s.connectedDevices, std::vector<DiagnosticsSources::Device>());
+  r.devices = read(s.connectedDevices, std::vector<PointingDevice>());
 
   SettingsStore& st = env_.settings;
   r.masterSwitch = st.isEnabled();

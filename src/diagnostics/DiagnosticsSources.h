@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PointingDevice.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,18 +15,6 @@ namespace corvane {
 // Those components fill in their hooks at start-up; a hook left empty reads as
 // "off", "none" or zero. Every hook is called on the main thread.
 struct DiagnosticsSources {
-  // A connected pointing device as reports show it.
-  struct Device {
-    QString id;  // the key of its per-device override
-    QString name;
-    QString manufacturer;
-    int vendorID = 0;
-    int productID = 0;
-    QString transport;
-    QString typeText;              // "External Mouse", "Built-in Trackpad", …
-    QString suggestedProfileName;  // the built-in hardware profile suggested for it
-  };
-
   std::function<bool()> engineRunning;
   std::function<bool()> accessibilityGranted;
   std::function<bool()> circuitBreakerTripped;
@@ -32,7 +22,8 @@ struct DiagnosticsSources {
   std::function<std::optional<QDateTime>()> lastTimeoutDate;
   // The accessibility health status as its raw case name ("healthy", "desyncedGhostEntry", …).
   std::function<QString()> accessibilityStatus;
-  std::function<std::vector<Device>()> connectedDevices;
+  // The device manager's connected devices, in its order.
+  std::function<std::vector<PointingDevice>()> connectedDevices;
   std::function<int()> installedPluginCount;
   std::function<int()> enabledPluginCount;
 

@@ -1,5 +1,8 @@
 #include "diagnostics/SupportReport.h"
 
+#include "model/MouseHardwareProfile.h"
+#include "model/PointingDeviceType.h"
+
 #include <cmath>
 
 namespace corvane {
@@ -28,7 +31,7 @@ QString enabled(bool on) {
 QString trueFalse(bool on) {
   return on ? QStringLiteral("true") : QStringLiteral("false");
 }
-QString hex4(int value) {
+QString hex4(int64_t value) {
   return QString::asprintf("0x%04X", unsigned(value));
 }
 QString whole(double value) {
@@ -132,16 +135,18 @@ QString SupportReport::text() const {
   QString deviceBlock = QStringLiteral("Detected %1 pointing device(s):\n").arg(devices.size());
   if (devices.empty()) deviceBlock += QStringLiteral("  • No HID pointing devices detected.\n");
   for (size_t i = 0; i < devices.size(); ++i) {
-    const DiagnosticsSources::Device& d = devices[i];
+    const PointingDevice& d = devices[i];
     const auto found = deviceOverrides.find(d.id);
     const DeviceOverride* override = found == deviceOverrides.end() ? nullptr : &found->second;
-    const QString hardwareId = hex4(d.vendorID) + QLatin1Char(':') + hex4(d.productID);
+    const QString hardwareId = d.hardwareIdentifier();
     deviceBlock += QStringLiteral("  [%1] %2 (%3)\n").arg(i + 1).arg(d.name, d.manufacturer);
     deviceBlock += QStringLiteral("      • Hardware ID: %1 (VID: %2, PID: %3)\n")
                        .arg(hardwareId, hex4(d.vendorID), hex4(d.productID));
-    deviceBlock += QStringLiteral("      • Transport: %1 | Type: %2\n").arg(d.transport, d.typeText);
-    const QString profile =
-        override && override->assignedProfileId ? *override->assignedProfileId : d.suggestedProfileName;
+    deviceBlock +=
+        QStringLiteral("      • Transport: %1 | Type: %2\n").arg(d.transport, toString(d.deviceType));
+    const QString profile = override && override->assignedProfileId
+                                ? *override->assignedProfileId
+                                : MouseHardwareProfile::suggestedProfile(d).name;
     deviceBlock += QStringLiteral("      • Active Profile: ") + profile + QLatin1Char('\n');
     deviceBlock +=
         QStringLiteral("      • Smooth Scroll Override: ") +
@@ -192,12 +197,12 @@ QString SupportReport::text() const {
   QString gestureBlock = QStringLiteral("Mouse Gestures: %1 (13 built-in shapes, %2 custom user gestures)\n")
                              .arg(enabled(gesturesEnabled))
                              .arg(customGestures.size());
-  for (const Gesture& g : customGestures) {
+  for (const CustomGesture& g : customGestures) {
     // Concatenated, not arg(): a gesture name may itself contain "%1".
-    gestureBlock += QStringLiteral("  • '") + g.name + QStringLiteral("' (") + QString::number(g.pointCount) +
-                    QStringLiteral(" stroke points) -> ") + g.actionText + QStringLiteral(" [") +
-                    (g.isEnabled ? QStringLiteral("Active") : QStringLiteral("Disabled")) +
-                    QStringLiteral("]\n");
+    gestureBlock +=
+        QStringLiteral("  • '") + g.name + QStringLiteral("' (") + QString::number(g.rawPoints.size()) +
+        QStringLiteral(" stroke points) -> ") + g.action.displayName() + QStringLiteral(" [") +
+        (g.isEnabled ? QStringLiteral("Active") : QStringLiteral("Disabled")) + QStringLiteral("]\n");
   }
   t += section(5, "INPUT MAPPINGS & GESTURES",
                trimLineBreaks(mappingBlock) + QStringLiteral("\n\n") + trimLineBreaks(gestureBlock));

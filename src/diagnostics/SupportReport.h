@@ -2,6 +2,9 @@
 
 #include "diagnostics/DiagnosticsSources.h"
 #include "model/ButtonMapping.h"
+#include "model/CustomGesture.h"
+#include "model/DeviceOverride.h"
+#include "model/PointingDevice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,17 +23,6 @@ struct SupportReport {
     double width = 0;
     double height = 0;
     double scale = 1;
-  };
-  struct DeviceOverride {
-    std::optional<QString> assignedProfileId;
-    bool smoothScrollEnabled = true;
-    bool mmoKeypadEnabled = false;
-  };
-  struct Gesture {
-    QString name;
-    int pointCount = 0;
-    QString actionText;
-    bool isEnabled = true;
   };
 
   QDateTime reportTime;  // UTC
@@ -51,7 +43,7 @@ struct SupportReport {
   std::optional<QString> circuitBreakerReason;
   std::optional<QDateTime> lastTimeoutDate;
 
-  std::vector<DiagnosticsSources::Device> devices;
+  std::vector<PointingDevice> devices;
   std::map<QString, DeviceOverride> deviceOverrides;  // by device id
 
   bool smoothScrollEnabled = true;
@@ -67,7 +59,7 @@ struct SupportReport {
 
   std::vector<ButtonMapping> buttonMappings;
   bool gesturesEnabled = true;
-  std::vector<Gesture> customGestures;
+  std::vector<CustomGesture> customGestures;
 
   QString errorLogBlock;  // the diagnostic log's block of recent warnings and errors
 

@@ -58,8 +58,8 @@ class DiagnosticReportServiceTest : public ::testing::Test {
 
 TEST_F(DiagnosticReportServiceTest, ReportIsRedactedAndReadsTheStore) {
   sources_.connectedDevices = [] {
-    return std::vector<DiagnosticsSources::Device>{
-        {"d", "robin's mouse", "Robin Example GmbH", 1, 2, "Bluetooth", "External Mouse", "Generic"}};
+    return std::vector<PointingDevice>{{"d", "robin's mouse", "Robin Example GmbH", 1, 2, "Bluetooth",
+                                        PointingDeviceType::externalMouse, true, std::nullopt}};
   };
   log_.logWarning("EventTap", "tap lost at /home/robin/.config", "mail robin@example.org");
   store_.scrollSpeed.set(2.5);

@@ -23,8 +23,8 @@ SupportReport fixture() {
   r.accessibilityGranted = true;
   r.accessibilityStatus = "healthy";
   r.engineRunning = true;
-  r.devices = {
-      {"dev-1", "MX Master 3", "Logitech", 0x46D, 0x4082, "USB", "External Mouse", "Logitech MX Master"}};
+  r.devices = {{"dev-1", "MX Master 3", "Logitech", 0x46D, 0x4082, "USB", PointingDeviceType::externalMouse,
+                true, std::nullopt}};
   r.radialMenuItemCount = 8;
   r.radialMenuRadius = 120.7;
   r.buttonMappings = {
@@ -33,9 +33,21 @@ SupportReport fixture() {
       ButtonMapping{QUuid(),
                     ButtonEvent{4, ButtonTrigger::hold, EventModifiers::control | EventModifiers::command},
                     ButtonAction::doNothing(), false, false}};
-  r.customGestures = {{"Triangle", 42, "Mission Control", true}};
+  CustomGesture triangle;
+  triangle.name = "Triangle";
+  triangle.rawPoints.resize(42);
+  triangle.action = ButtonAction::systemAction(SystemAction::missionControl);
+  r.customGestures = {triangle};
   r.errorLogBlock = "• No error or warning events recorded in current session (System Healthy).\n";
   return r;
+}
+
+DeviceOverride overrideWith(std::optional<QString> profile, bool smooth, bool keypad) {
+  DeviceOverride o;
+  o.assignedProfileId = std::move(profile);
+  o.smoothScrollEnabled = smooth;
+  o.mmoKeypadEnabled = keypad;
+  return o;
 }
 
 const char* const kGolden =
@@ -75,7 +87,7 @@ const char* const kGolden =
     "  [1] MX Master 3 (Logitech)\n"
     "      • Hardware ID: 0x046D:0x4082 (VID: 0x046D, PID: 0x4082)\n"
     "      • Transport: USB | Type: External Mouse\n"
-    "      • Active Profile: Logitech MX Master\n"
+    "      • Active Profile: Logitech MX Master Series\n"
     "      • Smooth Scroll Override: Inherit (Default)\n"
     "      • MMO Keypad Active: Disabled\n"
     "\n"
@@ -141,15 +153,13 @@ TEST(SupportReportTest, Variants) {
       {"no screens", [](SupportReport& r) { r.screens.clear(); }, "• Active Displays:     None detected\n"},
       {"override names a profile",
        [](SupportReport& r) {
-         r.deviceOverrides["dev-1"] = {QString("custom-profile"), false, true};
+         r.deviceOverrides["dev-1"] = overrideWith(QString("custom-profile"), false, true);
        },
        "      • Active Profile: custom-profile\n      • Smooth Scroll Override: false\n"
        "      • MMO Keypad Active: true\n"},
       {"override without profile",
-       [](SupportReport& r) {
-         r.deviceOverrides["dev-1"] = {std::nullopt, true, false};
-       },
-       "      • Active Profile: Logitech MX Master\n      • Smooth Scroll Override: true\n"
+       [](SupportReport& r) { r.deviceOverrides["dev-1"] = overrideWith(std::nullopt, true, false); },
+       "      • Active Profile: Logitech MX Master Series\n      • Smooth Scroll Override: true\n"
        "      • MMO Keypad Active: false\n"},
       {"no mappings", [](SupportReport& r) { r.buttonMappings.clear(); },
        "Configured Button Mappings (0):\n  • Using native system mouse buttons (no overrides).\n\nMouse "

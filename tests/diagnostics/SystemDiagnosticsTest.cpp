@@ -72,7 +72,6 @@ TEST_F(SystemDiagnosticsTest, AlwaysPresentKeysAndValues) {
   EXPECT_EQ(test.value("userName").toString(), "TEST-CORV-ANE-001");
 }
 
-#if __has_include("platform/Displays.h")
 TEST_F(SystemDiagnosticsTest, Screens) {
   platform_.simDisplays().setDisplays({});
   QJsonObject d = snapshot();
@@ -98,18 +97,19 @@ TEST_F(SystemDiagnosticsTest, Screens) {
   EXPECT_EQ(d.value("mainDisplayWidth").toInt(), 1920);  // truncated
 }
 
-#endif
 TEST_F(SystemDiagnosticsTest, Devices) {
   QJsonObject d = snapshot();
   EXPECT_EQ(d.value("connectedPointerDeviceCount").toInt(), 0);
   for (const char* key : kDeviceKeys) EXPECT_FALSE(d.contains(key)) << key;
 
   sources_.connectedDevices = [] {
-    DiagnosticsSources::Device mouse{"dev-1", "MX Master 3", "Logitech",       0x46D,
-                                     0,       "USB",         "External Mouse", "MX"};
-    DiagnosticsSources::Device pad{"dev-2", "Touchpad", "Synaptics",         0x6CB,
-                                   0xCE26,  "I2C",      "Built-in Trackpad", ""};
-    return std::vector<DiagnosticsSources::Device>{mouse, pad};
+    PointingDevice mouse{
+        "dev-1", "MX Master 3", "Logitech", 0x46D, 0, "USB", PointingDeviceType::externalMouse,
+        true,    std::nullopt};
+    PointingDevice pad{
+        "dev-2", "Touchpad",  "Synaptics", 0x6CB, 0xCE26, "I2C", PointingDeviceType::builtInTrackpad,
+        true,    std::nullopt};
+    return std::vector<PointingDevice>{mouse, pad};
   };
   d = snapshot();
   EXPECT_EQ(d.value("connectedPointerDeviceCount").toInt(), 2);
