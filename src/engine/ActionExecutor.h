@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/ButtonAction.h"
+#include "model/KeyShortcut.h"
+#include "model/SystemAction.h"
+#include "platform/EventTapLocation.h"
+#include "platform/InputEvent.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class Clock;
+class Displays;
+class DockNotifier;
+class EventPoster;
+class MainScheduler;
+class Platform;
+class ScriptRunner;
+class WorkQueue;
+class Workspace;
+struct EngineServices;
+
+// Performs button actions: posts keystrokes, chords, media keys, clicks and
+// scrolls into the input stream (untagged, so they pass our own tap like
+// hardware input), asks the desktop shell for its overview, or calls the
+// snapping, overlay and shelf services. All work runs on the main thread.
+class ActionExecutor : public QObject {
+  Q_OBJECT
+ public:
+  // Whether the shell takes overview requests and whether scripts can run are
+  // decided once here, as the choice of fallbacks never changes while running.
+  ActionExecutor(Platform& platform, EngineServices& services, QObject* parent = nullptr);
+  ~ActionExecutor() override;
+
+  static ActionExecutor& shared();
+
+  // Returns at once from any thread; the action runs on a later turn of the main
+  // loop, and never after the executor is gone.
+  void executeAction(const ButtonAction& action);
+
+  static constexpr double kSpaceSwitchGap = 0.12;
+  static constexpr double kKeyUpDelay = 0.025;
+  static constexpr double kMiddleClickUpDelay = 0.02;
+
+ private:
+  enum class SourceState : int64_t { combinedSession = 0, hidSystem = 1 };
+
+  void executeSystemAction(SystemAction action);
+  void sendDockNotification(const QString& name, void (ActionExecutor::*fallback)());
+  void missionControlFallback();
+  void appExposeFallback();
+  void showDesktopFallback();
+  void launchpadFallback();
+  // Opens the application, else posts nothing and returns false.
+  bool openLauncher(const QString& bundleIdentifier, const QString& fixedUrl);
+  void switchSpace(bool left);
+  void postKeyboardShortcut(const KeyShortcut& shortcut);
+  void postControlKeyChord(uint16_t keyCode);
+  void postMediaKey(uint32_t keyType);
+  void postDoubleClick();
+  void postMiddleClick();
+  void postScrollAction(SystemAction action);
+  void toggleDropShelf();
+  QPointF overlayPoint() const;
+
+  static InputEvent keyEvent(bool down, uint16_t keyCode, uint64_t flags, SourceState state);
+  void post(const InputEvent& event, EventTapLocation location = EventTapLocation::hid);
+  void later(double seconds, std::function<void()> fn);
+
+  EventPoster& poster_;
+  Displays& displays_;
+  Workspace& workspace_;
+  MainScheduler& main_;
+  const Clock& clock_;
+  ScriptRunner& scripts_;
+  DockNotifier& dock_;
+  EngineServices& services_;
+  std::unique_ptr<WorkQueue> scriptQueue_;
+  const bool dockAvailable_;
+  const bool scriptsAvailable_;
+  double lastSpaceSwitchTime_ = 0;  // main thread only
+};
+
+}  // namespace corvane
