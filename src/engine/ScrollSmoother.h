@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/InputEvent.h"
+#include "platform/WorkQueue.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+class Clock;
+class DisplayLink;
+class Displays;
+class EventPoster;
+class Platform;
+class SettingsStore;
+
+// Turns coarse wheel notches into a burst of tagged pixel scroll events, one per
+// display frame, easing out over the accumulated distance, so applications see
+// one continuous gesture (began, changed…, ended). Notches arriving during a
+// burst restart it over the larger total.
+//
+// The main thread accepts notches; frames run on the display-link thread (or on
+// the animator queue's 8 ms timer when no link could be made). Both share the
+// animation state under `mutex_`, which is never held while an event is posted
+// or the display link is started, stopped or switched.
+class ScrollSmoother {
+ public:
+  ScrollSmoother(SettingsStore& settings, Platform& platform);
+  // Stops the link and the timer; posts nothing.
+  ~ScrollSmoother();
+  ScrollSmoother(const ScrollSmoother&) = delete;
+  ScrollSmoother& operator=(const ScrollSmoother&) = delete;
+
+  static ScrollSmoother& shared();
+
+  // The event back when it is not smoothed (pass it on), nothing when the
+  // smoother took it over (swallow it). Main thread.
+  std::optional<InputEvent> handleScrollEvent(const InputEvent& event,
+                                              const std::optional<QString>& bundleID);
+  // Ends a running burst with an ended-phase event; nothing when idle. Main thread.
+  void cancelScrollAnimation();
+  // Cancels a running burst once the pointer has left the notch's location. Main thread.
+  void handleMouseMove(QPointF location);
+  bool isAnimating() const;
+
+  // Whether frames come from a display link (false: the 8 ms fallback timer).
+  bool hasDisplayLink() const { return displayLink_ != nullptr; }
+
+  // One frame of the running burst (display-link thread or animator queue).
+  void displayLinkFired();
+
+  // The ease-out curve at t in [0, 1] for a brake point (0.05 … 0.95 matter).
+  static double easeOutCubic(double t, double brakePoint);
+  // Burst length for a distance and a base duration, bounded for any input.
+  static int64_t burstFrames(double absoluteDistance, double duration);
+
+  static constexpr double kPixelsPerLine = 40;
+  static constexpr double kAccelerationWindow = 0.08;
+  static constexpr double kFallbackInterval = 0.008;
+  static constexpr double kExtraEventDelay = 0.004;
+  static constexpr double kMoveCancelDistance = 3.5;
+  static constexpr int64_t kMinFrames = 3;
+  // Far beyond any duration the settings offer (120 × 2.8); keeps a profile
+  // carrying 1e300 or NaN from producing an endless or undefined burst.
+  static constexpr int64_t kMaxFrames = 100000;
+
+ private:
+  struct Effective {
+    double duration;
+    double speed;
+    double acceleration;
+    bool verticalInvert;
+    bool horizontalInvert;
+  };
+  Effective effectiveSettings(const std::optional<QString>& bundleID) const;
+
+  void startDisplayLink();
+  void stopDisplayLink();
+  void updateDisplayLink(QPointF location);
+  void startFallbackTimer();
+  void stopFallbackTimer();
+  // After a burst ended on the frame thread: a notch may have started another
+  // one while the link was being stopped, so it gets its frames back.
+  void resumeIfRestarted();
+  void postSmoothScrollEvent(double deltaY, double deltaX, int phase, QPointF location);
+  void postEndedEvent(QPointF location);
+  void postScrollEvent(int32_t pixelsY, int32_t pixelsX, int64_t fixedY, int64_t fixedX, int phase,
+                       QPointF location);
+
+  SettingsStore& settings_;
+  EventPoster& poster_;
+  Displays& displays_;
+  const Clock& clock_;
+
+  mutable std::mutex mutex_;
+  // Guarded by mutex_.
+  bool isAnimating_ = false;
+  bool isGestureActive_ = false;
+  int64_t currentFrame_ = 0;
+  int64_t totalFrames_ = 0;
+  double accumulatedDeltaY_ = 0;
+  double accumulatedDeltaX_ = 0;
+  double subpixelRemainderY_ = 0;
+  double subpixelRemainderX_ = 0;
+  QPointF lastScrollLocation_;
+  WorkQueue::TaskId fallbackTimer_ = 0;
+
+  // Main thread only.
+  double lastScrollTime_ = 0;
+  uint32_t currentDisplayID_ = 0;
+
+  // Lets queued timer ticks and extra events tell that the smoother is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::unique_ptr<WorkQueue> timerQueue_;
+  std::unique_ptr<DisplayLink> displayLink_;  // fixed from construction on
+};
+
+}  // namespace corvane
