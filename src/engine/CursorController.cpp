@@ -1,0 +1,69 @@
+#include "engine/CursorController.h"
+
+#include "model/SettingsStore.h"
+#include "platform/HidSystem.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+CursorController::CursorController(SettingsStore& settings, Platform& platform)
+    : settings_(settings), hid_(platform.hidSystem()) {}
+
+CursorController& CursorController::shared() {
+  static CursorController instance(SettingsStore::shared(), Platform::current());
+  return instance;
+}
+
+InputEvent& CursorController::handleMouseMoved(InputEvent& event) {
+  if (!settings_.cursorControlEnabled()) return event;
+  double dx = event.doubleField(EventField::mouseEventDeltaX);
+  double dy = event.doubleField(EventField::mouseEventDeltaY);
+  if (!scaleDeltas(dx, dy, settings_.cursorSpeed(), settings_.cursorAcceleration(),
+                   settings_.disableAcceleration()))
+    return event;
+  event.setDoubleField(EventField::mouseEventDeltaX, dx);
+  event.setDoubleField(EventField::mouseEventDeltaY, dy);
+  return event;
+}
+
+bool CursorController::scaleDeltas(double& dx, double& dy, double speed, double acceleration,
+                                   bool disableAcceleration) {
+  double x = dx * speed;
+  double y = dy * speed;
+  const double m = std::sqrt(x * x + y * y);
+  if (disableAcceleration) {
+    if (m > 0) {
+      const double angle = std::atan2(y, x);
+      const double length = std::min(m / (acceleration + 1.0), m);
+      x = std::cos(angle) * length;
+      y = std::sin(angle) * length;
+    }
+  } else if (acceleration != 1.0 && m > 0) {
+    const double factor = std::pow(m, acceleration - 1.0);
+    x *= factor;
+    y *= factor;
+  }
+  if (std::isnan(x) || std::isnan(y)) return false;
+  dx = x;
+  dy = y;
+  return true;
+}
+
+std::optional<int64_t> CursorController::systemAccelerationValue(double acceleration,
+                                                                 bool disableAcceleration) {
+  if (disableAcceleration) return -1;
+  if (std::isnan(acceleration)) return std::nullopt;
+  return InputEvent::saturatingInt(acceleration * 65536.0);
+}
+
+void CursorController::applySystemSettings() {
+  if (!hid_.isAccelerationSettable()) return;
+  if (std::optional<int64_t> value =
+          systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration()))
+    hid_.setPointerAcceleration(*value);
+}
+
+}  // namespace corvane

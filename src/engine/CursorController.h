@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/InputEvent.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace corvane {
+
+class HidSystem;
+class Platform;
+class SettingsStore;
+
+// Pointer speed: rescales the deltas of every pointer move by the speed and the
+// acceleration curve, and pushes the acceleration setting to the system.
+// Main thread.
+class CursorController {
+ public:
+  CursorController(SettingsStore& settings, Platform& platform);
+  static CursorController& shared();
+
+  // Changes the event's delta fields in place and returns the same event.
+  InputEvent& handleMouseMoved(InputEvent& event);
+  // Pushes the global acceleration (or "off") to the system's pointer setting.
+  void applySystemSettings();
+
+  // The deltas after speed and acceleration; false when the settings give no
+  // usable result (NaN), in which case the deltas are left alone.
+  static bool scaleDeltas(double& dx, double& dy, double speed, double acceleration,
+                          bool disableAcceleration);
+  // 16.16 fixed point, −1 for "off"; absent when the acceleration is not a number.
+  static std::optional<int64_t> systemAccelerationValue(double acceleration, bool disableAcceleration);
+
+ private:
+  SettingsStore& settings_;
+  HidSystem& hid_;
+};
+
+}  // namespace corvane
