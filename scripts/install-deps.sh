@@ -11,6 +11,10 @@ packages=(
   bootstrap-icons fonts-dejavu-core
   libarchive-dev libssl-dev
 )
+# Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
+if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
