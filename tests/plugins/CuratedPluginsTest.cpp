@@ -1,0 +1,108 @@
+#include "plugins/CuratedPlugins.h"
+#include "plugins/PluginValidator.h"
+
+#include "model/KeyShortcutParser.h"
+#include "model/SystemAction.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+TEST(CuratedPluginsTest, FourteenValidPluginsWithStableIdsWithinARun) {
+  const std::vector<CorvPlugin>& all = CuratedPlugins::all();
+  ASSERT_EQ(all.size(), 14u);
+  EXPECT_EQ(&all, &CuratedPlugins::all());
+  EXPECT_EQ(all[0].id, "com.community.macos-power-tools");
+  EXPECT_EQ(all[13].id, "com.community.notion-workbench");
+
+  const QRegularExpression uuid("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+  QSet<QString> ids;
+  QSet<QString> sliceIds;
+  for (const CorvPlugin& plugin : all) {
+    SCOPED_TRACE(plugin.id.toStdString());
+    ids.insert(plugin.id);
+    EXPECT_TRUE(plugin.id.startsWith("com.community."));
+    const PluginValidationResult result = PluginValidator::validate(plugin);
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join('\n').toStdString();
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+    EXPECT_EQ(plugin.minAppVersion, "26.10.0");
+    EXPECT_TRUE(plugin.author.url.has_value() && plugin.author.url->endsWith("/plugins"));
+    EXPECT_FALSE(plugin.contents.customGestures.has_value());
+    ASSERT_TRUE(plugin.contents.radialMenu.has_value());
+    ASSERT_EQ(plugin.contents.radialMenu->size(), 8u);
+    for (const PluginRadialSlice& slice : *plugin.contents.radialMenu) {
+      ASSERT_TRUE(slice.id.has_value());
+      EXPECT_TRUE(uuid.match(*slice.id).hasMatch()) << slice.id->toStdString();
+      sliceIds.insert(*slice.id);
+      EXPECT_NE(slice.shortcut.has_value(), slice.systemAction.has_value()) << slice.label.toStdString();
+      EXPECT_FALSE(slice.colorHex.has_value());
+      // Every shortcut and system action of the catalogue is usable when applied.
+      EXPECT_TRUE(!slice.shortcut || KeyShortcutParser::parse(*slice.shortcut)) << slice.label.toStdString();
+      EXPECT_TRUE(!slice.systemAction || fromString<SystemAction>(*slice.systemAction))
+          << slice.label.toStdString();
+    }
+    if (plugin.contents.buttonMappings) {
+      for (const auto& [key, action] : *plugin.contents.buttonMappings) {
+        EXPECT_TRUE(key == "button3_click" || key == "button4_click");
+        EXPECT_NE(action.shortcut.has_value(), action.systemAction.has_value());
+        EXPECT_TRUE(!action.shortcut || KeyShortcutParser::parse(*action.shortcut));
+        EXPECT_TRUE(!action.systemAction || fromString<SystemAction>(*action.systemAction));
+      }
+    }
+  }
+  EXPECT_EQ(ids.size(), 14);
+  EXPECT_EQ(sliceIds.size(), 112);
+}
+
+TEST(CuratedPluginsTest, MappingsAndScrollOverrides) {
+  const std::vector<CorvPlugin>& all = CuratedPlugins::all();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const auto& mappings = all[i].contents.buttonMappings;
+    if (i == 6 || i == 7) {
+      EXPECT_FALSE(mappings.has_value()) << i + 1;
+    } else {
+      ASSERT_TRUE(mappings.has_value()) << i + 1;
+      EXPECT_EQ(mappings->size(), i == 1 ? 1u : 2u) << i + 1;
+    }
+  }
+  EXPECT_EQ(all[1].contents.buttonMappings->count("button4_click"), 1u);
+  EXPECT_EQ(all[4].contents.buttonMappings->at("button3_click").shortcut, "⌘Z");
+
+  // Durations are display frames (seconds × 60): a setting counted in frames
+  // must not collapse to its minimum when the plugin is applied.
+  struct Scroll {
+    size_t index;
+    double speed;
+    std::optional<double> duration;
+  };
+  const Scroll expected[] = {
+      {2, 1.25, 13.0}, {4, 1.15, std::nullopt}, {8, 1.15, 11.0}, {9, 1.2, 12.0}, {13, 1.15, 11.0}};
+  int withScroll = 0;
+  for (const CorvPlugin& plugin : all) withScroll += plugin.contents.scrollOverrides.has_value();
+  EXPECT_EQ(withScroll, 5);
+  for (const Scroll& s : expected) {
+    const auto& scroll = all[s.index].contents.scrollOverrides;
+    ASSERT_TRUE(scroll.has_value()) << s.index + 1;
+    EXPECT_EQ(scroll->speed, s.speed);
+    EXPECT_EQ(scroll->duration, s.duration);
+    EXPECT_EQ(scroll->smoothScrollEnabled, true);
+    EXPECT_FALSE(scroll->verticalInvert.has_value());
+    EXPECT_FALSE(scroll->horizontalInvert.has_value());
+  }
+  EXPECT_EQ(CuratedPlugins::framesFromSeconds(0.22), 13.0);
+}
+
+TEST(CuratedPluginsTest, EncodedPluginReadsBackEqual) {
+  for (const CorvPlugin& plugin : CuratedPlugins::all()) {
+    auto decoded = CorvPlugin::decode(plugin.encoded());
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(*decoded, plugin);
+  }
+}
+
+}  // namespace
+}  // namespace corvane
