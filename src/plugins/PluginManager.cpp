@@ -1,0 +1,271 @@
+#include "plugins/PluginManager.h"
+
+#include "diagnostics/HttpClient.h"
+#include "model/UserDefaults.h"
+#include "platform/BuildSettings.h"
+#include "platform/MainScheduler.h"
+#include "platform/Platform.h"
+#include "plugins/CorvPluginCatalog.h"
+#include "plugins/PluginApplier.h"
+#include "plugins/PluginValidator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <atomic>
+
+namespace corvane {
+
+namespace {
+
+std::atomic<PluginApplier*> sharedApplier{nullptr};
+
+// Used only when start-up forgot to register the settings side: plugins then
+// install and list, but change no settings, and the log says why.
+class UnwiredApplier : public PluginApplier {
+ public:
+  void applyPluginToSettings(const CorvPlugin&) override { warn(); }
+  void revertPluginFromSettings(const CorvPlugin&) override { warn(); }
+
+ private:
+  static void warn() { qWarning("[Corvane] plugin settings applier not registered"); }
+};
+
+std::optional<PluginError> writeAtomically(const QString& filePath, const QByteArray& bytes) {
+  QSaveFile file(filePath);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    return PluginError{PluginError::kFileDomain, int(file.error()),
+                       QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString())};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+PluginManager::PluginManager(Environment environment, bool startFetch, QObject* parent)
+    : QObject(parent), env_(std::move(environment)) {
+  QDir().mkpath(env_.pluginsDirectory);
+  loadEnabledIds();
+  loadInstalledPlugins();
+  loadCatalogCache();
+  if (startFetch) {
+    env_.mainScheduler.post([this] { fetchRemoteCatalog(false); }, this);
+  }
+}
+
+PluginManager::~PluginManager() = default;
+
+PluginManager& PluginManager::shared() {
+  static UnwiredApplier unwired;
+  static PluginManager manager(
+      Environment{UserDefaults::standard(), sharedApplier.load() ? *sharedApplier.load() : unwired,
+                  HttpClient::shared(), Platform::current().mainScheduler(), defaultPluginsDirectory(),
+                  defaultCatalogCacheFile(), defaultApiCatalogUrl(), defaultFallbackCatalogUrl()});
+  return manager;
+}
+
+void PluginManager::setSharedApplier(PluginApplier* applier) {
+  sharedApplier.store(applier);
+}
+
+QString PluginManager::defaultPluginsDirectory() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Plugins");
+}
+
+QString PluginManager::defaultCatalogCacheFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+         QStringLiteral("/catalog_cache.json");
+}
+
+QUrl PluginManager::defaultApiCatalogUrl() {
+  return BuildSettings::current().webServiceEndpoint(QStringLiteral("/api/plugins"));
+}
+
+QUrl PluginManager::defaultFallbackCatalogUrl() {
+  return BuildSettings::current().fallbackCatalogUrl;
+}
+
+// --- observable state ---
+
+void PluginManager::setInstalledPlugins(std::vector<CorvPlugin> plugins, bool always) {
+  if (!always && plugins == installedPlugins_) return;
+  installedPlugins_ = std::move(plugins);
+  {
+    std::lock_guard lock(countsMutex_);
+    installedCount_ = int(installedPlugins_.size());
+  }
+  emit installedPluginsChanged();
+}
+
+void PluginManager::setEnabledPluginIDs(QSet<QString> ids, bool always) {
+  if (!always && ids == enabledPluginIDs_) return;
+  enabledPluginIDs_ = std::move(ids);
+  {
+    std::lock_guard lock(countsMutex_);
+    enabledCount_ = int(enabledPluginIDs_.size());
+  }
+  emit enabledPluginIDsChanged();
+}
+
+void PluginManager::setRemoteCatalog(std::vector<CorvPlugin> plugins) {
+  if (plugins == remoteCatalog_) return;
+  remoteCatalog_ = std::move(plugins);
+  emit remoteCatalogChanged();
+}
+
+void PluginManager::setIsFetchingRemoteCatalog(bool fetching) {
+  if (fetching == isFetchingRemoteCatalog_) return;
+  isFetchingRemoteCatalog_ = fetching;
+  emit isFetchingRemoteCatalogChanged();
+}
+
+void PluginManager::setPendingPluginToInstall(std::optional<CorvPlugin> plugin) {
+  if (plugin == pendingPluginToInstall_) return;
+  pendingPluginToInstall_ = std::move(plugin);
+  emit pendingPluginToInstallChanged();
+}
+
+int PluginManager::installedPluginCount() const {
+  std::lock_guard lock(countsMutex_);
+  return installedCount_;
+}
+
+int PluginManager::enabledPluginCount() const {
+  std::lock_guard lock(countsMutex_);
+  return enabledCount_;
+}
+
+// --- persistence ---
+
+void PluginManager::loadEnabledIds() {
+  const std::optional<UserDefaults::Value> stored = env_.defaults.object(QString::fromLatin1(kEnabledIdsKey));
+  if (!stored) return;
+  if (const QStringList* ids = std::get_if<QStringList>(&*stored))
+    setEnabledPluginIDs(QSet<QString>(ids->begin(), ids->end()));
+}
+
+void PluginManager::saveEnabledIds() {
+  env_.defaults.setStringList(QString::fromLatin1(kEnabledIdsKey), QStringList(enabledPluginIDs_.values()));
+}
+
+void PluginManager::loadInstalledPlugins() {
+  QDir dir(env_.pluginsDirectory);
+  if (!dir.exists()) {
+    setInstalledPlugins({});
+    return;
+  }
+  const QFileInfoList entries = dir.entryInfoList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  std::vector<CorvPlugin> plugins;
+  for (const QFileInfo& entry : entries) {
+    const QString suffix = entry.suffix();
+    if (suffix != QLatin1String("corvplugin") && suffix != QLatin1String("json")) continue;
+    QFile file(entry.filePath());
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    if (auto plugin = CorvPlugin::decode(file.readAll()); plugin.ok())
+      plugins.push_back(std::move(plugin).value());
+  }
+  setInstalledPlugins(std::move(plugins));
+}
+
+void PluginManager::loadCatalogCache() {
+  QFile file(env_.catalogCacheFile);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  auto catalog = CorvPluginCatalog::decode(file.readAll());
+  if (catalog.ok() && !catalog->plugins.empty()) setRemoteCatalog(std::move(catalog).value().plugins);
+}
+
+QString PluginManager::pluginFilePath(const QString& pluginId, const QString& extension) const {
+  // Only the last path component names the file, so no id reaches outside the folder.
+  QString name = pluginId.mid(pluginId.lastIndexOf('/') + 1);
+  return QDir(env_.pluginsDirectory).filePath(name + '.' + extension);
+}
+
+const CorvPlugin* PluginManager::firstInstalled(const QString& pluginId) const {
+  for (const CorvPlugin& plugin : installedPlugins_)
+    if (plugin.id == pluginId) return &plugin;
+  return nullptr;
+}
+
+bool PluginManager::isPluginInstalled(const QString& pluginId) const {
+  return firstInstalled(pluginId) != nullptr;
+}
+
+// --- install, uninstall, enable ---
+
+std::variant<PluginValidationResult, PluginError> PluginManager::install(const CorvPlugin& plugin) {
+  PluginValidationResult result = PluginValidator::validate(plugin);
+  if (!result.errors.isEmpty()) {
+    return PluginError{PluginError::kPluginDomain, PluginError::kValidationFailed, result.errors.join('\n')};
+  }
+  QDir().mkpath(env_.pluginsDirectory);
+  if (auto error = writeAtomically(pluginFilePath(plugin.id), plugin.encoded())) return *error;
+
+  std::vector<CorvPlugin> plugins = installedPlugins_;
+  auto it =
+      std::find_if(plugins.begin(), plugins.end(), [&](const CorvPlugin& p) { return p.id == plugin.id; });
+  if (it != plugins.end())
+    *it = plugin;
+  else
+    plugins.push_back(plugin);
+  setInstalledPlugins(std::move(plugins), true);
+
+  QSet<QString> ids = enabledPluginIDs_;
+  ids.insert(plugin.id);
+  setEnabledPluginIDs(std::move(ids), true);
+  saveEnabledIds();
+  env_.applier.applyPluginToSettings(plugin);
+  return result;
+}
+
+void PluginManager::uninstall(const QString& pluginId) {
+  // A disabled plugin was already reverted; reverting again would wipe what the
+  // user set since.
+  if (const CorvPlugin* plugin = firstInstalled(pluginId); plugin && enabledPluginIDs_.contains(pluginId)) {
+    const CorvPlugin copy = *plugin;
+    env_.applier.revertPluginFromSettings(copy);
+  }
+  QFile::remove(pluginFilePath(pluginId));
+  QFile::remove(pluginFilePath(pluginId, QStringLiteral("json")));
+
+  std::vector<CorvPlugin> plugins;
+  for (const CorvPlugin& plugin : installedPlugins_)
+    if (plugin.id != pluginId) plugins.push_back(plugin);
+  setInstalledPlugins(std::move(plugins), true);
+  QSet<QString> ids = enabledPluginIDs_;
+  ids.remove(pluginId);
+  setEnabledPluginIDs(std::move(ids), true);
+  saveEnabledIds();
+}
+
+void PluginManager::setEnabled(const QString& pluginId, bool isEnabled) {
+  const CorvPlugin* found = firstInstalled(pluginId);
+  if (!found) return;
+  const CorvPlugin plugin = *found;
+  const bool wasEnabled = enabledPluginIDs_.contains(pluginId);
+  QSet<QString> ids = enabledPluginIDs_;
+  if (isEnabled) {
+    // Enabling again applies again: the first snapshot is kept, so this is harmless.
+    ids.insert(pluginId);
+    setEnabledPluginIDs(std::move(ids), true);
+    saveEnabledIds();
+    env_.applier.applyPluginToSettings(plugin);
+  } else {
+    if (!wasEnabled) return;
+    ids.remove(pluginId);
+    setEnabledPluginIDs(std::move(ids), true);
+    saveEnabledIds();
+    env_.applier.revertPluginFromSettings(plugin);
+  }
+}
+
+std::optional<PluginError> PluginManager::exportPluginToFile(const CorvPlugin& plugin,
+                                                             const QString& filePath) const {
+  return writeAtomically(filePath, plugin.encoded());
+}
+
+}  // namespace corvane
