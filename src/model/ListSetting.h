@@ -82,6 +82,7 @@ class ListSetting {
       return false;
     }
     blob_.set(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    if constexpr (requires { Traits::assigned(*store_, list); }) Traits::assigned(*store_, list);
     return true;
   }
 

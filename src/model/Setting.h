@@ -53,6 +53,7 @@ class SettingBase {
   template <typename Store, typename Write>
   void assign(bool changed, Store&& store, Write&& write);
   UserDefaults& defaults() const;
+  void runHandler();
   // Keeps stored bytes that do not decode under key + "Backup", with a warning.
   void backUpUnreadable(const QString& key, const QByteArray& bytes);
 

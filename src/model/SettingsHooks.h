@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/CustomGesture.h"
+
 #include <functional>
+#include <vector>
 
 namespace corvane {
 
@@ -17,6 +20,9 @@ struct SettingsHooks {
   std::function<void()> stopAnalytics;
   // `showInDock` / `showInMenuBar`: run on the main queue after the assignment.
   std::function<void(ActivationPolicy)> setActivationPolicy;
+  // Every `customGestures` assignment passes the assigned list; register it with
+  // SettingsStore::registerCustomTemplates so the current list is passed at once.
+  std::function<void(const std::vector<CustomGesture>&)> updateCustomTemplates;
 };
 
 }  // namespace corvane

@@ -96,6 +96,15 @@ QMetaObject::Connection SettingsStore::observeWillChange(SettingKey key, const Q
                  });
 }
 
+void SettingsStore::registerCustomTemplates(std::function<void(const std::vector<CustomGesture>&)> update) {
+  hooks_.updateCustomTemplates = std::move(update);
+  if (hooks_.updateCustomTemplates) hooks_.updateCustomTemplates(customGestures());
+}
+
+void ListTraits<CustomGesture>::assigned(SettingsStore& store, const std::vector<CustomGesture>& list) {
+  if (store.hooks().updateCustomTemplates) store.hooks().updateCustomTemplates(list);
+}
+
 void SettingsStore::scheduleActivationPolicy(ActivationPolicy policy) {
   mainScheduler_.post(
       [this, policy] {
@@ -106,6 +115,14 @@ void SettingsStore::scheduleActivationPolicy(ActivationPolicy policy) {
 
 void SettingsStore::runChangeHandler(SettingKey key) {
   switch (key) {
+    case SettingKey::selectedTab:
+      // The plugin hub lives on the Plugins page of the settings tab.
+      if (selectedTab() == SettingsTab::community) {
+        selectedTab.set(SettingsTab::settings);
+        if (selectedSettingsSubsection() != SettingsSubsection::plugins)
+          selectedSettingsSubsection.set(SettingsSubsection::plugins);
+      }
+      break;
     case SettingKey::dropShelfEnabled:
       if (!dropShelfEnabled() && hooks_.hideDropShelf) hooks_.hideDropShelf();
       break;

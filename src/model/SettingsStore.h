@@ -4,6 +4,7 @@
 #include "model/ListSetting.h"
 #include "model/ListTraits.h"
 #include "model/MapSetting.h"
+#include "model/MouseHardwareProfile.h"
 #include "model/Setting.h"
 #include "model/SettingsHooks.h"
 #include "model/SettingsProfile.h"
@@ -44,11 +45,22 @@ class SettingsStore : public QObject {
 
   UserDefaults& userDefaults() const { return defaults_; }
   SettingsHooks& hooks() { return hooks_; }
+  // Sets the recogniser's hook and passes it the current recorded gestures, so
+  // they are recognised from the first stroke.
+  void registerCustomTemplates(std::function<void(const std::vector<CustomGesture>&)> update);
 
   // Any setting's current value by key, for reports and generic views: Booleans,
   // Doubles and texts as themselves, enumerations as their raw text, blobs as bytes
   // (null when absent). Registers the read like the field would.
   QVariant value(SettingKey key) const;
+
+  // --- queries ---
+  // The override stored for a device identifier, if any.
+  std::optional<DeviceOverride> override(const QString& deviceId) const;
+  // Merges the profile's mappings into `buttonMappings` slot by slot (a stored
+  // mapping of the same slot is replaced in place, others are appended), storing
+  // the list once per mapping; with a device, records the profile in its override.
+  void applyHardwareProfile(const MouseHardwareProfile& profile, const std::optional<QString>& deviceId);
 
   // A profile of the current settings, each read as the rest of the system reads it.
   SettingsProfile createProfile() const;
@@ -103,13 +115,16 @@ class SettingsStore : public QObject {
 inline UserDefaults& SettingBase::defaults() const {
   return store_->userDefaults();
 }
+inline void SettingBase::runHandler() {
+  store_->runChangeHandler(key_);
+}
 
 template <typename Store, typename Write>
 void SettingBase::assign(bool changed, Store&& store, Write&& write) {
   if (changed) emit store_->settingWillChange(key_);
   store();
   write();
-  store_->runChangeHandler(key_);
+  runHandler();
   if (changed) emit store_->settingChanged(key_);
 }
 
@@ -157,12 +172,12 @@ void EnumSetting<T>::load() {
 template <typename T>
 void NavSetting<T>::set(T value) {
   if (value_ == value) {
-    store_->runChangeHandler(key_);
+    runHandler();
     return;
   }
   emit store_->settingWillChange(key_);
   value_ = value;
-  store_->runChangeHandler(key_);
+  runHandler();
   emit store_->settingChanged(key_);
 }
 

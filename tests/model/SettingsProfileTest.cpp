@@ -21,6 +21,9 @@ TEST_F(SettingsStoreTest, ProfileFileRoundTripsEveryValue) {
   store->scrollSpeed.set(2.5);
   store->verticalInvert.set(true);
   store->videoScrubModifier.set("none");
+  std::vector<CustomGesture> gestures = store->customGestures();
+  gestures[0].createdAt = std::floor(gestures[0].createdAt);  // the file keeps whole seconds
+  store->customGestures.set(gestures);
   const SettingsProfile profile = store->createProfile();
   EXPECT_EQ(profile.version, 1);
   EXPECT_EQ(profile.appName, "Corvane");
