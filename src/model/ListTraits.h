@@ -1,9 +1,12 @@
 #pragma once
 // How each list setting's records are stored, defaulted and told apart.
 
+#include "model/AppException.h"
 #include "model/ButtonMapping.h"
 #include "model/CustomGesture.h"
+#include "model/FunctionKeyMapping.h"
 #include "model/GestureRule.h"
+#include "model/KeySubstitution.h"
 #include "model/ListSetting.h"
 #include "model/RadialMenuItem.h"
 
@@ -34,6 +37,31 @@ struct ListTraits<ButtonMapping> : PlainJsonListTraits<ButtonMapping> {
         .arg(toString(mapping.event.trigger))
         .arg(mapping.event.modifiers.rawValue());
   }
+};
+
+template <>
+struct ListTraits<FunctionKeyMapping> : PlainJsonListTraits<FunctionKeyMapping> {
+  static std::vector<FunctionKeyMapping> defaults() { return FunctionKeyMapping::defaults(); }
+  static constexpr bool freshDefaults = false;
+  static constexpr bool dropsDuplicates = true;
+  static constexpr bool dedupeDefaults = true;
+  // "F" function key "_" modifier bits.
+  static QString identity(const FunctionKeyMapping& mapping) {
+    return QStringLiteral("F%1_%2").arg(mapping.functionKey).arg(mapping.modifiers.rawValue());
+  }
+};
+
+template <>
+struct ListTraits<KeySubstitution> : PlainJsonListTraits<KeySubstitution> {
+  // Caps Lock to Escape, with a new id at every read while nothing readable is stored.
+  static std::vector<KeySubstitution> defaults() { return KeySubstitution::defaults(); }
+  static constexpr bool freshDefaults = true;
+};
+
+template <>
+struct ListTraits<AppException> : PlainJsonListTraits<AppException> {
+  static std::vector<AppException> defaults() { return {}; }
+  static constexpr bool freshDefaults = false;
 };
 
 template <>

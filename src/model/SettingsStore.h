@@ -55,6 +55,17 @@ class SettingsStore : public QObject {
   QVariant value(SettingKey key) const;
 
   // --- queries ---
+  // The first exception whose bundle identifier or name equals `key` ignoring
+  // case; none for an empty key.
+  std::optional<AppException> findException(const QString& key) const;
+  // The function-key mapping to perform for a key press in an application.
+  std::optional<FunctionKeyMapping> findFunctionKeyMapping(const QString& key, int64_t functionKey,
+                                                           EventModifiers modifiers) const;
+  // Replaces the exception with the same id in place, or appends it.
+  void updateException(const AppException& exception);
+  // The frontmost application's own radial slices when its exception has them,
+  // else the global ones.
+  std::vector<RadialMenuItem> activeRadialMenuItems() const;
   // The override stored for a device identifier, if any.
   std::optional<DeviceOverride> override(const QString& deviceId) const;
   // Merges the profile's mappings into `buttonMappings` slot by slot (a stored
@@ -101,12 +112,22 @@ class SettingsStore : public QObject {
   friend class ListSetting;
 
   void runChangeHandler(SettingKey key);
+
+  // `exceptions` folded for lookups, rebuilt whenever the list is reassigned.
+  struct ExceptionIndex {
+    std::shared_ptr<const std::vector<AppException>> list;
+    QHash<QString, int> firstMatch;  // case-folded bundle identifier or name -> first index
+    QString lastKey;                 // the engine asks about one application event after event
+    int lastResult = -1;
+  };
+  const AppException* exceptionFor(const QString& key) const;
   void scheduleActivationPolicy(ActivationPolicy policy);
 
   UserDefaults& defaults_;
   MainScheduler& mainScheduler_;
   const Clock& clock_;
   Workspace* workspace_;
+  mutable ExceptionIndex exceptionIndex_;
   SettingsHooks hooks_;
 };
 

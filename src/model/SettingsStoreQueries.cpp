@@ -1,6 +1,9 @@
 #include "model/ListTraits.h"
 #include "model/SettingsStore.h"
 
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -30,6 +33,83 @@ void SettingsStore::applyHardwareProfile(const MouseHardwareProfile& profile,
   MapSetting<DeviceOverride>::Map map = deviceOverrides();
   map.insert(*deviceId, updated);
   deviceOverrides.set(map);
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+const AppException* SettingsStore::exceptionFor(const QString& key) const {
+  if (key.isEmpty()) return nullptr;
+  std::shared_ptr<const std::vector<AppException>> list = exceptions.shared();
+  ExceptionIndex& index = exceptionIndex_;
+  if (index.list != list) {
+    index = ExceptionIndex{list, {}, {}, -1};
+    for (int i = 0; i < static_cast<int>(list->size()); ++i) {
+      for (const QString* field : {&(*list)[i].bundleIdentifier, &(*list)[i].appName}) {
+        // Case-insensitive equality is equality of the case-folded texts.
+        const QString folded = field->toCaseFolded();
+        if (!index.firstMatch.contains(folded)) index.firstMatch.insert(folded, i);
+      }
+    }
+  }
+  if (list->empty()) return nullptr;
+  if (index.lastKey.isNull() || index.lastKey != key) {
+    index.lastKey = key;
+    index.lastResult = index.firstMatch.value(key.toCaseFolded(), -1);
+  }
+  return index.lastResult >= 0 ? &(*list)[index.lastResult] : nullptr;
+}
+
+std::optional<AppException> SettingsStore::findException(const QString& key) const {
+  if (const AppException* exception = exceptionFor(key)) return *exception;
+  return std::nullopt;
+}
+
+std::optional<FunctionKeyMapping> SettingsStore::findFunctionKeyMapping(const QString& key,
+                                                                        int64_t functionKey,
+                                                                        EventModifiers modifiers) const {
+  const AppException* exception = exceptionFor(key);
+  if (exception && exception->functionKeysEnabled.has_value()) {
+    if (!*exception->functionKeysEnabled) return std::nullopt;
+  } else if (!functionKeysEnabled()) {
+    return std::nullopt;
+  }
+  auto matches = [&](const FunctionKeyMapping& mapping) {
+    return mapping.functionKey == functionKey && mapping.modifiers.rawValue() == modifiers.rawValue();
+  };
+  if (exception && exception->functionKeyMappings) {
+    for (const FunctionKeyMapping& mapping : *exception->functionKeyMappings) {
+      if (!matches(mapping)) continue;
+      if (mapping.isEnabled) return mapping;
+      return std::nullopt;  // switched off for this application: the global list is not asked
+    }
+  }
+  const std::shared_ptr<const std::vector<FunctionKeyMapping>> global = functionKeyMappings.shared();
+  for (const FunctionKeyMapping& mapping : *global)
+    if (mapping.isEnabled && matches(mapping)) return mapping;
+  return std::nullopt;
+}
+
+void SettingsStore::updateException(const AppException& exception) {
+  std::vector<AppException> list = exceptions();
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const AppException& e) { return e.id == exception.id; });
+  if (it != list.end())
+    *it = exception;
+  else
+    list.push_back(exception);
+  exceptions.set(std::move(list));
+}
+
+std::vector<RadialMenuItem> SettingsStore::activeRadialMenuItems() const {
+  Workspace& workspace = workspace_ ? *workspace_ : Platform::current().workspace();
+  QString key;
+  if (const std::optional<RunningApplication> app = workspace.frontmostApplication())
+    key = app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
+  if (const AppException* exception = exceptionFor(key); exception && exception->radialMenuItems)
+    return *exception->radialMenuItems;
+  return radialMenuItems();
 }
 
 }  // namespace corvane

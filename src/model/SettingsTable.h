@@ -10,11 +10,14 @@
 // The store's fields, accessors, setters, keys, loading, profile and reset are
 // all generated from this table.
 
+#include "model/AppException.h"
 #include "model/ButtonMapping.h"
 #include "model/CustomGesture.h"
 #include "model/DeviceOverride.h"
+#include "model/FunctionKeyMapping.h"
 #include "model/GestureRule.h"
 #include "model/GestureTriggerButton.h"
+#include "model/KeySubstitution.h"
 #include "model/RadialMenuItem.h"
 #include "model/SettingsSubsection.h"
 #include "model/SettingsTab.h"
@@ -52,7 +55,10 @@
   X(Bool, panDirInvert, bool, false, InProfile)                                                     \
   X(List, buttonMappings, ButtonMapping, {}, InProfile)                                             \
   X(Bool, fnInversion, bool, false, InProfile)                                                      \
+  X(List, keySubstitutions, KeySubstitution, {}, InProfile)                                         \
   X(Bool, functionKeysEnabled, bool, true, InProfile)                                               \
+  X(List, functionKeyMappings, FunctionKeyMapping, {}, InProfile)                                   \
+  X(List, exceptions, AppException, {}, InProfile)                                                  \
   X(Bool, deviceIsolationEnabled, bool, true, InProfile)                                            \
   X(Bool, bypassTrackpads, bool, true, InProfile)                                                   \
   X(Bool, bypassMagicMouse, bool, false, InProfile)                                                 \
