@@ -2,6 +2,7 @@
 
 #include "model/SettingsProfile.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -124,4 +125,156 @@ TEST(SettingsProfileDate, ReadsAndWritesInternetDateTimes) {
   EXPECT_EQ(SettingsProfile::parseDate("2026-03-01T16:05:09+02:00"), date);
   for (const char* bad : {"2026-03-01 14:05:09Z", "2026-03-01T14:05:09", "2026-13-01T14:05:09Z", ""})
     EXPECT_FALSE(SettingsProfile::parseDate(bad).has_value()) << bad;
+}
+
+namespace {
+
+// The profile's settings in the profile's order, written out independently of the store's table;
+// lists by their blobs.
+AppException someException() {
+  AppException e;
+  e.id = QUuid::createUuid();
+  e.bundleIdentifier = "org.example.a";
+  e.appName = "A";
+  return e;
+}
+
+const QStringList kProfileWrites = {"isEnabled",
+                                    "smoothScrollEnabled",
+                                    "buttonMappingEnabled",
+                                    "cursorControlEnabled",
+                                    "scrollDuration",
+                                    "scrollBrakePoint",
+                                    "scrollSpeed",
+                                    "scrollAcceleration",
+                                    "scrollMoreSmooth",
+                                    "verticalInvert",
+                                    "horizontalInvert",
+                                    "scrollToRaise",
+                                    "horizontalScrollSpeed",
+                                    "shiftToHScroll",
+                                    "ctrlToZoom",
+                                    "cmdToFastScroll",
+                                    "hScrollDirInvert",
+                                    "zoomDirInvert",
+                                    "modScrollSpeedGain",
+                                    "cursorSpeed",
+                                    "cursorAcceleration",
+                                    "disableAcceleration",
+                                    "buttonHoldThreshold",
+                                    "leftClickThrough",
+                                    "rightClickThrough",
+                                    "panClickThrough",
+                                    "panMomentum",
+                                    "panDirInvert",
+                                    "buttonMappingsData",
+                                    "fnInversion",
+                                    "keySubstitutionsData",
+                                    "functionKeysEnabled",
+                                    "functionKeyMappingsData",
+                                    "exceptionsData",
+                                    "deviceIsolationEnabled",
+                                    "bypassTrackpads",
+                                    "bypassMagicMouse",
+                                    "deviceOverrides",
+                                    "dropShelfEnabled",
+                                    "dropShelfShakeToSummon",
+                                    "dropShelfHotCorner",
+                                    "dropShelfPosition",
+                                    "semanticScrubEnabled",
+                                    "scrubMenuBarVolume",
+                                    "scrubMenuBarBrightnessShift",
+                                    "scrubTabBars",
+                                    "scrubVideoTimeline",
+                                    "videoScrubModifier",
+                                    "scrubDockApps",
+                                    "scrubThrottleInterval",
+                                    "radialMenuEnabled",
+                                    "radialMenuRadius",
+                                    "radialMenuLiquidGlass",
+                                    "radialMenuShowLabels",
+                                    "radialMenuItemsData",
+                                    "windowSnappingEnabled",
+                                    "windowSnapOuterMargin",
+                                    "windowSnapInnerGap",
+                                    "windowSnapAnimate",
+                                    "windowSnapAnimationDuration",
+                                    "windowSnapEdgeDragEnabled",
+                                    "windowRadialDialRadius",
+                                    "windowRadialDialLiquidGlass",
+                                    "gesturesEnabled",
+                                    "gestureTriggerButton",
+                                    "gestureTrailColor",
+                                    "gestureStrokeWidth",
+                                    "gestureShowHUD",
+                                    "gestureRulesData",
+                                    "customGesturesData",
+                                    "launchAtLogin",
+                                    "showInDock",
+                                    "showInMenuBar",
+                                    "automaticallyCheckForUpdates"};
+
+QStringList writes(const QStringList& events) {
+  QStringList keys;
+  for (const QString& e : events)
+    if (e.startsWith("write:")) keys << e.mid(6);
+  return keys;
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, CreateThenApplyWritesEachProfileSettingOnceInOrder) {
+  ASSERT_EQ(kProfileWrites.size(), 74);
+  store->exceptions.set({someException()});
+  store->deviceOverrides.set({{"dev", DeviceOverride{}}});
+  store->scrollSpeed.set(2);
+  takeEvents();
+  const SettingsProfile profile = store->createProfile();
+  EXPECT_TRUE(takeEvents().isEmpty()) << "creating changes nothing";
+
+  store->applyProfile(profile);
+  const QStringList events = takeEvents();
+  EXPECT_EQ(writes(events), kProfileWrites);
+  // Only the blobs that were absent change (to the lists read from their defaults).
+  EXPECT_EQ(events.filter("will:"), QStringList({"will:buttonMappingsData", "will:keySubstitutionsData",
+                                                 "will:functionKeyMappingsData", "will:radialMenuItemsData",
+                                                 "will:gestureRulesData", "will:customGesturesData"}));
+  EXPECT_EQ(store->createProfile().exceptions, profile.exceptions);
+  EXPECT_EQ(store->scrollSpeed(), 2);
+  // Lists read from their defaults are persisted with the ids the profile holds.
+  EXPECT_EQ(store->gestureRules(), profile.gestureRules);
+  EXPECT_EQ(store->keySubstitutions(), profile.keySubstitutions);
+}
+
+TEST_F(SettingsStoreTest, ProfileFileCarriesListsWithTextDates) {
+  const SettingsProfile profile = store->createProfile();
+  const QJsonObject object = profile.toJson().value();
+  EXPECT_EQ(object.size(), 77);
+  EXPECT_TRUE(object.value("customGestures").toArray().at(0).toObject().value("createdAt").isString());
+  QJsonObject numericDate = object;
+  QJsonArray gestures = object.value("customGestures").toArray();
+  QJsonObject gesture = gestures.at(0).toObject();
+  gesture.insert("createdAt", 788961600.0);
+  gestures.replace(0, gesture);
+  numericDate.insert("customGestures", gestures);
+  EXPECT_FALSE(SettingsProfile::fromJson(numericDate).ok());
+  QJsonObject badRow = object;
+  badRow.insert("exceptions", QJsonArray{QJsonObject{{"id", "x"}}});
+  EXPECT_FALSE(SettingsProfile::fromJson(badRow).ok());
+}
+
+TEST_F(SettingsStoreTest, ResetEmptiesExceptionsAndOverridesWithFreshSubstitutions) {
+  store->exceptions.set({someException()});
+  store->deviceOverrides.set({{"dev", DeviceOverride{}}});
+  store->resetToDefaults();
+  EXPECT_TRUE(store->exceptions().empty());
+  EXPECT_TRUE(store->deviceOverrides().isEmpty());
+  EXPECT_EQ(store->buttonMappings(), ButtonMapping::defaults());
+  const std::vector<KeySubstitution> first = store->keySubstitutions();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].sourceKey, "Caps Lock");
+  EXPECT_EQ(first[0].targetKey, "Escape");
+  EXPECT_EQ(store->keySubstitutions(), first) << "stored, so the id holds";
+  store->resetToDefaults();
+  EXPECT_NE(store->keySubstitutions()[0].id, first[0].id);
 }
