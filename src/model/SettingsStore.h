@@ -8,7 +8,10 @@
 #include "model/Setting.h"
 #include "model/SettingsHooks.h"
 #include "model/SettingsProfile.h"
+#include "model/SettingsSubsection.h"
+#include "model/SettingsTab.h"
 #include "model/SettingsTable.h"
+#include "model/SmartSubTab.h"
 #include "model/UserDefaults.h"
 
 #include <QObject>
@@ -110,6 +113,8 @@ class SettingsStore : public QObject {
   friend class MapSetting;
   template <typename T>
   friend class ListSetting;
+  template <typename T>
+  friend class NavSetting;
 
   void runChangeHandler(SettingKey key);
 

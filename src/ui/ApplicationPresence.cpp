@@ -1,5 +1,7 @@
 #include "ui/ApplicationPresence.h"
 
+#include "model/SettingsStore.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -8,6 +10,10 @@ namespace corvane {
 ApplicationPresence& ApplicationPresence::shared() {
   static ApplicationPresence instance;
   return instance;
+}
+
+void ApplicationPresence::connectTo(SettingsStore& settings) {
+  settings.hooks().setActivationPolicy = [this](ActivationPolicy policy) { setActivationPolicy(policy); };
 }
 
 void ApplicationPresence::setActivationPolicy(ActivationPolicy policy) {

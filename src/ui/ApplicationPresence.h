@@ -6,6 +6,8 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 // Whether the application presents itself as a regular app (a taskbar entry, active) or as an
 // accessory living in the tray. Linux has no Dock and no activation policy, so the policy is
 // recorded here for the rules that depend on it, and the one real effect is raising our windows
@@ -15,6 +17,8 @@ class ApplicationPresence : public QObject {
  public:
   using QObject::QObject;
   static ApplicationPresence& shared();
+  // Lets the settings' Dock and menu-bar change handlers switch this presence.
+  void connectTo(SettingsStore& settings);
 
   ActivationPolicy activationPolicy() const { return policy_; }
   void setActivationPolicy(ActivationPolicy policy);

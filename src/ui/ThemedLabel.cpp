@@ -8,6 +8,8 @@ namespace corvane {
 
 ThemedLabel::ThemedLabel(const QString& text, Style style, QWidget* parent) : QLabel(parent), style_(style) {
   setTextFormat(Qt::PlainText);
+  // Inside buttons a label would otherwise take the button's text role.
+  setForegroundRole(QPalette::WindowText);
   setText(text);
   applyColor();
 }

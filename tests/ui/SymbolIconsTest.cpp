@@ -1,5 +1,17 @@
 #include "ui/SymbolIcons.h"
 
+#include "model/GestureShapeID.h"
+#include "model/MouseHardwareProfile.h"
+#include "model/RadialMenuItem.h"
+#include "model/RadialMenuPreset.h"
+#include "model/SettingsCategory.h"
+#include "model/SettingsSubsection.h"
+#include "model/SettingsTab.h"
+#include "model/SmartSubTab.h"
+#include "model/SymbolLibrary.h"
+#include "model/SystemAction.h"
+#include "model/TutorialStep.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -92,6 +104,29 @@ TEST(SymbolIconsTest, EveryUsedSymbolResolvesToAnInstalledSvg) {
     EXPECT_TRUE(SymbolIcons::resolves(name)) << name.toStdString();
     EXPECT_TRUE(QFileInfo(SymbolIcons::svgPath(name)).isFile()) << name.toStdString();
   }
+}
+
+TEST(SymbolIconsTest, EverySymbolTheRecordsNameResolves) {
+  QStringList names = SymbolLibrary::allSymbols();
+  EXPECT_EQ(names.size(), 169);
+  for (SystemAction a : allCases<SystemAction>()) names << systemImage(a);
+  for (GestureShapeID g : allCases<GestureShapeID>()) names << systemImage(g);
+  for (SettingsTab t : allCases<SettingsTab>()) names << systemImage(t);
+  for (SettingsCategory c : allCases<SettingsCategory>()) names << systemImage(c);
+  for (SettingsSubsection s : allCases<SettingsSubsection>()) names << systemImage(s);
+  for (SmartSubTab s : allCases<SmartSubTab>()) names << systemImage(s);
+  for (TutorialStep step : kAllTutorialSteps) {
+    names << icon(step);
+    for (const TutorialHighlight& h : highlights(step)) names << h.icon;
+  }
+  for (const RadialMenuItem& item : RadialMenuItem::defaults()) names << item.systemImage;
+  for (const RadialMenuPreset& preset : RadialMenuPreset::presets()) {
+    names << preset.iconName;
+    for (const RadialMenuItem& item : preset.items) names << item.systemImage;
+  }
+  for (const MouseHardwareProfile& profile : MouseHardwareProfile::allBuiltInProfiles())
+    names << profile.iconName;
+  for (const QString& name : names) EXPECT_TRUE(SymbolIcons::resolves(name)) << name.toStdString();
 }
 
 TEST(SymbolIconsTest, EveryTableEntryResolves) {

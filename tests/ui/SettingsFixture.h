@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/AppNotifications.h"
+#include "model/SettingsStore.h"
+#include "model/UserDefaults.h"
+#include "platform/sim/SimPlatform.h"
+#include "ui/ApplicationPresence.h"
+#include "ui/FakeEngineStatus.h"
+#include "ui/SettingsRoutes.h"
+#include "ui/SettingsWindowController.h"
+#include "ui/SmoothTheme.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+
+// A settings window controller on the simulated desktop with in-memory defaults, a scripted
+// engine and a 1440×875 screen.
+class SettingsFixture : public ::testing::Test {
+ protected:
+  SettingsFixture() {
+    SmoothTheme::setAnimationsEnabled(false);
+    controller.setVisibleFrameSource([this] { return screen; });
+  }
+
+  SimPlatform platform;
+  UserDefaults defaults;
+  SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
+  FakeEngineStatus engine;
+  ApplicationPresence presence;
+  AppNotifications notifications;
+  SettingsRoutes routes;
+  std::optional<QRect> screen = QRect(0, 25, 1440, 875);
+  SettingsWindowController controller{SettingsWindowController::Services{
+      store, engine, platform.mainScheduler(), presence, notifications, routes}};
+};
+
+}  // namespace corvane::test

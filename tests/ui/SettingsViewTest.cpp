@@ -1,0 +1,235 @@
+#include "ui/SettingsView.h"
+
+#include "ui/HealthBanner.h"
+#include "ui/PillButton.h"
+#include "ui/SettingsFixture.h"
+#include "ui/SettingsHeader.h"
+#include "ui/SettingsTabBar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace corvane {
+namespace {
+
+class SettingsViewTest : public test::SettingsFixture {
+ protected:
+  std::unique_ptr<SettingsView> makeView() {
+    return std::make_unique<SettingsView>(
+        SettingsView::Services{store, engine, controller, notifications, platform.mainScheduler(), routes});
+  }
+  static QString paneTitle(const SettingsView& view) {
+    const auto* title = view.currentPane()->findChild<QLabel*>(QStringLiteral("plainPageTitle"));
+    return title ? title->text() : QString();
+  }
+};
+
+TEST_F(SettingsViewTest, PermissionScreenGatesTheMainLayout) {
+  engine.permission = false;
+  auto view = makeView();
+  view->show();
+  EXPECT_TRUE(view->isShowingOnboarding());
+  EXPECT_EQ(view->header(), nullptr);
+  // The tutorial needs the permission to open by itself.
+  EXPECT_FALSE(view->showTutorialSheet());
+  EXPECT_TRUE(view->pulseIndicator());
+
+  // Granted while the screen is up: the main layout replaces it at once.
+  engine.set(engine.permission, true);
+  EXPECT_FALSE(view->isShowingOnboarding());
+  ASSERT_NE(view->header(), nullptr);
+  EXPECT_TRUE(view->banner()->isHidden());
+}
+
+TEST_F(SettingsViewTest, DismissingThePermissionScreenShowsTheBannerAndTheTutorialLater) {
+  engine.permission = false;
+  auto view = makeView();
+  view->show();
+  view->dismissOnboarding();
+  EXPECT_FALSE(view->isShowingOnboarding());
+  ASSERT_NE(view->banner(), nullptr);
+  EXPECT_FALSE(view->banner()->isHidden());
+  EXPECT_EQ(view->banner()->title(), QStringLiteral("Accessibility Access Required"));
+  EXPECT_FALSE(view->showTutorialSheet());
+  platform.advance(0.149);
+  EXPECT_FALSE(view->showTutorialSheet());
+  platform.advance(0.002);
+  EXPECT_TRUE(view->showTutorialSheet());
+  ASSERT_NE(view->tutorialOverlay(), nullptr);
+}
+
+TEST_F(SettingsViewTest, CompletedTutorialIsNotShownAutomatically) {
+  store.hasCompletedQuickTutorial.set(true);
+  engine.permission = false;
+  auto view = makeView();
+  view->show();
+  view->dismissOnboarding();
+  platform.advance(1);
+  EXPECT_FALSE(view->showTutorialSheet());
+  // Explicit requests still show it.
+  emit notifications.showQuickTutorial();
+  EXPECT_TRUE(view->showTutorialSheet());
+}
+
+TEST_F(SettingsViewTest, FirstAppearanceWithPermissionOpensTheTutorial) {
+  auto view = makeView();
+  view->show();
+  EXPECT_TRUE(view->showTutorialSheet());
+  // A tap on the scrim finishes it.
+  view->finishTutorial();
+  EXPECT_FALSE(view->showTutorialSheet());
+  EXPECT_TRUE(store.hasCompletedQuickTutorial());
+}
+
+TEST_F(SettingsViewTest, RepairFlagWinsOverTheTutorialFlagAtAppearance) {
+  store.hasCompletedQuickTutorial.set(true);
+  controller.shouldPresentRepairSheet = true;
+  controller.shouldPresentTutorialSheet = true;
+  auto view = makeView();
+  view->show();
+  EXPECT_TRUE(view->showRepairSheet());
+  ASSERT_NE(view->repairSheet(), nullptr);
+  EXPECT_FALSE(controller.shouldPresentRepairSheet);
+  EXPECT_TRUE(controller.shouldPresentTutorialSheet);
+  EXPECT_FALSE(view->showTutorialSheet());
+  view->setShowRepairSheet(false);
+
+  // Shown again: now the tutorial flag is consumed.
+  view->hide();
+  view->show();
+  EXPECT_TRUE(view->showTutorialSheet());
+  EXPECT_FALSE(controller.shouldPresentTutorialSheet);
+}
+
+TEST_F(SettingsViewTest, NotificationHandlers) {
+  store.hasCompletedQuickTutorial.set(true);
+  auto view = makeView();
+  view->show();
+  emit notifications.dismissAccessibilityRepairSheet();
+  EXPECT_FALSE(view->showRepairSheet());
+  emit notifications.showAccessibilityRepairSheet();
+  EXPECT_TRUE(view->showRepairSheet());
+  EXPECT_NE(view->repairSheet(), nullptr);
+  emit notifications.dismissAccessibilityRepairSheet();
+  EXPECT_FALSE(view->showRepairSheet());
+  EXPECT_EQ(view->repairSheet(), nullptr);
+
+  emit notifications.showQuickTutorial();
+  emit notifications.showQuickTutorial();
+  EXPECT_TRUE(view->showTutorialSheet());
+}
+
+TEST_F(SettingsViewTest, SheetClosingItselfClearsTheFlagAndDetailsOpensIt) {
+  store.hasCompletedQuickTutorial.set(true);
+  engine.breakerTripped = true;
+  auto view = makeView();
+  view->show();
+  view->banner()->detailsButton()->click();
+  ASSERT_TRUE(view->showRepairSheet());
+  view->repairSheet()->reject();
+  EXPECT_FALSE(view->showRepairSheet());
+  EXPECT_EQ(view->repairSheet(), nullptr);
+}
+
+TEST_F(SettingsViewTest, TutorialDestinationNavigates) {
+  auto view = makeView();
+  view->show();
+  ASSERT_TRUE(view->showTutorialSheet());
+  view->navigateFromTutorial(SettingsTab::smart, SmartSubTab::gestures, std::nullopt);
+  EXPECT_FALSE(view->showTutorialSheet());
+  EXPECT_TRUE(store.hasCompletedQuickTutorial());
+  EXPECT_EQ(store.selectedTab(), SettingsTab::smart);
+  EXPECT_EQ(store.selectedSmartSubTab(), SmartSubTab::gestures);
+  EXPECT_EQ(store.selectedSettingsSubsection(), SettingsSubsection::general);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(view->currentPaneTab(), SettingsTab::smart);
+
+  view->navigateFromTutorial(SettingsTab::settings, std::nullopt, SettingsSubsection::updates);
+  EXPECT_EQ(store.selectedSmartSubTab(), SmartSubTab::gestures);
+  EXPECT_EQ(store.selectedSettingsSubsection(), SettingsSubsection::updates);
+}
+
+TEST_F(SettingsViewTest, RoutesEveryTabIncludingTheHubToItsPane) {
+  store.hasCompletedQuickTutorial.set(true);
+  routes.setPane(SettingsTab::keyboard, [](QWidget* parent) {
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(QStringLiteral("registeredKeyboardPane"));
+    return pane;
+  });
+  auto view = makeView();
+  view->show();
+  EXPECT_EQ(paneTitle(*view), QStringLiteral("Scroll Physics"));
+  store.selectedTab.set(SettingsTab::community);
+  EXPECT_EQ(view->currentPaneTab(), SettingsTab::community);
+  EXPECT_EQ(paneTitle(*view), QStringLiteral("Plugins"));
+  store.selectedTab.set(SettingsTab::keyboard);
+  EXPECT_EQ(view->currentPane()->objectName(), QStringLiteral("registeredKeyboardPane"));
+  EXPECT_GE(view->minimumSize().width(), 640);
+  EXPECT_GE(view->minimumSize().height(), 700);
+}
+
+TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {
+  store.hasCompletedQuickTutorial.set(true);
+  engine.running = true;
+  auto view = makeView();
+  view->show();
+  SettingsHeader* header = view->header();
+  EXPECT_TRUE(header->isEngineActive());
+  EXPECT_EQ(header->dotColor(), SmoothTheme::green());
+  EXPECT_DOUBLE_EQ(header->dotScale(), 1.25);  // pulsing, animations off: the pulse's far end
+  EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("ACTIVE"));
+  EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Active"));
+
+  header->masterSwitch()->click();
+  EXPECT_FALSE(store.isEnabled());
+  EXPECT_EQ(engine.calls, QStringList{QStringLiteral("stop")});
+  EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("PAUSED"));
+  EXPECT_EQ(header->dotColor(), SmoothTheme::red());
+  EXPECT_DOUBLE_EQ(header->dotScale(), 1.0);
+  EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Active"));
+
+  // On without the permission: the switch says ACTIVE, the tap cannot start, the dot stays red.
+  engine.set(engine.permission, false);
+  EXPECT_TRUE(view->isShowingOnboarding());
+  view->dismissOnboarding();
+  header = view->header();
+  ASSERT_NE(header, nullptr);
+  header->masterSwitch()->click();
+  EXPECT_TRUE(store.isEnabled());
+  EXPECT_EQ(engine.calls.last(), QStringLiteral("start"));
+  EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("ACTIVE"));
+  EXPECT_EQ(header->dotColor(), SmoothTheme::red());
+
+  header->tutorialButton()->click();
+  EXPECT_TRUE(view->showTutorialSheet());
+}
+
+TEST_F(SettingsViewTest, TabBarListsEightTabsAndHighlightsSettingsForTheHub) {
+  store.hasCompletedQuickTutorial.set(true);
+  auto view = makeView();
+  view->resize(700, 750);
+  view->show();
+  SettingsTabBar* bar = view->tabBar();
+  const QList<SettingsTab> expected{SettingsTab::scroll,    SettingsTab::mouse,   SettingsTab::buttons,
+                                    SettingsTab::devices,   SettingsTab::smart,   SettingsTab::keyboard,
+                                    SettingsTab::exception, SettingsTab::settings};
+  EXPECT_EQ(bar->tabs(), expected);
+  EXPECT_EQ(SettingsTabBar::title(SettingsTab::exception), QStringLiteral("Exceptions"));
+  EXPECT_TRUE(bar->isHighlighted(SettingsTab::scroll));
+
+  store.selectedTab.set(SettingsTab::community);
+  EXPECT_TRUE(bar->isHighlighted(SettingsTab::settings));
+  EXPECT_EQ(bar->indicatorRect(), QRectF(bar->button(SettingsTab::settings)->geometry()));
+
+  static_cast<QAbstractButton*>(bar->button(SettingsTab::settings))->click();
+  EXPECT_EQ(store.selectedTab(), SettingsTab::settings);
+  EXPECT_EQ(view->currentPaneTab(), SettingsTab::settings);
+  static_cast<QAbstractButton*>(bar->button(SettingsTab::devices))->click();
+  EXPECT_EQ(store.selectedTab(), SettingsTab::devices);
+  EXPECT_EQ(bar->indicatorRect(), QRectF(bar->button(SettingsTab::devices)->geometry()));
+}
+
+}  // namespace
+}  // namespace corvane
