@@ -161,9 +161,11 @@ TEST_F(SettingsViewTest, RoutesEveryTabIncludingTheHubToItsPane) {
   auto view = makeView();
   view->show();
   EXPECT_EQ(paneTitle(*view), QStringLiteral("Scroll Physics"));
+  // A request for the hub lands on the Plugins page of the Settings tab.
   store.selectedTab.set(SettingsTab::community);
-  EXPECT_EQ(view->currentPaneTab(), SettingsTab::community);
-  EXPECT_EQ(paneTitle(*view), QStringLiteral("Plugins"));
+  EXPECT_EQ(view->currentPaneTab(), SettingsTab::settings);
+  EXPECT_EQ(store.selectedSettingsSubsection(), SettingsSubsection::plugins);
+  EXPECT_EQ(paneTitle(*view), QStringLiteral("Settings & Plugins"));
   store.selectedTab.set(SettingsTab::keyboard);
   EXPECT_EQ(view->currentPane()->objectName(), QStringLiteral("registeredKeyboardPane"));
   EXPECT_GE(view->minimumSize().width(), 640);

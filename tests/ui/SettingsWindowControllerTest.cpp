@@ -135,7 +135,7 @@ TEST_F(SettingsWindowControllerTest, PluginPromptPostsAtZeroSixtyAndOneEightyMil
   const double start = platform.clock().now();
   controller.promptPluginInstall(QStringLiteral("plugin-doc"));
   EXPECT_EQ(pending.toString(), QStringLiteral("plugin-doc"));
-  EXPECT_EQ(store.selectedTab(), SettingsTab::community);
+  EXPECT_EQ(store.selectedTab(), SettingsTab::settings);
   EXPECT_EQ(store.selectedSettingsSubsection(), SettingsSubsection::plugins);
   ASSERT_NE(controller.window(), nullptr);
   platform.advance(1);
