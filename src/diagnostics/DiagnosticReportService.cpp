@@ -112,6 +112,12 @@ SupportReport DiagnosticReportService::collect() const {
   r.showInDock = st.showInDock();
   r.enableAnalytics = st.enableAnalytics();
   r.gesturesEnabled = st.gesturesEnabled();
+  r.buttonMappings = st.buttonMappings();
+  r.customGestures = st.customGestures();
+  r.radialMenuItemCount = int(st.radialMenuItems.shared()->size());
+  r.exceptionCount = int(st.exceptions.shared()->size());
+  const auto overrides = st.deviceOverrides();
+  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) r.deviceOverrides[it.key()] = it.value();
 
   r.errorLogBlock = env_.log.formattedErrorLogBlock(30);
   return r;

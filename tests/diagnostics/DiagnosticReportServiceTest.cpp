@@ -72,6 +72,19 @@ TEST_F(DiagnosticReportServiceTest, ReportIsRedactedAndReadsTheStore) {
   EXPECT_FALSE(text.contains("robin"));
 }
 
+TEST_F(DiagnosticReportServiceTest, ReportCountsTheStoredLists) {
+  AppException app;
+  app.bundleIdentifier = "org.example.editor";
+  app.appName = "Editor";
+  store_.exceptions.set({app});
+  store_.buttonMappings.set(ButtonMapping::defaults());
+  const SupportReport report = service().collect();
+  EXPECT_EQ(report.exceptionCount, 1);
+  EXPECT_EQ(report.buttonMappings.size(), ButtonMapping::defaults().size());
+  EXPECT_EQ(report.radialMenuItemCount, int(store_.radialMenuItems().size()));
+  EXPECT_TRUE(report.text().contains(QStringLiteral("1 configured app override(s)")));
+}
+
 TEST_F(DiagnosticReportServiceTest, ExportWritesTheFileAndCopiesFirst) {
   const QString path = dir_.filePath("report.txt");
   std::optional<std::optional<QString>> result;
