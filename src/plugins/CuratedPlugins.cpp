@@ -327,20 +327,20 @@ PluginAction action(const char* value, bool isAction) {
 std::vector<CorvPlugin> build() {
   const QString authorUrl = BuildSettings::current().webSiteOrigin() + QStringLiteral("/plugins");
   std::vector<CorvPlugin> plugins;
-  for (const PluginSpec& spec : kSpecs) {
+  for (const PluginSpec& entry : kSpecs) {
     CorvPlugin plugin;
-    plugin.id = QString::fromUtf8(spec.id);
-    plugin.name = QString::fromUtf8(spec.name);
-    plugin.author = PluginAuthor{QString::fromUtf8(spec.author), authorUrl};
+    plugin.id = QString::fromUtf8(entry.id);
+    plugin.name = QString::fromUtf8(entry.name);
+    plugin.author = PluginAuthor{QString::fromUtf8(entry.author), authorUrl};
     plugin.minAppVersion = QStringLiteral("26.10.0");
-    plugin.targetBundleId = QString::fromUtf8(spec.targetBundleId);
-    plugin.targetAppName = QString::fromUtf8(spec.targetAppName);
-    plugin.category = spec.category;
-    plugin.description = QString::fromUtf8(spec.description);
-    plugin.icon = QString::fromUtf8(spec.icon);
+    plugin.targetBundleId = QString::fromUtf8(entry.targetBundleId);
+    plugin.targetAppName = QString::fromUtf8(entry.targetAppName);
+    plugin.category = entry.category;
+    plugin.description = QString::fromUtf8(entry.description);
+    plugin.icon = QString::fromUtf8(entry.icon);
 
     std::vector<PluginRadialSlice> slices;
-    for (const SliceSpec& s : spec.slices) {
+    for (const SliceSpec& s : entry.slices) {
       PluginRadialSlice slice;
       slice.id = json::uuidText(QUuid::createUuid());
       slice.label = QString::fromUtf8(s.label);
@@ -353,18 +353,18 @@ std::vector<CorvPlugin> build() {
     }
     plugin.contents.radialMenu = std::move(slices);
 
-    if (spec.mappings) {
+    if (entry.mappings) {
       std::map<QString, PluginAction> mappings;
-      if (spec.mappings->back)
-        mappings["button3_click"] = action(spec.mappings->back, spec.mappings->isAction);
-      mappings["button4_click"] = action(spec.mappings->forward, spec.mappings->isAction);
+      if (entry.mappings->back)
+        mappings["button3_click"] = action(entry.mappings->back, entry.mappings->isAction);
+      mappings["button4_click"] = action(entry.mappings->forward, entry.mappings->isAction);
       plugin.contents.buttonMappings = std::move(mappings);
     }
-    if (spec.scroll) {
+    if (entry.scroll) {
       PluginScrollOverrides scroll;
-      scroll.speed = spec.scroll->speed;
-      if (spec.scroll->durationSeconds)
-        scroll.duration = CuratedPlugins::framesFromSeconds(*spec.scroll->durationSeconds);
+      scroll.speed = entry.scroll->speed;
+      if (entry.scroll->durationSeconds)
+        scroll.duration = CuratedPlugins::framesFromSeconds(*entry.scroll->durationSeconds);
       scroll.smoothScrollEnabled = true;
       plugin.contents.scrollOverrides = scroll;
     }
