@@ -14,21 +14,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -59,10 +45,10 @@ void BM_HandleMouseDraggedFullWindow(benchmark::State& state) {
   };
   for (int i = 0; i < 1000; ++i) step(i);
   int i = 0;
-  const long before = allocations.load();
+  const long before = gAllocations.load();
   for (auto _ : state) step(i++);
   state.counters["allocs/event"] =
-      benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
   state.counters["events/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HandleMouseDraggedFullWindow);
