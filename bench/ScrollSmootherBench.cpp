@@ -2,17 +2,13 @@
 #include "model/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 
-#include <benchmark/benchmark.h>
+#include "AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <benchmark/benchmark.h>
 
 using namespace corvane;
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 // Posts nowhere, so only the smoother's own work is measured.
 class CountingPoster : public EventPoster {
@@ -62,29 +58,17 @@ void BM_Frame(benchmark::State& state) {
   Fixture f;
   f.settings.scrollDuration.set(1e9);  // one burst as long as allowed
   f.smoother.handleScrollEvent(Fixture::notch(), std::nullopt);
-  const long before = allocations.load();
+  const long before = gAllocations.load();
   long frames = 0;
   for (auto _ : state) {
     f.smoother.displayLinkFired();
     if (++frames % 50000 == 0) f.smoother.handleScrollEvent(Fixture::notch(), std::nullopt);
   }
   state.counters["allocations/frame"] =
-      benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_Frame);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();
