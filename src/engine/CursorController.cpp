@@ -1,8 +1,11 @@
 #include "engine/CursorController.h"
 
+#include "engine/FrontmostApplication.h"
+
 #include "model/SettingsStore.h"
 #include "platform/HidSystem.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +13,7 @@
 namespace corvane {
 
 CursorController::CursorController(SettingsStore& settings, Platform& platform)
-    : settings_(settings), hid_(platform.hidSystem()) {}
+    : settings_(settings), hid_(platform.hidSystem()), workspace_(platform.workspace()) {}
 
 CursorController& CursorController::shared() {
   static CursorController instance(SettingsStore::shared(), Platform::current());
@@ -21,9 +24,16 @@ InputEvent& CursorController::handleMouseMoved(InputEvent& event) {
   if (!settings_.cursorControlEnabled()) return event;
   double dx = event.doubleField(EventField::mouseEventDeltaX);
   double dy = event.doubleField(EventField::mouseEventDeltaY);
-  if (!scaleDeltas(dx, dy, settings_.cursorSpeed(), settings_.cursorAcceleration(),
-                   settings_.disableAcceleration()))
-    return event;
+  double speed = settings_.cursorSpeed();
+  double acceleration = settings_.cursorAcceleration();
+  bool disable = settings_.disableAcceleration();
+  // The frontmost application's, not the one under the pointer.
+  if (const AppException* exception = settings_.exceptionFor(frontmostApplicationKey(workspace_))) {
+    speed = exception->cursorSpeed.value_or(speed);
+    acceleration = exception->cursorAcceleration.value_or(acceleration);
+    disable = exception->disableAcceleration.value_or(disable);
+  }
+  if (!scaleDeltas(dx, dy, speed, acceleration, disable)) return event;
   event.setDoubleField(EventField::mouseEventDeltaX, dx);
   event.setDoubleField(EventField::mouseEventDeltaY, dy);
   return event;

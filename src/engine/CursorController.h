@@ -10,9 +10,11 @@ namespace corvane {
 class HidSystem;
 class Platform;
 class SettingsStore;
+class Workspace;
 
 // Pointer speed: rescales the deltas of every pointer move by the speed and the
-// acceleration curve, and pushes the acceleration setting to the system.
+// acceleration curve (the frontmost application's where its exception sets
+// them), and pushes the acceleration setting to the system.
 // Main thread.
 class CursorController {
  public:
@@ -34,6 +36,7 @@ class CursorController {
  private:
   SettingsStore& settings_;
   HidSystem& hid_;
+  const Workspace& workspace_;
 };
 
 }  // namespace corvane

@@ -61,11 +61,17 @@ ScrollSmoother& ScrollSmoother::shared() {
   return instance;
 }
 
-// Per-app values replace these once the settings store answers exception queries.
-ScrollSmoother::Effective ScrollSmoother::effectiveSettings(
-    [[maybe_unused]] const std::optional<QString>& bundleID) const {
+ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
   Effective values{settings_.scrollDuration(), settings_.scrollSpeed(), settings_.scrollAcceleration(),
                    settings_.verticalInvert(), settings_.horizontalInvert()};
+  const AppException* exception = bundleID ? settings_.exceptionFor(*bundleID) : nullptr;
+  if (!exception) return values;
+  // Each field is its own override; an absent one keeps the global value.
+  values.duration = exception->scrollDuration.value_or(values.duration);
+  values.speed = exception->scrollSpeed.value_or(values.speed);
+  values.acceleration = exception->scrollAcceleration.value_or(values.acceleration);
+  values.verticalInvert = exception->verticalInvert.value_or(values.verticalInvert);
+  values.horizontalInvert = exception->horizontalInvert.value_or(values.horizontalInvert);
   return values;
 }
 

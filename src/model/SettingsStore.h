@@ -61,6 +61,9 @@ class SettingsStore : public QObject {
   // The first exception whose bundle identifier or name equals `key` ignoring
   // case; none for an empty key.
   std::optional<AppException> findException(const QString& key) const;
+  // The same exception in place, for per-event readers: no copy, no allocation
+  // once the key repeats. Valid until `exceptions` is next assigned. Main thread.
+  const AppException* exceptionFor(const QString& key) const;
   // The function-key mapping to perform for a key press in an application.
   std::optional<FunctionKeyMapping> findFunctionKeyMapping(const QString& key, int64_t functionKey,
                                                            EventModifiers modifiers) const;
@@ -125,7 +128,6 @@ class SettingsStore : public QObject {
     QString lastKey;                 // the engine asks about one application event after event
     int lastResult = -1;
   };
-  const AppException* exceptionFor(const QString& key) const;
   void scheduleActivationPolicy(ActivationPolicy policy);
 
   UserDefaults& defaults_;

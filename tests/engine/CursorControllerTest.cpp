@@ -91,3 +91,63 @@ TEST_F(CursorControllerTest, SystemSettingIsFixedPointOrOff) {
   controller.applySystemSettings();
   EXPECT_EQ(platform.simHidSystem().values().size(), 3u);
 }
+
+TEST_F(CursorControllerTest, TheFrontmostApplicationsExceptionOverridesFieldByField) {
+  auto app = [](int32_t pid, const char* bundle, const char* name) {
+    RunningApplication a;
+    a.pid = pid;
+    a.bundleIdentifier = QString::fromUtf8(bundle);
+    a.localizedName = QString::fromUtf8(name);
+    return a;
+  };
+  platform.desktop().addApplication(app(10, "org.example.Editor", "Editor"));
+  platform.desktop().addApplication(app(11, "org.example.Other", "Other"));
+  platform.desktop().addApplication(app(12, "", "Nameless Tool"));
+
+  AppException editor;
+  editor.id = QUuid::createUuid();
+  editor.bundleIdentifier = QStringLiteral("org.example.editor");  // matched ignoring case
+  editor.cursorSpeed = 2;
+  AppException tool;
+  tool.id = QUuid::createUuid();
+  tool.appName = QStringLiteral("Nameless Tool");
+  tool.disableAcceleration = true;
+  AppException other;
+  other.id = QUuid::createUuid();
+  other.bundleIdentifier = QStringLiteral("org.example.Other");
+  other.disableAcceleration = false;
+  other.cursorAcceleration = 2;
+  settings.exceptions.set({editor, tool, other});
+
+  struct Case {
+    const char* name;
+    std::optional<int32_t> frontmost;
+    bool globalOff;
+    double wantX, wantY;
+  };
+  const Case cases[] = {
+      {"speed only, global curve", 10, false, 6, 8},
+      {"speed only, global switch-off", 10, true, 3, 4},
+      {"found by name, switch-off", 12, false, 1.5, 2},
+      {"switch-off overridden to on, curve", 11, true, 15, 20},
+      {"no frontmost application", std::nullopt, false, 3, 4},
+      {"no frontmost application, global switch-off", std::nullopt, true, 1.5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.desktop().setFrontmostPid(c.frontmost);
+    settings.disableAcceleration.set(c.globalOff);
+    InputEvent event = move(3, 4);
+    controller.handleMouseMoved(event);
+    EXPECT_NEAR(event.doubleField(EventField::mouseEventDeltaX), c.wantX, 1e-12);
+    EXPECT_NEAR(event.doubleField(EventField::mouseEventDeltaY), c.wantY, 1e-12);
+  }
+
+  // A new list is used from the next move on.
+  platform.desktop().setFrontmostPid(10);
+  settings.disableAcceleration.set(false);
+  settings.exceptions.set({});
+  InputEvent event = move(3, 4);
+  controller.handleMouseMoved(event);
+  EXPECT_EQ(event.doubleField(EventField::mouseEventDeltaX), 3);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -435,4 +436,88 @@ TEST_F(ScrollSmootherTest, EveryPixelNotchPostsExactlyItsDistance) {
       ASSERT_EQ(sum(pixelsY()), pixels);
     }
   }
+}
+
+TEST_F(ScrollSmootherTest, TheTargetApplicationsExceptionOverridesFieldByField) {
+  const QString editor = QStringLiteral("org.example.Editor");
+  struct Case {
+    const char* name;
+    std::function<void(AppException&)> overrides;
+    std::optional<QString> target;
+    std::vector<int> lines;  // one notch each, 50 ms apart
+    int64_t distanceY;
+    int frames;  // the ended event included
+  };
+  const std::vector<Case> cases = {
+      {"speed only", [](AppException& e) { e.scrollSpeed = 2; }, editor, {1}, 80, 21},
+      {"found ignoring case",
+       [](AppException& e) { e.scrollSpeed = 2; },
+       QStringLiteral("ORG.example.editor"),
+       {1},
+       80,
+       21},
+      {"another application",
+       [](AppException& e) { e.scrollSpeed = 2; },
+       QStringLiteral("org.example.Other"),
+       {1},
+       40,
+       19},
+      {"no target", [](AppException& e) { e.scrollSpeed = 2; }, std::nullopt, {1}, 40, 19},
+      {"nothing set", [](AppException&) {}, editor, {1}, 40, 19},
+      {"duration and inversion",
+       [](AppException& e) { e.scrollDuration = 4, e.verticalInvert = true; },
+       editor,
+       {1},
+       -40,
+       5},
+      {"acceleration off", [](AppException& e) { e.scrollAcceleration = 0; }, editor, {1, 1}, 80, 21},
+      {"global acceleration", [](AppException& e) { e.scrollSpeed = 1; }, editor, {1, 1}, 133, 25},
+      {"horizontal inversion only", [](AppException& e) { e.horizontalInvert = true; }, editor, {1}, 40, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppException exception;
+    exception.id = QUuid::createUuid();
+    exception.bundleIdentifier = editor;
+    exception.appName = QStringLiteral("Editor");
+    c.overrides(exception);
+    settings.exceptions.set({exception});
+    platform.simEventPoster().clear();
+    platform.advance(1);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      if (i) platform.advance(0.05);
+      ASSERT_TRUE(take(notch(c.lines[i]), c.target));
+    }
+    EXPECT_EQ(finishBurst(), c.frames);
+    EXPECT_EQ(sum(pixelsY()), c.distanceY);
+  }
+}
+
+TEST_F(ScrollSmootherTest, AnExceptionWinsOverTheGlobalValueBothWays) {
+  AppException exception;
+  exception.id = QUuid::createUuid();
+  exception.bundleIdentifier = QStringLiteral("org.example.Editor");
+  exception.verticalInvert = false;
+  exception.scrollSpeed = 1;
+  settings.exceptions.set({exception});
+  settings.verticalInvert.set(true);
+  settings.scrollSpeed.set(3);
+
+  ASSERT_TRUE(take(notch(1), QStringLiteral("org.example.Editor")));
+  finishBurst();
+  EXPECT_EQ(sum(pixelsY()), 40);
+
+  platform.simEventPoster().clear();
+  platform.advance(1);
+  ASSERT_TRUE(take(notch(1), QStringLiteral("org.example.Other")));
+  finishBurst();
+  EXPECT_EQ(sum(pixelsY()), -120);
+
+  // Removing the exception takes effect at the next notch.
+  settings.exceptions.set({});
+  platform.simEventPoster().clear();
+  platform.advance(1);
+  ASSERT_TRUE(take(notch(1), QStringLiteral("org.example.Editor")));
+  finishBurst();
+  EXPECT_EQ(sum(pixelsY()), -120);
 }
