@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/PointingDevice.h"
+#include "platform/HidDevices.h"
+
+#include <QList>
+#include <QObject>
+
+namespace corvane {
+
+class MainScheduler;
+
+// The pointing devices the machine has had since start: every mouse, pointer and
+// touch pad the system reports, as PointingDevice records. A device that goes
+// away stays listed with isConnected false, and comes back into the same record.
+// Main thread only.
+class DeviceManager : public QObject {
+  Q_OBJECT
+ public:
+  // `hid` may be null (no device service): the list then stays empty.
+  DeviceManager(HidDevices* hid, MainScheduler& main, QObject* parent = nullptr);
+  ~DeviceManager() override;
+
+  // The process-wide manager on the current platform.
+  static DeviceManager& shared();
+
+  const QList<PointingDevice>& connectedDevices() const { return connectedDevices_; }
+  // Rebuilds the list from the devices present now (one record per id).
+  void refreshConnectedDevices();
+
+  // A device as the system describes it, with the fallbacks for what it leaves out.
+  static PointingDevice parsePointingDevice(const HidDeviceInfo& device);
+  // The maker is read but never decides the kind.
+  static PointingDeviceType classifyDevice(const QString& name, const QString& manufacturer, int64_t vendorID,
+                                           int64_t productID, const QString& transport);
+  // The maker named after a vendor id, for devices that do not name one.
+  static QString manufacturerForVendor(int64_t vendorID);
+  // The name of a device that does not report one.
+  static QString nameForType(PointingDeviceType type, const QString& manufacturer);
+
+ signals:
+  void connectedDevicesChanged();
+
+ private:
+  void setupHIDManager();
+  void handleDeviceMatched(const HidDeviceInfo& device);
+  void handleDeviceRemoved(const HidDeviceInfo& device);
+  void setConnectedDevices(QList<PointingDevice> devices);
+  qsizetype indexOf(const QString& id) const;
+
+  HidDevices* hidManager_;
+  MainScheduler& main_;
+  QList<PointingDevice> connectedDevices_;
+};
+
+}  // namespace corvane
