@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "plugins/CorvPluginCatalog.h"
 #include "plugins/PluginApplier.h"
+#include "plugins/PluginSettingsApplier.h"
 #include "plugins/PluginValidator.h"
 
 #include <QDir>
@@ -24,16 +25,11 @@ namespace {
 
 std::atomic<PluginApplier*> sharedApplier{nullptr};
 
-// Used only when start-up forgot to register the settings side: plugins then
-// install and list, but change no settings, and the log says why.
-class UnwiredApplier : public PluginApplier {
- public:
-  void applyPluginToSettings(const CorvPlugin&) override { warn(); }
-  void revertPluginFromSettings(const CorvPlugin&) override { warn(); }
-
- private:
-  static void warn() { qWarning("[Corvane] plugin settings applier not registered"); }
-};
+// Registered at start-up, possibly before the manager exists; read at each prompt.
+std::function<void(const CorvPlugin&)>& sharedInstallPrompt() {
+  static std::function<void(const CorvPlugin&)> prompt;
+  return prompt;
+}
 
 std::optional<PluginError> writeAtomically(const QString& filePath, const QByteArray& bytes) {
   QSaveFile file(filePath);
@@ -60,16 +56,27 @@ PluginManager::PluginManager(Environment environment, bool startFetch, QObject* 
 PluginManager::~PluginManager() = default;
 
 PluginManager& PluginManager::shared() {
-  static UnwiredApplier unwired;
-  static PluginManager manager(
-      Environment{UserDefaults::standard(), sharedApplier.load() ? *sharedApplier.load() : unwired,
-                  HttpClient::shared(), Platform::current().mainScheduler(), defaultPluginsDirectory(),
-                  defaultCatalogCacheFile(), defaultApiCatalogUrl(), defaultFallbackCatalogUrl()});
+  static PluginManager& manager = []() -> PluginManager& {
+    PluginApplier* applier = sharedApplier.load();
+    static PluginManager instance(
+        Environment{UserDefaults::standard(), applier ? *applier : PluginSettingsApplier::shared(),
+                    HttpClient::shared(), Platform::current().mainScheduler(), defaultPluginsDirectory(),
+                    defaultCatalogCacheFile(), defaultApiCatalogUrl(), defaultFallbackCatalogUrl()});
+    // Read at each use, so start-up may register the prompt before or after the manager is made.
+    instance.setInstallPrompt([](const CorvPlugin& plugin) {
+      if (sharedInstallPrompt()) sharedInstallPrompt()(plugin);
+    });
+    return instance;
+  }();
   return manager;
 }
 
 void PluginManager::setSharedApplier(PluginApplier* applier) {
   sharedApplier.store(applier);
+}
+
+void PluginManager::registerInstallPrompt(std::function<void(const CorvPlugin&)> prompt) {
+  sharedInstallPrompt() = std::move(prompt);
 }
 
 QString PluginManager::defaultPluginsDirectory() {

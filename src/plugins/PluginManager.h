@@ -44,10 +44,14 @@ class PluginManager : public QObject {
   explicit PluginManager(Environment environment, bool startFetch = true, QObject* parent = nullptr);
   ~PluginManager() override;
 
-  // The process-wide manager; needs setSharedApplier() first.
+  // The process-wide manager, made on first use; it applies plugins to the
+  // shared settings store unless setSharedApplier() named another applier first.
   static PluginManager& shared();
-  // The settings side used by shared(), registered at start-up.
   static void setSharedApplier(PluginApplier* applier);
+  // Start-up registers how the settings window prompts for a plugin install
+  // (pendingPluginToInstall is already set when it runs). Safe to call before
+  // or after the shared manager exists; shared() only.
+  static void registerInstallPrompt(std::function<void(const CorvPlugin&)> prompt);
   // The folder "Plugins" and the file "catalog_cache.json" in the application-support folder.
   static QString defaultPluginsDirectory();
   static QString defaultCatalogCacheFile();
