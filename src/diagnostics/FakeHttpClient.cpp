@@ -14,6 +14,14 @@ void FakeHttpClient::send(const HttpRequest& request, const QObject* context, Co
   pending_.push_back(std::move(exchange));
 }
 
+bool FakeHttpClient::reportProgress(qint64 received, qint64 total) {
+  if (pending_.empty()) return false;
+  const Exchange& exchange = pending_.front();
+  if (exchange.hasContext && !exchange.context) return true;
+  if (exchange.progress) exchange.progress(received, total);
+  return true;
+}
+
 bool FakeHttpClient::respond(const HttpResponse& response) {
   if (pending_.empty()) return false;
   Exchange exchange = std::move(pending_.front());

@@ -28,6 +28,8 @@ class FakeHttpClient : public HttpClient {
   const std::vector<HttpRequest>& requests() const { return requests_; }
   int pendingCount() const { return int(pending_.size()); }
   const HttpRequest& pendingRequest(int index = 0) const { return pending_.at(size_t(index)).request; }
+  // Reports download progress on the oldest open request; false when none is open.
+  bool reportProgress(qint64 received, qint64 total);
   // Answers the oldest open request; false when none is open.
   bool respond(const HttpResponse& response);
   // Answers every open request (including those sent from the completions) with `response`.

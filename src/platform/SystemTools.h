@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace corvane {
 
@@ -26,6 +27,9 @@ class SystemTools {
   // Starts a new instance of this program shortly after this one has quit;
   // the caller then quits. False when it could not be arranged.
   virtual bool relaunch() = 0;
+  // Starts `program` with `arguments` (an argument vector, no shell) as a process
+  // that outlives this one; false when it did not start.
+  virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
   // Shows this program's file in the file manager.
   virtual bool revealApplication() = 0;
 };

@@ -28,6 +28,10 @@ bool LinuxSystemTools::relaunch() {
   return QProcess::startDetached(program, command);
 }
 
+bool LinuxSystemTools::startDetached(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
 bool LinuxSystemTools::revealApplication() {
   return workspace_.reveal({QUrl::fromLocalFile(QCoreApplication::applicationFilePath())});
 }

@@ -18,6 +18,7 @@ class LinuxSystemTools : public SystemTools {
   ToolOutcome resetAccessibilityPermission(const QString& bundleIdentifier) override;
   bool openAccessibilitySettings() override { return false; }
   bool relaunch() override;
+  bool startDetached(const QString& program, const QStringList& arguments) override;
   bool revealApplication() override;
 
   // The program and arguments that start `executable` with `arguments` after a

@@ -10,10 +10,18 @@ namespace corvane {
 
 // A call made on the simulated system tools.
 struct SystemToolCall {
-  enum class Kind { resetAccessibilityPermission, openAccessibilitySettings, relaunch, revealApplication };
+  enum class Kind {
+    resetAccessibilityPermission,
+    openAccessibilitySettings,
+    relaunch,
+    revealApplication,
+    startDetached
+  };
   double time = 0;
   Kind kind = Kind::resetAccessibilityPermission;
   QString bundleIdentifier;  // for resets
+  QString program;           // for detached starts
+  QStringList arguments;
 };
 
 // Records every call with its virtual time; each answers as scripted
@@ -24,7 +32,8 @@ class SimSystemTools : public SystemTools {
 
   ToolOutcome resetAccessibilityPermission(const QString& bundleIdentifier) override {
     std::lock_guard lock(mutex_);
-    calls_.push_back({clock_.now(), SystemToolCall::Kind::resetAccessibilityPermission, bundleIdentifier});
+    calls_.push_back(
+        {clock_.now(), SystemToolCall::Kind::resetAccessibilityPermission, bundleIdentifier, {}, {}});
     return resetOutcome_;
   }
   bool openAccessibilitySettings() override {
@@ -32,6 +41,11 @@ class SimSystemTools : public SystemTools {
   }
   bool relaunch() override { return record(SystemToolCall::Kind::relaunch); }
   bool revealApplication() override { return record(SystemToolCall::Kind::revealApplication); }
+  bool startDetached(const QString& program, const QStringList& arguments) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({clock_.now(), SystemToolCall::Kind::startDetached, {}, program, arguments});
+    return succeeds_;
+  }
 
   void setResetOutcome(ToolOutcome outcome) {
     std::lock_guard lock(mutex_);
@@ -49,7 +63,7 @@ class SimSystemTools : public SystemTools {
  private:
   bool record(SystemToolCall::Kind kind) {
     std::lock_guard lock(mutex_);
-    calls_.push_back({clock_.now(), kind, {}});
+    calls_.push_back({clock_.now(), kind, {}, {}, {}});
     return succeeds_;
   }
 

@@ -1,0 +1,134 @@
+#include "diagnostics/UpdateArchive.h"
+
+#include <QStringList>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+
+namespace corvane::UpdateArchive {
+
+namespace {
+using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+constexpr int kExtractFlags = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                              ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
+
+QString entryName(archive_entry* entry) {
+  const char* name = archive_entry_pathname_utf8(entry);
+  if (!name) name = archive_entry_pathname(entry);
+  return name ? QString::fromUtf8(name) : QString();
+}
+
+QString errorText(archive* a) {
+  const char* text = archive_error_string(a);
+  return text ? QString::fromUtf8(text) : QString();
+}
+
+bool climbsOrIsAbsolute(const QString& path) {
+  if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) return true;
+  const QStringList parts = path.split(QLatin1Char('/'));
+  return parts.contains(QStringLiteral(".."));
+}
+
+Result unsafe(const QString& name, QString detail = {}) {
+  return {Result::Failure::unsafeEntry, name, std::move(detail)};
+}
+
+// Runs with the working directory at the destination, so that every entry name
+// stays relative and the library's own checks apply to it unchanged.
+Result extractHere(const QByteArray& data) {
+  ReadArchive in(archive_read_new(), &archive_read_free);
+  WriteArchive out(archive_write_disk_new(), &archive_write_free);
+  if (!in || !out) return {Result::Failure::unreadable, {}, QStringLiteral("out of memory")};
+  archive_read_support_filter_all(in.get());
+  archive_read_support_format_zip(in.get());
+  archive_read_support_format_tar(in.get());
+  archive_write_disk_set_options(out.get(), kExtractFlags);
+  if (archive_read_open_memory(in.get(), data.constData(), size_t(data.size())) != ARCHIVE_OK) {
+    return {Result::Failure::unreadable, {}, errorText(in.get())};
+  }
+  for (;;) {
+    archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(in.get(), &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      return {Result::Failure::unreadable, {}, errorText(in.get())};
+    }
+    const QString name = entryName(entry);
+    if (climbsOrIsAbsolute(name)) return unsafe(name);
+    if (archive_entry_hardlink(entry)) return unsafe(name, QStringLiteral("hard link"));
+    const mode_t type = archive_entry_filetype(entry);
+    if (type == AE_IFLNK) {
+      const char* target = archive_entry_symlink(entry);
+      if (!target || !isContainedLink(name, QString::fromUtf8(target))) {
+        return unsafe(name, QStringLiteral("link leaves the folder"));
+      }
+    } else if (type != AE_IFREG && type != AE_IFDIR) {
+      return unsafe(name, QStringLiteral("not a file, folder or link"));
+    }
+    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+    if (archive_write_header(out.get(), entry) != ARCHIVE_OK) return unsafe(name, errorText(out.get()));
+    if (type == AE_IFREG && archive_entry_size(entry) > 0) {
+      const void* block = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      for (;;) {
+        const int r = archive_read_data_block(in.get(), &block, &size, &offset);
+        if (r == ARCHIVE_EOF) break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+          return {Result::Failure::unreadable, name, errorText(in.get())};
+        }
+        if (archive_write_data_block(out.get(), block, size, offset) != ARCHIVE_OK) {
+          return {Result::Failure::writeFailed, name, errorText(out.get())};
+        }
+      }
+    }
+    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) {
+      return {Result::Failure::writeFailed, name, errorText(out.get())};
+    }
+  }
+  if (archive_write_close(out.get()) != ARCHIVE_OK) {
+    return {Result::Failure::writeFailed, {}, errorText(out.get())};
+  }
+  return {};
+}
+}  // namespace
+
+bool isContainedLink(const QString& entryPath, const QString& target) {
+  if (target.isEmpty() || target.startsWith(QLatin1Char('/'))) return false;
+  QStringList resolved = entryPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (!resolved.isEmpty()) resolved.removeLast();
+  for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) {
+      if (resolved.isEmpty()) return false;
+      resolved.removeLast();
+    } else {
+      resolved.append(part);
+    }
+  }
+  return true;
+}
+
+Result extract(const QByteArray& archive, const QString& destination) {
+  // The working directory belongs to the whole process; a thread of our own with
+  // an unshared file-system context can move it without touching anyone else's.
+  Result result;
+  std::thread worker([&] {
+    if (unshare(CLONE_FS) != 0 || chdir(destination.toLocal8Bit().constData()) != 0) {
+      result = {Result::Failure::writeFailed, {}, QStringLiteral("cannot enter the staging folder")};
+      return;
+    }
+    result = extractHere(archive);
+  });
+  worker.join();
+  return result;
+}
+
+}  // namespace corvane::UpdateArchive

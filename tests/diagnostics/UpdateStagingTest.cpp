@@ -1,0 +1,179 @@
+#include "QtPrinters.h"
+#include "UpdateTestSupport.h"
+#include "diagnostics/UpdateArchive.h"
+#include "diagnostics/UpdateSignature.h"
+#include "diagnostics/UpdateStaging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using update_test::Entry;
+using Type = update_test::Entry::Type;
+
+namespace {
+class UpdateStagingTest : public ::testing::Test {
+ protected:
+  UpdateStaging::Outcome stage(const QByteArray& archive) {
+    return UpdateStaging::stage(archive, key_.sign(archive), key_.publicKeyBase64(), root_.path());
+  }
+  QStringList stagingFolders() const {
+    return QDir(root_.path()).entryList({QStringLiteral("CorvaneUpdate-*")}, QDir::Dirs | QDir::Hidden);
+  }
+
+  update_test::KeyPair key_ = update_test::KeyPair::generate();
+  QTemporaryDir root_;
+};
+}  // namespace
+
+TEST_F(UpdateStagingTest, SignedArchiveIsUnpackedIntoAPrivateFolder) {
+  for (auto format : {update_test::Format::zip, update_test::Format::tar}) {
+    const QByteArray archive = update_test::writeArchive(update_test::installFolderEntries(), format);
+    const UpdateStaging::Outcome outcome = stage(archive);
+    ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    EXPECT_EQ(QFileInfo(outcome.stagedAppPath).fileName(), "Corvane");
+    EXPECT_EQ(QFileInfo(outcome.stagedAppPath).absolutePath(), outcome.stagingFolder);
+    EXPECT_TRUE(QFileInfo(outcome.stagingFolder).fileName().startsWith("CorvaneUpdate-"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(outcome.stagingFolder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(QFileInfo(outcome.stagedAppPath + "/corvane").isExecutable());
+    EXPECT_EQ(QFileInfo(outcome.stagedAppPath + "/lib/libcorvane.so").symLinkTarget(),
+              outcome.stagedAppPath + "/lib/libcorvane.so.1");
+    QDir(outcome.stagingFolder).removeRecursively();
+  }
+  // Each staging gets a folder of its own.
+  const QByteArray archive = update_test::writeArchive(update_test::installFolderEntries());
+  EXPECT_NE(stage(archive).stagingFolder, stage(archive).stagingFolder);
+}
+
+TEST_F(UpdateStagingTest, SignatureIsCheckedBeforeAnythingIsUnpacked) {
+  const QByteArray archive = update_test::writeArchive(update_test::installFolderEntries());
+  const QString key = key_.publicKeyBase64();
+  const QByteArray signature = key_.sign(archive);
+  QByteArray tampered = archive;
+  tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 1);
+  const auto other = update_test::KeyPair::generate();
+  struct Case {
+    QByteArray archive, signature;
+    QString key;
+    QString message;
+  };
+  const Case cases[] = {
+      {archive, {}, key, "Update archive signature is missing."},
+      {archive, "   \n", key, "Update archive signature is missing."},
+      {archive, other.sign(archive), key, "Update archive signature is invalid."},
+      {tampered, signature, key, "Update archive signature is invalid."},
+      {archive, signature.left(63), key, "Update archive signature is invalid."},
+      {archive, "not base64 at all!", key, "Update archive signature is invalid."},
+      {archive, signature, other.publicKeyBase64(), "Update archive signature is invalid."},
+      {archive, signature, "", "This build has no update signing key, so updates cannot be verified."},
+      {archive, signature,
+       "c2hvcnQ=", "The update signing key of this build is not a valid Ed25519 public key."},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = UpdateStaging::stage(c.archive, c.signature, c.key, root_.path());
+    EXPECT_EQ(outcome.error, c.message);
+  }
+  EXPECT_TRUE(stagingFolders().isEmpty());
+  // The base64 form of a good signature is accepted too.
+  const auto outcome = UpdateStaging::stage(archive, signature.toBase64() + "\n", key, root_.path());
+  EXPECT_TRUE(outcome.ok()) << outcome.error.toStdString();
+}
+
+TEST_F(UpdateStagingTest, UnsafeOrMisshapenArchivesAreRefusedAndLeaveNothing) {
+  auto with = [](std::vector<Entry> extra) {
+    auto entries = update_test::installFolderEntries();
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return entries;
+  };
+  const QString outside = QDir(root_.path()).filePath("escaped");
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    update_test::Format format;
+    QString message;
+  };
+  const Case cases[] = {
+      {"climbs out", with({{"Corvane/../../escaped", Type::file, "x", 0644, {}}}), update_test::Format::zip,
+       "Update archive contains an unsafe entry (Corvane/../../escaped)."},
+      {"climbs out (tar)", with({{"../escaped", Type::file, "x", 0644, {}}}), update_test::Format::tar,
+       "Update archive contains an unsafe entry (../escaped)."},
+      {"absolute", with({{outside, Type::file, "x", 0644, {}}}), update_test::Format::tar,
+       QString("Update archive contains an unsafe entry (%1).").arg(outside)},
+      {"link out", with({{"Corvane/out", Type::symlink, {}, 0777, "../../escaped"}}),
+       update_test::Format::zip, "Update archive contains an unsafe entry (Corvane/out)."},
+      {"absolute link", with({{"Corvane/out", Type::symlink, {}, 0777, outside}}), update_test::Format::tar,
+       "Update archive contains an unsafe entry (Corvane/out)."},
+      {"through a link",
+       with({{"Corvane/up", Type::symlink, {}, 0777, "lib"}, {"Corvane/up/x", Type::file, "x", 0644, {}}}),
+       update_test::Format::tar, "Update archive contains an unsafe entry (Corvane/up/x)."},
+      {"hard link", with({{"Corvane/hard", Type::hardlink, {}, 0644, "Corvane/manifest.json"}}),
+       update_test::Format::tar, "Update archive contains an unsafe entry (Corvane/hard)."},
+      {"nested folder",
+       {{"release/Corvane/corvane", Type::file, "x", 0755, {}},
+        {"release/Corvane/manifest.json", Type::file, update_test::manifest(), 0644, {}}},
+       update_test::Format::zip,
+       "Extracted update archive does not contain the Corvane folder."},
+      {"no program",
+       {{"Corvane/manifest.json", Type::file, update_test::manifest(), 0644, {}}},
+       update_test::Format::zip,
+       "Update bundle executable is missing."},
+      {"program not executable",
+       {{"Corvane/corvane", Type::file, "x", 0644, {}},
+        {"Corvane/manifest.json", Type::file, update_test::manifest(), 0644, {}}},
+       update_test::Format::zip,
+       "Update bundle executable is missing."},
+      {"no manifest",
+       {{"Corvane/corvane", Type::file, "x", 0755, {}}},
+       update_test::Format::zip,
+       "Update bundle identifier mismatch (missing)."},
+      {"identifier in other case",
+       {{"Corvane/corvane", Type::file, "x", 0755, {}},
+        {"Corvane/manifest.json", Type::file, update_test::manifest("com.corvane.corvane"), 0644, {}}},
+       update_test::Format::zip,
+       "Update bundle identifier mismatch (com.corvane.corvane)."},
+      {"identifier not text",
+       {{"Corvane/corvane", Type::file, "x", 0755, {}},
+        {"Corvane/manifest.json", Type::file, "{\"identifier\": 7}", 0644, {}}},
+       update_test::Format::zip,
+       "Update bundle identifier mismatch (missing)."},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = stage(update_test::writeArchive(c.entries, c.format));
+    EXPECT_EQ(outcome.error, c.message) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(outside)) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(QDir(root_.path()).filePath("../escaped"))) << c.name;
+  }
+  // A signed body that is no archive at all (an error page).
+  EXPECT_EQ(stage("<html>Not found</html>").error, "Failed to extract update package.");
+  EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST(UpdateArchiveTest, LinksMustStayInsideTheFolder) {
+  struct Case {
+    const char* entry;
+    const char* target;
+    bool contained;
+  };
+  const Case cases[] = {
+      {"Corvane/lib/a.so", "a.so.1", true},
+      {"Corvane/lib/a.so", "../corvane", true},
+      {"Corvane/lib/a.so", "../../Corvane", true},
+      {"Corvane/lib/a.so", "../../..", false},
+      {"Corvane/a", "./b/../../c", true},
+      {"Corvane/a", "../../c", false},
+      {"Corvane/a", "/usr/lib/x", false},
+      {"Corvane/a", "", false},
+      {"a", "..", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpdateArchive::isContainedLink(c.entry, c.target), c.contained)
+        << c.entry << " -> " << c.target;
+  }
+}
