@@ -18,6 +18,7 @@ class Displays;
 class DockNotifier;
 class EventPoster;
 class EventTapService;
+class HapticFeedback;
 class HidDevices;
 class HidSystem;
 class InputIdle;
@@ -64,6 +65,7 @@ class Platform {
   virtual InputIdle& inputIdle() = 0;
   virtual HidDevices& hidDevices() = 0;
   virtual LoginItems& loginItems() = 0;
+  virtual HapticFeedback& hapticFeedback() = 0;
 
   // The process-wide platform: the simulated desktop when CORVANE_SIMULATED=1 is
   // set in the environment, else the Linux implementation. Made on first use.

@@ -62,6 +62,10 @@ std::optional<QString> WindowRadialDialManager::previewSubtitle(WindowSnapTarget
   }
 }
 
+bool WindowRadialDialManager::isPanelVisible() const {
+  return presenter_ && presenter_->isDialPanelVisible();
+}
+
 void WindowRadialDialManager::show(QPointF point) {
   if (isVisible_) return;
   if (!settings_.windowSnappingEnabled()) return;

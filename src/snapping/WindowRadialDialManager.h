@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineServices.h"
 #include "snapping/SnapFraction.h"
 #include "snapping/WindowSnapTarget.h"
 
@@ -20,7 +21,7 @@ class WindowSnapManager;
 // The window dial's state and logic: maps pointer positions to snap sectors, drives
 // the snap preview and finally asks the snap manager to move the window. Positions
 // are in global space (y down). Main thread only.
-class WindowRadialDialManager : public QObject {
+class WindowRadialDialManager : public QObject, public WindowDialService {
   Q_OBJECT
 
  public:
@@ -33,13 +34,14 @@ class WindowRadialDialManager : public QObject {
   // The dial panel registers itself here; without one only the state changes.
   void setPresenter(WindowRadialDialPresenter* presenter) { presenter_ = presenter; }
 
-  void show(QPointF point);
-  void updateCursorPosition(QPointF point);
-  void cycleFraction(bool next);
+  void show(QPointF point) override;
+  void updateCursorPosition(QPointF point) override;
+  void cycleFraction(bool next) override;
   void cycleCenterAction();
-  void dismiss(bool execute);
+  void dismiss(bool execute) override;
 
-  bool isVisible() const { return isVisible_; }
+  bool isVisible() const override { return isVisible_; }
+  bool isPanelVisible() const override;
   QPointF centerPoint() const { return centerPoint_; }
   std::optional<WindowSnapTarget> highlightedSector() const { return highlightedSector_; }
   SnapFraction currentFraction() const { return currentFraction_; }

@@ -13,6 +13,8 @@ class WindowRadialDialPresenter {
   // `center` in global space (y down).
   virtual void showDial(QPointF center) = 0;
   virtual void hideDial() = 0;
+  // The panel window is on screen (also while it fades out).
+  virtual bool isDialPanelVisible() const = 0;
   // The "alignment" feedback pattern; nothing where the hardware has none.
   virtual void performAlignmentHaptic() = 0;
 };

@@ -21,6 +21,7 @@ namespace {
 struct RecordingPresenter : WindowRadialDialPresenter {
   void showDial(QPointF center) override { shows.push_back(center); }
   void hideDial() override { ++hides; }
+  bool isDialPanelVisible() const override { return false; }
   void performAlignmentHaptic() override { ++haptics; }
   std::vector<QPointF> shows;
   int hides = 0;

@@ -19,6 +19,7 @@
 #include "platform/linux/ThreadDisplayLink.h"
 #include "platform/linux/ThreadWorkQueue.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/linux/LinuxHapticFeedback.h"
 
 #include <QCoreApplication>
 
@@ -104,6 +105,10 @@ HidDevices& LinuxPlatform::hidDevices() {
 LoginItems& LinuxPlatform::loginItems() {
   return lazy(login_,
               [] { return std::make_unique<XdgLoginItems>(QCoreApplication::applicationFilePath()); });
+}
+
+HapticFeedback& LinuxPlatform::hapticFeedback() {
+  return lazy(haptics_, [] { return std::make_unique<LinuxHapticFeedback>(); });
 }
 
 }  // namespace corvane

@@ -40,6 +40,7 @@ class LinuxPlatform : public Platform {
   InputIdle& inputIdle() override;
   HidDevices& hidDevices() override;
   LoginItems& loginItems() override;
+  HapticFeedback& hapticFeedback() override;
 
  private:
   template <class T, class Make>
@@ -71,6 +72,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<InputIdle> idle_;
   std::unique_ptr<HidDevices> devices_;
   std::unique_ptr<LoginItems> login_;
+  std::unique_ptr<HapticFeedback> haptics_;
 };
 
 }  // namespace corvane

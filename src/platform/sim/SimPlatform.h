@@ -10,6 +10,7 @@
 #include "platform/sim/SimDockNotifier.h"
 #include "platform/sim/SimEventPoster.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimHidDevices.h"
 #include "platform/sim/SimHidSystem.h"
 #include "platform/sim/SimInputIdle.h"
@@ -60,6 +61,7 @@ class SimPlatform : public Platform {
   InputIdle& inputIdle() override { return idle_; }
   HidDevices& hidDevices() override { return devices_; }
   LoginItems& loginItems() override { return login_; }
+  HapticFeedback& hapticFeedback() override { return haptics_; }
 
   SimClock& simClock() { return clock_; }
   SimMainScheduler& simMainScheduler() { return main_; }
@@ -88,6 +90,7 @@ class SimPlatform : public Platform {
   SimInputIdle& simInputIdle() { return idle_; }
   SimHidDevices& simHidDevices() { return devices_; }
   SimLoginItems& simLoginItems() { return login_; }
+  SimHapticFeedback& simHapticFeedback() { return haptics_; }
 
  private:
   SimClock clock_;
@@ -113,6 +116,7 @@ class SimPlatform : public Platform {
   SimSessionInfo session_;
   SimHidDevices devices_;
   SimLoginItems login_;
+  SimHapticFeedback haptics_;
 };
 
 }  // namespace corvane
