@@ -56,21 +56,47 @@ ActionExecutor& ActionExecutor::shared() {
 }
 
 void ActionExecutor::executeAction(const ButtonAction& action) {
-  main_.post(
-      [this, action] {
-        switch (action.kind()) {
-          case ButtonAction::Kind::keyboardShortcut:
-            postKeyboardShortcut(*action.shortcut());
-            break;
-          case ButtonAction::Kind::systemAction:
-            executeSystemAction(*action.asSystemAction());
-            break;
-          case ButtonAction::Kind::doNothing:
-          case ButtonAction::Kind::passThrough:
-            break;
-        }
-      },
-      this);
+  bool queued = false;
+  {
+    std::lock_guard lock(pendingMutex_);
+    if (pendingCount_ < pending_.size()) {
+      pending_[(pendingHead_ + pendingCount_) % pending_.size()] = action;
+      ++pendingCount_;
+      queued = true;
+    }
+  }
+  // One task per queued action; tasks and actions are both first in, first out,
+  // so each task runs the oldest waiting action.
+  if (queued)
+    main_.post([this] { runNextPendingAction(); }, this);
+  else
+    main_.post([this, action] { run(action); }, this);
+}
+
+void ActionExecutor::runNextPendingAction() {
+  std::optional<ButtonAction> action;
+  {
+    std::lock_guard lock(pendingMutex_);
+    if (pendingCount_ == 0) return;
+    action.swap(pending_[pendingHead_]);
+    pendingHead_ = (pendingHead_ + 1) % pending_.size();
+    --pendingCount_;
+  }
+  if (action) run(*action);
+}
+
+void ActionExecutor::run(const ButtonAction& action) {
+  switch (action.kind()) {
+    case ButtonAction::Kind::keyboardShortcut:
+      postKeyboardShortcut(*action.shortcut());
+      break;
+    case ButtonAction::Kind::systemAction:
+      executeSystemAction(*action.asSystemAction());
+      break;
+    case ButtonAction::Kind::doNothing:
+    case ButtonAction::Kind::passThrough:
+      break;
+  }
 }
 
 void ActionExecutor::executeSystemAction(SystemAction action) {

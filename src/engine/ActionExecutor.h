@@ -10,8 +10,10 @@
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace corvane {
@@ -42,16 +44,20 @@ class ActionExecutor : public QObject {
   static ActionExecutor& shared();
 
   // Returns at once from any thread; the action runs on a later turn of the main
-  // loop, and never after the executor is gone.
+  // loop, and never after the executor is gone. Queuing it allocates nothing of
+  // the executor's own while fewer than kPendingCapacity actions wait.
   void executeAction(const ButtonAction& action);
 
   static constexpr double kSpaceSwitchGap = 0.12;
   static constexpr double kKeyUpDelay = 0.025;
   static constexpr double kMiddleClickUpDelay = 0.02;
+  static constexpr size_t kPendingCapacity = 64;
 
  private:
   enum class SourceState : int64_t { combinedSession = 0, hidSystem = 1 };
 
+  void runNextPendingAction();
+  void run(const ButtonAction& action);
   void executeSystemAction(SystemAction action);
   void sendDockNotification(const QString& name, void (ActionExecutor::*fallback)());
   void missionControlFallback();
@@ -86,6 +92,12 @@ class ActionExecutor : public QObject {
   const bool dockAvailable_;
   const bool scriptsAvailable_;
   double lastSpaceSwitchTime_ = 0;  // main thread only
+
+  // Actions waiting for their turn of the main loop, in order.
+  std::mutex pendingMutex_;
+  std::array<std::optional<ButtonAction>, kPendingCapacity> pending_;
+  size_t pendingHead_ = 0;
+  size_t pendingCount_ = 0;
 };
 
 }  // namespace corvane

@@ -317,6 +317,25 @@ TEST(ActionExecutorTest, DelayedStepsOfTwoActionsInterleave) {
                                    key(25, "keyUp", 8, cmd), key(35, "keyUp", 9, cmd)}));
 }
 
+TEST(ActionExecutorTest, ManyWaitingActionsRunInTheOrderTheyCameIn) {
+  World world;
+  // More than wait in the executor's own ring: the rest still run, in order.
+  const int count = int(ActionExecutor::kPendingCapacity) + 6;
+  for (int i = 0; i < count; ++i)
+    world.executor->executeAction(
+        ButtonAction::keyboardShortcut(KeyShortcut{uint16_t(i), 0, QStringLiteral("k")}));
+  world.executor->executeAction(ButtonAction::doNothing());
+  world.executor->executeAction(system(SystemAction::copy));
+  world.platform.runDue();
+  std::vector<int> keys;
+  for (const PostedEvent& posted : world.platform.simEventPoster().posted())
+    if (posted.event.type() == EventType::keyDown)
+      keys.push_back(int(posted.event.integerField(EventField::keyboardEventKeycode)));
+  ASSERT_EQ(keys.size(), size_t(count) + 1);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(keys[size_t(i)], i);
+  EXPECT_EQ(keys.back(), 8);
+}
+
 TEST(ActionExecutorThreadedTest, ActionsFromAnotherThreadRunOnTheMainThread) {
   World world;
   std::thread caller([&] {
