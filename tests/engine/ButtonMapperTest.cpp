@@ -42,6 +42,23 @@ uint64_t flagsOf(EventModifiers modifiers) {
   return flags;
 }
 
+// Collects console lines while it lives.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() : previous_(qInstallMessageHandler(&ConsoleCapture::collect)) { lines().clear(); }
+  ~ConsoleCapture() { qInstallMessageHandler(previous_); }
+  static std::vector<QString>& lines() {
+    static std::vector<QString> collected;
+    return collected;
+  }
+
+ private:
+  static void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+    lines().push_back(message);
+  }
+  QtMessageHandler previous_;
+};
+
 // What the application received for one press: its down and its release.
 enum class Outcome { pass, swallow, replay };
 
@@ -581,6 +598,7 @@ TEST_F(ButtonMapperTest, TheWindowDialTakesTheWheelFirst) {
 }
 
 TEST_F(ButtonMapperTest, StalePressesAreForgottenAfterStrictlySixSeconds) {
+  ConsoleCapture console;
   settings.buttonMappings.set({mapping(3, ButtonTrigger::click, key(7), {}, true)});
   ASSERT_TRUE(down(3).has_value());
   platform.simClock().advance(6.0);
@@ -589,6 +607,9 @@ TEST_F(ButtonMapperTest, StalePressesAreForgottenAfterStrictlySixSeconds) {
   platform.simClock().advance(0.5);
   EXPECT_EQ(drag(QPointF(100, 100)).kind(), DragHandlingResult::Kind::notHandled);  // purges first
   EXPECT_FALSE(mapper.hasHeldButtons());
+  EXPECT_EQ(ConsoleCapture::lines(),
+            (std::vector<QString>{
+                QStringLiteral("[Corvane Safety] Releasing stale held button 3 after safety timeout.")}));
   // Its release, should it still come, is passed as it is and runs nothing.
   const std::optional<InputEvent> released = up(3);
   ASSERT_TRUE(released.has_value());
