@@ -1,0 +1,52 @@
+#include "engine/AccessibilityHealthStatus.h"
+
+namespace corvane {
+
+QString AccessibilityHealthStatus::displayDescription() const {
+  switch (kind_) {
+    case Kind::desyncedGhostEntry:
+      return QStringLiteral(
+                 "The system may show the Accessibility permission as granted, but it is blocking event taps "
+                 "(") +
+             reason_ + QStringLiteral("). Click One-Click Fix to repair.");
+    case Kind::trippedSafetyBreaker:
+      return QStringLiteral(
+                 "Event tap timed out repeatedly and was paused to protect mouse responsiveness (") +
+             reason_ + QStringLiteral("). Reverted to 100% native mouse input.");
+    case Kind::checking:
+      return QStringLiteral("Verifying event tap connections...");
+    case Kind::healthy:
+      return QStringLiteral(
+          "Corvane is actively hooked into the input event stream. Smooth scrolling and button remapping are "
+          "operational.");
+    case Kind::notGranted:
+      return QStringLiteral(
+          "Corvane needs Accessibility permission to intercept scroll wheels and extra mouse buttons.");
+    case Kind::repairing:
+      return QStringLiteral(
+          "Resetting the Accessibility permission entry and opening its settings. Please allow "
+          "Corvane when prompted.");
+  }
+  return {};
+}
+
+QString toString(AccessibilityHealthStatus::Kind kind) {
+  using Kind = AccessibilityHealthStatus::Kind;
+  switch (kind) {
+    case Kind::desyncedGhostEntry:
+      return QStringLiteral("desyncedGhostEntry");
+    case Kind::trippedSafetyBreaker:
+      return QStringLiteral("trippedSafetyBreaker");
+    case Kind::checking:
+      return QStringLiteral("checking");
+    case Kind::healthy:
+      return QStringLiteral("healthy");
+    case Kind::notGranted:
+      return QStringLiteral("notGranted");
+    case Kind::repairing:
+      return QStringLiteral("repairing");
+  }
+  return {};
+}
+
+}  // namespace corvane

@@ -1,0 +1,164 @@
+#include "engine/AccessibilityPermissionWatch.h"
+
+#include "engine/AccessibilityDesyncDetector.h"
+#include "engine/AccessibilityHelper.h"
+#include "engine/EngineConsole.h"
+#include "engine/EngineServices.h"
+#include "engine/EventTapControl.h"
+#include "engine/EventTapSafetyWatchdog.h"
+#include "model/AppNotifications.h"
+#include "model/DiagnosticLogger.h"
+#include "model/SettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/PermissionNotifications.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+#include <QGuiApplication>
+
+namespace corvane {
+
+namespace {
+
+const QString kCategory = QStringLiteral("EventTap");
+
+}  // namespace
+
+AccessibilityPermissionWatch::AccessibilityPermissionWatch(Dependencies deps, QObject* parent)
+    : QObject(parent), deps_(deps) {}
+
+AccessibilityPermissionWatch::~AccessibilityPermissionWatch() {
+  if (permissionWatchdogTimer_) deps_.main.cancel(*permissionWatchdogTimer_);
+  if (requestTimer_) deps_.main.cancel(*requestTimer_);
+  for (const QMetaObject::Connection& observer : workspaceObservers_) disconnect(observer);
+}
+
+AccessibilityPermissionWatch& AccessibilityPermissionWatch::shared() {
+  static AccessibilityPermissionWatch watch({Platform::current().clock(), Platform::current().mainScheduler(),
+                                             Platform::current().permissionNotifications(),
+                                             Platform::current().workspace(), EventTapControl::shared(),
+                                             AccessibilityHelper::shared(), EventTapSafetyWatchdog::shared(),
+                                             AccessibilityDesyncDetector::shared(), SettingsStore::shared(),
+                                             EngineServices::shared(), DiagnosticLogger::shared()});
+  return watch;
+}
+
+void AccessibilityPermissionWatch::setupPermissionWatchdog() {
+  if (permissionWatchdogTimer_) return;
+  // Handlers are bound to this object, so none runs once it is gone.
+  connect(&deps_.notifications, &PermissionNotifications::accessMayHaveChanged, this,
+          [this] { checkPermissionLiveness(true); });
+  if (!deps_.notifications.isWatching())
+    deps_.log.logWarning(kCategory,
+                         QStringLiteral("Failed to register for input-access change notifications"));
+  permissionWatchdogTimer_ = deps_.main.repeatEvery(
+      timerInterval, [this] { checkPermissionLiveness(false); }, this);
+  workspaceObservers_.push_back(connect(&deps_.workspace, &Workspace::applicationActivated, this,
+                                        [this] { checkPermissionLiveness(true); }));
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    workspaceObservers_.push_back(
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+          if (state == Qt::ApplicationActive) checkPermissionLiveness(true);
+        }));
+  }
+}
+
+void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
+  const bool trusted = deps_.helper.isAccessibilityEnabled();
+  deps_.tap.setHasAccessibilityPermission(trusted);
+
+  if (deps_.tap.isRunning()) {
+    if (!trusted) {
+      handleAccessibilityPermissionRevoked();
+    } else if (!deps_.helper.canCreateProbeTap(forceProbe)) {
+      deps_.log.logWarning(kCategory, QStringLiteral("Permission revocation or ghost state detected during "
+                                                     "liveness check (probe tap failed). Detaching."));
+      handleAccessibilityPermissionRevoked();
+    }
+    return;
+  }
+
+  // Not running: restart only after a quiet period since the last revocation,
+  // and only when the system really accepts a tap again.
+  if (!trusted) return;
+  if (lastRevocationTimestamp_ && deps_.clock.now() - *lastRevocationTimestamp_ <= restartQuietPeriod) return;
+  if (!deps_.helper.canCreateProbeTap(true)) return;
+
+  const bool tripped = deps_.watchdog.isCircuitBreakerTripped();
+  if (deps_.tap.wasAutoDisabledDueToPermissionLoss() && !tripped) {
+    deps_.log.logInfo(kCategory, QStringLiteral("Accessibility permission restored by user. Automatically "
+                                                "re-enabling Corvane and starting engine."));
+    engineConsoleLine(QStringLiteral("[Corvane] Permission restored. Auto-re-enabling engine..."));
+    deps_.tap.setWasAutoDisabledDueToPermissionLoss(false);
+    deps_.settings.isEnabled.set(true);
+    deps_.tap.start();
+    emit AppNotifications::shared().accessibilityPermissionRestored();
+    deps_.main.post(
+        [this] {
+          if (SettingsWindowService* window = deps_.services.settingsWindow)
+            window->setShouldPresentRepairSheet(false);
+          emit AppNotifications::shared().dismissAccessibilityRepairSheet();
+        },
+        this);
+    return;
+  }
+  if (deps_.settings.isEnabled() && !tripped) {
+    deps_.log.logInfo(kCategory, QStringLiteral("Accessibility permission restored while app is running. "
+                                                "Automatically restarting event tap."));
+    engineConsoleLine(
+        QStringLiteral("[Corvane] Accessibility permission restored. Auto-starting event tap..."));
+    deps_.tap.start();
+    emit AppNotifications::shared().accessibilityPermissionRestored();
+  }
+  // With the switch off by the user's choice nothing starts.
+}
+
+void AccessibilityPermissionWatch::handleAccessibilityPermissionRevoked() {
+  deps_.tap.detachLivenessMonitor();
+  lastRevocationTimestamp_ = deps_.clock.now();
+  emit lastRevocationTimestampChanged();
+  deps_.tap.setHasAccessibilityPermission(false);
+  if (!deps_.tap.isRunning() && !deps_.tap.eventTap() && !deps_.settings.isEnabled()) return;
+
+  deps_.log.logWarning(kCategory, QStringLiteral("Accessibility permission revoked or desynced while app is "
+                                                 "running. Disabling app and detaching event tap cleanly to "
+                                                 "prevent input hang."));
+  engineConsoleLine(
+      QStringLiteral("[Corvane ⚠️] Accessibility permission lost or desynced. Safely disabling app and "
+                     "detaching tap..."));
+  deps_.tap.cleanDanglingTap();
+  if (deps_.settings.isEnabled()) {
+    deps_.tap.setWasAutoDisabledDueToPermissionLoss(true);
+    deps_.settings.isEnabled.set(false);
+  }
+  deps_.detector.checkHealth();
+  engineConsoleLine(QStringLiteral(
+      "[Corvane] Core event tap cleanly detached and app auto-disabled. System reverted 100% to native mouse "
+      "input."));
+  deps_.main.post(
+      [this] {
+        SettingsWindowService* window = deps_.services.settingsWindow;
+        if (!window || !window->isWindowVisible()) return;
+        window->setShouldPresentRepairSheet(true);
+        window->show(SettingsTab::settings);
+        emit AppNotifications::shared().showAccessibilityRepairSheet();
+      },
+      this);
+}
+
+void AccessibilityPermissionWatch::requestAccessibilityPermission() {
+  deps_.helper.openAccessibilitySettings();
+  if (requestTimer_) deps_.main.cancel(*requestTimer_);
+  requestTimer_ = deps_.main.repeatEvery(
+      requestPollInterval,
+      [this] {
+        if (!deps_.helper.isAccessibilityEnabled()) return;
+        deps_.tap.setHasAccessibilityPermission(true);
+        deps_.main.cancel(*requestTimer_);
+        requestTimer_.reset();
+        deps_.tap.start();
+      },
+      this);
+}
+
+}  // namespace corvane

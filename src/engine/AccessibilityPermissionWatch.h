@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/MainScheduler.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+class AccessibilityDesyncDetector;
+class AccessibilityHelper;
+class Clock;
+class DiagnosticLogger;
+class EventTapControl;
+class EventTapSafetyWatchdog;
+class PermissionNotifications;
+class SettingsStore;
+class Workspace;
+struct EngineServices;
+
+// Keeps the event tap in step with the input-access permission: a 2 s timer,
+// the system's access-change notifications and application activations all
+// lead to one liveness check. A permission lost while the engine is engaged
+// detaches the tap, switches the engine off and asks for the repair sheet; a
+// permission that comes back restarts it (and switches it back on when the
+// engine had switched itself off). Main thread only.
+class AccessibilityPermissionWatch : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr double timerInterval = 2.0;
+  static constexpr double restartQuietPeriod = 2.0;
+  static constexpr double requestPollInterval = 1.0;
+
+  struct Dependencies {
+    const Clock& clock;
+    MainScheduler& main;
+    PermissionNotifications& notifications;
+    Workspace& workspace;
+    EventTapControl& tap;
+    AccessibilityHelper& helper;
+    EventTapSafetyWatchdog& watchdog;
+    AccessibilityDesyncDetector& detector;
+    SettingsStore& settings;
+    EngineServices& services;
+    DiagnosticLogger& log;
+  };
+
+  explicit AccessibilityPermissionWatch(Dependencies deps, QObject* parent = nullptr);
+  ~AccessibilityPermissionWatch() override;
+
+  // The watch of the engine's tap, on the current platform.
+  static AccessibilityPermissionWatch& shared();
+
+  // Sets up the timer and the notification observers, once.
+  void setupPermissionWatchdog();
+  bool isWatching() const { return permissionWatchdogTimer_.has_value(); }
+  // forceProbe: true for notifications (a real probe tap), false for the timer
+  // (a running, valid and enabled tap is proof enough).
+  void checkPermissionLiveness(bool forceProbe);
+  // Detaches the tap and, when the engine was engaged, switches it off and asks
+  // for the repair sheet.
+  void handleAccessibilityPermissionRevoked();
+  // Opens the permission settings and starts the tap on the first trusted check (1 s polls).
+  void requestAccessibilityPermission();
+
+  // Media time of the last revocation; absent before the first.
+  std::optional<double> lastRevocationTimestamp() const { return lastRevocationTimestamp_; }
+
+ signals:
+  void lastRevocationTimestampChanged();
+
+ private:
+  Dependencies deps_;
+  std::optional<double> lastRevocationTimestamp_;
+  std::optional<MainScheduler::TaskId> permissionWatchdogTimer_;
+  std::optional<MainScheduler::TaskId> requestTimer_;
+  std::vector<QMetaObject::Connection> workspaceObservers_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace corvane {
+
+// SIGTERM and SIGINT reach the main thread through a self-pipe: the signal
+// handler only writes the signal number as one byte, which is
+// async-signal-safe. On the main thread the relay restores native input and
+// then ends the process the way the signal asks (its default action, raised
+// again), so nothing that takes locks or touches engine state ever runs inside
+// the handler.
+namespace TerminationSignalRelay {
+
+// Given the signal number after the restore; the default resets the signal's
+// action to the default and raises it again.
+using Reraise = std::function<void(int signal)>;
+
+// Installs the handlers (once per process) and, when an application object
+// exists, a notifier that drains the pipe on the main thread. Later calls
+// replace `restore` and `reraise`. False when the pipe or a handler could not
+// be set up.
+bool install(std::function<void()> restore, Reraise reraise = {});
+// Puts the previous signal actions back and closes the pipe (tests).
+void uninstall();
+// The pipe's read end, -1 when not installed.
+int readFd();
+// Reads every pending byte; for each signal: restore, then reraise. Main thread.
+void handlePending();
+// The default reraise.
+void reraiseWithDefaultAction(int signal);
+
+}  // namespace TerminationSignalRelay
+}  // namespace corvane

@@ -1,0 +1,181 @@
+#include "engine/AccessibilityPermissionWatch.h"
+
+#include "engine/support/SafetyFixture.h"
+#include "model/AppNotifications.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+class AccessibilityPermissionWatchTest : public testing::SafetyFixture {
+ public:
+  AccessibilityPermissionWatchTest() {
+    makeWatch();
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::showAccessibilityRepairSheet,
+                     watch.get(), [this] { notes.push_back("show"); });
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::dismissAccessibilityRepairSheet,
+                     watch.get(), [this] { notes.push_back("dismiss"); });
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::accessibilityPermissionRestored,
+                     watch.get(), [this] { notes.push_back("restored"); });
+  }
+  // Takes the permission away while the engine runs and lets the revocation settle.
+  void revokeWhileRunning() {
+    tap.start();
+    setTrusted(false);
+    watch->checkPermissionLiveness(false);
+    sim.runDue();
+  }
+  std::vector<std::string> notes;
+};
+
+TEST_F(AccessibilityPermissionWatchTest, LivenessDecisionTable) {
+  struct Case {
+    const char* name;
+    bool running, trusted, refuses, force, switchOn, autoDisabled, tripped;
+    bool revoked, started;
+  };
+  const Case cases[] = {
+      {"running, untrusted", true, false, false, false, true, false, false, true, false},
+      {"running, timer check accepts its own tap", true, true, true, false, true, false, false, false, false},
+      {"running, notification probe refused", true, true, true, true, true, false, false, true, false},
+      {"running, notification probe works", true, true, false, true, true, false, false, false, false},
+      {"stopped, untrusted", false, false, false, true, true, true, false, false, false},
+      {"stopped, probe refused", false, true, true, false, true, true, false, false, false},
+      {"stopped, auto-disabled", false, true, false, false, false, true, false, false, true},
+      {"stopped, auto-disabled but tripped", false, true, false, false, false, true, true, false, false},
+      {"stopped, switch on", false, true, false, false, true, false, false, false, true},
+      {"stopped, switch on but tripped", false, true, false, true, true, false, true, false, false},
+      {"stopped, switched off by the user", false, true, false, true, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tap.cleanDanglingTap();
+    watchdog.resetCircuitBreaker();
+    setTrusted(true);
+    sim.simEventTaps().setRefusesTaps(false);
+    if (c.running) tap.start();
+    if (c.tripped) watchdog.tripCircuitBreaker("stalled");
+    sim.runDue();
+    settings.isEnabled.set(c.switchOn);
+    tap.autoDisabled = c.autoDisabled;
+    setTrusted(c.trusted);
+    sim.simEventTaps().setRefusesTaps(c.refuses);
+    const auto revokedBefore = watch->lastRevocationTimestamp();
+    const int starts = tap.count("start");
+    sim.advance(3);  // past the quiet period of an earlier row
+
+    watch->checkPermissionLiveness(c.force);
+    EXPECT_EQ(tap.hasAccessibilityPermission(), c.trusted && !c.revoked);
+    EXPECT_EQ(watch->lastRevocationTimestamp() != revokedBefore, c.revoked);
+    EXPECT_EQ(tap.count("start") - starts, c.started ? 1 : 0);
+    if (c.started) {
+      EXPECT_TRUE(tap.isRunning());
+      EXPECT_TRUE(settings.isEnabled());
+      EXPECT_FALSE(tap.autoDisabled);
+    }
+    sim.runDue();
+  }
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RevocationWithTheWindowClosedChangesStateButShowsNothing) {
+  revokeWhileRunning();
+  EXPECT_FALSE(tap.isRunning());
+  EXPECT_FALSE(tap.eventTap());
+  EXPECT_FALSE(settings.isEnabled());
+  EXPECT_TRUE(tap.autoDisabled);
+  EXPECT_EQ(detector->status(),
+            AccessibilityHealthStatus::desyncedGhostEntry(AccessibilityDesyncDetector::lostPermissionReason));
+  EXPECT_TRUE(notes.empty());
+  EXPECT_FALSE(fakes.log.contains("settingsWindow.show:Settings"));
+  EXPECT_TRUE(
+      logged("Accessibility permission revoked or desynced while app is running. Disabling app and "
+             "detaching event tap cleanly to prevent input hang."));
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RevocationWithTheWindowOpenAsksForTheRepairSheet) {
+  fakes.settingsWindow.windowVisible = true;
+  revokeWhileRunning();
+  EXPECT_TRUE(fakes.settingsWindow.repairSheet);
+  EXPECT_TRUE(fakes.log.contains("settingsWindow.show:Settings"));
+  EXPECT_EQ(notes, (std::vector<std::string>{"show"}));
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RevocationWithNothingEngagedOnlyDetachesAndRecordsTheTime) {
+  settings.isEnabled.set(false);
+  sim.advance(7);
+  tap.calls.clear();
+  watch->handleAccessibilityPermissionRevoked();
+  EXPECT_EQ(tap.calls, (std::vector<std::string>{"detach"}));
+  EXPECT_EQ(watch->lastRevocationTimestamp(), sim.clock().now());
+  EXPECT_FALSE(tap.autoDisabled);
+  EXPECT_EQ(logCount(DiagnosticLogLevel::warning, "EventTap"), 0);
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RestoreWaitsForTheQuietPeriodThenSwitchesBackOn) {
+  revokeWhileRunning();
+  setTrusted(true);
+  sim.advance(2.0);
+  watch->checkPermissionLiveness(true);
+  EXPECT_FALSE(tap.isRunning()) << "within 2 s of the revocation";
+  sim.advance(0.1);
+  watch->checkPermissionLiveness(true);
+  EXPECT_TRUE(tap.isRunning());
+  EXPECT_TRUE(settings.isEnabled());
+  EXPECT_FALSE(tap.autoDisabled);
+  EXPECT_EQ(notes, (std::vector<std::string>{"restored"}));
+  fakes.settingsWindow.repairSheet = true;
+  sim.runDue();
+  EXPECT_FALSE(fakes.settingsWindow.repairSheet);
+  EXPECT_EQ(notes, (std::vector<std::string>{"restored", "dismiss"}));
+}
+
+TEST_F(AccessibilityPermissionWatchTest, TheWatchdogChecksOnTimerNotificationsAndActivations) {
+  watch->setupPermissionWatchdog();
+  watch->setupPermissionWatchdog();  // once only
+  EXPECT_TRUE(watch->isWatching());
+  tap.start();
+  const int probes = sim.simEventTaps().probeCount();
+  sim.advance(2.0);
+  EXPECT_EQ(sim.simEventTaps().probeCount(), probes) << "the timer accepts the running tap";
+  sim.simPermissionNotifications().notify();
+  EXPECT_EQ(sim.simEventTaps().probeCount(), probes + 1);
+  sim.simWorkspace().notifyActivation(std::nullopt);
+  EXPECT_EQ(sim.simEventTaps().probeCount(), probes + 2);
+
+  // A revocation is noticed by the next timer tick.
+  setTrusted(false);
+  sim.advance(2.0);
+  EXPECT_FALSE(tap.isRunning());
+  EXPECT_TRUE(tap.autoDisabled);
+  // ...and the return of the permission by a later one.
+  setTrusted(true);
+  sim.advance(4.0);
+  EXPECT_TRUE(tap.isRunning());
+  EXPECT_TRUE(settings.isEnabled());
+}
+
+TEST_F(AccessibilityPermissionWatchTest, UnwatchableNotificationsAreLoggedAndTheTimerStillRuns) {
+  sim.simPermissionNotifications().setWatching(false);
+  watch->setupPermissionWatchdog();
+  EXPECT_TRUE(logged("Failed to register for input-access change notifications"));
+  EXPECT_TRUE(watch->isWatching());
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapOnTheFirstTrustedTick) {
+  setTrusted(false);
+  watch->requestAccessibilityPermission();
+  EXPECT_EQ(sim.simSystemTools().calls().back().kind, SystemToolCall::Kind::openAccessibilitySettings);
+  sim.advance(30);
+  EXPECT_EQ(tap.count("start"), 0);
+  setTrusted(true);
+  sim.advance(1.0);
+  EXPECT_EQ(tap.count("start"), 1);
+  EXPECT_TRUE(tap.isRunning());
+  EXPECT_TRUE(tap.hasAccessibilityPermission());
+  sim.advance(10);
+  EXPECT_EQ(tap.count("start"), 1);
+}
+
+}  // namespace
+}  // namespace corvane
