@@ -1,0 +1,195 @@
+#include "engine/EventTapLivenessMonitor.h"
+
+#include "model/DiagnosticLogger.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Clock.h"
+#include "platform/EventTapService.h"
+#include "platform/InputIdle.h"
+#include "platform/MainScheduler.h"
+#include "platform/Platform.h"
+#include "platform/SessionInfo.h"
+#include "platform/WorkQueue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace corvane {
+
+namespace {
+const QString kCategory = QStringLiteral("LivenessMonitor");
+
+// Pointer input only: key presses alone never count as the user waiting on the tap.
+constexpr EventType kPointerTypes[] = {
+    EventType::mouseMoved,     EventType::leftMouseDragged, EventType::leftMouseUp,
+    EventType::rightMouseDown, EventType::rightMouseUp,     EventType::rightMouseDragged,
+    EventType::otherMouseDown, EventType::otherMouseUp,     EventType::otherMouseDragged,
+    EventType::scrollWheel,
+};
+}  // namespace
+
+QString EventTapLivenessMonitor::Failure::toString() const {
+  if (kind == Kind::tapStalled) return QStringLiteral("tapStalled(seconds: %1)").arg(seconds);
+  return QStringLiteral("permissionRevoked");
+}
+
+EventTapLivenessMonitor::EventTapLivenessMonitor(Platform& platform, std::unique_ptr<WorkQueue> queue,
+                                                 DiagnosticLogger* log, double tickInterval)
+    : clock_(platform.clock()),
+      main_(platform.mainScheduler()),
+      trust_(platform.accessibilityTrust()),
+      idle_(platform.inputIdle()),
+      session_(platform.sessionInfo()),
+      log_(log ? *log : DiagnosticLogger::shared()),
+      tickInterval_(tickInterval),
+      queue_(queue ? std::move(queue) : platform.makeWorkQueue(QStringLiteral("com.corvane.tap-liveness"))) {}
+
+EventTapLivenessMonitor::~EventTapLivenessMonitor() {
+  // Drops waiting ticks and waits for a running one before the members go.
+  queue_.reset();
+  alive_.reset();
+}
+
+EventTapLivenessMonitor& EventTapLivenessMonitor::shared() {
+  static EventTapLivenessMonitor monitor(Platform::current());
+  return monitor;
+}
+
+void EventTapLivenessMonitor::setFailureHandler(FailureHandler handler) {
+  failureHandler_ = std::move(handler);
+}
+
+uint64_t EventTapLivenessMonitor::uptimeNanos() const {
+  const double seconds = clock_.now();
+  return seconds > 0 ? uint64_t(seconds * 1e9) : 0;
+}
+
+void EventTapLivenessMonitor::attach(std::shared_ptr<EventTap> tap) {
+  {
+    std::lock_guard lock(mutex_);
+    state_.tap = std::move(tap);
+    // A fresh tap gets the full threshold before it can lag.
+    state_.lastCallbackUptimeNanos = uptimeNanos();
+  }
+  std::weak_ptr<Alive> alive = alive_;
+  queue_->async([this, alive] {
+    if (alive.lock()) startTimerOnQueue();
+  });
+}
+
+void EventTapLivenessMonitor::detach() {
+  std::shared_ptr<EventTap> released;
+  {
+    std::lock_guard lock(mutex_);
+    released = std::move(state_.tap);
+    state_.tap.reset();
+  }
+  std::weak_ptr<Alive> alive = alive_;
+  queue_->async([this, alive] {
+    if (alive.lock()) stopTimerOnQueue();
+  });
+}
+
+void EventTapLivenessMonitor::heartbeat() {
+  const uint64_t now = uptimeNanos();
+  std::lock_guard lock(mutex_);
+  state_.lastCallbackUptimeNanos = now;
+}
+
+bool EventTapLivenessMonitor::isAttached() const {
+  std::lock_guard lock(mutex_);
+  return state_.tap != nullptr;
+}
+
+uint64_t EventTapLivenessMonitor::lastCallbackUptimeNanos() const {
+  std::lock_guard lock(mutex_);
+  return state_.lastCallbackUptimeNanos;
+}
+
+uint64_t EventTapLivenessMonitor::tickCount() const {
+  return ticks_.load(std::memory_order_acquire);
+}
+
+void EventTapLivenessMonitor::startTimerOnQueue() {
+  stopTimerOnQueue();
+  consecutiveStallTicks_ = 0;
+  std::weak_ptr<Alive> alive = alive_;
+  timer_ = queue_->repeatEvery(tickInterval_, [this, alive] {
+    if (alive.lock()) evaluate();
+  });
+}
+
+void EventTapLivenessMonitor::stopTimerOnQueue() {
+  consecutiveStallTicks_ = 0;
+  if (timer_ != 0) queue_->cancel(timer_);
+  timer_ = 0;
+}
+
+void EventTapLivenessMonitor::evaluate() {
+  ticks_.fetch_add(1, std::memory_order_acq_rel);
+  std::shared_ptr<EventTap> tap;
+  uint64_t last = 0;
+  {
+    std::lock_guard lock(mutex_);
+    tap = state_.tap;
+    last = state_.lastCallbackUptimeNanos;
+  }
+  if (!tap) {
+    stopTimerOnQueue();
+    return;
+  }
+  if (!tap->isValid() || !tap->isEnabled() || !trust_.isProcessTrusted()) {
+    fail(Failure::permissionRevoked(), tap);
+    return;
+  }
+  const uint64_t now = uptimeNanos();
+  const double gap = now > last ? double(now - last) / 1e9 : 0.0;
+  if (gap <= kStallThreshold) {
+    consecutiveStallTicks_ = 0;
+    return;
+  }
+  const double lag = gap - pointerIdleSeconds();
+  if (lag > kStallThreshold && isSessionActiveAndUnlocked()) {
+    if (++consecutiveStallTicks_ >= kStallTicksToFail) {
+      consecutiveStallTicks_ = 0;
+      fail(Failure::tapStalled(lag), tap);
+    }
+  } else {
+    consecutiveStallTicks_ = 0;
+  }
+}
+
+double EventTapLivenessMonitor::pointerIdleSeconds() const {
+  double idle = std::numeric_limits<double>::infinity();
+  for (EventType type : kPointerTypes) idle = std::min(idle, idle_.secondsSinceLastEvent(type));
+  return idle;
+}
+
+bool EventTapLivenessMonitor::isSessionActiveAndUnlocked() const {
+  const std::optional<SessionState> session = session_.currentSession();
+  if (!session) return true;
+  if (session->onConsole.has_value() && !*session->onConsole) return false;
+  if (session->screenLocked.has_value()) return !*session->screenLocked;
+  return true;
+}
+
+void EventTapLivenessMonitor::fail(const Failure& failure, const std::shared_ptr<EventTap>& tap) {
+  if (tap->isValid()) tap->setEnabled(false);
+  {
+    std::lock_guard lock(mutex_);
+    // A tap attached meanwhile is not this one's to drop.
+    if (state_.tap == tap) state_.tap.reset();
+  }
+  stopTimerOnQueue();
+  const QString text = failure.toString();
+  log_.logError(kCategory, QStringLiteral("Event tap force-detached off-main: ") + text);
+  std::printf("[Corvane Liveness ⚠️] Event tap force-detached: %s\n", qPrintable(text));
+  std::fflush(stdout);
+  main_.post(
+      [this, failure] {
+        if (failureHandler_) failureHandler_(failure);
+      },
+      &context_);
+}
+
+}  // namespace corvane

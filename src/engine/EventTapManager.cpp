@@ -1,0 +1,388 @@
+#include "engine/EventTapManager.h"
+
+#include "engine/DispatchComponents.h"
+#include "engine/EngineServices.h"
+#include "engine/SharedDispatchComponents.h"
+#include "model/AppNotifications.h"
+#include "model/DiagnosticLogger.h"
+#include "model/SettingsStore.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Clock.h"
+#include "platform/MainScheduler.h"
+#include "platform/Platform.h"
+#include "platform/WindowList.h"
+#include "platform/Workspace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane {
+
+namespace {
+
+const QString kCategory = QStringLiteral("EventTap");
+const QString kOwnBundleIdentifier = QStringLiteral("com.corvane.Corvane");
+
+constexpr EventType kTappedTypes[] = {
+    EventType::scrollWheel,       EventType::otherMouseDown,   EventType::otherMouseUp,
+    EventType::otherMouseDragged, EventType::rightMouseDown,   EventType::rightMouseUp,
+    EventType::rightMouseDragged, EventType::leftMouseDragged, EventType::leftMouseUp,
+    EventType::mouseMoved,        EventType::keyDown,
+};
+
+constexpr uint64_t tappedMask() {
+  uint64_t mask = 0;
+  for (EventType type : kTappedTypes) mask |= eventMaskBit(type);
+  return mask;
+}
+static_assert(tappedMask() == EventTapManager::kEventMask);
+
+void console(const QString& line) {
+  std::printf("%s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+
+// Half-open like the window server's own hit test: the right and bottom edges belong to the neighbour.
+bool contains(const QRectF& rect, QPointF point) {
+  return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top() &&
+         point.y() < rect.bottom();
+}
+
+}  // namespace
+
+std::atomic<EventTap*> EventTapManager::activeTapForSignalHandler{nullptr};
+std::function<void(int64_t)> EventTapManager::onButtonMappingDetected;
+
+static_assert(std::atomic<EventTap*>::is_always_lock_free);
+
+EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
+                                 EventTapLivenessMonitor& liveness, DispatchComponents& components,
+                                 EngineServices& services, DiagnosticLogger* log, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      liveness_(liveness),
+      components_(components),
+      services_(services),
+      taps_(platform.eventTaps()),
+      trust_(platform.accessibilityTrust()),
+      workspace_(platform.workspace()),
+      windowList_(platform.windowList()),
+      main_(platform.mainScheduler()),
+      clock_(platform.clock()),
+      log_(log ? *log : DiagnosticLogger::shared()) {
+  windows_.reserve(256);
+  recentStallTimestamps_.reserve(8);
+  const std::optional<RunningApplication> own = workspace_.runningApplication(workspace_.currentProcessId());
+  ownBundleID_ = own && !own->bundleIdentifier.isEmpty() ? own->bundleIdentifier : kOwnBundleIdentifier;
+  hasAccessibilityPermission_ = trust_.isProcessTrusted();
+  liveness_.setFailureHandler(
+      [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
+}
+
+EventTapManager::~EventTapManager() {
+  liveness_.setFailureHandler({});
+  if (eventTap_) {
+    liveness_.detach();
+    eventTap_->setEnabled(false);
+    eventTap_->invalidate();
+    setEventTap(nullptr);
+  }
+}
+
+EventTapManager& EventTapManager::shared() {
+  static EventTapManager manager(Platform::current(), SettingsStore::shared(),
+                                 EventTapLivenessMonitor::shared(), SharedDispatchComponents::shared(),
+                                 EngineServices::shared());
+  return manager;
+}
+
+// --- state ---
+
+void EventTapManager::setIsRunning(bool running) {
+  if (isRunning_ == running) return;
+  isRunning_ = running;
+  emit isRunningChanged();
+}
+
+void EventTapManager::setHasAccessibilityPermission(bool trusted) {
+  if (hasAccessibilityPermission_ == trusted) return;
+  hasAccessibilityPermission_ = trusted;
+  emit hasAccessibilityPermissionChanged();
+}
+
+void EventTapManager::setWasAutoDisabledDueToPermissionLoss(bool disabled) {
+  if (wasAutoDisabledDueToPermissionLoss_ == disabled) return;
+  wasAutoDisabledDueToPermissionLoss_ = disabled;
+  emit wasAutoDisabledDueToPermissionLossChanged();
+}
+
+void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
+  EventTap* previous = eventTap_.get();
+  // The handler's copy changes first, so it never holds a tap about to be released.
+  if (tap) {
+    activeTapForSignalHandler.store(tap.get(), std::memory_order_release);
+  } else {
+    activeTapForSignalHandler.compare_exchange_strong(previous, nullptr, std::memory_order_acq_rel);
+  }
+  eventTap_ = std::move(tap);
+}
+
+void EventTapManager::disableTapFromSignalHandler(void*) noexcept {
+  if (EventTap* tap = activeTapForSignalHandler.load(std::memory_order_acquire); tap && tap->isValid())
+    tap->setEnabled(false);
+}
+
+void EventTapManager::checkHealth() {
+  if (safetyHooks_.checkHealth) safetyHooks_.checkHealth();
+}
+
+bool EventTapManager::isCircuitBreakerTripped() const {
+  return safetyHooks_.isCircuitBreakerTripped && safetyHooks_.isCircuitBreakerTripped();
+}
+
+void EventTapManager::tripCircuitBreaker(const QString& reason) {
+  if (safetyHooks_.tripCircuitBreaker) safetyHooks_.tripCircuitBreaker(reason);
+}
+
+// --- start and stop ---
+
+void EventTapManager::start() {
+  if (isRunning_) return;
+  setHasAccessibilityPermission(trust_.isProcessTrusted());
+  if (!hasAccessibilityPermission_) return;
+
+  if (eventTap_) {
+    eventTap_->setEnabled(false);
+    eventTap_->invalidate();
+    setEventTap(nullptr);
+  }
+
+  std::shared_ptr<EventTap> tap = taps_.createTap(
+      EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kEventMask,
+      [this](EventType type, InputEvent& event) { return eventTapCallback(this, type, event); });
+  if (!tap) {
+    log_.logError(
+        kCategory,
+        QStringLiteral("Failed to create event tap. Kernel returned nil. Possible missing Accessibility "
+                       "permission or TCC ghost state."));
+    console(
+        QStringLiteral("[Corvane] Failed to create event tap. Possible ghost permission or missing trust."));
+    setHasAccessibilityPermission(false);
+    checkHealth();
+    return;
+  }
+
+  setEventTap(tap);
+  tap->setEnabled(true);
+  setIsRunning(true);
+  liveness_.attach(tap);
+  log_.logInfo(kCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
+  checkHealth();
+}
+
+void EventTapManager::stop() {
+  liveness_.detach();
+  if (!isRunning_ && !eventTap_) return;
+  log_.logInfo(kCategory, QStringLiteral("Core event tap stopped."));
+  cleanDanglingTap();
+  checkHealth();
+  console(QStringLiteral("[Corvane] Event tap stopped and button states flushed"));
+}
+
+void EventTapManager::cleanDanglingTap() {
+  if (eventTap_) {
+    if (eventTap_->isValid()) {
+      eventTap_->setEnabled(false);
+      eventTap_->invalidate();
+    }
+    setEventTap(nullptr);
+  }
+  setIsRunning(false);
+  components_.resetAllButtonStates();
+  components_.resetGestures();
+  if (services_.edgeSnap) services_.edgeSnap->clearActiveSnapZone();
+  if (services_.snapPreview) services_.snapPreview->hide();
+  if (services_.windowDial) services_.windowDial->dismiss(false);
+  if (services_.radialMenu) services_.radialMenu->dismiss(false);
+  if (services_.dropShelf) {
+    services_.dropShelf->hideShelf();
+    services_.dropShelf->hidePanel();
+  }
+}
+
+// --- the callback ---
+
+TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event) {
+  if (!manager) return TapVerdict::pass;
+  manager->liveness_.heartbeat();
+  switch (type) {
+    case EventType::tapDisabledByTimeout:
+      return manager->handleTapDisabledByTimeout();
+    case EventType::tapDisabledByUserInput:
+      return manager->handleTapDisabledByUserInput();
+    default:
+      break;
+  }
+  if (!manager->isRunning_ || !manager->hasAccessibilityPermission_) return TapVerdict::pass;
+  return manager->handleEvent(type, event);
+}
+
+void EventTapManager::disableTapNow() {
+  if (eventTap_ && eventTap_->isValid()) eventTap_->setEnabled(false);
+}
+
+TapVerdict EventTapManager::handleTapDisabledByTimeout() {
+  log_.logWarning(kCategory,
+                  QStringLiteral("WindowServer reported tapDisabledByTimeout. Checking permissions and "
+                                 "watchdog circuit breaker."));
+  if (trust_.isProcessTrusted()) {
+    const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
+    if (tolerated) {
+      main_.postAfter(
+          kTimeoutReenableDelay,
+          [this] {
+            if (!isRunning_ || !eventTap_ || !eventTap_->isValid()) return;
+            eventTap_->setEnabled(true);
+            log_.logInfo(kCategory, QStringLiteral("Event tap re-enabled after timeout."));
+            // A release that arrived while the tap was off never reached the gesture manager.
+            components_.gestureTapReenabled();
+          },
+          this);
+    } else {
+      main_.post([this] { tripCircuitBreaker(QStringLiteral("Repeated event tap timeouts")); }, this);
+    }
+  } else {
+    log_.logWarning(kCategory,
+                    QStringLiteral("Event tap timed out and process is untrusted or desynced. Tearing "
+                                   "down tap immediately."));
+    disableTapNow();
+    main_.post([this] { handleAccessibilityPermissionRevoked(); }, this);
+  }
+  return TapVerdict::swallow;
+}
+
+TapVerdict EventTapManager::handleTapDisabledByUserInput() {
+  log_.logWarning(kCategory,
+                  QStringLiteral("WindowServer sent tapDisabledByUserInput (Accessibility revoked or user "
+                                 "disabled tap). Immediately tearing down tap to prevent input freeze."));
+  disableTapNow();
+  main_.post([this] { handleAccessibilityPermissionRevoked(); }, this);
+  return TapVerdict::swallow;
+}
+
+// --- liveness failures ---
+
+void EventTapManager::handleLivenessFailure(const EventTapLivenessMonitor::Failure& failure) {
+  const bool trustedOnEntry = trust_.isProcessTrusted();
+  const bool reconnectable = trustedOnEntry && trust_.isProcessTrusted() && taps_.probe();
+  if (failure.kind == EventTapLivenessMonitor::Failure::Kind::permissionRevoked) {
+    if (reconnectable) {
+      cleanDanglingTap();
+      start();
+    } else {
+      handleAccessibilityPermissionRevoked();
+    }
+    return;
+  }
+  if (reconnectable)
+    handleStall(failure.seconds);
+  else
+    handleAccessibilityPermissionRevoked();
+}
+
+void EventTapManager::handleStall(double seconds) {
+  cleanDanglingTap();
+  const double now = clock_.now();
+  std::erase_if(recentStallTimestamps_, [now](double at) { return now - at > kStallRetryWindow; });
+  recentStallTimestamps_.push_back(now);
+  const int count = int(recentStallTimestamps_.size());
+
+  if (count > kMaxSilentStallRetries) {
+    const QString reason = QString::asprintf("Event tap stalled %d times in %ds (last stall: %.1fs)", count,
+                                             int(kStallRetryWindow), seconds);
+    log_.logError(kCategory, QStringLiteral("Circuit breaker tripped: ") + reason);
+    tripCircuitBreaker(reason);
+    checkHealth();
+    return;
+  }
+
+  log_.logWarning(
+      kCategory,
+      QString::asprintf("Event tap stalled (%.1fs). Performing silent background auto-recovery (%d/%d).",
+                        seconds, count, kMaxSilentStallRetries));
+  console(QString::asprintf("[Corvane] Event tap stalled (%.1fs). Silently reconnecting in background...",
+                            seconds));
+  main_.postAfter(
+      kStallRestartDelay,
+      [this] {
+        if (!settings_.isEnabled() || isCircuitBreakerTripped()) return;
+        start();
+        if (!isRunning_) return;
+        log_.logInfo(kCategory,
+                     QStringLiteral("Silent auto-recovery succeeded. Core event tap operational."));
+        console(QStringLiteral("[Corvane] Silent auto-recovery succeeded. Event tap restarted."));
+      },
+      this);
+}
+
+// --- the revocation path ---
+
+void EventTapManager::handleAccessibilityPermissionRevoked() {
+  liveness_.detach();
+  lastRevocationTimestamp_ = clock_.now();
+  emit lastRevocationTimestampChanged();
+  setHasAccessibilityPermission(false);
+  if (!isRunning_ && !eventTap_ && !settings_.isEnabled()) return;
+
+  log_.logWarning(kCategory,
+                  QStringLiteral("Accessibility permission revoked or desynced while app is running. "
+                                 "Disabling app and detaching event tap cleanly to prevent input hang."));
+  console(
+      QStringLiteral("[Corvane ⚠️] Accessibility permission lost or desynced. Safely disabling app and "
+                     "detaching tap..."));
+  cleanDanglingTap();
+  if (settings_.isEnabled()) {
+    setWasAutoDisabledDueToPermissionLoss(true);
+    settings_.isEnabled.set(false);
+  }
+  checkHealth();
+  console(QStringLiteral(
+      "[Corvane] Core event tap cleanly detached and app auto-disabled. System reverted 100% to "
+      "native input."));
+  main_.post(
+      [this] {
+        SettingsWindowService* window = services_.settingsWindow;
+        if (!window || !window->isWindowVisible()) return;
+        window->setShouldPresentRepairSheet(true);
+        window->show(SettingsTab::settings);
+        emit AppNotifications::shared().showAccessibilityRepairSheet();
+      },
+      this);
+}
+
+// --- the target application of a wheel event ---
+
+std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
+  std::optional<QString> front;
+  if (std::optional<RunningApplication> app = workspace_.frontmostApplication();
+      app && !app->bundleIdentifier.isEmpty())
+    front = app->bundleIdentifier;
+  if (front && *front == ownBundleID_) return front;
+  // The window lookup is only worth its cost when some application has its own settings.
+  if (settings_.exceptions.shared()->empty()) return front;
+  if (!windowList_.screenCaptureAccess()) return front;
+  if (!windowList_.copyOnScreenWindows(windows_)) return front;
+
+  const int32_t ownPid = workspace_.currentProcessId();
+  for (const WindowInfo& window : windows_) {
+    if (!window.bounds || !window.ownerPid || *window.ownerPid <= 0 || !contains(*window.bounds, point))
+      continue;
+    if (*window.ownerPid == ownPid) return ownBundleID_;
+    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid);
+        owner && !owner->bundleIdentifier.isEmpty())
+      return owner->bundleIdentifier;
+  }
+  return front;
+}
+
+}  // namespace corvane

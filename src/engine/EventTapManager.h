@@ -1,0 +1,168 @@
+#pragma once
+
+#include "engine/EventTapLivenessMonitor.h"
+#include "platform/EventTapService.h"
+#include "platform/InputEvent.h"
+#include "platform/WindowList.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+class AccessibilityTrust;
+class Clock;
+class DiagnosticLogger;
+class DispatchComponents;
+class MainScheduler;
+class Platform;
+class SettingsStore;
+class WindowList;
+class Workspace;
+struct EngineServices;
+
+// What the tap manager asks of the safety watchdog and the accessibility health
+// check. Those components register here at start-up; an unset hook is skipped
+// (an unset recordTimeout tolerates every time-out).
+struct EventTapSafetyHooks {
+  // True: the time-out is tolerated and the tap is re-enabled; false: the breaker tripped.
+  std::function<bool()> recordTimeout;
+  std::function<void(const QString& reason)> tripCircuitBreaker;
+  std::function<bool()> isCircuitBreakerTripped;
+  std::function<void()> checkHealth;
+};
+
+// Owns the one active tap through which the engine sees the user's mouse and
+// keyboard: creates it, enables and re-enables it, tears it down cleanly and
+// hands every event to the per-event dispatcher. It reacts to the system
+// disabling the tap and to the liveness monitor's failure reports, choosing
+// between a quiet restart and the safety circuit breaker. Main thread, except
+// where a member says otherwise.
+class EventTapManager : public QObject {
+  Q_OBJECT
+ public:
+  // Tapped types: wheel, other-button down/up/drag, right down/up/drag, left
+  // drag and up, moves and key presses (not left down, flags or key up).
+  static constexpr uint64_t kEventMask = 0x0E4004FC;
+  static constexpr int kMaxSilentStallRetries = 3;
+  static constexpr double kStallRetryWindow = 30.0;
+  static constexpr double kTimeoutReenableDelay = 0.05;
+  static constexpr double kStallRestartDelay = 0.1;
+
+  // `components` are what the dispatcher calls; `services` the overlays, snapping
+  // and shelf; `log` defaults to the shared diagnostic log.
+  EventTapManager(Platform& platform, SettingsStore& settings, EventTapLivenessMonitor& liveness,
+                  DispatchComponents& components, EngineServices& services, DiagnosticLogger* log = nullptr,
+                  QObject* parent = nullptr);
+  // Removes the tap (no callback after this) and leaves the signal handler's handle clear.
+  ~EventTapManager() override;
+
+  static EventTapManager& shared();
+
+  // --- observable state ---
+  bool isRunning() const { return isRunning_; }
+  bool hasAccessibilityPermission() const { return hasAccessibilityPermission_; }
+  bool wasAutoDisabledDueToPermissionLoss() const { return wasAutoDisabledDueToPermissionLoss_; }
+  // Media time of the last revocation; 0 before any.
+  double lastRevocationTimestamp() const { return lastRevocationTimestamp_; }
+  // The installed tap, if any.
+  const std::shared_ptr<EventTap>& eventTap() const { return eventTap_; }
+
+  EventTapSafetyHooks& safetyHooks() { return safetyHooks_; }
+
+  // Installs, attaches and enables the tap; nothing while running or untrusted.
+  void start();
+  // Detaches the monitor and tears the tap down; never touches the master switch.
+  void stop();
+  // The liveness monitor's report (main thread, after it already disabled the tap).
+  void handleLivenessFailure(const EventTapLivenessMonitor::Failure& failure);
+  // The permission went away: detach, switch the engine off, ask for the repair sheet.
+  void handleAccessibilityPermissionRevoked();
+
+  // The application a wheel event over `point` is meant for: the frontmost one,
+  // or with per-app exceptions and screen-capture access the owner of the
+  // window under the point.
+  std::optional<QString> resolveTargetBundleID(QPointF point);
+
+  // The tap's callback: the heartbeat, the two disabled notifications, then the
+  // dispatcher. A null manager passes the event.
+  static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
+  // The per-event dispatcher: pass, swallow, or pass after replacing `event`.
+  TapVerdict handleEvent(EventType type, InputEvent& event);
+  // The dispatcher's gates, in order: the tap runs, the master switch is on, the
+  // permission is there, and the event is not one the engine posted itself.
+  static bool passesGates(bool isRunning, bool masterSwitch, bool hasPermission, const InputEvent& event) {
+    return isRunning && masterSwitch && hasPermission && !event.isSynthetic();
+  }
+
+  // The tap the crash signal handler turns off: a lock-free handle, always equal to eventTap().
+  static std::atomic<EventTap*> activeTapForSignalHandler;
+  // Async-signal-safe: disables activeTapForSignalHandler when it is valid.
+  // Registered with the crash reporter as its tap disabler (the context is unused).
+  static void disableTapFromSignalHandler(void* context) noexcept;
+  // The buttons pane's button detection: called with every other-button press
+  // that reaches the button routes. Main thread.
+  static std::function<void(int64_t)> onButtonMappingDetected;
+
+ signals:
+  void isRunningChanged();
+  void hasAccessibilityPermissionChanged();
+  void wasAutoDisabledDueToPermissionLossChanged();
+  void lastRevocationTimestampChanged();
+
+ private:
+  void setIsRunning(bool running);
+  void setHasAccessibilityPermission(bool trusted);
+  void setWasAutoDisabledDueToPermissionLoss(bool disabled);
+  void setEventTap(std::shared_ptr<EventTap> tap);
+  void cleanDanglingTap();
+  void checkHealth();
+  bool isCircuitBreakerTripped() const;
+  void tripCircuitBreaker(const QString& reason);
+  TapVerdict handleTapDisabledByTimeout();
+  TapVerdict handleTapDisabledByUserInput();
+  void disableTapNow();
+  void handleStall(double seconds);
+
+  // Dispatch stages (each returns whether the dispatch ended, with the verdict in `verdict`).
+  TapVerdict wheelRoute(InputEvent& event);
+  bool gestureStage(EventType type, const InputEvent& event, TapVerdict& verdict);
+  bool dialStage(EventType type, const InputEvent& event, TapVerdict& verdict);
+  TapVerdict pointerMoveRoute(InputEvent& event);
+  TapVerdict buttonRoute(EventType type, InputEvent& event);
+  TapVerdict dragRoute(InputEvent& event);
+  TapVerdict keyRoute(const InputEvent& event);
+  void releaseSnap();
+  std::optional<QString> frontmostApplicationKey() const;
+
+  SettingsStore& settings_;
+  EventTapLivenessMonitor& liveness_;
+  DispatchComponents& components_;
+  EngineServices& services_;
+  EventTapService& taps_;
+  AccessibilityTrust& trust_;
+  Workspace& workspace_;
+  WindowList& windowList_;
+  MainScheduler& main_;
+  const Clock& clock_;
+  DiagnosticLogger& log_;
+  EventTapSafetyHooks safetyHooks_;
+  QString ownBundleID_;
+
+  bool isRunning_ = false;
+  bool hasAccessibilityPermission_ = false;
+  bool wasAutoDisabledDueToPermissionLoss_ = false;
+  std::shared_ptr<EventTap> eventTap_;
+  double lastRevocationTimestamp_ = 0;
+  std::vector<double> recentStallTimestamps_;  // media times
+  std::vector<WindowInfo> windows_;            // reused by resolveTargetBundleID
+};
+
+}  // namespace corvane

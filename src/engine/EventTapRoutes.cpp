@@ -1,0 +1,114 @@
+// The dispatcher's stages that hand events to the gesture manager, the radial
+// window dial, the drop shelf, edge snapping and the keypad and function keys.
+#include "engine/DispatchComponents.h"
+#include "engine/EngineServices.h"
+#include "engine/EventTapManager.h"
+#include "model/FunctionKeyMapping.h"
+#include "model/SettingsStore.h"
+#include "platform/Workspace.h"
+
+namespace corvane {
+
+namespace {
+bool isRightButtonEvent(EventType type) {
+  return type == EventType::rightMouseDown || type == EventType::rightMouseUp ||
+         type == EventType::rightMouseDragged;
+}
+bool isOtherButtonEvent(EventType type) {
+  return type == EventType::otherMouseDown || type == EventType::otherMouseUp ||
+         type == EventType::otherMouseDragged;
+}
+}  // namespace
+
+bool EventTapManager::gestureStage(EventType type, const InputEvent& event, TapVerdict& verdict) {
+  const bool right = isRightButtonEvent(type);
+  if (!settings_.gesturesEnabled()) {
+    // Right clicks are never mapped, dial-driven or snapped.
+    verdict = TapVerdict::pass;
+    return right;
+  }
+  const GestureTriggerButton trigger = settings_.gestureTriggerButton();
+  if (right) {
+    verdict = trigger != GestureTriggerButton::rightClick || components_.gestureEvent(type, event)
+                  ? TapVerdict::pass
+                  : TapVerdict::swallow;
+    return true;
+  }
+  if (trigger != GestureTriggerButton::rightClick && isOtherButtonEvent(type) &&
+      event.integerField(EventField::mouseEventButtonNumber) == buttonNumber(trigger)) {
+    // A press the gesture manager lets through goes on to the button routes unchanged.
+    if (!components_.gestureEvent(type, event)) {
+      verdict = TapVerdict::swallow;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool EventTapManager::dialStage(EventType type, const InputEvent& event, TapVerdict& verdict) {
+  if (!services_.windowDial || !services_.windowDial->isVisible()) return false;
+  if (type == EventType::leftMouseDragged) {
+    services_.windowDial->updateCursorPosition(event.location());
+    verdict = TapVerdict::swallow;
+    return true;
+  }
+  if (type == EventType::leftMouseUp) {
+    services_.windowDial->dismiss(true);
+    verdict = TapVerdict::swallow;
+    return true;
+  }
+  return false;
+}
+
+void EventTapManager::releaseSnap() {
+  if (!services_.edgeSnap) return;
+  const std::optional<WindowSnapTarget> zone = services_.edgeSnap->activeSnapZone();
+  if (!zone) return;
+  services_.edgeSnap->clearActiveSnapZone();
+  if (services_.snapPreview) services_.snapPreview->hide();
+  // The release itself still reaches the application.
+  if (services_.windowSnap) services_.windowSnap->snapFocusedWindow(*zone, SnapFraction::half);
+}
+
+std::optional<QString> EventTapManager::frontmostApplicationKey() const {
+  const std::optional<RunningApplication> app = workspace_.frontmostApplication();
+  if (!app) return std::nullopt;
+  return app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
+}
+
+TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
+  const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
+
+  if (components_.isMMOKeypadActive(event)) {
+    if (const std::optional<int64_t> button = components_.mmoButtonNumber(keyCode)) {
+      // Held modifier keys do not change which keypad mapping runs.
+      const std::optional<ButtonMapping> mapping =
+          components_.findMapping(ButtonEvent{*button, ButtonTrigger::click, EventModifiers()});
+      if (mapping && mapping->isEnabled) {
+        components_.executeAction(mapping->action);
+        return TapVerdict::swallow;
+      }
+    }
+  }
+
+  const std::optional<int> functionKey = FunctionKeyMapping::functionKeyNumber(keyCode);
+  if (!functionKey) return TapVerdict::pass;
+  const std::optional<QString> appKey = frontmostApplicationKey();
+  const std::optional<FunctionKeyMapping> mapping = settings_.findFunctionKeyMapping(
+      appKey.value_or(QString()), *functionKey, EventModifiers::fromCGEventFlags(event.flags()));
+  if (!mapping) return TapVerdict::pass;
+  switch (mapping->action.kind()) {
+    case ButtonAction::Kind::passThrough:
+      return TapVerdict::pass;
+    case ButtonAction::Kind::doNothing:
+      components_.executeAction(mapping->action);
+      return TapVerdict::pass;
+    case ButtonAction::Kind::keyboardShortcut:
+    case ButtonAction::Kind::systemAction:
+      components_.executeAction(mapping->action);
+      return TapVerdict::swallow;
+  }
+  return TapVerdict::pass;
+}
+
+}  // namespace corvane

@@ -1,0 +1,179 @@
+#include "engine/EventTapLivenessMonitor.h"
+
+#include "model/DiagnosticLogger.h"
+#include "platform/sim/SimPlatform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+using Failure = EventTapLivenessMonitor::Failure;
+
+class LivenessMonitorTest : public ::testing::Test {
+ protected:
+  LivenessMonitorTest() {
+    monitor.setFailureHandler([this](const Failure& f) {
+      failures.push_back(f);
+      failureTimes.push_back(sim.clock().now());
+    });
+    tap = std::static_pointer_cast<SimEventTap>(
+        sim.simEventTaps().createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active,
+                                     eventMaskBit(EventType::mouseMoved), [this](EventType, InputEvent&) {
+                                       monitor.heartbeat();
+                                       return TapVerdict::pass;
+                                     }));
+    tap->setEnabled(true);
+  }
+
+  // One pointer move from the user's hardware (reaching the tap unless it is silenced).
+  void userMoves() { sim.simEventTaps().deliver(InputEvent(EventType::mouseMoved, QPointF(100, 100))); }
+
+  SimPlatform sim;
+  DiagnosticLogger log;
+  EventTapLivenessMonitor monitor{sim, nullptr, &log};
+  std::shared_ptr<SimEventTap> tap;
+  std::vector<Failure> failures;
+  std::vector<double> failureTimes;
+};
+
+// Each row runs 10 s of ticks after an attach, with an input pattern per tick.
+TEST_F(LivenessMonitorTest, TickTable) {
+  enum class Input { none, moves, keysOnly };
+  struct Row {
+    const char* name;
+    bool silenced;  // callbacks stop arriving
+    Input input;
+    std::optional<SessionState> session;
+    std::optional<Failure::Kind> expected;
+  };
+  const SessionState active{true, false}, locked{true, true}, away{false, false};
+  const Row rows[] = {
+      {"callbacks keep arriving, user moves", false, Input::moves, active, std::nullopt},
+      {"callbacks keep arriving, user idle", false, Input::none, active, std::nullopt},
+      {"no callbacks, user idle", true, Input::none, active, std::nullopt},
+      {"no callbacks, keys only", true, Input::keysOnly, active, std::nullopt},
+      {"no callbacks, user moves: stall", true, Input::moves, active, Failure::Kind::tapStalled},
+      {"no callbacks, screen locked", true, Input::moves, locked, std::nullopt},
+      {"no callbacks, session not on the console", true, Input::moves, away, std::nullopt},
+      {"no callbacks, session unknown: stall", true, Input::moves, std::nullopt, Failure::Kind::tapStalled},
+      {"partly known session: stall", true, Input::moves, SessionState{std::nullopt, false},
+       Failure::Kind::tapStalled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    failures.clear();
+    failureTimes.clear();
+    sim.simSessionInfo().setSession(row.session);
+    tap->setEnabled(true);
+    tap->setSilenced(row.silenced);
+    monitor.attach(tap);
+    const double attachedAt = sim.clock().now();
+    // Input half-way between ticks: the idle time at each tick is 0.05 s.
+    for (int i = 0; i < 100; ++i) {
+      sim.advance(0.05);
+      if (row.input == Input::moves) userMoves();
+      if (row.input == Input::keysOnly) sim.simInputIdle().noteEvent(EventType::keyDown);
+      sim.advance(0.05);
+    }
+    if (!row.expected) {
+      EXPECT_TRUE(failures.empty());
+      EXPECT_TRUE(monitor.isAttached());
+    } else {
+      ASSERT_EQ(failures.size(), 1u);
+      EXPECT_EQ(failures[0].kind, *row.expected);
+      // The first stall tick comes once the gap exceeds 4 s plus the idle time
+      // (at 4.1 s), the failure two ticks later, with the lag measured then.
+      EXPECT_NEAR(failureTimes[0] - attachedAt, 4.3, 1e-6);
+      EXPECT_NEAR(failures[0].seconds, 4.25, 1e-6);
+      EXPECT_FALSE(tap->isEnabled());
+      EXPECT_FALSE(monitor.isAttached());
+    }
+    monitor.detach();
+    sim.advance(0.1);
+  }
+}
+
+TEST_F(LivenessMonitorTest, ARecoveringTapResetsTheStallCount) {
+  tap->setSilenced(true);
+  monitor.attach(tap);
+  for (int i = 0; i < 42; ++i) {  // two stall ticks (at 4.1 s and 4.2 s)
+    sim.advance(0.05);
+    userMoves();
+    sim.advance(0.05);
+  }
+  sim.advance(0.001);  // the tick due at 4.2 s, whatever the rounding of the steps
+  EXPECT_EQ(monitor.consecutiveStallTicksForTesting(), 2);
+  tap->setSilenced(false);
+  sim.advance(0.05);
+  userMoves();  // callbacks resume
+  sim.advance(0.05);
+  EXPECT_EQ(monitor.consecutiveStallTicksForTesting(), 0);
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(LivenessMonitorTest, ADisabledOrInvalidTapOrLostTrustIsRevokedOnTheNextTick) {
+  enum class Break { disabled, invalidated, untrusted };
+  for (Break what : {Break::disabled, Break::invalidated, Break::untrusted}) {
+    failures.clear();
+    sim.simAccessibilityTrust().setTrusted(true);
+    auto watched = std::static_pointer_cast<SimEventTap>(
+        sim.simEventTaps().createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, 0,
+                                     [](EventType, InputEvent&) { return TapVerdict::pass; }));
+    watched->setEnabled(true);
+    monitor.attach(watched);
+    sim.advance(0.15);
+    EXPECT_TRUE(failures.empty());
+    if (what == Break::disabled) watched->setEnabled(false);
+    if (what == Break::invalidated) watched->invalidate();
+    if (what == Break::untrusted) sim.simAccessibilityTrust().setTrusted(false);
+    sim.advance(0.1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], Failure::permissionRevoked());
+    EXPECT_FALSE(watched->isEnabled());
+    EXPECT_FALSE(monitor.isAttached());
+    sim.advance(1.0);  // idle: the timer is gone
+    EXPECT_EQ(failures.size(), 1u);
+  }
+  EXPECT_EQ(log.entries().back().message,
+            QStringLiteral("Event tap force-detached off-main: permissionRevoked"));
+  EXPECT_EQ(log.entries().back().category, QStringLiteral("LivenessMonitor"));
+}
+
+TEST_F(LivenessMonitorTest, DetachStopsTheTimerAndAttachingTwiceRunsOneTimer) {
+  const auto queueTasks = [this] { return sim.timeline().pending() - sim.simMainScheduler().pendingTasks(); };
+  monitor.attach(tap);
+  monitor.attach(tap);
+  sim.advance(0.05);
+  EXPECT_EQ(queueTasks(), 1);
+  const uint64_t ticks = monitor.tickCount();
+  sim.advance(1.0);
+  EXPECT_EQ(monitor.tickCount() - ticks, 10u);
+
+  monitor.detach();
+  sim.advance(1.0);
+  EXPECT_EQ(queueTasks(), 0);
+  EXPECT_FALSE(monitor.isAttached());
+}
+
+TEST_F(LivenessMonitorTest, AttachGivesAFreshHeartbeat) {
+  sim.advance(100);
+  monitor.attach(tap);
+  EXPECT_EQ(monitor.lastCallbackUptimeNanos(), uint64_t(sim.clock().now() * 1e9));
+}
+
+TEST(LivenessFailure, TextAndEquality) {
+  EXPECT_EQ(Failure::tapStalled(4.5).toString(), QStringLiteral("tapStalled(seconds: 4.5)"));
+  EXPECT_EQ(Failure::permissionRevoked().toString(), QStringLiteral("permissionRevoked"));
+  EXPECT_EQ(Failure::tapStalled(4.5), Failure::tapStalled(4.5));
+  EXPECT_FALSE(Failure::tapStalled(4.5) == Failure::tapStalled(4.6));
+  EXPECT_FALSE(Failure::tapStalled(0) == Failure::permissionRevoked());
+}
+
+}  // namespace
+}  // namespace corvane
