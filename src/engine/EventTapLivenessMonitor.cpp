@@ -1,5 +1,6 @@
 #include "engine/EventTapLivenessMonitor.h"
 
+#include "engine/EngineConsole.h"
 #include "model/DiagnosticLogger.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include "platform/WorkQueue.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace corvane {
@@ -183,8 +183,7 @@ void EventTapLivenessMonitor::fail(const Failure& failure, const std::shared_ptr
   stopTimerOnQueue();
   const QString text = failure.toString();
   log_.logError(kCategory, QStringLiteral("Event tap force-detached off-main: ") + text);
-  std::printf("[Corvane Liveness ⚠️] Event tap force-detached: %s\n", qPrintable(text));
-  std::fflush(stdout);
+  engineConsoleLine(QStringLiteral("[Corvane Liveness ⚠️] Event tap force-detached: ") + text);
   main_.post(
       [this, failure] {
         if (failureHandler_) failureHandler_(failure);

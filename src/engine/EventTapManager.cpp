@@ -1,6 +1,7 @@
 #include "engine/EventTapManager.h"
 
 #include "engine/DispatchComponents.h"
+#include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
 #include "engine/SharedDispatchComponents.h"
 #include "model/AppNotifications.h"
@@ -14,7 +15,6 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace corvane {
 
@@ -36,11 +36,6 @@ constexpr uint64_t tappedMask() {
   return mask;
 }
 static_assert(tappedMask() == EventTapManager::kEventMask);
-
-void console(const QString& line) {
-  std::printf("%s\n", qPrintable(line));
-  std::fflush(stdout);
-}
 
 // Half-open like the window server's own hit test: the right and bottom edges belong to the neighbour.
 bool contains(const QRectF& rect, QPointF point) {
@@ -165,7 +160,7 @@ void EventTapManager::start() {
         kCategory,
         QStringLiteral("Failed to create event tap. Kernel returned nil. Possible missing Accessibility "
                        "permission or TCC ghost state."));
-    console(
+    engineConsoleLine(
         QStringLiteral("[Corvane] Failed to create event tap. Possible ghost permission or missing trust."));
     setHasAccessibilityPermission(false);
     checkHealth();
@@ -186,7 +181,7 @@ void EventTapManager::stop() {
   log_.logInfo(kCategory, QStringLiteral("Core event tap stopped."));
   cleanDanglingTap();
   checkHealth();
-  console(QStringLiteral("[Corvane] Event tap stopped and button states flushed"));
+  engineConsoleLine(QStringLiteral("[Corvane] Event tap stopped and button states flushed"));
 }
 
 void EventTapManager::cleanDanglingTap() {
@@ -310,8 +305,8 @@ void EventTapManager::handleStall(double seconds) {
       kCategory,
       QString::asprintf("Event tap stalled (%.1fs). Performing silent background auto-recovery (%d/%d).",
                         seconds, count, kMaxSilentStallRetries));
-  console(QString::asprintf("[Corvane] Event tap stalled (%.1fs). Silently reconnecting in background...",
-                            seconds));
+  engineConsoleLine(QString::asprintf(
+      "[Corvane] Event tap stalled (%.1fs). Silently reconnecting in background...", seconds));
   main_.postAfter(
       kStallRestartDelay,
       [this] {
@@ -320,7 +315,7 @@ void EventTapManager::handleStall(double seconds) {
         if (!isRunning_) return;
         log_.logInfo(kCategory,
                      QStringLiteral("Silent auto-recovery succeeded. Core event tap operational."));
-        console(QStringLiteral("[Corvane] Silent auto-recovery succeeded. Event tap restarted."));
+        engineConsoleLine(QStringLiteral("[Corvane] Silent auto-recovery succeeded. Event tap restarted."));
       },
       this);
 }
@@ -337,7 +332,7 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
   log_.logWarning(kCategory,
                   QStringLiteral("Accessibility permission revoked or desynced while app is running. "
                                  "Disabling app and detaching event tap cleanly to prevent input hang."));
-  console(
+  engineConsoleLine(
       QStringLiteral("[Corvane ⚠️] Accessibility permission lost or desynced. Safely disabling app and "
                      "detaching tap..."));
   cleanDanglingTap();
@@ -346,7 +341,7 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
     settings_.isEnabled.set(false);
   }
   checkHealth();
-  console(QStringLiteral(
+  engineConsoleLine(QStringLiteral(
       "[Corvane] Core event tap cleanly detached and app auto-disabled. System reverted 100% to "
       "native input."));
   main_.post(

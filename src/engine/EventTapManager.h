@@ -140,7 +140,6 @@ class EventTapManager : public QObject {
   TapVerdict dragRoute(InputEvent& event);
   TapVerdict keyRoute(const InputEvent& event);
   void releaseSnap();
-  std::optional<QString> frontmostApplicationKey() const;
 
   SettingsStore& settings_;
   EventTapLivenessMonitor& liveness_;

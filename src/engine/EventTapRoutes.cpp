@@ -3,6 +3,7 @@
 #include "engine/DispatchComponents.h"
 #include "engine/EngineServices.h"
 #include "engine/EventTapManager.h"
+#include "engine/FrontmostApplication.h"
 #include "model/FunctionKeyMapping.h"
 #include "model/SettingsStore.h"
 #include "platform/Workspace.h"
@@ -70,12 +71,6 @@ void EventTapManager::releaseSnap() {
   if (services_.windowSnap) services_.windowSnap->snapFocusedWindow(*zone, SnapFraction::half);
 }
 
-std::optional<QString> EventTapManager::frontmostApplicationKey() const {
-  const std::optional<RunningApplication> app = workspace_.frontmostApplication();
-  if (!app) return std::nullopt;
-  return app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
-}
-
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
   const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
 
@@ -93,9 +88,9 @@ TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
 
   const std::optional<int> functionKey = FunctionKeyMapping::functionKeyNumber(keyCode);
   if (!functionKey) return TapVerdict::pass;
-  const std::optional<QString> appKey = frontmostApplicationKey();
+  // No frontmost application: an empty key, which only the global mappings answer.
   const std::optional<FunctionKeyMapping> mapping = settings_.findFunctionKeyMapping(
-      appKey.value_or(QString()), *functionKey, EventModifiers::fromCGEventFlags(event.flags()));
+      frontmostApplicationKey(workspace_), *functionKey, EventModifiers::fromCGEventFlags(event.flags()));
   if (!mapping) return TapVerdict::pass;
   switch (mapping->action.kind()) {
     case ButtonAction::Kind::passThrough:

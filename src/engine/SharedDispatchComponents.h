@@ -5,7 +5,9 @@
 namespace corvane {
 
 class ActionExecutor;
+class ButtonMapper;
 class CursorController;
+class GestureManager;
 class ScrollSmoother;
 class SemanticScrubManager;
 class WindowRaiser;
@@ -13,8 +15,9 @@ class WindowRaiser;
 // The dispatcher's components as the real engine objects.
 class SharedDispatchComponents : public DispatchComponents {
  public:
-  SharedDispatchComponents(ScrollSmoother& smoother, CursorController& cursor, ActionExecutor& executor,
-                           SemanticScrubManager& scrubber, WindowRaiser& raiser);
+  SharedDispatchComponents(ScrollSmoother& smoother, CursorController& cursor, ButtonMapper& mapper,
+                           GestureManager& gestures, ActionExecutor& executor, SemanticScrubManager& scrubber,
+                           WindowRaiser& raiser);
   // The process-wide components.
   static SharedDispatchComponents& shared();
 
@@ -50,6 +53,8 @@ class SharedDispatchComponents : public DispatchComponents {
  private:
   ScrollSmoother& smoother_;
   CursorController& cursor_;
+  ButtonMapper& mapper_;
+  GestureManager& gestures_;
   ActionExecutor& executor_;
   SemanticScrubManager& scrubber_;
   WindowRaiser& raiser_;
