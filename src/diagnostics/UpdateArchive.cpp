@@ -72,7 +72,8 @@ Result extractHere(const QByteArray& data) {
     } else if (type != AE_IFREG && type != AE_IFDIR) {
       return unsafe(name, QStringLiteral("not a file, folder or link"));
     }
-    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+    // Folders stay writable by their owner so that the staged copy can always be removed.
+    archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0755) | (type == AE_IFDIR ? 0700 : 0));
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK) return unsafe(name, errorText(out.get()));
     if (type == AE_IFREG && archive_entry_size(entry) > 0) {
       const void* block = nullptr;

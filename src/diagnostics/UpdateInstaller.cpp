@@ -72,7 +72,7 @@ bool copyTree(const QString& from, const QString& to, const FileOps& ops, QStrin
   for (const QString& name : names) {
     if (!copyTree(QDir(from).filePath(name), QDir(to).filePath(name), ops, error)) return false;
   }
-  ::chmod(local(to).constData(), st.st_mode & 0755);
+  ::chmod(local(to).constData(), (st.st_mode & 0755) | 0700);
   return true;
 }
 

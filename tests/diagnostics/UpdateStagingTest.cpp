@@ -43,6 +43,8 @@ TEST_F(UpdateStagingTest, SignedArchiveIsUnpackedIntoAPrivateFolder) {
     ASSERT_EQ(::stat(QFile::encodeName(outcome.stagingFolder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_TRUE(QFileInfo(outcome.stagedAppPath + "/corvane").isExecutable());
+    ASSERT_EQ(::stat(QFile::encodeName(outcome.stagedAppPath + "/lib").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "folders keep at most rwxr-xr-x and stay writable";
     EXPECT_EQ(QFileInfo(outcome.stagedAppPath + "/lib/libcorvane.so").symLinkTarget(),
               outcome.stagedAppPath + "/lib/libcorvane.so.1");
     QDir(outcome.stagingFolder).removeRecursively();

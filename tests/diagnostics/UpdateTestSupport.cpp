@@ -85,7 +85,7 @@ QByteArray writeArchive(const std::vector<Entry>& entries, Format format) {
         archive_entry_set_hardlink(entry, e.target.toUtf8().constData());
         break;
     }
-    archive_entry_set_perm(entry, mode_t(e.type == Entry::Type::folder ? 0755 : e.mode));
+    archive_entry_set_perm(entry, mode_t(e.mode));
     archive_write_header(a, entry);
     if (e.type == Entry::Type::file && !e.data.isEmpty())
       archive_write_data(a, e.data.constData(), size_t(e.data.size()));
@@ -109,7 +109,7 @@ std::vector<Entry> installFolderEntries(const QByteArray& word) {
       {"Corvane/", Entry::Type::folder, {}, 0755, {}},
       {"Corvane/corvane", Entry::Type::file, markerProgram(word), 0755, {}},
       {"Corvane/manifest.json", Entry::Type::file, manifest(), 0644, {}},
-      {"Corvane/lib/", Entry::Type::folder, {}, 0755, {}},
+      {"Corvane/lib/", Entry::Type::folder, {}, 0557, {}},
       {"Corvane/lib/libcorvane.so.1", Entry::Type::file, "library " + word, 0644, {}},
       {"Corvane/lib/libcorvane.so", Entry::Type::symlink, {}, 0777, "libcorvane.so.1"},
   };
