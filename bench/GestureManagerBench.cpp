@@ -1,7 +1,7 @@
 // GestureManager::handleEvent runs inside the tap callback for every move of the
 // trigger button while a stroke is drawn. Measured on a long right-button stroke:
-// a drag that appends a point (most moves), and a drag that also recomputes the
-// live guess (every fourth point) with the rule lists stored. The "allocs"
+// a drag that appends a point (most moves), and the same with the live guess on
+// (recomputed every fourth point) and the rule lists stored. The "allocs"
 // counter is heap allocations per call.
 
 #include "engine/ActionExecutor.h"
@@ -61,7 +61,7 @@ InputEvent rightEvent(EventType type, QPointF at) {
 
 // Starts a stroke and feeds drags 4 points apart, restarting the stroke before
 // the reserved room runs out; with the live guess on, every fourth drag recomputes it.
-void run(benchmark::State& state, bool liveGuess) {
+void run(benchmark::State& state, bool liveGuess, size_t strokeLength) {
   Scene scene;
   scene.settings.gestureShowHUD.set(liveGuess);
   double x = 100;
@@ -75,7 +75,7 @@ void run(benchmark::State& state, bool liveGuess) {
   InputEvent drag = rightEvent(EventType::rightMouseDragged, {x, 300});
   long allocations = 0;
   for (auto _ : state) {
-    if (scene.manager.currentPoints().size() + 8 >= GestureManager::kReservedPoints) {
+    if (scene.manager.currentPoints().size() >= strokeLength) {
       state.PauseTiming();
       begin();
       state.ResumeTiming();
@@ -90,13 +90,14 @@ void run(benchmark::State& state, bool liveGuess) {
 }
 
 void BM_GestureDrawingMove(benchmark::State& state) {
-  run(state, false);
+  run(state, false, GestureManager::kReservedPoints - 8);
 }
 void BM_GestureDrawingMoveWithLiveGuess(benchmark::State& state) {
-  run(state, true);
+  run(state, true, size_t(state.range(0)));
 }
 BENCHMARK(BM_GestureDrawingMove);
-BENCHMARK(BM_GestureDrawingMoveWithLiveGuess);
+// Strokes of 128 and 1,024 points: the recogniser resamples the whole stroke.
+BENCHMARK(BM_GestureDrawingMoveWithLiveGuess)->Arg(128)->Arg(1024);
 
 }  // namespace
 
