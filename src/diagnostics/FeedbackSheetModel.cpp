@@ -2,8 +2,8 @@
 
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/DiagnosticReportService.h"
-#include "diagnostics/DiagnosticsSources.h"
 #include "diagnostics/FeedbackService.h"
+#include "engine/DeviceManager.h"
 #include "model/AppVersion.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -38,8 +38,11 @@ FeedbackSheetModel::Environment FeedbackSheetModel::sharedEnvironment() {
       FeedbackService::shared(),
       platform.mainScheduler(),
       [] {
-        const auto& devices = DiagnosticsSources::shared().connectedDevices;
-        return devices ? devices() : std::vector<PointingDevice>();
+        // Unplugged devices stay in the manager's list; the sheet offers only those present.
+        std::vector<PointingDevice> present;
+        for (const PointingDevice& device : DeviceManager::shared().connectedDevices())
+          if (device.isConnected) present.push_back(device);
+        return present;
       },
       [] { return AnalyticsService::shared().supportIdentifier(); },
       [] { return DiagnosticReportService().generateReportText(); },

@@ -1,5 +1,6 @@
 #include "ui/FeedbackSheet.h"
 
+#include "engine/DeviceManager.h"
 #include "model/MouseHardwareProfile.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
@@ -103,7 +104,19 @@ class TopicBadge : public QWidget {
 
 FeedbackSheet::FeedbackSheet(FeedbackTopic initialTopic,
                              const std::optional<PointingDevice>& preselectedDevice, QWidget* parent)
-    : FeedbackSheet(FeedbackSheetModel::sharedEnvironment(), initialTopic, preselectedDevice, parent) {}
+    : FeedbackSheet(FeedbackSheetModel::sharedEnvironment(), initialTopic, preselectedDevice, parent) {
+  connect(&DeviceManager::shared(), &DeviceManager::connectedDevicesChanged, this,
+          &FeedbackSheet::devicesChanged);
+}
+
+std::function<QWidget*(const QString&, const QVariant&, QWidget*)> FeedbackSheet::formBuilder() {
+  return [](const QString& topicText, const QVariant& device, QWidget* parent) -> QWidget* {
+    const FeedbackTopic topic = fromString<FeedbackTopic>(topicText).value_or(FeedbackTopic::general);
+    std::optional<PointingDevice> preselected;
+    if (device.canConvert<PointingDevice>()) preselected = device.value<PointingDevice>();
+    return new FeedbackSheet(topic, preselected, parent);
+  };
+}
 
 FeedbackSheet::FeedbackSheet(FeedbackSheetModel::Environment environment, FeedbackTopic initialTopic,
                              const std::optional<PointingDevice>& preselectedDevice, QWidget* parent)

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "diagnostics/FeedbackSheetModel.h"
+#include "model/PointingDevice.h"
 
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 #include <map>
 #include <optional>
@@ -37,6 +41,11 @@ class FeedbackSheet : public QWidget {
                 const std::optional<PointingDevice>& preselectedDevice = std::nullopt,
                 QWidget* parent = nullptr);
   ~FeedbackSheet() override;
+
+  // What the settings window controller builds its feedback window with: the
+  // topic's raw text (unknown texts give the general topic) and, optionally, a
+  // PointingDevice value to preselect.
+  static std::function<QWidget*(const QString& topic, const QVariant& device, QWidget* parent)> formBuilder();
 
   FeedbackSheetModel& model() { return *model_; }
 

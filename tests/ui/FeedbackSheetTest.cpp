@@ -155,3 +155,23 @@ TEST_F(FeedbackSheetTest, DeliveredSendShowsTheSuccessFace) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(FeedbackSheetBuilderTest, BuildsTheSheetForTheControllersTopicAndDevice) {
+  QWidget parent;
+  const PointingDevice mouse = testing::device("mouse", PointingDeviceType::externalMouse);
+  QWidget* built = FeedbackSheet::formBuilder()("Bug Report", QVariant::fromValue(mouse), &parent);
+  auto* sheet = qobject_cast<FeedbackSheet*>(built);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->parentWidget(), &parent);
+  EXPECT_EQ(sheet->model().topic(), FeedbackTopic::bugReport);
+  EXPECT_EQ(sheet->model().selectedDeviceID(), "mouse");
+  auto* plain = qobject_cast<FeedbackSheet*>(FeedbackSheet::formBuilder()("Unknown", {}, &parent));
+  EXPECT_EQ(plain->model().topic(), FeedbackTopic::general);
+  EXPECT_EQ(plain->model().selectedDeviceID(), "");
+}
+
+}  // namespace
+}  // namespace corvane
