@@ -103,4 +103,5 @@
   X(Bool, showInMenuBar, bool, true, InProfile)                                                     \
   X(Bool, automaticallyCheckForUpdates, bool, true, InProfile)                                      \
   X(Bool, enableAnalytics, bool, true, NotInProfile)                                                \
-  X(Bool, hasCompletedQuickTutorial, bool, false, NotInProfile)
+  X(Bool, hasCompletedQuickTutorial, bool, false, NotInProfile)                                     \
+  X(Text, ffmpegPath, QString, QString(), NotInProfile)

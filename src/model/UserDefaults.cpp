@@ -70,11 +70,30 @@ QString UserDefaults::standardFilePath() {
          QStringLiteral("/defaults.json");
 }
 
+namespace {
+bool scratchStandard = false;
+}  // namespace
+
+void UserDefaults::useScratchStandard() {
+  scratchStandard = true;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::scratchCopyOf(const QString& filePath) {
+  auto copy = std::make_unique<UserDefaults>();
+  QFile file(filePath);
+  if (!file.open(QIODevice::ReadOnly)) return copy;
+  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+  for (auto it = root.begin(); it != root.end(); ++it)
+    if (auto value = decode(it.value())) copy->values_.insert(it.key(), *value);
+  return copy;
+}
+
 UserDefaults& UserDefaults::standard() {
   // Destroyed at exit, which flushes what quitting did not.
   static const std::unique_ptr<UserDefaults> defaults = [] {
     if (qEnvironmentVariableIntValue("CORVANE_TEST_ENVIRONMENT") == 1)
       return std::make_unique<UserDefaults>();
+    if (scratchStandard) return scratchCopyOf(standardFilePath());
     auto file = std::make_unique<UserDefaults>(standardFilePath(), &Platform::current().mainScheduler());
     if (auto* app = QCoreApplication::instance()) {
       UserDefaults* raw = file.get();

@@ -41,6 +41,11 @@ class UserDefaults {
   // in memory, so tests never touch the user's file.
   static UserDefaults& standard();
   static QString standardFilePath();
+  // Makes standard() an in-memory copy of the user's file, so that nothing written
+  // reaches it (the developer launch modes). Effective only before the first standard().
+  static void useScratchStandard();
+  // An in-memory copy of what the file holds; the file is only read.
+  static std::unique_ptr<UserDefaults> scratchCopyOf(const QString& filePath);
 
   std::optional<Value> object(const QString& key) const;
   // A string, or a number as its text; anything else gives nothing.

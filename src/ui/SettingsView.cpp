@@ -191,11 +191,14 @@ void SettingsView::routePane() {
     fade->setOpacity(0);
     pane_->setGraphicsEffect(fade);
     QPointer<QWidget> pane = pane_;
-    SmoothTheme::animate(pane_, SmoothTheme::snappySpring, 0.0, 1.0, [pane, fade](const QVariant& v) {
-      if (!pane) return;
-      fade->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
-      if (v.toDouble() >= 1.0) pane->setGraphicsEffect(nullptr);
-    });
+    // The spring overshoots: after the effect is removed at 1.0, later values must not reach it.
+    QPointer<QGraphicsOpacityEffect> effect = fade;
+    SmoothTheme::animate(pane_, SmoothTheme::snappySpring, 0.0, 1.0,
+                         [pane, fade = effect](const QVariant& v) {
+                           if (!pane || !fade) return;
+                           fade->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
+                           if (v.toDouble() >= 1.0) pane->setGraphicsEffect(nullptr);
+                         });
   }
 }
 

@@ -33,14 +33,9 @@ class EngineNotWired : public EngineStatus {
   void resetCircuitBreaker() override {}
 };
 
-EngineStatus*& sharedEngine() {
+EngineStatus*& wiredEngine() {
   static EngineStatus* engine = nullptr;
   return engine;
-}
-
-EngineStatus& engineForShared() {
-  static EngineNotWired notWired;
-  return sharedEngine() ? *sharedEngine() : notWired;
 }
 
 // A top-level window of the controller: tells it when it closes, and paints the window's
@@ -97,12 +92,17 @@ SettingsWindowController::~SettingsWindowController() {
 }
 
 void SettingsWindowController::setSharedEngine(EngineStatus* engine) {
-  sharedEngine() = engine;
+  wiredEngine() = engine;
+}
+
+EngineStatus& SettingsWindowController::sharedEngine() {
+  static EngineNotWired notWired;
+  return wiredEngine() ? *wiredEngine() : notWired;
 }
 
 SettingsWindowController& SettingsWindowController::shared() {
   static SettingsWindowController controller(
-      Services{SettingsStore::shared(), engineForShared(), Platform::current().mainScheduler(),
+      Services{SettingsStore::shared(), sharedEngine(), Platform::current().mainScheduler(),
                ApplicationPresence::shared(), AppNotifications::shared(), SettingsRoutes::shared()});
   return controller;
 }

@@ -8,11 +8,10 @@
 #include <QRect>
 #include <QSize>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace corvane {
 
@@ -49,6 +48,8 @@ class SettingsWindowController : public QObject {
   // (setSharedEngine, called before the first use; without it the engine shows as absent).
   static SettingsWindowController& shared();
   static void setSharedEngine(EngineStatus* engine);
+  // The engine wired with setSharedEngine, else one that reads as absent.
+  static EngineStatus& sharedEngine();
 
   // The content size of the settings window on a screen's visible frame (none: no screen).
   static QSize windowSize(const std::optional<QRect>& visibleFrame);

@@ -109,6 +109,27 @@ TEST(UserDefaultsTest, UnreadableEntriesSurviveASave) {
   EXPECT_EQ(saved.value("good").toObject().value("bool").toBool(true), false);
 }
 
+TEST(UserDefaultsTest, ScratchCopyReadsTheFileAndNeverWritesIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  const QByteArray text = R"({"isEnabled": {"bool": false}, "future": {"color": "red"}})";
+  writeFile(path, text);
+  {
+    std::unique_ptr<UserDefaults> scratch = UserDefaults::scratchCopyOf(path);
+    EXPECT_EQ(scratch->object("isEnabled"), UserDefaults::Value(false));
+    scratch->setBool("isEnabled", true);
+    scratch->setString("added", "x");
+    scratch->flush();
+  }
+  EXPECT_EQ(readFile(path), text);
+  // An unparsable file is neither moved aside nor replaced.
+  writeFile(path, "{not json");
+  EXPECT_TRUE(UserDefaults::scratchCopyOf(path)->keys().isEmpty());
+  EXPECT_EQ(readFile(path), QByteArray("{not json"));
+  EXPECT_FALSE(QFile::exists(path + ".unreadable"));
+  EXPECT_TRUE(UserDefaults::scratchCopyOf(dir.filePath("missing.json"))->keys().isEmpty());
+}
+
 TEST(UserDefaultsTest, UnparsableFileIsKeptAside) {
   QTemporaryDir dir;
   const QString path = dir.filePath("defaults.json");

@@ -1,0 +1,134 @@
+#include "app/CorvaneApp.h"
+
+#include "CorvaneBuildInfo.h"
+#include "app/AppDelegate.h"
+#include "app/LaunchModeDispatch.h"
+#include "app/LiveStartupServices.h"
+#include "app/SingleInstance.h"
+#include "app/UrlOpener.h"
+#include "model/UserDefaults.h"
+#include "ui/SettingsWindowController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QTimer>
+
+namespace corvane::CorvaneApp {
+namespace {
+
+QStringList argumentList(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+QStringList toStrings(const QList<QUrl>& urls) {
+  QStringList strings;
+  for (const QUrl& url : urls) strings << url.toString(QUrl::FullyEncoded);
+  return strings;
+}
+
+QList<QUrl> toUrls(const QStringList& strings) {
+  QList<QUrl> urls;
+  for (const QString& string : strings) urls << QUrl(string, QUrl::StrictMode);
+  return urls;
+}
+
+}  // namespace
+
+bool hasDisplay(const QStringList& environment) {
+  for (const QString& entry : environment) {
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    if (equals <= 0 || equals + 1 == entry.size()) continue;
+    const QString name = entry.left(equals);
+    if (name == QLatin1String("DISPLAY") || name == QLatin1String("WAYLAND_DISPLAY") ||
+        name == QLatin1String("QT_QPA_PLATFORM"))
+      return true;
+  }
+  return false;
+}
+
+QString noDisplayMessage() {
+  return QStringLiteral(
+      "Corvane needs a desktop session (X11 or Wayland) for its tray icon and settings window, and none "
+      "was found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+      "Without a display you can still render every settings tab, the menu-bar view and the drop shelf "
+      "to PNG files:\n"
+      "    corvane --export-screenshots DIR\n");
+}
+
+QList<QUrl> openRequest(const QStringList& arguments, const QString& currentFolder) {
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+  QList<QUrl> urls;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments.at(i);
+    if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;
+    if (scheme.match(argument).hasMatch())
+      urls << QUrl(argument);
+    else
+      urls << QUrl::fromLocalFile(QDir(currentFolder).absoluteFilePath(argument));
+  }
+  return urls;
+}
+
+int run(int argc, char** argv) {
+  const QStringList rawArguments = argumentList(argc, argv);
+  const std::optional<LaunchMode> mode = LaunchModeDispatch::select(rawArguments);
+  const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
+  if (!hasDisplay(environment)) {
+    if (mode && mode->kind == LaunchMode::Kind::exportScreenshots) {
+      // The captures are rendered in memory: no display is needed for them.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      QTextStream(stderr) << noDisplayMessage();
+      return 2;
+    }
+  }
+  // The developer modes never touch the user's saved settings.
+  if (mode) UserDefaults::useScratchStandard();
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Corvane"));
+  QApplication::setOrganizationName(QStringLiteral("Corvane"));
+  QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
+  // A tray application: closing the settings window does not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  const QStringList arguments = QApplication::arguments();
+  SingleInstance instance(SingleInstance::defaultSocketPath());
+  QList<QUrl> opened;
+  if (!mode) {
+    opened = openRequest(arguments, QDir::currentPath());
+    if (instance.handToRunningInstance(toStrings(opened))) return 0;
+    if (!instance.listen())
+      QTextStream(stderr) << "[Corvane] Could not listen for later starts on " << instance.socketPath()
+                          << "\n";
+  }
+
+  LiveStartupServices services(&app);
+  AppDelegate delegate(services);
+  UrlOpener urls(UrlOpener::sharedServices());
+  QObject::connect(&instance, &SingleInstance::requestReceived, &app, [&urls](const QStringList& request) {
+    // A start with nothing to open asks to see the application.
+    if (request.isEmpty())
+      SettingsWindowController::shared().show();
+    else
+      urls.open(toUrls(request));
+  });
+
+  delegate.initialiseApplication();
+  QTimer::singleShot(0, &app, [&] {
+    if (!delegate.applicationDidFinishLaunching(arguments)) urls.open(opened);
+  });
+  const int status = QApplication::exec();
+  // Windows held by process-wide objects go while the application still exists; those objects
+  // are destroyed only after it.
+  qDeleteAll(QApplication::topLevelWidgets());
+  return status;
+}
+
+}  // namespace corvane::CorvaneApp

@@ -1,0 +1,148 @@
+#include "ui/MenuBarExtra.h"
+
+#include "model/SettingsStore.h"
+#include "ui/NativeMenuPresenter.h"
+#include "ui/SmoothTheme.h"
+#include "ui/SymbolIcons.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace corvane {
+namespace {
+
+// The frameless window under the tray icon, which the settings window controller orders out
+// before its own windows come forward.
+class MenuBarExtraWindow : public QWidget {
+ public:
+  MenuBarExtraWindow() : QWidget(nullptr, windowFlagsForPlatform()) {
+    setObjectName(QStringLiteral("menuBarExtraWindow"));
+    // The status-bar level, at which the settings window controller orders it out.
+    setProperty("corvaneWindowLevel", 25);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const bool dark = SmoothTheme::isDark(palette());
+    p.fillPath(shape, palette().color(QPalette::Window));
+    p.fillPath(shape, SmoothTheme::ultraThinMaterial(dark));
+    QColor edge = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    edge.setAlphaF(dark ? 0.18f : 0.12f);
+    p.setPen(QPen(edge, 1));
+    p.drawPath(shape);
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    // Outside the X11 popup model the window goes away when it loses the focus, unless one of
+    // its own menus took it.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        !windowFlags().testFlag(Qt::Popup) && !NativeMenuPresenter::shared().lastShownMenu())
+      hide();
+  }
+
+ private:
+  static Qt::WindowFlags windowFlagsForPlatform() {
+    // A popup closes on any click outside, as a menu-bar window should; Wayland refuses popups
+    // without a parent window, so there it is a frameless tool window.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    return Qt::Popup | Qt::FramelessWindowHint;
+  }
+};
+
+}  // namespace
+
+MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  services_.settings.observe(SettingKey::showInMenuBar, this, [this] { sync(); });
+  sync();
+}
+
+MenuBarExtra::~MenuBarExtra() {
+  delete window_;
+  delete trayMenu_;
+}
+
+void MenuBarExtra::buildIcon() {
+  tray_ = new QSystemTrayIcon(SymbolIcons::icon(QStringLiteral("computermouse.fill"), SmoothTheme::accent()),
+                              this);
+  tray_->setToolTip(QStringLiteral("Corvane"));
+  trayMenu_ = new QMenu;
+  NativeMenuPresenter& presenter = NativeMenuPresenter::shared();
+  presenter.createItem(trayMenu_, QStringLiteral("Open Corvane Menu"),
+                       QStringLiteral("computermouse.fill"), {}, [this] { showPopup(); });
+  presenter.createItem(trayMenu_, QStringLiteral("Settings…"), QStringLiteral("gearshape.fill"), {},
+                       [this] {
+                         if (services_.openSettings) services_.openSettings();
+                       });
+  trayMenu_->addSeparator();
+  presenter.createItem(trayMenu_, QStringLiteral("Quit Corvane"), QStringLiteral("power"), {}, [this] {
+    if (services_.quit) services_.quit();
+  });
+  tray_->setContextMenu(trayMenu_);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) togglePopup();
+  });
+}
+
+void MenuBarExtra::sync() {
+  const bool present =
+      services_.settings.showInMenuBar() && services_.trayAvailable && services_.trayAvailable();
+  if (present && !tray_) buildIcon();
+  if (tray_) tray_->setVisible(present);
+  if (!present && window_) window_->hide();
+  if (present == iconPresent_) return;
+  iconPresent_ = present;
+  emit iconPresenceChanged(present);
+}
+
+void MenuBarExtra::togglePopup() {
+  if (window_ && window_->isVisible())
+    window_->hide();
+  else
+    showPopup();
+}
+
+void MenuBarExtra::showPopup() {
+  if (!window_) {
+    window_ = new MenuBarExtraWindow;
+    if (services_.makeContent) window_->layout()->addWidget(services_.makeContent(window_));
+    window_->adjustSize();
+  }
+  const QRect icon = tray_ ? tray_->geometry() : QRect();
+  const QPoint pointer = QCursor::pos();
+  QScreen* screen = QGuiApplication::screenAt(icon.isEmpty() ? pointer : icon.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+  window_->move(popupOrigin(icon, pointer, window_->size(), available));
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+QPoint MenuBarExtra::popupOrigin(const QRect& icon, QPoint pointer, const QSize& size,
+                                 const QRect& available) {
+  const QRect anchor = icon.isEmpty() ? QRect(pointer, QSize(1, 1)) : icon;
+  constexpr int kGap = 4;
+  int x = anchor.center().x() - size.width() / 2;
+  int y = anchor.center().y() < available.center().y() ? anchor.bottom() + 1 + kGap
+                                                       : anchor.top() - kGap - size.height();
+  x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - size.width()));
+  y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+  return {x, y};
+}
+
+}  // namespace corvane

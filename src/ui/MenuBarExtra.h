@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMenu>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+class QSystemTrayIcon;
+class QWidget;
+
+namespace corvane {
+
+class SettingsStore;
+
+// The application's permanent presence: a tray icon, present while `showInMenuBar` is on and a
+// tray host exists, whose activation opens the menu-bar view in a frameless window beside it.
+// Main thread only.
+class MenuBarExtra : public QObject {
+  Q_OBJECT
+ public:
+  struct Services {
+    SettingsStore& settings;
+    // Whether a tray host is running now.
+    std::function<bool()> trayAvailable;
+    // Builds the window's content (the menu-bar view).
+    std::function<QWidget*(QWidget* parent)> makeContent;
+    // The tray menu's "Settings…" and "Quit Corvane".
+    std::function<void()> openSettings;
+    std::function<void()> quit;
+  };
+
+  explicit MenuBarExtra(Services services, QObject* parent = nullptr);
+  ~MenuBarExtra() override;
+
+  // The icon is present (the setting is on and a tray host exists).
+  bool isIconPresent() const { return iconPresent_; }
+  // Re-reads the setting and the tray host.
+  void sync();
+
+  // Shows the window beside the icon, or hides it when it is shown.
+  void togglePopup();
+  void showPopup();
+  // The window, once it has been opened.
+  QWidget* popupWindow() const { return window_; }
+
+  // Where a popup of `size` goes for an icon at `icon` (empty when the tray host does not say,
+  // then the pointer stands in): below an icon in the upper half of the screen, above one in the
+  // lower half, centred on it, kept inside the screen's available area.
+  static QPoint popupOrigin(const QRect& icon, QPoint pointer, const QSize& size, const QRect& available);
+
+ signals:
+  void iconPresenceChanged(bool present);
+
+ private:
+  void buildIcon();
+
+  Services services_;
+  QPointer<QMenu> trayMenu_;
+  QSystemTrayIcon* tray_ = nullptr;
+  QPointer<QWidget> window_;
+  bool iconPresent_ = false;
+};
+
+}  // namespace corvane

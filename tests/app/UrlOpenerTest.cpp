@@ -1,0 +1,152 @@
+#include "app/PluginFileReader.h"
+#include "app/UrlOpener.h"
+#include "platform/sim/SimPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace corvane {
+namespace {
+
+CorvPlugin samplePlugin() {
+  CorvPlugin plugin;
+  plugin.id = QStringLiteral("com.example.sample");
+  plugin.name = QStringLiteral("Sample");
+  plugin.author.name = QStringLiteral("Me");
+  plugin.contents.scrollOverrides =
+      PluginScrollOverrides{1.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  return plugin;
+}
+
+// A valid plugin document padded with trailing white space to exactly `size` bytes.
+QByteArray pluginBytes(qint64 size) {
+  QByteArray bytes = samplePlugin().encoded();
+  bytes.append(QByteArray(size - bytes.size(), ' '));
+  return bytes;
+}
+
+class UrlOpenerTest : public ::testing::Test {
+ protected:
+  UrlOpenerTest()
+      : opener(UrlOpener::Services{
+            platform.mainScheduler(), [this] { events << QStringLiteral("touch"); },
+            [this](const CorvPlugin& plugin) { events << QStringLiteral("prompt:") + plugin.id; },
+            [this](const QUrl& url) { events << QStringLiteral("link:") + url.toString(QUrl::FullyEncoded); },
+            [this](const QString& line) { events << line; }}) {}
+
+  QUrl file(const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return QUrl::fromLocalFile(path);
+  }
+  QStringList run(const QList<QUrl>& urls) {
+    events.clear();
+    opener.open(urls);
+    platform.advance(0);
+    return events;
+  }
+
+  SimPlatform platform;
+  QTemporaryDir dir;
+  QStringList events;
+  UrlOpener opener;
+};
+
+TEST_F(UrlOpenerTest, SizeLimitIsOneMebibyteExactly) {
+  EXPECT_EQ(run({file("fits.corvplugin", pluginBytes(1048576))}),
+            (QStringList{"touch", "prompt:com.example.sample"}));
+  EXPECT_EQ(run({file("over.json", pluginBytes(1048577))}),
+            (QStringList{"touch",
+                         "[Corvane] Failed to import plugin from file: Plugin file exceeds maximum "
+                         "allowed size (1 MB)."}));
+}
+
+TEST_F(UrlOpenerTest, ThePromptComesOnALaterTurn) {
+  opener.handleURL(file("later.json", pluginBytes(2000)));
+  EXPECT_EQ(events, QStringList{"touch"});
+  platform.advance(0);
+  EXPECT_EQ(events, (QStringList{"touch", "prompt:com.example.sample"}));
+}
+
+TEST_F(UrlOpenerTest, ReaderRefusesWhatIsNotARegularFileAndNeverReadsPastTheLimit) {
+  // A directory named like a plugin.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.corvplugin"));
+  auto folder = PluginFileReader::read(dir.filePath("folder.corvplugin"));
+  ASSERT_TRUE(std::holds_alternative<PluginError>(folder));
+  EXPECT_TRUE(std::get<PluginError>(folder).description.contains("not a regular file"));
+  // A named pipe nobody writes to: refused at once instead of blocking.
+  const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.json"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  auto pipe = PluginFileReader::read(dir.filePath("pipe.json"));
+  ASSERT_TRUE(std::holds_alternative<PluginError>(pipe));
+  // A device far larger than the limit is never read whole.
+  auto device = PluginFileReader::read(QStringLiteral("/dev/zero"));
+  ASSERT_TRUE(std::holds_alternative<PluginError>(device));
+  // A small limit: the size is checked before reading.
+  file("small.json", pluginBytes(600));
+  auto small = PluginFileReader::read(dir.filePath("small.json"), 599);
+  ASSERT_TRUE(std::holds_alternative<PluginError>(small));
+  EXPECT_EQ(std::get<PluginError>(small).code, 413);
+  EXPECT_EQ(std::get<PluginError>(small).domain, QStringLiteral("Corvane.Plugin"));
+  auto missing = PluginFileReader::read(dir.filePath("missing.json"));
+  EXPECT_TRUE(std::holds_alternative<PluginError>(missing));
+}
+
+TEST_F(UrlOpenerTest, OtherFilesAreIgnoredAndBadDocumentsLogged) {
+  EXPECT_TRUE(run({file("Capital.JSON", pluginBytes(500)), file("Plugin.CorvPlugin", pluginBytes(500)),
+                   file("notes.txt", "x")})
+                  .isEmpty());
+  const QStringList bad = run({file("other.json", R"({"hello": "world"})")});
+  ASSERT_EQ(bad.size(), 2);
+  EXPECT_TRUE(bad[1].startsWith("[Corvane] Failed to import plugin from file: ")) << bad[1].toStdString();
+  const QStringList missing = run({QUrl::fromLocalFile(dir.filePath("gone.corvplugin"))});
+  ASSERT_EQ(missing.size(), 2);
+  EXPECT_TRUE(missing[1].startsWith("[Corvane] Failed to import plugin from file: "));
+}
+
+TEST_F(UrlOpenerTest, DeepLinkAcceptanceHandsOnTheUnalteredUrl) {
+  struct Case {
+    const char* url;
+    bool accepted;
+  } cases[] = {
+      {"corvane://plugin/install?id=com.example.sample", true},
+      {"corvane://plugins?id=a", true},
+      {"corvane://install?id=a", true},
+      {"CORVANE://PLUGIN/INSTALL?id=MixedCase", true},
+      {"corvane://settings/my-plugins?id=a", true},
+      {"corvane:///plugin", true},
+      {"corvane://open/reinstall", true},
+      {"corvane://settings", false},
+      {"corvane://settings/general", false},
+      {"https://plugin.example/install", false},
+      {"file:///tmp/plugin-install", false},
+      {"plugin/install", false},
+  };
+  for (const Case& c : cases) {
+    const QUrl url(QString::fromLatin1(c.url));
+    EXPECT_EQ(UrlOpener::isPluginDeepLink(url), c.accepted) << c.url;
+    const QStringList handled = run({url});
+    if (c.accepted)
+      EXPECT_EQ(handled, QStringList{"link:" + url.toString(QUrl::FullyEncoded)}) << c.url;
+    else
+      EXPECT_TRUE(handled.isEmpty()) << c.url;
+  }
+  // The query and the letter case reach the plugin manager as given.
+  EXPECT_EQ(run({QUrl("CORVANE://PLUGIN/INSTALL?id=MixedCase")}),
+            QStringList{"link:corvane://plugin/INSTALL?id=MixedCase"});
+}
+
+TEST_F(UrlOpenerTest, SeveralUrlsAreHandledInOrder) {
+  EXPECT_EQ(run({file("first.corvplugin", pluginBytes(900)), QUrl("corvane://plugin?id=second")}),
+            (QStringList{"touch", "prompt:com.example.sample", "link:corvane://plugin?id=second"}));
+  EXPECT_TRUE(run({}).isEmpty());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,72 @@
+#include "ui/MenuBarExtra.h"
+#include "ui/SettingsFixture.h"
+
+#include <QLabel>
+
+namespace corvane {
+namespace {
+
+class MenuBarExtraTest : public test::SettingsFixture {
+ protected:
+  MenuBarExtra::Services services() {
+    return {store,
+            [this] { return trayHost; },
+            [this](QWidget* parent) {
+              ++contentBuilt;
+              return new QLabel(QStringLiteral("menu"), parent);
+            },
+            {},
+            {}};
+  }
+  bool trayHost = true;
+  int contentBuilt = 0;
+};
+
+TEST_F(MenuBarExtraTest, IconIsPresentOnlyWithTheSettingAndATrayHost) {
+  MenuBarExtra extra(services());
+  EXPECT_TRUE(extra.isIconPresent());
+  store.showInMenuBar.set(false);
+  EXPECT_FALSE(extra.isIconPresent());
+  store.showInMenuBar.set(true);
+  EXPECT_TRUE(extra.isIconPresent());
+  trayHost = false;
+  extra.sync();
+  EXPECT_FALSE(extra.isIconPresent());
+}
+
+TEST_F(MenuBarExtraTest, PopupTogglesAndIsOrderedOutBeforeTheSettingsWindow) {
+  MenuBarExtra extra(services());
+  extra.togglePopup();
+  ASSERT_NE(extra.popupWindow(), nullptr);
+  EXPECT_TRUE(extra.popupWindow()->isVisible());
+  extra.togglePopup();
+  EXPECT_FALSE(extra.popupWindow()->isVisible());
+  extra.showPopup();
+  EXPECT_EQ(contentBuilt, 1) << "the content is built once";
+  controller.show();
+  EXPECT_FALSE(extra.popupWindow()->isVisible());
+  // Turning the icon off hides its window too.
+  extra.showPopup();
+  store.showInMenuBar.set(false);
+  EXPECT_FALSE(extra.popupWindow()->isVisible());
+}
+
+TEST(MenuBarExtraPlacementTest, BesideTheIconInsideTheScreen) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize popup(280, 500);
+  struct Case {
+    QRect icon;
+    QPoint pointer;
+    QPoint origin;
+  } cases[] = {
+      {QRect(1000, 0, 24, 24), {}, QPoint(871, 28)},      // top panel: below, centred
+      {QRect(1000, 1056, 24, 24), {}, QPoint(871, 552)},  // bottom panel: above
+      {QRect(1900, 0, 20, 24), {}, QPoint(1640, 28)},     // kept inside on the right
+      {QRect(), QPoint(10, 1070), QPoint(0, 566)},        // no icon geometry: the pointer
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MenuBarExtra::popupOrigin(c.icon, c.pointer, popup, screen), c.origin) << c.icon.x();
+}
+
+}  // namespace
+}  // namespace corvane
