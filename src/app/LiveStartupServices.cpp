@@ -25,17 +25,6 @@ LiveStartupServices::LiveStartupServices(QObject* owner) : owner_(owner) {}
 
 LiveStartupServices::~LiveStartupServices() = default;
 
-PluginManager& LiveStartupServices::pluginManager() {
-  static PluginManager* manager = [] {
-    PluginManager* shared = &PluginManager::shared();
-    shared->setInstallPrompt([](const CorvPlugin& plugin) {
-      SettingsWindowController::shared().promptPluginInstall(QVariant::fromValue(plugin));
-    });
-    return shared;
-  }();
-  return *manager;
-}
-
 MainScheduler& LiveStartupServices::mainScheduler() {
   return Platform::current().mainScheduler();
 }
@@ -53,10 +42,14 @@ void LiveStartupServices::registerSettingsHooks() {
   settings.registerCustomTemplates([](const std::vector<CustomGesture>& gestures) {
     GestureRecognizer::shared().updateCustomTemplates(gestures);
   });
-  // The install prompt marks the plugin as pending; the manager is made only when first needed.
+  // A resolved plugin link raises the settings window's install prompt, which marks the plugin as
+  // pending; the plugin manager itself is made only when first needed.
+  PluginManager::registerInstallPrompt([](const CorvPlugin& plugin) {
+    SettingsWindowController::shared().promptPluginInstall(QVariant::fromValue(plugin));
+  });
   SettingsWindowController::shared().setPendingPluginSetter([](const QVariant& plugin) {
     if (plugin.canConvert<CorvPlugin>())
-      pluginManager().setPendingPluginToInstall(plugin.value<CorvPlugin>());
+      PluginManager::shared().setPendingPluginToInstall(plugin.value<CorvPlugin>());
   });
 }
 

@@ -9,7 +9,6 @@ class QObject;
 namespace corvane {
 
 class MenuBarExtra;
-class PluginManager;
 
 // The start-up steps on the real components of this build.
 class LiveStartupServices : public StartupServices {
@@ -17,9 +16,6 @@ class LiveStartupServices : public StartupServices {
   // `owner` parents what start-up makes (the menu-bar extra).
   explicit LiveStartupServices(QObject* owner);
   ~LiveStartupServices() override;
-
-  // The shared plugin manager, with the settings window's install prompt registered on first use.
-  static PluginManager& pluginManager();
 
   MainScheduler& mainScheduler() override;
   void createSettingsStore() override;

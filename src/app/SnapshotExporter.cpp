@@ -176,7 +176,8 @@ int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
                    .arg(QString::fromLatin1(row.logName), QString::fromUtf8(row.caption)));
     env_.settings.selectedTab.set(row.tab);
     // The plugin hub is a page of the settings tab: the general capture shows the general page.
-    if (row.tab == SettingsTab::settings) env_.settings.selectedSettingsSubsection.set(SettingsSubsection::general);
+    if (row.tab == SettingsTab::settings)
+      env_.settings.selectedSettingsSubsection.set(SettingsSubsection::general);
     env_.wait(0.6);
     capture(window, outputFolder, QString::fromLatin1(row.file));
   }

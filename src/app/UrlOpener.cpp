@@ -1,6 +1,5 @@
 #include "app/UrlOpener.h"
 
-#include "app/LiveStartupServices.h"
 #include "app/PluginFileReader.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
@@ -17,11 +16,11 @@ UrlOpener::UrlOpener(Services services, QObject* parent) : QObject(parent), serv
 UrlOpener::Services UrlOpener::sharedServices() {
   return Services{
       Platform::current().mainScheduler(),
-      [] { LiveStartupServices::pluginManager(); },
+      [] { PluginManager::shared(); },
       [](const CorvPlugin& plugin) {
         SettingsWindowController::shared().promptPluginInstall(QVariant::fromValue(plugin));
       },
-      [](const QUrl& url) { LiveStartupServices::pluginManager().handleDeepLinkInstall(url); },
+      [](const QUrl& url) { PluginManager::shared().handleDeepLinkInstall(url); },
       {},
   };
 }
