@@ -1,8 +1,12 @@
 #include "engine/EventTapManager.h"
 
+#include "diagnostics/CrashReporter.h"
+#include "engine/AccessibilityDesyncDetector.h"
+#include "engine/AccessibilityPermissionWatch.h"
 #include "engine/DispatchComponents.h"
 #include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
+#include "engine/EventTapSafetyWatchdog.h"
 #include "engine/SharedDispatchComponents.h"
 #include "model/AppNotifications.h"
 #include "model/DiagnosticLogger.h"
@@ -75,6 +79,7 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
 }
 
 EventTapManager::~EventTapManager() {
+  if (&EventTapControl::shared() == this) EventTapControl::setShared(nullptr);
   liveness_.setFailureHandler({});
   if (eventTap_) {
     liveness_.detach();
@@ -125,6 +130,18 @@ void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
 void EventTapManager::disableTapFromSignalHandler(void*) noexcept {
   if (EventTap* tap = activeTapForSignalHandler.load(std::memory_order_acquire); tap && tap->isValid())
     tap->setEnabled(false);
+}
+
+void EventTapManager::clearEventTap() {
+  setEventTap(nullptr);
+}
+
+void EventTapManager::detachLivenessMonitor() {
+  liveness_.detach();
+}
+
+void EventTapManager::resetAllButtonStates() {
+  components_.resetAllButtonStates();
 }
 
 void EventTapManager::checkHealth() {
@@ -323,6 +340,10 @@ void EventTapManager::handleStall(double seconds) {
 // --- the revocation path ---
 
 void EventTapManager::handleAccessibilityPermissionRevoked() {
+  if (safetyHooks_.permissionRevoked) {
+    safetyHooks_.permissionRevoked();
+    return;
+  }
   liveness_.detach();
   lastRevocationTimestamp_ = clock_.now();
   emit lastRevocationTimestampChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EventTapControl.h"
 #include "engine/EventTapLivenessMonitor.h"
 #include "platform/EventTapService.h"
 #include "platform/InputEvent.h"
@@ -37,6 +38,8 @@ struct EventTapSafetyHooks {
   std::function<void(const QString& reason)> tripCircuitBreaker;
   std::function<bool()> isCircuitBreakerTripped;
   std::function<void()> checkHealth;
+  // The permission watch's revocation path; unset, the manager's own minimal one runs.
+  std::function<void()> permissionRevoked;
 };
 
 // Owns the one active tap through which the engine sees the user's mouse and
@@ -45,7 +48,7 @@ struct EventTapSafetyHooks {
 // disabling the tap and to the liveness monitor's failure reports, choosing
 // between a quiet restart and the safety circuit breaker. Main thread, except
 // where a member says otherwise.
-class EventTapManager : public QObject {
+class EventTapManager : public QObject, public EventTapControl {
   Q_OBJECT
  public:
   // Tapped types: wheel, other-button down/up/drag, right down/up/drag, left
@@ -64,23 +67,34 @@ class EventTapManager : public QObject {
   // Removes the tap (no callback after this) and leaves the signal handler's handle clear.
   ~EventTapManager() override;
 
+  // The process-wide manager, wired at creation as the safety layers' tap
+  // control, to the safety watchdog, the health check and the permission watch,
+  // and as the crash handler's tap disabler.
   static EventTapManager& shared();
 
   // --- observable state ---
-  bool isRunning() const { return isRunning_; }
-  bool hasAccessibilityPermission() const { return hasAccessibilityPermission_; }
-  bool wasAutoDisabledDueToPermissionLoss() const { return wasAutoDisabledDueToPermissionLoss_; }
+  bool isRunning() const override { return isRunning_; }
+  bool hasAccessibilityPermission() const override { return hasAccessibilityPermission_; }
+  void setHasAccessibilityPermission(bool trusted) override;
+  bool wasAutoDisabledDueToPermissionLoss() const override { return wasAutoDisabledDueToPermissionLoss_; }
+  void setWasAutoDisabledDueToPermissionLoss(bool disabled) override;
   // Media time of the last revocation; 0 before any.
   double lastRevocationTimestamp() const { return lastRevocationTimestamp_; }
   // The installed tap, if any.
-  const std::shared_ptr<EventTap>& eventTap() const { return eventTap_; }
+  std::shared_ptr<EventTap> eventTap() const override { return eventTap_; }
 
   EventTapSafetyHooks& safetyHooks() { return safetyHooks_; }
 
   // Installs, attaches and enables the tap; nothing while running or untrusted.
-  void start();
+  void start() override;
   // Detaches the monitor and tears the tap down; never touches the master switch.
-  void stop();
+  void stop() override;
+  // Tears the tap down and resets held buttons, gestures, overlays and the shelf.
+  void cleanDanglingTap() override;
+  // Forgets the tap without any other clean-up (the process is ending).
+  void clearEventTap() override;
+  void detachLivenessMonitor() override;
+  void resetAllButtonStates() override;
   // The liveness monitor's report (main thread, after it already disabled the tap).
   void handleLivenessFailure(const EventTapLivenessMonitor::Failure& failure);
   // The permission went away: detach, switch the engine off, ask for the repair sheet.
@@ -119,10 +133,7 @@ class EventTapManager : public QObject {
 
  private:
   void setIsRunning(bool running);
-  void setHasAccessibilityPermission(bool trusted);
-  void setWasAutoDisabledDueToPermissionLoss(bool disabled);
   void setEventTap(std::shared_ptr<EventTap> tap);
-  void cleanDanglingTap();
   void checkHealth();
   bool isCircuitBreakerTripped() const;
   void tripCircuitBreaker(const QString& reason);

@@ -1,9 +1,11 @@
 // The tap manager with the real engine components on the simulated desktop:
 // events delivered by the simulated input stream through the real callback.
+#include "engine/AccessibilityHelper.h"
 #include "engine/ActionExecutor.h"
 #include "engine/ButtonMapper.h"
 #include "engine/CursorController.h"
 #include "engine/EventTapManager.h"
+#include "engine/EventTapSafetyWatchdog.h"
 #include "engine/GestureManager.h"
 #include "engine/GestureRecognizer.h"
 #include "engine/ScrollSmoother.h"
@@ -128,6 +130,41 @@ TEST_F(EventTapEndToEndTest, TearDownResetsTheRealComponents) {
   manager.stop();
   EXPECT_FALSE(mapper.hasHeldButtons());
   EXPECT_TRUE(gestures.state().isIdle());
+}
+
+TEST_F(EventTapEndToEndTest, TimeoutsWithTheRealSafetyWatchdog) {
+  AccessibilityHelper helper(sim, defaults);
+  helper.setEventTapControl(&manager);
+  EventTapSafetyWatchdog watchdog({sim.clock(),
+                                   sim.mainScheduler(),
+                                   sim.powerEvents(),
+                                   manager,
+                                   helper,
+                                   settings,
+                                   EngineServices::shared(),
+                                   log,
+                                   {}});
+  EventTapSafetyHooks& hooks = manager.safetyHooks();
+  hooks.recordTimeout = [&] { return watchdog.recordTimeout(); };
+  hooks.tripCircuitBreaker = [&](const QString& reason) { watchdog.tripCircuitBreaker(reason); };
+  hooks.isCircuitBreakerTripped = [&] { return watchdog.isCircuitBreakerTripped(); };
+
+  auto tap = sim.simEventTaps().lastTap();
+  sim.advance(0.02);  // between the liveness monitor's ticks
+  for (int i = 0; i < 2; ++i) {
+    sim.simEventTaps().timeOut(*tap);
+    sim.advance(0.05);
+    EXPECT_TRUE(tap->isEnabled()) << "time-out " << i + 1;
+    sim.advance(0.95);  // keeps each time-out between the monitor's ticks
+  }
+  sim.simEventTaps().timeOut(*tap);
+  sim.advance(0.1);
+  EXPECT_TRUE(watchdog.isCircuitBreakerTripped());
+  EXPECT_EQ(watchdog.circuitBreakerReason().value_or(QString()),
+            QStringLiteral("Event tap timed out 3 times in 5s. Paused to prevent mouse stalling."));
+  EXPECT_FALSE(settings.isEnabled());
+  EXPECT_FALSE(manager.isRunning());
+  EXPECT_FALSE(tap->isValid());
 }
 
 }  // namespace
