@@ -3,6 +3,7 @@
 #include "engine/GestureRecognizer.h"
 #include "engine/GestureSessionState.h"
 #include "platform/InputEvent.h"
+#include "snapping/GestureTrailSource.h"
 
 #include <QObject>
 #include <QPointF>
@@ -29,8 +30,9 @@ struct EngineServices;
 // stroke and queues its action. Main thread only.
 //
 // The getters are observable: each has a signal, emitted after a real change
-// (appending a point and every state assignment always notify).
-class GestureManager : public QObject {
+// (appending a point and every state assignment always notify). The trail
+// overlay reads the stroke through GestureTrailSource.
+class GestureManager : public QObject, public GestureTrailSource {
   Q_OBJECT
  public:
   static constexpr double kStartDistance = 10;  // from the press point, to start drawing
@@ -63,11 +65,13 @@ class GestureManager : public QObject {
 
   const GestureSessionState& state() const { return state_; }
   // A stroke is being drawn, or its trail is still fading.
-  bool isDrawing() const { return isDrawing_; }
+  bool isDrawing() const override { return isDrawing_; }
   // The stroke in global display coordinates (origin top left).
-  const std::vector<QPointF>& currentPoints() const { return currentPoints_; }
-  const std::optional<GestureRecognitionResult>& recognizedCandidate() const { return recognizedCandidate_; }
-  const std::optional<QString>& candidateActionName() const { return candidateActionName_; }
+  const std::vector<QPointF>& currentPoints() const override { return currentPoints_; }
+  const std::optional<GestureRecognitionResult>& recognizedCandidate() const override {
+    return recognizedCandidate_;
+  }
+  const std::optional<QString>& candidateActionName() const override { return candidateActionName_; }
 
  signals:
   void stateChanged();

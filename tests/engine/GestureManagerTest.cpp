@@ -331,6 +331,10 @@ TEST(GestureManager, DrawingStartsWithPressAndCurrentPointAndShowsTrail) {
   EXPECT_EQ(drawingSignals, 1);
   EXPECT_EQ(pointSignals, 1);
   EXPECT_EQ(stateSignals, 2);  // pending, drawing
+  // The trail overlay reads the same stroke.
+  const GestureTrailSource& trail = w.manager;
+  EXPECT_TRUE(trail.isDrawing());
+  EXPECT_EQ(&trail.currentPoints(), &w.manager.currentPoints());
 }
 
 TEST(GestureManager, PointsCloserThanThreeAreDroppedButSwallowed) {
