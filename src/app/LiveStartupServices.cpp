@@ -1,16 +1,24 @@
 #include "app/LiveStartupServices.h"
 
 #include "app/DemoVideoRecorder.h"
+#include "app/ServiceWiring.h"
 #include "app/SnapshotExporter.h"
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/CrashReporter.h"
+#include "engine/AccessibilityDesyncDetector.h"
+#include "engine/AccessibilityPermissionWatch.h"
+#include "engine/EventTapManager.h"
+#include "engine/EventTapSafetyWatchdog.h"
 #include "engine/GestureRecognizer.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
 #include "plugins/PluginManager.h"
 #include "shelf/DropShelfManager.h"
 #include "shelf/DropShelfStore.h"
+#include "snapping/RadialMenuPanel.h"
+#include "snapping/WindowRadialDialPanel.h"
 #include "ui/ApplicationPresence.h"
+#include "ui/FeedbackSheet.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarView.h"
 #include "ui/SettingsWindowController.h"
@@ -47,6 +55,11 @@ void LiveStartupServices::registerSettingsHooks() {
   PluginManager::registerInstallPrompt([](const CorvPlugin& plugin) {
     SettingsWindowController::shared().promptPluginInstall(QVariant::fromValue(plugin));
   });
+  SettingsWindowController::shared().setFeedbackFormBuilder(FeedbackSheet::formBuilder());
+  // The engine reaches snapping, the overlays, the shelf, the settings window and diagnostics
+  // through these; the tray reaches the updater.
+  ServiceWiring::wireEngineServices();
+  ServiceWiring::wireUpdater();
   SettingsWindowController::shared().setPendingPluginSetter([](const QVariant& plugin) {
     if (plugin.canConvert<CorvPlugin>())
       PluginManager::shared().setPendingPluginToInstall(plugin.value<CorvPlugin>());
@@ -54,7 +67,9 @@ void LiveStartupServices::registerSettingsHooks() {
 }
 
 void LiveStartupServices::createEventTapManager() {
-  // Made here once the engine's event-tap manager is part of the build.
+  // Reads the permission; the settings window and the tray show it from here on.
+  EventTapManager::shared();
+  ServiceWiring::wireEngineStatus();
 }
 
 void LiveStartupServices::declareMenuBarExtra() {
@@ -84,19 +99,24 @@ void LiveStartupServices::reportPendingCrash() {
 }
 
 void LiveStartupServices::createSafetyWatchdog() {
-  // Made here once the engine's safety watchdog is part of the build.
+  // Its creation installs the sleep, wake, quit and signal restores.
+  EventTapSafetyWatchdog::shared();
 }
 
 void LiveStartupServices::checkAccessibilityHealth() {
-  // Run here once the engine's accessibility health check is part of the build.
+  AccessibilityDesyncDetector::shared().checkHealth();
+  ServiceWiring::attachSafety();
 }
 
 void LiveStartupServices::startEventTap() {
-  // Started here once the engine's event-tap manager is part of the build.
+  // The permission watch needs the watchdog and the health check, made just before.
+  AccessibilityPermissionWatch::shared().setupPermissionWatchdog();
+  EventTapManager::shared().start();
 }
 
 void LiveStartupServices::precreateOverlayPanels() {
-  // Made here once the radial menu and window dial panels are part of the build.
+  RadialMenuPanel::shared();
+  WindowRadialDialPanel::shared();
 }
 
 void LiveStartupServices::startAnalytics() {
