@@ -1,7 +1,9 @@
 #include "snapping/GestureTrailPanel.h"
 
+#include "engine/GestureManager.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "snapping/GestureManagerTrailSource.h"
 #include "snapping/GestureTrailOverlayView.h"
 #include "snapping/RadialOverlayPanel.h"
 #include "ui/OverlayPanel.h"
@@ -11,8 +13,11 @@
 namespace corvane {
 
 GestureTrailPanel& GestureTrailPanel::shared() {
-  static GestureTrailPanel* instance =
-      new GestureTrailPanel(Platform::current(), nullptr, SettingsStore::shared());
+  static GestureTrailPanel* instance = [] {
+    auto* panel = new GestureTrailPanel(Platform::current(), nullptr, SettingsStore::shared());
+    new GestureManagerTrailSource(GestureManager::shared(), panel->overlayView(), panel);
+    return panel;
+  }();
   return *instance;
 }
 

@@ -26,7 +26,7 @@ class GestureTrailPanel : public QObject, public GestureTrailService {
  public:
   static constexpr double kFadeSeconds = 0.14;
 
-  // Without a source until the gesture manager is bound to it.
+  // The process-wide panel, drawing the shared gesture manager's strokes.
   static GestureTrailPanel& shared();
   GestureTrailPanel(Platform& platform, GestureTrailSource* source, SettingsStore& settings);
   ~GestureTrailPanel() override;

@@ -2,8 +2,12 @@
 #include "snapping/GestureTrailPanel.h"
 #include "snapping/GestureTrailSource.h"
 
+#include "engine/ActionExecutor.h"
+#include "engine/EngineServices.h"
+#include "engine/GestureManager.h"
 #include "model/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
+#include "snapping/GestureManagerTrailSource.h"
 #include "ui/OverlayPanel.h"
 #include "ui/SmoothTheme.h"
 
@@ -173,4 +177,42 @@ TEST_F(GestureTrailTest, StrokeGrowsWithTheManagersPoints) {
   }
   EXPECT_EQ(trail.overlayView().stroke().count(), 52);
   EXPECT_EQ(trail.overlayView().stroke().lastPoint(), source.points.back());
+}
+
+// The trail bound to the real gesture manager: a right-button stroke shows the trail on
+// its screen with the manager's points, and the points go once the trail has faded.
+TEST(GestureTrailBindingTest, FollowsTheGestureManager) {
+  SimPlatform platform;
+  platform.simDisplays().setDisplays(
+      {SimDisplays::make(1, {0, 0, 1440, 900}), SimDisplays::make(2, {1440, 0, 1280, 800})});
+  UserDefaults defaults;
+  SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
+  GestureRecognizer recognizer;
+  EngineServices services;
+  ActionExecutor executor{platform, services};
+  GestureManager manager{settings, recognizer, executor, platform, services};
+  GestureTrailPanel trail{platform, nullptr, settings};
+  services.gestureTrail = &trail;
+  GestureManagerTrailSource binding(manager, trail.overlayView());
+
+  auto feed = [&](EventType type, QPointF at) {
+    InputEvent event(type, at);
+    event.setIntegerField(EventField::mouseEventButtonNumber, 1);
+    manager.handleEvent(type, event);
+  };
+  feed(EventType::rightMouseDown, {1600, 300});
+  for (int i = 1; i <= 20; ++i) feed(EventType::rightMouseDragged, {1600.0 + i * 10, 300});
+  platform.runDue();
+  EXPECT_TRUE(trail.isVisible());
+  EXPECT_EQ(trail.panel().geometry(), QRect(1440, 0, 1280, 800));
+  EXPECT_TRUE(trail.overlayView().isShown());
+  EXPECT_EQ(trail.overlayView().stroke().count(), int(manager.currentPoints().size()));
+  EXPECT_EQ(trail.overlayView().stroke().lastPoint(), QPointF(1800, 300));
+
+  feed(EventType::rightMouseUp, {1800, 300});
+  platform.runDue();
+  EXPECT_FALSE(trail.overlayView().stroke().isEmpty());  // drawn while it fades
+  platform.advance(GestureTrailPanel::kFadeSeconds + 0.05);
+  EXPECT_FALSE(trail.isVisible());
+  EXPECT_TRUE(trail.overlayView().stroke().isEmpty());
 }
