@@ -1,6 +1,7 @@
 #include "engine/ButtonMapper.h"
 
 #include "engine/ActionExecutor.h"
+#include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
 #include "engine/FrontmostApplication.h"
 #include "model/SettingsStore.h"
@@ -8,8 +9,6 @@
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -95,9 +94,8 @@ void ButtonMapper::purgeStaleHeldButtons() {
   const double now = clock_.now();
   for (Press& press : presses_) {
     if (press.button < 0 || !(now - press.downTime > kStalePressSeconds)) continue;
-    qInfo().noquote() << QStringLiteral(
-                             "[Corvane Safety] Releasing stale held button %1 after safety timeout.")
-                             .arg(press.button);
+    engineConsoleLine(QStringLiteral("[Corvane Safety] Releasing stale held button %1 after safety timeout.")
+                          .arg(press.button));
     removePress(press);
   }
 }

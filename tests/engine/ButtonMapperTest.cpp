@@ -42,23 +42,6 @@ uint64_t flagsOf(EventModifiers modifiers) {
   return flags;
 }
 
-// Collects console lines while it lives.
-class ConsoleCapture {
- public:
-  ConsoleCapture() : previous_(qInstallMessageHandler(&ConsoleCapture::collect)) { lines().clear(); }
-  ~ConsoleCapture() { qInstallMessageHandler(previous_); }
-  static std::vector<QString>& lines() {
-    static std::vector<QString> collected;
-    return collected;
-  }
-
- private:
-  static void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
-    lines().push_back(message);
-  }
-  QtMessageHandler previous_;
-};
-
 // What the application received for one press: its down and its release.
 enum class Outcome { pass, swallow, replay };
 
@@ -598,18 +581,18 @@ TEST_F(ButtonMapperTest, TheWindowDialTakesTheWheelFirst) {
 }
 
 TEST_F(ButtonMapperTest, StalePressesAreForgottenAfterStrictlySixSeconds) {
-  ConsoleCapture console;
   settings.buttonMappings.set({mapping(3, ButtonTrigger::click, key(7), {}, true)});
   ASSERT_TRUE(down(3).has_value());
   platform.simClock().advance(6.0);
   mapper.purgeStaleHeldButtons();
   EXPECT_TRUE(mapper.isHeld(3));
   platform.simClock().advance(0.5);
-  EXPECT_EQ(drag(QPointF(100, 100)).kind(), DragHandlingResult::Kind::notHandled);  // purges first
+  ::testing::internal::CaptureStdout();
+  const DragHandlingResult result = drag(QPointF(100, 100));  // purges first
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "[Corvane Safety] Releasing stale held button 3 after safety timeout.\n");
+  EXPECT_EQ(result.kind(), DragHandlingResult::Kind::notHandled);
   EXPECT_FALSE(mapper.hasHeldButtons());
-  EXPECT_EQ(ConsoleCapture::lines(),
-            (std::vector<QString>{
-                QStringLiteral("[Corvane Safety] Releasing stale held button 3 after safety timeout.")}));
   // Its release, should it still come, is passed as it is and runs nothing.
   const std::optional<InputEvent> released = up(3);
   ASSERT_TRUE(released.has_value());
