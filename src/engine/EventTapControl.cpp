@@ -1,5 +1,7 @@
 #include "engine/EventTapControl.h"
 
+#include "engine/EventTapManager.h"
+
 #include "platform/EventTapService.h"
 
 namespace corvane {
@@ -35,9 +37,15 @@ EventTapControl*& wired() {
 }  // namespace
 
 EventTapControl& EventTapControl::shared() {
+  // The shared tap manager wires itself in when it is made.
+  if (!wired()) EventTapManager::shared();
   static UnwiredEventTapControl unwired;
   EventTapControl* control = wired();
   return control ? *control : unwired;
+}
+
+EventTapControl* EventTapControl::wiredControl() {
+  return wired();
 }
 
 void EventTapControl::setShared(EventTapControl* control) {

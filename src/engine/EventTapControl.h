@@ -20,6 +20,8 @@ class EventTapControl {
   static EventTapControl& shared();
   // The caller keeps ownership; nullptr restores the unwired one.
   static void setShared(EventTapControl* control);
+  // The wired control, null when none (never makes the shared manager).
+  static EventTapControl* wiredControl();
 
   // The tap is installed, attached and enabled.
   virtual bool isRunning() const = 0;

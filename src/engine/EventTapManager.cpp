@@ -79,7 +79,7 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
 }
 
 EventTapManager::~EventTapManager() {
-  if (&EventTapControl::shared() == this) EventTapControl::setShared(nullptr);
+  if (EventTapControl::wiredControl() == this) EventTapControl::setShared(nullptr);
   liveness_.setFailureHandler({});
   if (eventTap_) {
     liveness_.detach();
@@ -93,6 +93,24 @@ EventTapManager& EventTapManager::shared() {
   static EventTapManager manager(Platform::current(), SettingsStore::shared(),
                                  EventTapLivenessMonitor::shared(), SharedDispatchComponents::shared(),
                                  EngineServices::shared());
+  static const bool wired = [] {
+    // Every hook looks its component up when called: those components reach
+    // back to this manager, which is still being made here.
+    EventTapControl::setShared(&manager);
+    EventTapSafetyHooks& hooks = manager.safetyHooks();
+    hooks.recordTimeout = [] { return EventTapSafetyWatchdog::shared().recordTimeout(); };
+    hooks.tripCircuitBreaker = [](const QString& reason) {
+      EventTapSafetyWatchdog::shared().tripCircuitBreaker(reason);
+    };
+    hooks.isCircuitBreakerTripped = [] { return EventTapSafetyWatchdog::shared().isCircuitBreakerTripped(); };
+    hooks.checkHealth = [] { AccessibilityDesyncDetector::shared().checkHealth(); };
+    hooks.permissionRevoked = [] { AccessibilityPermissionWatch::shared().handleAccessibilityPermissionRevoked(); };
+    CrashReporter::setTapDisabler(&EventTapManager::disableTapFromSignalHandler, nullptr);
+    Platform::current().mainScheduler().post(
+        [] { AccessibilityPermissionWatch::shared().setupPermissionWatchdog(); }, &manager);
+    return true;
+  }();
+  Q_UNUSED(wired);
   return manager;
 }
 
