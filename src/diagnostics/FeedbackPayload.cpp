@@ -29,7 +29,6 @@ QString FeedbackPayload::idText(int64_t id) {
 
 QString FeedbackPayload::buildArchitecture() {
   const QString arch = QSysInfo::buildCpuArchitecture();
-  if (arch == QLatin1String("x86_64")) return QStringLiteral("Intel (x86_64)");
   if (arch == QLatin1String("arm64")) return QStringLiteral("ARM (arm64)");
   return arch;
 }

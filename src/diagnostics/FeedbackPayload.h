@@ -46,7 +46,7 @@ struct FeedbackPayload {
 
   // "0x" and at least four upper-case hexadecimal digits ("0x046D").
   static QString idText(int64_t id);
-  // This build's processor, as the report names it ("Intel (x86_64)").
+  // This build's processor, as the report names it ("x86_64", "ARM (arm64)").
   static QString buildArchitecture();
 
   // Every field under its own name; absent optionals are left out.

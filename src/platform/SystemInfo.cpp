@@ -5,11 +5,8 @@
 namespace corvane {
 
 QString SystemInfo::buildArchitecture() {
-#if defined(__x86_64__)
-  return QStringLiteral("x86_64 (Intel)");
-#else
+  // Only the instruction set is known: an x86_64 build runs on Intel and AMD processors alike.
   return QSysInfo::buildCpuArchitecture();
-#endif
 }
 
 }  // namespace corvane

@@ -15,7 +15,7 @@ class SystemInfo {
   // Human-readable system name and version, with the kernel release.
   virtual QString operatingSystemVersionString() const = 0;
   virtual uint64_t physicalMemoryBytes() const = 0;
-  // The processor architecture this build is for, as a fixed text ("x86_64 (Intel)").
+  // The processor architecture this build is for, as a fixed text ("x86_64", "arm64").
   virtual QString architecture() const = 0;
   // True while the system runs a power-saving profile.
   virtual bool isLowPowerModeEnabled() const = 0;

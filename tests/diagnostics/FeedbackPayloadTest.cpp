@@ -22,7 +22,7 @@ FeedbackPayload fullPayload() {
   p.assignedProfile = "logitech-mx";
   p.macOSVersion = "Debian GNU/Linux 12 (bookworm)";
   p.appVersion = "26.10.12";
-  p.architecture = "Intel (x86_64)";
+  p.architecture = "x86_64";
   p.supportId = "CORV-3F2A-9C1E";
   return p;
 }
@@ -62,7 +62,7 @@ TEST(FeedbackPayloadTest, FormFieldsCarryAllTwentyOneEntries) {
       {"transport", "USB"},
       {"hardware_profile", "logitech-mx"},
       {"macos_version", "Debian GNU/Linux 12 (bookworm)"},
-      {"architecture", "Intel (x86_64)"},
+      {"architecture", "x86_64"},
       {"app_version", "26.10.12"},
       {"detected_buttons", "No buttons tested during session."},
       {"full_technical_report", fullPayload().diagnosticReportText()},
@@ -111,7 +111,7 @@ TEST(FeedbackPayloadTest, ReportTextWithDevice) {
       "Sender: Ada (ada@example.org)\n"
       "Support ID: CORV-3F2A-9C1E\n"
       "OS Version: Debian GNU/Linux 12 (bookworm)\n"
-      "Architecture: Intel (x86_64)\n"
+      "Architecture: x86_64\n"
       "Corvane Version: 26.10.12\n"
       "\n"
       "Mouse Hardware Profile:\n"

@@ -93,7 +93,7 @@ TEST_F(FeedbackSheetModelTest, PayloadTrimsAndFallsBack) {
   EXPECT_TRUE(p.testedButtons.empty());
   EXPECT_EQ(p.macOSVersion, "Debian GNU/Linux 12 (bookworm)");
   EXPECT_EQ(p.appVersion, "26.10.12");
-  EXPECT_EQ(p.architecture, "Intel (x86_64)");
+  EXPECT_EQ(p.architecture, "x86_64");
   EXPECT_EQ(p.supportId, "TEST-CORV-ANE-001");
 }
 

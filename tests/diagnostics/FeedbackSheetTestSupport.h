@@ -51,7 +51,7 @@ class FeedbackSheetFixture {
         },
         "Debian GNU/Linux 12 (bookworm)",
         "26.10.12",
-        "Intel (x86_64)",
+        "x86_64",
     };
   }
 

@@ -17,7 +17,7 @@ SupportReport fixture() {
   r.installationId = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
   r.supportId = "CORV-1A2B-3C4D";
   r.osVersion = "Debian GNU/Linux 12 (bookworm), kernel 6.1.0";
-  r.architecture = "x86_64 (Intel)";
+  r.architecture = "x86_64";
   r.physicalMemoryBytes = uint64_t(16) << 30;
   r.screens = {{1920, 1080, 1.0}, {2560.7, 1440, 2.0}};
   r.accessibilityGranted = true;
@@ -65,7 +65,7 @@ const char* const kGolden =
     "1. OPERATING SYSTEM & HARDWARE\n"
     "--------------------------------------------------------------------------------\n"
     "• OS Version:          Debian GNU/Linux 12 (bookworm), kernel 6.1.0\n"
-    "• Architecture:        x86_64 (Intel)\n"
+    "• Architecture:        x86_64\n"
     "• Physical RAM:        16 GB\n"
     "• Active Displays:     Screen 1: 1920x1080 @ 1.0x scale, Screen 2: 2560x1440 @ 2.0x scale\n"
     "• Low Power Mode:      Inactive\n"

@@ -56,7 +56,7 @@ TEST_F(SystemDiagnosticsTest, AlwaysPresentKeysAndValues) {
   EXPECT_EQ(d.value("countryCode").toString(), "DE");
   EXPECT_EQ(d.value("locale").toString(), "de_DE");
   EXPECT_EQ(d.value("timeZone").toString(), "Europe/Berlin");
-  EXPECT_EQ(d.value("architecture").toString(), "x86_64 (Intel)");
+  EXPECT_EQ(d.value("architecture").toString(), "x86_64");
   EXPECT_EQ(d.value("engineRunning"), QJsonValue(true));
   EXPECT_EQ(d.value("accessibilityGranted"), QJsonValue(false));
   EXPECT_EQ(d.value("smoothScrollEnabled"), QJsonValue(true));

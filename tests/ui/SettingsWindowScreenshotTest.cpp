@@ -104,9 +104,11 @@ TEST_F(SettingsWindowScreenshotTest, MainLayoutLooksFinished) {
   SettingsView* view = controller.settingsView();
   ASSERT_NE(view->tabBar(), nullptr);
   for (SettingsTab tab : view->tabBar()->tabs()) EXPECT_TRUE(SymbolIcons::resolves(systemImage(tab)));
-  for (SymbolLabel* symbol : window->findChildren<SymbolLabel*>())
-    if (symbol->isVisible())
+  for (SymbolLabel* symbol : window->findChildren<SymbolLabel*>()) {
+    if (symbol->isVisible()) {
       EXPECT_TRUE(SymbolIcons::resolves(symbol->symbol())) << symbol->symbol().toStdString();
+    }
+  }
   for (PillButton* pill : window->findChildren<PillButton*>())
     EXPECT_TRUE(SymbolIcons::resolves(pill->symbol()));
   for (const char* name : {"computermouse.fill", "sparkles", "power", "power.circle", "info.circle"})

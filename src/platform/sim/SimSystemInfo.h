@@ -9,7 +9,7 @@ class SimSystemInfo : public SystemInfo {
  public:
   QString osVersion = QStringLiteral("Debian GNU/Linux 12 (bookworm), kernel 6.1.0-sim");
   uint64_t memoryBytes = uint64_t(16) << 30;
-  QString architectureText = QStringLiteral("x86_64 (Intel)");
+  QString architectureText = QStringLiteral("x86_64");
   bool lowPowerMode = false;
   QString shortName = QStringLiteral("simuser");
   QString fullName = QStringLiteral("Sim User");
