@@ -18,67 +18,16 @@
 #include "platform/sim/SimPlatform.h"
 
 #include "AllocationCounter.h"
+#include "BenchPlatform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 
 using namespace corvane;
+using corvane::bench::BenchPlatform;
 
 namespace {
-
-// Keeps tasks in fixed slots, so queuing one allocates nothing; the benchmark runs them by hand.
-class SlotScheduler : public MainScheduler {
- public:
-  TaskId post(std::function<void()> fn, const QObject* = nullptr) override { return add(std::move(fn)); }
-  TaskId postAfter(double, std::function<void()> fn, const QObject* = nullptr) override {
-    return add(std::move(fn));
-  }
-  TaskId repeatEvery(double, std::function<void()> fn, const QObject* = nullptr) override {
-    return add(std::move(fn));
-  }
-  void cancel(TaskId id) override {
-    if (id && id <= slots_.size()) slots_[id - 1] = nullptr;
-  }
-  void runAll() {
-    for (bool ran = true; ran;) {
-      ran = false;
-      for (std::function<void()>& slot : slots_) {
-        if (!slot) continue;
-        std::function<void()> task = std::move(slot);
-        slot = nullptr;
-        task();
-        ran = true;
-      }
-    }
-  }
-
- private:
-  TaskId add(std::function<void()> fn) {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      if (slots_[i]) continue;
-      slots_[i] = std::move(fn);
-      return i + 1;
-    }
-    return 0;
-  }
-  std::array<std::function<void()>, 256> slots_;
-};
-
-class NullPoster : public EventPoster {
- public:
-  void post(const InputEvent& event, EventTapLocation) override { benchmark::DoNotOptimize(event); }
-  void postToProcess(int32_t, const InputEvent&) override {}
-  std::optional<QPointF> pointerLocation() const override { return QPointF(400, 300); }
-};
-
-class BenchPlatform : public SimPlatform {
- public:
-  MainScheduler& mainScheduler() override { return scheduler; }
-  EventPoster& eventPoster() override { return poster; }
-  SlotScheduler scheduler;
-  NullPoster poster;
-};
 
 // Closed overlays, a hidden shelf, no snap zone: what the engine sees most of the time.
 struct QuietServices : WindowSnapService,
