@@ -9,6 +9,8 @@ jobs=${JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/corvane-ccache}
 export CCACHE_BASEDIR=$root
+# Clones in other folders share the cache (the debug info keeps relative paths).
+export CCACHE_NOHASHDIR=1
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

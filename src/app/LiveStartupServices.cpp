@@ -23,6 +23,8 @@
 #include "ui/MenuBarView.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/UpdateStatus.h"
+#include "ui/SettingsRoutes.h"
+#include "ui/panes/SettingsPanes.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -56,6 +58,7 @@ void LiveStartupServices::registerSettingsHooks() {
     SettingsWindowController::shared().promptPluginInstall(QVariant::fromValue(plugin));
   });
   SettingsWindowController::shared().setFeedbackFormBuilder(FeedbackSheet::formBuilder());
+  registerSettingsPanes(SettingsRoutes::shared());
   // The engine reaches snapping, the overlays, the shelf, the settings window and diagnostics
   // through these; the tray reaches the updater.
   ServiceWiring::wireEngineServices();

@@ -9,6 +9,7 @@
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
+#include "ui/panes/SettingsPanes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ class SettingsFixture : public ::testing::Test {
   SettingsFixture() {
     SmoothTheme::setAnimationsEnabled(false);
     controller.setVisibleFrameSource([this] { return screen; });
+    registerSettingsPanes(routes, SettingsPaneServices{store, platform.mainScheduler(), notifications});
   }
 
   SimPlatform platform;
