@@ -1,13 +1,12 @@
 #include "ui/MenuBarToggle.h"
 
 #include "model/SettingsStore.h"
+#include "ui/SettingsCheckbox.h"
 #include "ui/SmoothTheme.h"
-#include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace corvane {
 
@@ -21,21 +20,7 @@ class MenuBarToggle::CheckBox : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(width() / 2.0, height() / 2.0);
     p.scale(row_->scale_, row_->scale_);
-    const QRectF box(-8, -8, 16, 16);
-    QPainterPath path;
-    path.addRoundedRect(box, 4, 4);
-    QColor fill = row_->on_ ? SmoothTheme::accent() : QColor(255, 255, 255);
-    if (!row_->on_) fill.setAlphaF(0.08f);
-    p.fillPath(path, fill);
-    if (!row_->on_) {
-      // A faint edge so the empty box shows on a light background too.
-      QColor edge = SmoothTheme::secondaryText(SmoothTheme::isDark(palette()));
-      edge.setAlphaF(0.35f);
-      p.setPen(QPen(edge, 1));
-      p.drawPath(path);
-    } else {
-      SymbolIcons::paint(p, QRectF(-5, -5, 10, 10), QStringLiteral("checkmark"), Qt::white);
-    }
+    SettingsCheckbox::paintBox(p, QRectF(-8, -8, 16, 16), row_->on_, SmoothTheme::isDark(palette()));
   }
 
  private:
