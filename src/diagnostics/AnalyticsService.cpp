@@ -6,6 +6,7 @@
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
 #include "platform/Platform.h"
+#include "platform/PowerEvents.h"
 
 #include <QJsonDocument>
 #include <QUuid>
@@ -15,7 +16,9 @@
 namespace corvane {
 
 AnalyticsService::AnalyticsService(Environment environment, QObject* parent)
-    : QObject(parent), env_(std::move(environment)) {}
+    : QObject(parent), env_(std::move(environment)) {
+  connect(&env_.platform.powerEvents(), &PowerEvents::didWake, this, &AnalyticsService::handleSystemWake);
+}
 
 AnalyticsService::~AnalyticsService() {
   stop();

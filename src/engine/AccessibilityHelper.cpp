@@ -43,7 +43,7 @@ AccessibilityHelper& AccessibilityHelper::shared() {
 
 bool AccessibilityHelper::isAccessibilityEnabled() const {
   const bool trusted = trust_.isProcessTrusted();
-  if (trusted) defaults_.setBool(QString::fromLatin1(kHasHadPermissionKey), true);
+  if (trusted && !hasHadPermissionBefore()) defaults_.setBool(QString::fromLatin1(kHasHadPermissionKey), true);
   return trusted;
 }
 

@@ -96,13 +96,26 @@ void ButtonMapper::purgeStaleHeldButtons() {
     if (press.button < 0 || !(now - press.downTime > kStalePressSeconds)) continue;
     engineConsoleLine(QStringLiteral("[Corvane Safety] Releasing stale held button %1 after safety timeout.")
                           .arg(press.button));
+    PurgedPress& slot = purged_[static_cast<size_t>(&press - presses_.data())];
+    slot = PurgedPress{press.button, press.downPassed};
     removePress(press);
   }
+}
+
+std::optional<ButtonMapper::PurgedPress> ButtonMapper::takePurged(int64_t button) {
+  for (PurgedPress& slot : purged_) {
+    if (slot.button != button) continue;
+    const PurgedPress found = slot;
+    slot = PurgedPress{};
+    return found;
+  }
+  return std::nullopt;
 }
 
 void ButtonMapper::resetAllButtonStates() {
   for (Press& press : presses_)
     if (press.button >= 0) removePress(press);
+  purged_.fill(PurgedPress{});
   heldCount_ = 0;
 }
 
@@ -177,6 +190,7 @@ bool ButtonMapper::windowDialVisible() const {
 std::optional<InputEvent> ButtonMapper::handleButtonDown(int64_t buttonNumber, EventModifiers modifiers,
                                                          const InputEvent& event) {
   if (buttonNumber < 2) return event;
+  takePurged(buttonNumber);  // a new press starts afresh
   Press* press = findPress(buttonNumber);
   if (press) {
     cancelHoldTimer(*press);  // a second down without an up starts the press afresh
@@ -278,8 +292,22 @@ std::optional<InputEvent> ButtonMapper::handleButtonUp(int64_t buttonNumber, Eve
                                                        const InputEvent& event) {
   if (buttonNumber < 2) return event;
   Press* held = findPress(buttonNumber);
-  // A release whose press was never seen, or was purged as stale, is not ours to judge.
-  if (!held) return event;
+  if (!held) {
+    // A release whose press was never seen is not ours to judge. One whose press was dropped as
+    // stale still closes what that press opened, and stays swallowed when its down was.
+    const std::optional<PurgedPress> purged = takePurged(buttonNumber);
+    if (!purged) return event;
+    bool dismissed = false;
+    if (radialMenuVisible()) {
+      services_.radialMenu->dismiss(true);
+      dismissed = true;
+    } else if (windowDialVisible()) {
+      services_.windowDial->dismiss(true);
+      dismissed = true;
+    }
+    if (dismissed || !purged->downPassed) return std::nullopt;
+    return event;
+  }
   const Press press = *held;
   removePress(*held);
 

@@ -146,6 +146,14 @@ class ButtonMapper : public QObject {
 
   std::array<Press, kMaxPresses> presses_{};
   int heldCount_ = 0;
+  // Presses dropped as stale, so that their late release still ends an open menu or dial and a
+  // release whose down was swallowed is swallowed too.
+  struct PurgedPress {
+    int64_t button = -1;
+    bool downPassed = false;
+  };
+  std::array<PurgedPress, kMaxPresses> purged_{};
+  std::optional<PurgedPress> takePurged(int64_t button);
 
   // The parsed button table of the frontmost application's exception, rebuilt
   // only when the exception or the list holding it changes.

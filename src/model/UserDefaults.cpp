@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <bit>
 #include <cmath>
 
 namespace corvane {
@@ -140,7 +141,20 @@ QStringList UserDefaults::keys() const {
   return result;
 }
 
+namespace {
+
+// Doubles compare by their bits, so that -0.0 replaces 0.0 and a stored NaN is not written again.
+bool sameValue(const UserDefaults::Value& a, const UserDefaults::Value& b) {
+  if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b))
+    return std::bit_cast<quint64>(std::get<double>(a)) == std::bit_cast<quint64>(std::get<double>(b));
+  return a == b;
+}
+
+}  // namespace
+
 void UserDefaults::set(const QString& key, const Value& value) {
+  // An assignment that changes nothing writes nothing: watchers re-assert flags every few seconds.
+  if (const auto it = values_.constFind(key); it != values_.cend() && sameValue(*it, value)) return;
   values_.insert(key, value);
   unreadable_.remove(key);
   changed(key);
@@ -154,6 +168,7 @@ void UserDefaults::setData(const QString& key, const std::optional<QByteArray>& 
 }
 
 void UserDefaults::remove(const QString& key) {
+  if (!contains(key)) return;
   values_.remove(key);
   unreadable_.remove(key);
   changed(key);

@@ -109,9 +109,20 @@ SettingsSlider::SettingsSlider(const QString& label, double value, double lower,
   });
 }
 
+namespace {
+
+// A ratio as a slider position: a zero step or an empty, infinite or NaN range has no
+// positions beyond 0, and huge ranges stop where an int still holds them.
+int positionOf(double ratio) {
+  if (!std::isfinite(ratio) || ratio <= 0) return 0;
+  return static_cast<int>(std::min(ratio, 1e9));
+}
+
+}  // namespace
+
 int SettingsSlider::stepCount() const {
   // A small tolerance keeps 0.1-style steps from losing their last position to rounding.
-  return std::max(0, static_cast<int>(std::floor((upper_ - lower_) / step_ + 1e-9)));
+  return positionOf(std::floor((upper_ - lower_) / step_ + 1e-9));
 }
 
 double SettingsSlider::valueAt(int position) const {
@@ -120,7 +131,7 @@ double SettingsSlider::valueAt(int position) const {
 }
 
 int SettingsSlider::positionFor(double value) const {
-  return std::clamp(static_cast<int>(std::lround((value - lower_) / step_)), 0, stepCount());
+  return std::clamp(positionOf(std::round((value - lower_) / step_)), 0, stepCount());
 }
 
 void SettingsSlider::setValue(double value) {

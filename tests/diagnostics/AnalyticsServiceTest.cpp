@@ -188,6 +188,16 @@ TEST_F(AnalyticsTest, UndeliveredHeartbeatStoresNothingAndTimerAndWakeRetry) {
   EXPECT_EQ(http_.requests().size(), 2u);
 }
 
+TEST_F(AnalyticsTest, TheSystemWakingChecksTheHeartbeat) {
+  make();
+  defaults_.setBool(AnalyticsService::kHasReportedInstallKey, true);
+  service().start();
+  http_.respond(HttpResponse::notHttp());
+  ASSERT_EQ(http_.pendingCount(), 0);
+  platform_.simPowerEvents().wake();
+  EXPECT_EQ(http_.pendingCount(), 1);
+}
+
 TEST_F(AnalyticsTest, StopAndDisabledAnalyticsSendNothing) {
   make();
   store_.enableAnalytics.set(false);

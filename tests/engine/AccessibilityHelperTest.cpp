@@ -27,6 +27,14 @@ TEST_F(AccessibilityHelperTest, TrustRecordsTheEarlierGrantForGood) {
   EXPECT_TRUE(defaults.contains(AccessibilityHelper::kHasHadPermissionKey));
 }
 
+TEST_F(AccessibilityHelperTest, RepeatedTrustChecksWriteTheFlagOnce) {
+  int writes = 0;
+  defaults.setWriteObserver([&](const QString&) { ++writes; });
+  setTrusted(true);
+  for (int i = 0; i < 30; ++i) EXPECT_TRUE(helper.isAccessibilityEnabled());
+  EXPECT_EQ(writes, 1);
+}
+
 TEST_F(AccessibilityHelperTest, ProbeTapDecisions) {
   struct Case {
     const char* name;

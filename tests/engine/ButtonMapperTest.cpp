@@ -601,6 +601,24 @@ TEST_F(ButtonMapperTest, StalePressesAreForgottenAfterStrictlySixSeconds) {
   EXPECT_THAT(replays(), IsEmpty());
 }
 
+TEST_F(ButtonMapperTest, ALateReleaseOfAPurgedPressStillEndsTheRadialMenuAndStaysSwallowed) {
+  EXPECT_FALSE(down(4).has_value());
+  platform.advance(0.31);
+  platform.runDue();
+  ASSERT_TRUE(fakes.radialMenu.visible);
+  platform.simClock().advance(6.5);
+  ::testing::internal::CaptureStdout();
+  mapper.purgeStaleHeldButtons();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(mapper.hasHeldButtons());
+
+  EXPECT_FALSE(up(4).has_value()) << "its down never reached the application";
+  EXPECT_EQ(fakes.log.calls.back(), "radialMenu.dismiss:execute");
+  EXPECT_THAT(replays(), IsEmpty());
+  // Only once: a further release is a stranger's and passes.
+  EXPECT_TRUE(up(4).has_value());
+}
+
 TEST_F(ButtonMapperTest, ResetForgetsEveryPressAndItsTimer) {
   settings.buttonMappings.set(
       {mapping(3, ButtonTrigger::hold, key(5)), mapping(4, ButtonTrigger::hold, key(6))});

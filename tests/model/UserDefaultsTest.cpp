@@ -169,3 +169,24 @@ TEST(UserDefaultsTest, DestroyedDefaultsLeaveNoPendingWrite) {
   EXPECT_EQ(UserDefaults(path, nullptr).object("flag"), UserDefaults::Value(true));
   platform.advance(1);  // the cancelled save must not touch freed memory
 }
+
+TEST(UserDefaultsTest, AnAssignmentThatChangesNothingWritesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  UserDefaults defaults(path, nullptr);
+  QStringList writes;
+  defaults.setWriteObserver([&](const QString& key) { writes << key; });
+  defaults.setBool("flag", true);
+  defaults.setDouble("zero", 0.0);
+  defaults.setDouble("nan", std::nan(""));
+  ASSERT_TRUE(QFile::remove(path));
+
+  defaults.setBool("flag", true);
+  defaults.setDouble("nan", std::nan(""));
+  defaults.remove("missing");
+  EXPECT_FALSE(QFile::exists(path)) << "nothing changed, so nothing was saved";
+
+  defaults.setDouble("zero", -0.0);  // a different value, bit for bit
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(writes, QStringList({"flag", "zero", "nan", "zero"}));
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace corvane {
 namespace {
 
@@ -29,6 +31,27 @@ TEST(SettingsSliderTest, WritesLowerPlusWholeStepsWithinRange) {
   EXPECT_EQ(uneven.stepCount(), 3);
   EXPECT_DOUBLE_EQ(uneven.valueAt(99), 9);
   EXPECT_DOUBLE_EQ(uneven.valueAt(-4), 0);
+}
+
+TEST(SettingsSliderTest, DegenerateRangesAndStepsStayDefined) {
+  struct Case {
+    const char* name;
+    double lower, upper, step, value;
+    int steps, position;
+  };
+  const Case cases[] = {
+      {"zero step, empty range", 2, 2, 0, 2, 0, 0},
+      {"NaN step", 0, 1, std::nan(""), 0.5, 0, 0},
+      {"infinite range", 0, INFINITY, 1, 3, 0, 0},
+      {"huge range stays within an int", 0, 1e300, 1, 5, 1000000000, 5},
+      {"NaN value", 0, 10, 1, std::nan(""), 10, 0},
+  };
+  for (const Case& c : cases) {
+    SettingsSlider slider(QStringLiteral("X"), c.value, c.lower, c.upper, c.step, QStringLiteral("%.0f"));
+    EXPECT_EQ(slider.stepCount(), c.steps) << c.name;
+    EXPECT_EQ(slider.slider()->value(), c.position) << c.name;
+    EXPECT_GE(slider.valueAt(3), c.lower) << c.name;
+  }
 }
 
 TEST(SettingsSliderTest, MirrorsTheCallersValueSilently) {
