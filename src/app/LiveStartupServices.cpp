@@ -73,6 +73,7 @@ void LiveStartupServices::createEventTapManager() {
   // Reads the permission; the settings window and the tray show it from here on.
   EventTapManager::shared();
   ServiceWiring::wireEngineStatus();
+  ServiceWiring::wireDiagnosticsSources();
 }
 
 void LiveStartupServices::declareMenuBarExtra() {

@@ -2,13 +2,16 @@
 
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/CrashReporter.h"
+#include "diagnostics/DiagnosticsSources.h"
 #include "diagnostics/UpdateManager.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "engine/AccessibilityHelper.h"
+#include "engine/DeviceManager.h"
 #include "engine/EngineServices.h"
 #include "engine/EngineStatus.h"
 #include "engine/EventTapManager.h"
 #include "engine/EventTapSafetyWatchdog.h"
+#include "plugins/PluginManager.h"
 #include "shelf/DropShelfManager.h"
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
@@ -87,7 +90,31 @@ class LiveEngineStatus : public EngineStatus {
     connect(&tap, &EventTapManager::isRunningChanged, this, &EngineStatus::changed);
     connect(&tap, &EventTapManager::hasAccessibilityPermissionChanged, this, &EngineStatus::changed);
   }
-  void attachSafety() {
+  void wireDiagnosticsSources() {
+  wireEngineStatus();
+  const LiveEngineStatus* engine = engineStatus();
+  DiagnosticsSources& sources = DiagnosticsSources::shared();
+  sources.engineRunning = [engine] { return engine->isRunning(); };
+  sources.accessibilityGranted = [engine] { return engine->hasAccessibilityPermission(); };
+  sources.circuitBreakerTripped = [engine] { return engine->isCircuitBreakerTripped(); };
+  sources.circuitBreakerReason = [engine]() -> std::optional<QString> {
+    return engine->watchdog() ? engine->watchdog()->circuitBreakerReason() : std::nullopt;
+  };
+  sources.lastTimeoutDate = [engine]() -> std::optional<QDateTime> {
+    return engine->watchdog() ? engine->watchdog()->lastTimeoutDate() : std::nullopt;
+  };
+  sources.accessibilityStatus = [engine] {
+    return engine->detector() ? toString(engine->detector()->status().kind()) : QStringLiteral("checking");
+  };
+  sources.connectedDevices = [] {
+    const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
+    return std::vector<PointingDevice>(devices.cbegin(), devices.cend());
+  };
+  sources.installedPluginCount = [] { return static_cast<int>(PluginManager::shared().installedPlugins().size()); };
+  sources.enabledPluginCount = [] { return PluginManager::shared().enabledPluginCount(); };
+}
+
+void attachSafety() {
     if (watchdog_) return;
     watchdog_ = &EventTapSafetyWatchdog::shared();
     detector_ = &AccessibilityDesyncDetector::shared();
@@ -104,6 +131,9 @@ class LiveEngineStatus : public EngineStatus {
     return detector_ && detector_->status().kind() == AccessibilityHealthStatus::Kind::desyncedGhostEntry;
   }
   bool isCircuitBreakerTripped() const override { return watchdog_ && watchdog_->isCircuitBreakerTripped(); }
+  // Absent until start-up made them.
+  const EventTapSafetyWatchdog* watchdog() const { return watchdog_; }
+  const AccessibilityDesyncDetector* detector() const { return detector_; }
   void start() override { EventTapManager::shared().start(); }
   void stop() override { EventTapManager::shared().stop(); }
   void requestAccessibilityPermission() override {
@@ -180,6 +210,30 @@ void wireEngineServices() {
 void wireEngineStatus() {
   if (!engineStatus()) engineStatus() = new LiveEngineStatus;
   SettingsWindowController::setSharedEngine(engineStatus());
+}
+
+void wireDiagnosticsSources() {
+  wireEngineStatus();
+  const LiveEngineStatus* engine = engineStatus();
+  DiagnosticsSources& sources = DiagnosticsSources::shared();
+  sources.engineRunning = [engine] { return engine->isRunning(); };
+  sources.accessibilityGranted = [engine] { return engine->hasAccessibilityPermission(); };
+  sources.circuitBreakerTripped = [engine] { return engine->isCircuitBreakerTripped(); };
+  sources.circuitBreakerReason = [engine]() -> std::optional<QString> {
+    return engine->watchdog() ? engine->watchdog()->circuitBreakerReason() : std::nullopt;
+  };
+  sources.lastTimeoutDate = [engine]() -> std::optional<QDateTime> {
+    return engine->watchdog() ? engine->watchdog()->lastTimeoutDate() : std::nullopt;
+  };
+  sources.accessibilityStatus = [engine] {
+    return engine->detector() ? toString(engine->detector()->status().kind()) : QStringLiteral("checking");
+  };
+  sources.connectedDevices = [] {
+    const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
+    return std::vector<PointingDevice>(devices.cbegin(), devices.cend());
+  };
+  sources.installedPluginCount = [] { return static_cast<int>(PluginManager::shared().installedPlugins().size()); };
+  sources.enabledPluginCount = [] { return PluginManager::shared().enabledPluginCount(); };
 }
 
 void attachSafety() {

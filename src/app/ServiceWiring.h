@@ -16,6 +16,9 @@ void wireEngineServices();
 // made them (attachSafety), so wiring does not change their order.
 void wireEngineStatus();
 void attachSafety();
+// Makes the support report, the feedback report and telemetry read the live engine state, the
+// device manager's devices and the plugin manager's counts.
+void wireDiagnosticsSources();
 // Makes the self-updater the one the tray shows.
 void wireUpdater();
 
