@@ -90,31 +90,7 @@ class LiveEngineStatus : public EngineStatus {
     connect(&tap, &EventTapManager::isRunningChanged, this, &EngineStatus::changed);
     connect(&tap, &EventTapManager::hasAccessibilityPermissionChanged, this, &EngineStatus::changed);
   }
-  void wireDiagnosticsSources() {
-  wireEngineStatus();
-  const LiveEngineStatus* engine = engineStatus();
-  DiagnosticsSources& sources = DiagnosticsSources::shared();
-  sources.engineRunning = [engine] { return engine->isRunning(); };
-  sources.accessibilityGranted = [engine] { return engine->hasAccessibilityPermission(); };
-  sources.circuitBreakerTripped = [engine] { return engine->isCircuitBreakerTripped(); };
-  sources.circuitBreakerReason = [engine]() -> std::optional<QString> {
-    return engine->watchdog() ? engine->watchdog()->circuitBreakerReason() : std::nullopt;
-  };
-  sources.lastTimeoutDate = [engine]() -> std::optional<QDateTime> {
-    return engine->watchdog() ? engine->watchdog()->lastTimeoutDate() : std::nullopt;
-  };
-  sources.accessibilityStatus = [engine] {
-    return engine->detector() ? toString(engine->detector()->status().kind()) : QStringLiteral("checking");
-  };
-  sources.connectedDevices = [] {
-    const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
-    return std::vector<PointingDevice>(devices.cbegin(), devices.cend());
-  };
-  sources.installedPluginCount = [] { return static_cast<int>(PluginManager::shared().installedPlugins().size()); };
-  sources.enabledPluginCount = [] { return PluginManager::shared().enabledPluginCount(); };
-}
-
-void attachSafety() {
+  void attachSafety() {
     if (watchdog_) return;
     watchdog_ = &EventTapSafetyWatchdog::shared();
     detector_ = &AccessibilityDesyncDetector::shared();
