@@ -153,8 +153,12 @@ bool sameValue(const UserDefaults::Value& a, const UserDefaults::Value& b) {
 }  // namespace
 
 void UserDefaults::set(const QString& key, const Value& value) {
-  // An assignment that changes nothing writes nothing: watchers re-assert flags every few seconds.
-  if (const auto it = values_.constFind(key); it != values_.cend() && sameValue(*it, value)) return;
+  // An assignment that changes nothing is still a write-through, but saves nothing: watchers
+  // re-assert their flags every few seconds.
+  if (const auto it = values_.constFind(key); it != values_.cend() && sameValue(*it, value)) {
+    if (writeObserver_) writeObserver_(key);
+    return;
+  }
   values_.insert(key, value);
   unreadable_.remove(key);
   changed(key);

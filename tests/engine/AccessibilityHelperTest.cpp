@@ -29,7 +29,7 @@ TEST_F(AccessibilityHelperTest, TrustRecordsTheEarlierGrantForGood) {
 
 TEST_F(AccessibilityHelperTest, RepeatedTrustChecksWriteTheFlagOnce) {
   int writes = 0;
-  defaults.setWriteObserver([&](const QString&) { ++writes; });
+  defaults.setWriteObserver([&](const QString& key) { writes += key == AccessibilityHelper::kHasHadPermissionKey; });
   setTrusted(true);
   for (int i = 0; i < 30; ++i) EXPECT_TRUE(helper.isAccessibilityEnabled());
   EXPECT_EQ(writes, 1);

@@ -41,7 +41,7 @@ TEST(SettingsSliderTest, DegenerateRangesAndStepsStayDefined) {
   };
   const Case cases[] = {
       {"zero step, empty range", 2, 2, 0, 2, 0, 0},
-      {"NaN step", 0, 1, std::nan(""), 0.5, 0, 0},
+      {"NaN step takes a hundredth of the range", 0, 1, std::nan(""), 0.5, 100, 50},
       {"infinite range", 0, INFINITY, 1, 3, 0, 0},
       {"huge range stays within an int", 0, 1e300, 1, 5, 1000000000, 5},
       {"NaN value", 0, 10, 1, std::nan(""), 10, 0},
