@@ -23,8 +23,7 @@ struct AccessibilityElement {
 // Reads and writes other applications' windows. Every call takes the longest
 // time it may wait for an unresponsive application (seconds); a failed or
 // timed-out call answers absent or false. Callable from any thread.
-// Positions are in global display coordinates (origin top left of the primary
-// display); sizes in points.
+// Positions are in the global desktop coordinates of Displays; sizes in points.
 class AccessibilityService {
  public:
   virtual ~AccessibilityService() = default;

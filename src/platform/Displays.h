@@ -11,8 +11,9 @@
 
 namespace corvane {
 
-// One display. Rectangles are in global display coordinates: origin at the top
-// left of the primary display (the first one listed), y growing downwards.
+// One display. Rectangles are in global desktop coordinates, the ones Qt places windows in and
+// the window system reports windows and the pointer in: y grows downwards, and the primary
+// display (the first one listed) need not start at the origin.
 struct DisplayInfo {
   uint32_t id = 0;  // stable while the display stays connected
   QString name;

@@ -18,8 +18,8 @@ class EventPoster {
   virtual void post(const InputEvent& event, EventTapLocation location) = 0;
   // Delivers the event to one process only.
   virtual void postToProcess(int32_t pid, const InputEvent& event) = 0;
-  // The pointer's current location in global display coordinates (origin top
-  // left of the primary display), absent when it cannot be read.
+  // The pointer's current location in the global desktop coordinates of Displays,
+  // absent when it cannot be read.
   virtual std::optional<QPointF> pointerLocation() const = 0;
 };
 

@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-// One on-screen window as the window server lists it. Bounds are in global
-// display coordinates (origin top left of the primary display).
+// One on-screen window as the window server lists it. Bounds are in the global
+// desktop coordinates of Displays.
 struct WindowInfo {
   uint32_t windowId = 0;
   std::optional<int> layer;         // 0 for ordinary windows; absent when unknown

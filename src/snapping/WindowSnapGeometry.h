@@ -12,17 +12,17 @@
 namespace corvane {
 
 // One display as the snapping arithmetic sees it, both rectangles in the y-up
-// space (origin at the bottom-left of the primary display).
+// space (global space flipped about the primary display's height).
 struct SnapScreen {
   QRectF frame;
   QRectF visibleFrame;
 };
 
 // Frame arithmetic of window snapping. Three spaces meet here:
-// - the y-up space of every snap frame: origin at the bottom-left of the primary
-//   display, y grows upward (x(), y() of a QRectF are its minimum corner);
-// - global space (Qt's global coordinates, also where pointer positions and window
-//   writes live): origin at the top-left of the primary display, y grows downward;
+// - the y-up space of every snap frame: global space flipped about the primary
+//   display's height H, y grows upward (x(), y() of a QRectF are its minimum corner);
+// - global space (Qt's global desktop coordinates, also where displays, pointer
+//   positions and window writes live), y grows downward;
 // - panel-local space: origin at the top-left of one screen, y grows downward.
 // The primary-screen height H links the first two (1080 when there is no screen).
 class WindowSnapGeometry {

@@ -33,14 +33,14 @@ void QtDisplays::watch(QScreen* screen) {
   connect(screen, &QScreen::refreshRateChanged, this, &Displays::displaysChanged);
 }
 
-DisplayInfo QtDisplays::describe(const QScreen* screen, QPointF origin) const {
+DisplayInfo QtDisplays::describe(const QScreen* screen) const {
   auto it = ids_.find(screen);
   if (it == ids_.end()) it = ids_.insert(screen, nextId_++);
   DisplayInfo d;
   d.id = *it;
   d.name = screen->name();
-  d.frame = QRectF(screen->geometry()).translated(-origin);
-  d.visibleFrame = QRectF(screen->availableGeometry()).translated(-origin);
+  d.frame = QRectF(screen->geometry());
+  d.visibleFrame = QRectF(screen->availableGeometry());
   d.refreshRate = screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
   d.scale = screen->devicePixelRatio();
   return d;
@@ -51,10 +51,9 @@ QList<DisplayInfo> QtDisplays::displays() const {
   if (!haveGui()) return result;
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return result;
-  const QPointF origin = primary->geometry().topLeft();
-  result.append(describe(primary, origin));
+  result.append(describe(primary));
   for (const QScreen* screen : QGuiApplication::screens())
-    if (screen != primary) result.append(describe(screen, origin));
+    if (screen != primary) result.append(describe(screen));
   return result;
 }
 
@@ -64,7 +63,7 @@ std::optional<DisplayInfo> QtDisplays::mainDisplay() const {
   if (!primary) return std::nullopt;
   const QScreen* focused =
       QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->screen() : nullptr;
-  return describe(focused ? focused : primary, primary->geometry().topLeft());
+  return describe(focused ? focused : primary);
 }
 
 }  // namespace corvane

@@ -21,7 +21,7 @@ class QtDisplays : public Displays {
 
  private:
   void watch(QScreen* screen);
-  DisplayInfo describe(const QScreen* screen, QPointF origin) const;
+  DisplayInfo describe(const QScreen* screen) const;
 
   mutable QHash<const QScreen*, uint32_t> ids_;
   mutable uint32_t nextId_ = 1;
