@@ -34,4 +34,9 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
   return false;
 }
 
+void AppDelegate::applicationWillTerminate() {
+  services_.removeMenuBarExtra();
+  services_.closeWindows();
+}
+
 }  // namespace corvane

@@ -22,6 +22,9 @@ class AppDelegate : public QObject {
   // The launch handler, given the full argument vector. True when a developer mode was started
   // (on a later turn of the main loop); the normal start-up then does not run.
   bool applicationDidFinishLaunching(const QStringList& arguments);
+  // After the main loop has ended, whatever ended it (a quit, a developer mode, SIGTERM or
+  // SIGINT): the tray icon goes before the windows it could still reach.
+  void applicationWillTerminate();
 
  private:
   StartupServices& services_;

@@ -6,11 +6,13 @@
 #include "app/LiveStartupServices.h"
 #include "app/SingleInstance.h"
 #include "app/UrlOpener.h"
+#include "engine/TerminationSignalRelay.h"
 #include "model/UserDefaults.h"
 #include "ui/SettingsWindowController.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -36,6 +38,11 @@ QList<QUrl> toUrls(const QStringList& strings) {
   for (const QString& string : strings) urls << QUrl(string, QUrl::StrictMode);
   return urls;
 }
+
+// The SIGTERM or SIGINT that asked the application to end, raised again once it has.
+int gEndingSignal = 0;
+
+int runApplication(int argc, char** argv);
 
 }  // namespace
 
@@ -74,7 +81,22 @@ QList<QUrl> openRequest(const QStringList& arguments, const QString& currentFold
   return urls;
 }
 
+void deleteWindows(const QList<QWidget*>& windows) {
+  QList<QPointer<QWidget>> parentless;
+  for (QWidget* window : windows)
+    if (!window->parentWidget()) parentless << window;
+  for (const QPointer<QWidget>& window : parentless) delete window.data();
+}
+
 int run(int argc, char** argv) {
+  const int status = runApplication(argc, argv);
+  if (gEndingSignal != 0) TerminationSignalRelay::reraiseWithDefaultAction(gEndingSignal);
+  return status;
+}
+
+namespace {
+
+int runApplication(int argc, char** argv) {
   const QStringList rawArguments = argumentList(argc, argv);
   const std::optional<LaunchMode> mode = LaunchModeDispatch::select(rawArguments);
   const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
@@ -97,6 +119,14 @@ int run(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
   // A tray application: closing the settings window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // SIGTERM and SIGINT end the main loop like "Quit Corvane" does, without asking the windows
+  // (the safety watchdog restores native input first); a second one ends the process at once.
+  TerminationSignalRelay::setEnding([](int signal) {
+    if (gEndingSignal != 0) TerminationSignalRelay::reraiseWithDefaultAction(signal);
+    gEndingSignal = signal;
+    QCoreApplication::exit(0);
+  });
+  TerminationSignalRelay::install({});
 
   const QStringList arguments = QApplication::arguments();
   SingleInstance instance(SingleInstance::defaultSocketPath());
@@ -125,10 +155,14 @@ int run(int argc, char** argv) {
     if (!delegate.applicationDidFinishLaunching(arguments)) urls.open(opened);
   });
   const int status = QApplication::exec();
-  // Windows held by process-wide objects go while the application still exists; those objects
-  // are destroyed only after it.
-  qDeleteAll(QApplication::topLevelWidgets());
+  // Everything with a window ends here, on the main thread while the application still exists:
+  // the process-wide objects that hold windows (the overlay panels, the drop shelf) are destroyed
+  // only after it.
+  delegate.applicationWillTerminate();
+  deleteWindows(QApplication::topLevelWidgets());
   return status;
 }
+
+}  // namespace
 
 }  // namespace corvane::CorvaneApp

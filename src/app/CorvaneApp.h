@@ -5,14 +5,19 @@
 #include <QStringList>
 #include <QUrl>
 
+class QWidget;
+
 namespace corvane {
 
 // The process entry: picks the windowing platform, hands a second start's request to the running
 // instance, makes the application value and runs the launch handler.
 namespace CorvaneApp {
 
-// Runs the application; returns the process's exit status.
+// Runs the application; returns the process's exit status. Ended by SIGTERM or SIGINT, it
+// quits in order and then dies of that signal.
 int run(int argc, char** argv);
+// Deletes each of `windows` that has no parent (a window inside another goes with it).
+void deleteWindows(const QList<QWidget*>& windows);
 
 // Whether a desktop session can be reached (an X11 or Wayland display, or a platform chosen
 // through QT_QPA_PLATFORM).

@@ -139,4 +139,13 @@ void LiveStartupServices::checkForUpdatesSilently() {
   UpdateStatus::shared().checkForUpdates(true);
 }
 
+void LiveStartupServices::removeMenuBarExtra() {
+  delete menuBarExtra_;
+  menuBarExtra_ = nullptr;
+}
+
+void LiveStartupServices::closeWindows() {
+  SettingsWindowController::shared().closeWindows();
+}
+
 }  // namespace corvane

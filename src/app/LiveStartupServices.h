@@ -33,6 +33,8 @@ class LiveStartupServices : public StartupServices {
   void showSettingsWindow() override;
   bool automaticallyCheckForUpdates() override;
   void checkForUpdatesSilently() override;
+  void removeMenuBarExtra() override;
+  void closeWindows() override;
 
   MenuBarExtra* menuBarExtra() const { return menuBarExtra_; }
 

@@ -38,6 +38,12 @@ class StartupServices {
   virtual void showSettingsWindow() = 0;
   virtual bool automaticallyCheckForUpdates() = 0;
   virtual void checkForUpdatesSilently() = 0;
+
+  // --- quitting, on the main thread while the application value still exists ---
+  // The tray icon, then the menu-bar window and the tray menu.
+  virtual void removeMenuBarExtra() = 0;
+  // The settings and feedback windows.
+  virtual void closeWindows() = 0;
 };
 
 }  // namespace corvane

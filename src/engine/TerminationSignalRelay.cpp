@@ -22,6 +22,7 @@ bool gInstalled = false;
 QSocketNotifier* gNotifier = nullptr;
 std::function<void()> gRestore;
 Reraise gReraise;
+Reraise gEnding;
 
 void onSignal(int signal) {
   const int saved = errno;
@@ -49,7 +50,7 @@ void reraiseWithDefaultAction(int signal) {
 
 bool install(std::function<void()> restore, Reraise reraise) {
   gRestore = std::move(restore);
-  gReraise = reraise ? std::move(reraise) : Reraise(reraiseWithDefaultAction);
+  gReraise = std::move(reraise);
   if (gInstalled) return true;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
@@ -82,7 +83,12 @@ void uninstall() {
   gReadFd = -1;
   gRestore = {};
   gReraise = {};
+  gEnding = {};
   gInstalled = false;
+}
+
+void setEnding(Reraise ending) {
+  gEnding = std::move(ending);
 }
 
 int readFd() {
@@ -94,7 +100,12 @@ void handlePending() {
   unsigned char byte = 0;
   while (::read(gReadFd, &byte, 1) == 1) {
     if (gRestore) gRestore();
-    if (gReraise) gReraise(int(byte));
+    if (gReraise)
+      gReraise(int(byte));
+    else if (gEnding)
+      gEnding(int(byte));
+    else
+      reraiseWithDefaultAction(int(byte));
   }
 }
 

@@ -18,14 +18,20 @@ using Reraise = std::function<void(int signal)>;
 
 // Installs the handlers (once per process) and, when an application object
 // exists, a notifier that drains the pipe on the main thread. Later calls
-// replace `restore` and `reraise`. False when the pipe or a handler could not
-// be set up.
+// replace `restore` and `reraise`; without a `reraise` the ending set with
+// setEnding runs. False when the pipe or a handler could not be set up.
 bool install(std::function<void()> restore, Reraise reraise = {});
+// How the process ends after the restore when install() was given no
+// `reraise`: by default the signal's default action, raised again. The
+// application sets an orderly quit that raises the signal once its windows
+// are gone.
+void setEnding(Reraise ending);
 // Puts the previous signal actions back and closes the pipe (tests).
 void uninstall();
 // The pipe's read end, -1 when not installed.
 int readFd();
-// Reads every pending byte; for each signal: restore, then reraise. Main thread.
+// Reads every pending byte; for each signal: restore, then reraise (or the
+// ending). Main thread.
 void handlePending();
 // The default reraise.
 void reraiseWithDefaultAction(int signal);

@@ -72,6 +72,10 @@ MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
 }
 
 MenuBarExtra::~MenuBarExtra() {
+  // The tray icon goes first: on X11 it hides a window of its own as it goes, which must still
+  // exist then.
+  delete tray_;
+  tray_ = nullptr;
   delete window_;
   delete trayMenu_;
 }

@@ -87,8 +87,7 @@ SettingsWindowController::SettingsWindowController(Services services, QObject* p
     : QObject(parent), services_(services) {}
 
 SettingsWindowController::~SettingsWindowController() {
-  delete window_;
-  delete feedbackWindow_;
+  closeWindows();
 }
 
 void SettingsWindowController::setSharedEngine(EngineStatus* engine) {
@@ -232,6 +231,11 @@ void SettingsWindowController::dismissMenuBarPopovers() {
     if (isMenuBarPopover(QString::fromLatin1(window->metaObject()->className()), windowLevel(window)))
       window->hide();
   }
+}
+
+void SettingsWindowController::closeWindows() {
+  delete feedbackWindow_;
+  delete window_;
 }
 
 void SettingsWindowController::windowWillClose(QWidget* window) {

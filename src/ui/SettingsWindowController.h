@@ -64,6 +64,8 @@ class SettingsWindowController : public QObject {
   void promptPluginInstall(const QVariant& plugin);
   void showFeedback(const QString& topic, const QVariant& device = {});
   void dismissMenuBarPopovers();
+  // Deletes both windows now (quitting).
+  void closeWindows();
 
   QWidget* window() const { return window_; }
   SettingsView* settingsView() const;

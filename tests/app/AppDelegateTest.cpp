@@ -34,6 +34,8 @@ class RecordingStartupServices : public StartupServices {
   void showSettingsWindow() override { record("showSettingsWindow"); }
   bool automaticallyCheckForUpdates() override { return checkUpdates; }
   void checkForUpdatesSilently() override { record("checkForUpdatesSilently"); }
+  void removeMenuBarExtra() override { record("removeMenuBarExtra"); }
+  void closeWindows() override { record("closeWindows"); }
 
  private:
   void record(const QString& call) {
@@ -83,6 +85,15 @@ TEST_F(AppDelegateTest, ADeveloperModeRunsAloneOnALaterTurn) {
   platform.advance(10);
   ASSERT_EQ(services.calls.size(), 1);
   EXPECT_TRUE(services.calls[0].startsWith("runDeveloperMode:demo:/tmp/videos@"));
+}
+
+TEST_F(AppDelegateTest, QuittingRemovesTheTrayIconBeforeTheWindows) {
+  delegate.initialiseApplication();
+  delegate.applicationDidFinishLaunching({"corvane"});
+  services.calls.clear();
+  delegate.applicationWillTerminate();
+  const QString at = QString::number(platform.clock().now());
+  EXPECT_EQ(services.calls, (QStringList{"removeMenuBarExtra@" + at, "closeWindows@" + at}));
 }
 
 TEST(LaunchModeDispatchTest, ArgumentTable) {

@@ -37,6 +37,23 @@ TEST_F(TerminationSignalRelayTest, TheSignalIsHandledOnTheMainLoopRestoreFirst) 
   EXPECT_FALSE(tap.eventTap());
 }
 
+TEST_F(TerminationSignalRelayTest, WithoutItsOwnReraiseTheApplicationsEndingRunsAfterTheRestore) {
+  tap.start();
+  std::vector<std::string> order;
+  TerminationSignalRelay::setEnding(
+      [&](int signal) { order.push_back(signal == SIGTERM ? "ending:TERM" : "ending:other"); });
+  // Installed first by the application, then again by the watchdog with its restore.
+  ASSERT_TRUE(TerminationSignalRelay::install({}));
+  ASSERT_TRUE(TerminationSignalRelay::install([&] {
+    watchdog.restoreToNative();
+    order.push_back("restore");
+  }));
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  for (int turn = 0; turn < 100 && order.empty(); ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(order, (std::vector<std::string>{"restore", "ending:TERM"}));
+  EXPECT_FALSE(tap.eventTap());
+}
+
 TEST_F(TerminationSignalRelayTest, ForkedChildRestoresNativeInputThenDiesBySigterm) {
   tap.start();
   const std::shared_ptr<EventTap> installed = tap.tap;

@@ -2,6 +2,8 @@
 #include "ui/SettingsFixture.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
 
 namespace corvane {
 namespace {
@@ -49,6 +51,23 @@ TEST_F(MenuBarExtraTest, PopupTogglesAndIsOrderedOutBeforeTheSettingsWindow) {
   extra.showPopup();
   store.showInMenuBar.set(false);
   EXPECT_FALSE(extra.popupWindow()->isVisible());
+}
+
+TEST_F(MenuBarExtraTest, TheTrayIconGoesBeforeTheWindowAndMenuItCouldStillReach) {
+  // On X11 the tray icon hides a window of its own as it is destroyed; nothing it may reach may
+  // be gone before it.
+  auto* extra = new MenuBarExtra(services());
+  extra->showPopup();
+  auto* tray = extra->findChild<QSystemTrayIcon*>();
+  ASSERT_NE(tray, nullptr);
+  ASSERT_NE(tray->contextMenu(), nullptr);
+  QStringList order;
+  QObject::connect(tray, &QObject::destroyed, [&] { order << "tray"; });
+  QObject::connect(tray->contextMenu(), &QObject::destroyed, [&] { order << "menu"; });
+  QObject::connect(extra->popupWindow(), &QObject::destroyed, [&] { order << "window"; });
+  delete extra;
+  ASSERT_EQ(order.size(), 3);
+  EXPECT_EQ(order.first(), "tray");
 }
 
 TEST(MenuBarExtraPlacementTest, BesideTheIconInsideTheScreen) {
