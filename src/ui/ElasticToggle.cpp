@@ -1,5 +1,6 @@
 #include "ui/ElasticToggle.h"
 
+#include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
 
@@ -21,7 +22,7 @@ ElasticToggle::ElasticToggle(const QString& label, bool isOn, const QString& hel
     : QAbstractButton(parent), knob_(isOn ? 1 : 0) {
   setCheckable(true);
   setChecked(isOn);
-  setText(label);
+  setText(ActionText::literal(label));
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 

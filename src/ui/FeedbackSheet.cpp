@@ -2,6 +2,8 @@
 
 #include "engine/DeviceManager.h"
 #include "model/MouseHardwareProfile.h"
+#include "ui/ActionText.h"
+#include "ui/FlowLayout.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
@@ -122,7 +124,8 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetModel::Environment environment, Feedba
                              const std::optional<PointingDevice>& preselectedDevice, QWidget* parent)
     : QWidget(parent),
       model_(std::make_unique<FeedbackSheetModel>(std::move(environment), initialTopic, preselectedDevice)) {
-  setFixedSize(kWidth, kHeight);
+  // Never narrower than its design; a taller window gives the form the extra height.
+  setMinimumWidth(kWidth);
   setWindowTitle(QStringLiteral("Corvane Feedback"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -182,14 +185,14 @@ QWidget* FeedbackSheet::buildHeader() {
   titles->addLayout(idRow);
   row->addLayout(titles, 1);
 
-  auto* close = new QPushButton;
-  close->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), QColor(128, 128, 128, 178)));
-  close->setIconSize(QSize(18, 18));
-  close->setFlat(true);
-  close->setAccessibleName(QStringLiteral("Close"));
-  close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-  connect(close, &QPushButton::clicked, this, &FeedbackSheet::dismiss);
-  row->addWidget(close);
+  close_ = new QPushButton;
+  close_->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), QColor(128, 128, 128, 178)));
+  close_->setIconSize(QSize(18, 18));
+  close_->setFlat(true);
+  close_->setAccessibleName(QStringLiteral("Close"));
+  close_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+  connect(close_, &QPushButton::clicked, this, &FeedbackSheet::dismiss);
+  row->addWidget(close_);
   return header;
 }
 
@@ -213,17 +216,16 @@ QWidget* FeedbackSheet::buildTopicSelector() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   column->addWidget(fieldLabel(QStringLiteral("Inquiry Category")));
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(6);
+  // The chips wrap onto a second row where the four do not fit side by side.
+  auto* chips = new FlowLayout(6, 6);
   for (FeedbackTopic topic : kAllFeedbackTopics) {
-    auto* chip = new QPushButton(toString(topic));
+    auto* chip = new QPushButton(ActionText::literal(toString(topic)));
     chip->setCursor(Qt::PointingHandCursor);
     chip->setIconSize(QSize(10, 10));
     connect(chip, &QPushButton::clicked, this, [this, topic] { model_->chooseTopic(topic); });
     chips_[topic] = chip;
     chips->addWidget(chip);
   }
-  chips->addStretch();
   column->addLayout(chips);
   return section;
 }
@@ -454,10 +456,11 @@ QWidget* FeedbackSheet::buildSuccessView() {
 
 void FeedbackSheet::dismiss() {
   emit dismissRequested();
+  // The sheet is the whole content of the dialog or window that presents it.
   if (auto* dialog = qobject_cast<QDialog*>(window()))
     dialog->reject();
-  else if (isWindow())
-    close();
+  else
+    window()->close();
 }
 
 void FeedbackSheet::devicesChanged() {

@@ -26,10 +26,12 @@ class SymbolLabel;
 // The form through which a user sends feedback, a bug report or a request to
 // support a new mouse, with the mouse already picked from the connected devices.
 // Its state and actions live in FeedbackSheetModel; this view mirrors them in
-// place. Opened as a dialog's content or as a window of its own.
+// place. The whole content of a dialog or of a window (its own or one it fills), which its
+// close controls close.
 class FeedbackSheet : public QWidget {
   Q_OBJECT
  public:
+  // Its size on its own; a larger window gives the form the extra height.
   static constexpr int kWidth = 580;
   static constexpr int kHeight = 530;
 
@@ -52,6 +54,8 @@ class FeedbackSheet : public QWidget {
   // The connected devices changed: the picker, pill and detail line follow.
   void devicesChanged();
 
+  QSize sizeHint() const override { return {kWidth, kHeight}; }
+
   // The parts tests and callers reach.
   QPushButton* topicChip(FeedbackTopic topic) const { return chips_.at(topic); }
   QComboBox* devicePicker() const { return picker_; }
@@ -70,6 +74,7 @@ class FeedbackSheet : public QWidget {
   QPushButton* bannerCopyButton() const { return bannerCopy_; }
   QPushButton* webFormButton() const { return webForm_; }
   QPushButton* copyButton() const { return copy_; }
+  QPushButton* closeButton() const { return close_; }
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* sendButton() const { return send_; }
   QProgressBar* sendProgress() const { return progress_; }
@@ -79,7 +84,7 @@ class FeedbackSheet : public QWidget {
   QPushButton* doneButton() const { return done_; }
 
  signals:
-  // The close control, "Cancel" or "Done": whoever presents the sheet closes it.
+  // The close control, "Cancel" or "Done", just before the sheet closes its dialog or window.
   void dismissRequested();
 
  protected:
@@ -122,6 +127,7 @@ class FeedbackSheet : public QWidget {
   QPushButton* bannerCopy_ = nullptr;
   QPushButton* webForm_ = nullptr;
   QPushButton* copy_ = nullptr;
+  QPushButton* close_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* send_ = nullptr;
   QProgressBar* progress_ = nullptr;

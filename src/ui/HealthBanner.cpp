@@ -1,6 +1,7 @@
 #include "ui/HealthBanner.h"
 
 #include "engine/EngineStatus.h"
+#include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
@@ -127,7 +128,7 @@ void HealthBanner::refresh() {
   icon_->setColor(c.color);
   title_->setText(c.title);
   description_->setText(c.description);
-  action_->setText(c.actionTitle);
+  action_->setText(ActionText::literal(c.actionTitle));
   update();
 }
 

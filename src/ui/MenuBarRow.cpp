@@ -1,5 +1,6 @@
 #include "ui/MenuBarRow.h"
 
+#include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
@@ -12,7 +13,7 @@ namespace corvane {
 
 MenuBarRow::MenuBarRow(const QString& title, const QString& systemImage, QWidget* parent)
     : QAbstractButton(parent) {
-  setText(title);
+  setText(ActionText::literal(title));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
@@ -27,6 +28,10 @@ MenuBarRow::MenuBarRow(const QString& title, const QString& systemImage, QWidget
   title_->setAttribute(Qt::WA_TransparentForMouseEvents);
   row_->addWidget(title_, 0, Qt::AlignVCenter);
   row_->addStretch(1);
+}
+
+QString MenuBarRow::title() const {
+  return title_->text();
 }
 
 QString MenuBarRow::systemImage() const {

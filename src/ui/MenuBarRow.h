@@ -18,7 +18,7 @@ class MenuBarRow : public QAbstractButton {
  public:
   MenuBarRow(const QString& title, const QString& systemImage, QWidget* parent = nullptr);
 
-  QString title() const { return text(); }
+  QString title() const;
   QString systemImage() const;
   bool isHovered() const { return hovered_; }
   // Sets the hover state at once, without animation (the pointer's enter and leave call it).

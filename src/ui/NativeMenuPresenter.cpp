@@ -1,5 +1,6 @@
 #include "ui/NativeMenuPresenter.h"
 
+#include "ui/ActionText.h"
 #include "ui/SymbolIcons.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@ NativeMenuPresenter& NativeMenuPresenter::shared() {
 
 QAction* NativeMenuPresenter::createItem(QMenu* menu, const QString& title, const QString& systemImage,
                                          const QString& keyEquivalent, std::function<void()> action) {
-  auto* item = new QAction(title, menu);
+  auto* item = new QAction(ActionText::literal(title), menu);
   if (!keyEquivalent.isEmpty()) {
     item->setShortcut(QKeySequence(QStringLiteral("Meta+") + keyEquivalent));
     // Shown in the menu only: it must not become a shortcut of the whole application.

@@ -22,7 +22,8 @@ class NativeMenuPresenter : public QObject {
   using QObject::QObject;
   static NativeMenuPresenter& shared();
 
-  // A new item at the end of `menu`, running `action` when chosen. A non-empty key equivalent
+  // A new item at the end of `menu`, titled `title` as given ("&" is no mnemonic), running
+  // `action` when chosen. A non-empty key equivalent
   // becomes Command (Super) + that key; a symbol the icon set lacks leaves the item without image.
   QAction* createItem(QMenu* menu, const QString& title, const QString& systemImage,
                       const QString& keyEquivalent, std::function<void()> action);

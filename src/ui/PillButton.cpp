@@ -1,5 +1,6 @@
 #include "ui/PillButton.h"
 
+#include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 
@@ -18,7 +19,7 @@ constexpr int kGlow = 4;
 PillButton::PillButton(const QString& symbol, const QString& text, Look look, Metrics metrics,
                        QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), look_(look), metrics_(metrics) {
-  setText(text);
+  setText(ActionText::literal(text));
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -26,7 +27,7 @@ PillButton::PillButton(const QString& symbol, const QString& text, Look look, Me
 void PillButton::setContent(const QString& symbol, const QString& text, Look look) {
   symbol_ = symbol;
   look_ = look;
-  setText(text);
+  setText(ActionText::literal(text));
   updateGeometry();
   update();
 }
@@ -46,7 +47,7 @@ QColor PillButton::foreground() const {
 QSize PillButton::sizeHint() const {
   const QFontMetricsF fm(SmoothTheme::font(metrics_.textSize, metrics_.textWeight, metrics_.tracking));
   const qreal symbol = metrics_.symbolSize * 1.15;
-  const qreal w = metrics_.padX * 2 + symbol + metrics_.spacing + fm.horizontalAdvance(text()) + 1;
+  const qreal w = metrics_.padX * 2 + symbol + metrics_.spacing + fm.size(Qt::TextShowMnemonic, text()).width() + 1;
   const qreal h = metrics_.padY * 2 + std::max(symbol, fm.height());
   return QSize(qCeil(w) + 2 * kGlow, qCeil(h) + 2 * kGlow);
 }
@@ -88,14 +89,14 @@ void PillButton::paintEvent(QPaintEvent*) {
   const QFont font = SmoothTheme::font(metrics_.textSize, metrics_.textWeight, metrics_.tracking);
   const QFontMetricsF fm(font);
   const qreal symbol = metrics_.symbolSize * 1.15;
-  const qreal contentWidth = symbol + metrics_.spacing + fm.horizontalAdvance(text());
+  const qreal contentWidth = symbol + metrics_.spacing + fm.size(Qt::TextShowMnemonic, text()).width();
   qreal x = capsule.center().x() - contentWidth / 2;
   SymbolIcons::paint(p, QRectF(x, capsule.center().y() - symbol / 2, symbol, symbol), symbol_, fg);
   x += symbol + metrics_.spacing;
   p.setFont(font);
   p.setPen(fg);
   p.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, text());
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }
 
 }  // namespace corvane

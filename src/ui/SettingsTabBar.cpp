@@ -1,6 +1,7 @@
 #include "ui/SettingsTabBar.h"
 
 #include "model/SettingsStore.h"
+#include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 
@@ -19,7 +20,7 @@ constexpr int kInner = 3;
 class TabButton : public QAbstractButton {
  public:
   TabButton(SettingsTab tab, SettingsTabBar* bar) : QAbstractButton(bar), tab_(tab), bar_(bar) {
-    setText(SettingsTabBar::title(tab));
+    setText(ActionText::literal(SettingsTabBar::title(tab)));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(displayTitle(tab));
@@ -29,7 +30,7 @@ class TabButton : public QAbstractButton {
   QSize sizeHint() const override { return {64, 7 + 15 + 3 + 13 + 7}; }
   QSize minimumSizeHint() const override {
     const QFontMetrics fm(SmoothTheme::font(10, QFont::Bold));
-    return {fm.horizontalAdvance(text()) + 8, sizeHint().height()};
+    return {fm.size(Qt::TextShowMnemonic, text()).width() + 8, sizeHint().height()};
   }
 
  protected:
@@ -47,7 +48,7 @@ class TabButton : public QAbstractButton {
     p.setFont(SmoothTheme::font(10, selected ? QFont::Bold : QFont::Medium));
     p.setPen(fg);
     p.drawText(QRectF(box.left(), box.top() + symbol + 3, box.width(), box.height() - symbol - 3),
-               Qt::AlignHCenter | Qt::AlignTop, text());
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
   }
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 

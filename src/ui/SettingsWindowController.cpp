@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -162,13 +163,22 @@ QWidget* SettingsWindowController::buildSettingsWindow() {
   window->setWindowTitle(QStringLiteral("Corvane"));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(
+  // On a screen too small for the view's minimum (a 768-pixel laptop under a panel), the window
+  // scrolls to the rest of it instead of cutting it off.
+  auto* scroll = new QScrollArea(window);
+  scroll->setObjectName(QStringLiteral("settingsScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(
       new SettingsView(SettingsView::Services{services_.settings, services_.engine, *this,
                                               services_.notifications, services_.scheduler, services_.routes},
-                       window));
+                       scroll));
+  layout->addWidget(scroll);
   const std::optional<QRect> frame = visibleFrame();
   const QSize size = windowSize(frame);
-  // A fixed size, not resizable; on a screen smaller than the view's minimum the view is cut.
+  // A fixed size, not resizable.
   window->setMinimumSize(size);
   window->setMaximumSize(size);
   window->resize(size);

@@ -1,6 +1,7 @@
 #include "ui/FeedbackSheet.h"
 
 #include "diagnostics/FeedbackSheetTestSupport.h"
+#include "ui/SettingsFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,80 @@ TEST(FeedbackSheetBuilderTest, BuildsTheSheetForTheControllersTopicAndDevice) {
   auto* plain = qobject_cast<FeedbackSheet*>(FeedbackSheet::formBuilder()("Unknown", {}, &parent));
   EXPECT_EQ(plain->model().topic(), FeedbackTopic::general);
   EXPECT_EQ(plain->model().selectedDeviceID(), "");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The feedback window of the settings window controller, as the tray's Help menu opens it, with
+// a mouse whose long name and detection line make the widest form.
+class FeedbackWindowTest : public test::SettingsFixture {
+ protected:
+  FeedbackWindowTest() {
+    feedback.devices = {testing::device("mouse", PointingDeviceType::externalMouse, "MX Master 3S for Business")};
+    controller.setFeedbackFormBuilder([this](const QString&, const QVariant&, QWidget* parent) {
+      return new FeedbackSheet(feedback.environment(), FeedbackTopic::mouseHardwareSupport,
+                               feedback.devices.front(), parent);
+    });
+  }
+  FeedbackSheet* open() {
+    controller.showFeedback(QStringLiteral("mouseHardwareSupport"));
+    QApplication::processEvents();
+    return controller.feedbackWindow() ? controller.feedbackWindow()->findChild<FeedbackSheet*>() : nullptr;
+  }
+  testing::FeedbackSheetFixture feedback;
+};
+
+TEST_F(FeedbackWindowTest, EachCloseControlClosesTheWindow) {
+  struct Case {
+    const char* control;
+    std::function<QPushButton*(FeedbackSheet*)> find;
+  } cases[] = {
+      {"close", [](FeedbackSheet* sheet) { return sheet->closeButton(); }},
+      {"Cancel", [](FeedbackSheet* sheet) { return sheet->cancelButton(); }},
+      {"Done",
+       [this](FeedbackSheet* sheet) {
+         sheet->model().setEmail(QStringLiteral("ada@example.org"));
+         sheet->sendButton()->click();
+         feedback.http.respond(HttpResponse::withStatus(200, "ok"));
+         return sheet->doneButton();
+       }},
+  };
+  for (const Case& c : cases) {
+    FeedbackSheet* sheet = open();
+    ASSERT_NE(sheet, nullptr) << c.control;
+    QPointer<QWidget> window = controller.feedbackWindow();
+    QPushButton* control = c.find(sheet);
+    ASSERT_TRUE(control->isVisible()) << c.control;
+    control->click();
+    EXPECT_EQ(controller.feedbackWindow(), nullptr) << c.control;
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << c.control;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(FeedbackWindowTest, TheFormFillsTheWindowAndFitsItsWidth) {
+  FeedbackSheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  QWidget* window = controller.feedbackWindow();
+  EXPECT_EQ(sheet->geometry(), window->rect()) << "no band above the header or beside the form";
+  auto* scroll = sheet->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QWidget* viewport = scroll->viewport();
+  EXPECT_LE(scroll->widget()->width(), viewport->width());
+  for (QWidget* widget : scroll->widget()->findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    const QRect inViewport(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    EXPECT_GE(inViewport.left(), 0) << widget->metaObject()->className();
+    EXPECT_LE(inViewport.right(), viewport->rect().right())
+        << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+  }
+  EXPECT_FALSE(sheet->detectedLine()->isHidden());
+  for (QPushButton* chip : {sheet->topicChip(FeedbackTopic::general), sheet->sendButton()})
+    EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
 }
 
 }  // namespace

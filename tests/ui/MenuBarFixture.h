@@ -4,6 +4,7 @@
 #include "ui/FakeUpdateStatus.h"
 #include "ui/MenuBarView.h"
 #include "ui/SettingsFixture.h"
+#include "ui/UiTestSupport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,15 +31,16 @@ class MenuBarFixture : public SettingsFixture {
     if (!view_) view_ = std::make_unique<MenuBarView>(services());
     return *view_;
   }
+  // The items as the menu shows them.
   static QStringList titles(QMenu* menu) {
     QStringList out;
     for (QAction* action : menu->actions())
-      out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      out << (action->isSeparator() ? QStringLiteral("-") : shownText(action->text()));
     return out;
   }
   static QAction* item(QMenu* menu, const QString& title) {
     for (QAction* action : menu->actions())
-      if (action->text() == title) return action;
+      if (shownText(action->text()) == title) return action;
     return nullptr;
   }
   std::vector<WorkspaceCall> openedUrls() {

@@ -6,6 +6,17 @@
 
 namespace corvane::test {
 
+// What a menu, button or tab shows for a label text: "&&" as "&", and the "&" that marks a
+// mnemonic dropped.
+inline QString shownText(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
 // A left click at pos (widget coordinates), delivered the way a real press and release arrive.
 inline void click(QWidget* widget, QPoint pos = {-1, -1}) {
   if (pos == QPoint(-1, -1)) pos = widget->rect().center();
