@@ -13,6 +13,7 @@ packages=(
   # End-to-end tests on a real X server: the server, a window manager, a tray host, and the
   # libraries through which a test finds and clicks windows.
   xvfb openbox trayer libxcb1-dev libxcb-xtest0-dev
+  lld
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

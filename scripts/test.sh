@@ -4,7 +4,6 @@
 # and the threaded tests under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-start=$(date +%s)
 jobs=${JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/corvane-ccache}
@@ -12,25 +11,41 @@ export CCACHE_BASEDIR=$root
 # Clones in other folders share the cache (the debug info keeps relative paths).
 export CCACHE_NOHASHDIR=1
 
-echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+# Runs one stage (configure, build or test of a configuration) and notes its time.
+timings=()
+timed() {
+  local label=$1 began=$SECONDS
+  shift
+  "$@"
+  timings+=("$(printf '%-22s %5d s' "$label" $((SECONDS - began)))")
+  echo "-- $label: $((SECONDS - began)) s"
+}
 
+echo "== build and test"
+timed "full configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+timed "full build" cmake --build "$root/build" -j "$jobs"
+timed "full test" ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+
+# The sanitizer builds compile only the test programs they run (and the libraries
+# below them), with line tables only: enough for the reports' stack traces.
 sanitized_folders="platform;model;engine"
+sanitized_targets=$(printf 'tests_%s ' ${sanitized_folders//;/ })
 echo "== sanitizers (address, undefined): ${sanitized_folders}"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
-  -DCORVANE_BUILD_BENCH=OFF "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+timed "asan configure" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF \
+  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
+timed "asan build" cmake --build "$root/build-asan" -j "$jobs" --target $sanitized_targets
+timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== thread sanitizer: tests named *Threaded*"
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \
-  -DCORVANE_BUILD_BENCH=OFF "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
-cmake --build "$root/build-tsan" -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+timed "tsan configure" cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF \
+  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
+timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
+timed "tsan test" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=ignore
 
-end=$(date +%s)
-echo "== all tests passed in $((end - start)) s"
+echo "== stage times"
+printf '%s\n' "${timings[@]}"
+echo "== all tests passed in ${SECONDS} s"
