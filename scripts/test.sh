@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the full suite, then the model, platform
-# and engine tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and engine tests and the pure ui models again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # and the threaded tests under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,12 +18,17 @@ cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 sanitized_folders="platform;model;engine"
-echo "== sanitizers (address, undefined): ${sanitized_folders}"
+# Of the ui folder only the pure models run here: the scroll simulator, its wheel translation,
+# the feel presets and the telemetry and curve maths.
+sanitized_ui_tests='^(ScrollPhysicsSimulator|ScrollWheelInput|ScrollFeelPreset|ScrollTelemetryFormat|ScrollCurveGeometry)Test\.'
+echo "== sanitizers (address, undefined): ${sanitized_folders} and the ui models"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
-  -DCORVANE_BUILD_BENCH=OFF "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
+  -DCORVANE_BUILD_BENCH=OFF "-DCORVANE_TEST_FOLDERS=${sanitized_folders};ui" >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE '^ui$'
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -L '^ui$' -R "$sanitized_ui_tests"
 
 echo "== thread sanitizer: tests named *Threaded*"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON \

@@ -134,6 +134,7 @@ ScrollCurveGraph::ScrollCurveGraph(MainScheduler& scheduler, double duration, do
       speed_(speed),
       acceleration_(acceleration) {
   setObjectName(QStringLiteral("scrollCurveGraph"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* column = new QVBoxLayout(this);
   // The bottom 3 px hold the card's shadow.
   column->setContentsMargins(14, 14, 14, 17);

@@ -311,6 +311,9 @@ void ScrollTelemetryHUD::refresh() {
   modifierChip_->setContent(modifierChip_->symbol(), s.activeModifier());
   modifierChip_->setVisible(!s.activeModifier().isEmpty());
 
+  // The button changes only with the mode, not at the tick rate.
+  if (shownStepped_ == stepped) return;
+  shownStepped_ = stepped;
   const QColor tone = stepped ? SmoothTheme::orange() : SmoothTheme::accent();
   ScrollChip::Look look;
   look.textSize = 9.5;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+
 namespace corvane {
 
 class ScrollChip;
@@ -49,6 +51,7 @@ class ScrollTelemetryHUD : public QWidget {
   WaveformSparkline* sparkline_;
   ScrollChip* modifierChip_;
   ScrollChip* steppedButton_;
+  std::optional<bool> shownStepped_;
 };
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "ui/panes/scroll/ScrollTestPad.h"
 
 #include "model/SettingsStore.h"
+#include "ui/SettingBinding.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
@@ -137,6 +138,7 @@ ScrollTestPad::ScrollTestPad(SettingsStore& settings, MainScheduler& scheduler, 
       settings_(settings),
       simulator_(new ScrollPhysicsSimulator(settings, scheduler, clock, this)) {
   setObjectName(QStringLiteral("scrollTestPad"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* column = new QVBoxLayout(this);
   // The bottom 3 px hold the card's shadow.
   column->setContentsMargins(14, 14, 14, 17);
@@ -163,8 +165,7 @@ ScrollTestPad::ScrollTestPad(SettingsStore& settings, MainScheduler& scheduler, 
   // The highlight and the hint are derived from these settings whenever they change.
   for (SettingKey key : {SettingKey::scrollDuration, SettingKey::scrollBrakePoint, SettingKey::scrollSpeed,
                          SettingKey::scrollAcceleration})
-    settings_.observe(key, this, [this] { refreshPresets(); });
-  refreshPresets();
+    followSetting(settings_, key, this, [this] { refreshPresets(); });
   refreshCanvas(std::nullopt);
 }
 

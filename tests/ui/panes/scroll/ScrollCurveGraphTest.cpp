@@ -33,7 +33,9 @@ TEST_F(ScrollCurveGraphTest, TheStrokeRedrawsForDurationBrakeAndSpeedButNotAccel
     graph.setValues(s.duration, s.brake, s.speed, s.acceleration);
     EXPECT_EQ(graph.strokeRestarts(), s.restarts) << s.duration << " " << s.brake << " " << s.speed;
     EXPECT_EQ(graph.acceleration(), s.acceleration);
-    if (s.restarts > 0) EXPECT_EQ(graph.animationProgress(), 1);  // animations off: drawn at once
+    if (s.restarts > 0) {
+      EXPECT_EQ(graph.animationProgress(), 1);  // animations off: drawn at once
+    }
   }
 }
 
