@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the full suite, then the model, platform
-# and engine tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and engine tests and the pure ui models again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # and the threaded tests under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

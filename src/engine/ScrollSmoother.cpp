@@ -37,10 +37,6 @@ double remainder(double total, int32_t pixels) {
   return std::abs(rest) < 1.0 ? rest : 0.0;
 }
 
-bool oppositeSigns(double accumulated, double delta) {
-  return (accumulated > 0 && delta < 0) || (accumulated < 0 && delta > 0);
-}
-
 }  // namespace
 
 ScrollSmoother::ScrollSmoother(SettingsStore& settings, Platform& platform)
@@ -108,18 +104,16 @@ std::optional<InputEvent> ScrollSmoother::handleScrollEvent(const InputEvent& ev
   const double now = clock_.now();
   const double dt = now - lastScrollTime_;
   lastScrollTime_ = now;
-  if (dt < kAccelerationWindow && effective.acceleration > 0) {
-    const double boost = effective.acceleration / 60.0 * 2.0 + 1.0;
-    dy *= boost;
-    dx *= boost;
-  }
+  const double boost = accelerationBoost(dt, effective.acceleration);
+  dy *= boost;
+  dx *= boost;
 
   const QPointF location = event.location();
   {
     std::lock_guard lock(mutex_);
     lastScrollLocation_ = location;
-    accumulatedDeltaY_ = oppositeSigns(accumulatedDeltaY_, dy) ? dy : accumulatedDeltaY_ + dy;
-    accumulatedDeltaX_ = oppositeSigns(accumulatedDeltaX_, dx) ? dx : accumulatedDeltaX_ + dx;
+    accumulatedDeltaY_ = accumulatedDelta(accumulatedDeltaY_, dy);
+    accumulatedDeltaX_ = accumulatedDelta(accumulatedDeltaX_, dx);
     totalFrames_ =
         burstFrames(std::abs(accumulatedDeltaY_) + std::abs(accumulatedDeltaX_), effective.duration);
     currentFrame_ = 0;
@@ -136,6 +130,16 @@ int64_t ScrollSmoother::burstFrames(double absoluteDistance, double duration) {
   if (!(frames >= double(kMinFrames))) return kMinFrames;
   if (!(frames <= double(kMaxFrames))) return kMaxFrames;
   return static_cast<int64_t>(frames);
+}
+
+double ScrollSmoother::accelerationBoost(double secondsSinceLastNotch, double acceleration) {
+  if (secondsSinceLastNotch < kAccelerationWindow && acceleration > 0) return acceleration / 60.0 * 2.0 + 1.0;
+  return 1.0;
+}
+
+double ScrollSmoother::accumulatedDelta(double accumulated, double delta) {
+  const bool reversed = (accumulated > 0 && delta < 0) || (accumulated < 0 && delta > 0);
+  return reversed ? delta : accumulated + delta;
 }
 
 double ScrollSmoother::easeOutCubic(double t, double brakePoint) {

@@ -59,6 +59,11 @@ class ScrollSmoother {
   static double easeOutCubic(double t, double brakePoint);
   // Burst length for a distance and a base duration, bounded for any input.
   static int64_t burstFrames(double absoluteDistance, double duration);
+  // The speed factor of a notch that comes `secondsSinceLastNotch` after the one before:
+  // notches inside the acceleration window scroll faster, in proportion to the acceleration.
+  static double accelerationBoost(double secondsSinceLastNotch, double acceleration);
+  // A notch's delta added to what is still to play on one axis; a reversal starts afresh.
+  static double accumulatedDelta(double accumulated, double delta);
 
   static constexpr double kPixelsPerLine = 40;
   static constexpr double kAccelerationWindow = 0.08;

@@ -22,7 +22,8 @@ class SettingsFixture : public ::testing::Test {
   SettingsFixture() {
     SmoothTheme::setAnimationsEnabled(false);
     controller.setVisibleFrameSource([this] { return screen; });
-    registerSettingsPanes(routes, SettingsPaneServices{store, platform.mainScheduler(), notifications});
+    registerSettingsPanes(
+        routes, SettingsPaneServices{store, platform.mainScheduler(), notifications, platform.clock()});
   }
 
   SimPlatform platform;

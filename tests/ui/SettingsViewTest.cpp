@@ -160,7 +160,7 @@ TEST_F(SettingsViewTest, RoutesEveryTabIncludingTheHubToItsPane) {
   });
   auto view = makeView();
   view->show();
-  EXPECT_EQ(paneTitle(*view), QStringLiteral("Scroll Physics"));
+  EXPECT_EQ(view->currentPane()->objectName(), QStringLiteral("scrollSettingsView"));
   // A request for the hub lands on the Plugins page of the Settings tab.
   store.selectedTab.set(SettingsTab::community);
   EXPECT_EQ(view->currentPaneTab(), SettingsTab::settings);

@@ -4,17 +4,20 @@
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
 #include "ui/SettingsRoutes.h"
+#include "ui/panes/scroll/ScrollSettingsView.h"
 
 namespace corvane {
 
 void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& services) {
-  (void)routes;
-  (void)services;
+  routes.setPane(SettingsTab::scroll, [services](QWidget* parent) -> QWidget* {
+    return new ScrollSettingsView(services.settings, services.scheduler, services.clock, parent);
+  });
 }
 
 void registerSettingsPanes(SettingsRoutes& routes) {
-  registerSettingsPanes(routes, SettingsPaneServices{SettingsStore::shared(), Platform::current().mainScheduler(),
-                                                     AppNotifications::shared()});
+  Platform& platform = Platform::current();
+  registerSettingsPanes(routes, SettingsPaneServices{SettingsStore::shared(), platform.mainScheduler(),
+                                                     AppNotifications::shared(), platform.clock()});
 }
 
 }  // namespace corvane

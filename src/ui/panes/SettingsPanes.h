@@ -3,6 +3,7 @@
 namespace corvane {
 
 class AppNotifications;
+class Clock;
 class MainScheduler;
 class SettingsRoutes;
 class SettingsStore;
@@ -13,6 +14,7 @@ struct SettingsPaneServices {
   SettingsStore& settings;
   MainScheduler& scheduler;
   AppNotifications& notifications;
+  const Clock& clock;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
