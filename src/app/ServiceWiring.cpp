@@ -2,6 +2,7 @@
 
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/CrashReporter.h"
+#include "platform/InputSafetyHooks.h"
 #include "diagnostics/DiagnosticsSources.h"
 #include "diagnostics/UpdateManager.h"
 #include "engine/AccessibilityDesyncDetector.h"
@@ -180,7 +181,7 @@ void wireEngineServices() {
   services.dropShelf = &shelf;
   services.settingsWindow = &window;
   services.diagnostics = &diagnostics;
-  CrashReporter::setTapDisabler(&EventTapManager::disableTapFromSignalHandler, nullptr);
+  InputSafetyHooks::setTapDisabler(&EventTapManager::disableTapFromSignalHandler, nullptr);
 }
 
 void wireEngineStatus() {

@@ -1,5 +1,7 @@
 #include "diagnostics/CrashReporter.h"
 
+#include "platform/InputSafetyHooks.h"
+
 #include "diagnostics/AnalyticsService.h"
 #include "model/DiagnosticLogger.h"
 
@@ -24,8 +26,6 @@ namespace corvane {
 
 namespace {
 std::atomic<CrashReporter*> gActiveReporter{nullptr};
-std::atomic<CrashReporter::NativeInputRestorer> gRestorer{nullptr};
-std::atomic<void*> gRestorerContext{nullptr};
 std::atomic<bool> gInTerminate{false};
 
 const QString kStackMarker = QStringLiteral("--- STACK TRACE ---");
@@ -114,12 +114,6 @@ void CrashReporter::install() {
   CrashSignalHandler::install();
 }
 
-void CrashReporter::setNativeInputRestorer(NativeInputRestorer restorer, void* context) {
-  gRestorer.store(nullptr, std::memory_order_release);
-  gRestorerContext.store(context, std::memory_order_release);
-  gRestorer.store(restorer, std::memory_order_release);
-}
-
 QString CrashReporter::signalName(int signal) {
   char buffer[32];
   return QString::fromLatin1(CrashSignalHandler::signalName(signal, buffer, sizeof buffer));
@@ -141,9 +135,7 @@ void CrashReporter::handleUncaughtException(const QString& name, const std::opti
     // Only a report that is really on disk keeps the abort's signal report out.
     if (file.commit()) CrashSignalHandler::markExceptionReportWritten();
   }
-  if (NativeInputRestorer restore = gRestorer.load(std::memory_order_acquire)) {
-    restore(gRestorerContext.load(std::memory_order_acquire));
-  }
+  InputSafetyHooks::restoreNativeInput();
   DiagnosticLogger::shared().logError(QStringLiteral("Crash"),
                                       QStringLiteral("Fatal Uncaught Exception: ") + name,
                                       reason.value_or(kNoReason));

@@ -25,8 +25,6 @@ class CrashReporter {
   // Receives a crash found at launch (the issue reporter's recordCrash).
   using CrashSink = std::function<void(const QString& title, const QString& message,
                                        const QJsonObject& details, const QString& logText)>;
-  // Restores native input before the process ends (the engine's emergency restore).
-  using NativeInputRestorer = void (*)(void* context);
 
   // `filePath` is the hand-over file; its folder is created now.
   CrashReporter(QString filePath, CrashSink sink);
@@ -59,12 +57,6 @@ class CrashReporter {
                                      const QString& timestamp, const QStringList& stackSymbols);
 
   static QString signalName(int signal);
-  // The engine registers its tap switch-off (signal path, must be async-signal-safe)
-  // and its native-input restore (exception path).
-  static void setTapDisabler(CrashSignalHandler::TapDisabler disabler, void* context) {
-    CrashSignalHandler::setTapDisabler(disabler, context);
-  }
-  static void setNativeInputRestorer(NativeInputRestorer restorer, void* context);
 
  private:
   QString filePath_;

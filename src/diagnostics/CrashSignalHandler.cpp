@@ -1,5 +1,7 @@
 #include "diagnostics/CrashSignalHandler.h"
 
+#include "platform/InputSafetyHooks.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,11 +22,8 @@ char gPathBuffers[2][kMaxPath];
 std::atomic<int> gActivePath{-1};
 void* gFrames[kMaxFrames];
 alignas(16) char gAltStack[kAltStackSize];
-std::atomic<TapDisabler> gTapDisabler{nullptr};
-std::atomic<void*> gTapContext{nullptr};
 volatile sig_atomic_t gExceptionReportWritten = 0;
 
-static_assert(std::atomic<TapDisabler>::is_always_lock_free);
 static_assert(std::atomic<void*>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -76,9 +75,7 @@ extern "C" void corvaneCrashSignalHandler(int signal) {
       ::close(fd);
     }
   }
-  if (TapDisabler disable = gTapDisabler.load(std::memory_order_acquire)) {
-    disable(gTapContext.load(std::memory_order_acquire));
-  }
+  InputSafetyHooks::disableTap();
   errno = savedErrno;
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -98,13 +95,6 @@ void setReportPath(const char* utf8Path) {
 
 bool hasReportPath() {
   return gActivePath.load(std::memory_order_acquire) >= 0;
-}
-
-void setTapDisabler(TapDisabler disabler, void* context) {
-  // Clear first so the handler never pairs a new function with an old context.
-  gTapDisabler.store(nullptr, std::memory_order_release);
-  gTapContext.store(context, std::memory_order_release);
-  gTapDisabler.store(disabler, std::memory_order_release);
 }
 
 void install() {

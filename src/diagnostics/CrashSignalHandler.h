@@ -8,12 +8,8 @@ namespace corvane {
 // prepared in advance in static storage: the hand-over file's path, the signal
 // names, the frame buffer and an alternate stack (so a stack overflow is captured
 // too). The handler writes the file with open/write/close, turns the input tap off
-// through the registered disabler, and re-raises the signal with its default action.
+// through InputSafetyHooks, and re-raises the signal with its default action.
 namespace CrashSignalHandler {
-
-// Called from inside the signal handler: must be async-signal-safe and lock-free
-// (no allocation, no locks, no Qt). `context` is whatever was registered with it.
-using TapDisabler = void (*)(void* context);
 
 // The signals the handler is installed for, in installation order.
 inline constexpr int kHandledSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE};
@@ -22,8 +18,6 @@ inline constexpr int kHandledSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGF
 // over-long path clears it, and the handler then writes nothing. Main thread.
 void setReportPath(const char* utf8Path);
 bool hasReportPath();
-// The engine registers how to turn its tap off; nullptr clears. Any thread.
-void setTapDisabler(TapDisabler disabler, void* context);
 // Installs the handler for kHandledSignals on an alternate stack of the calling
 // thread. Idempotent.
 void install();

@@ -8,8 +8,8 @@
 
 #include "model/SettingsTab.h"
 #include "platform/InputEvent.h"
-#include "snapping/SnapFraction.h"
-#include "snapping/WindowSnapTarget.h"
+#include "model/SnapFraction.h"
+#include "model/WindowSnapTarget.h"
 
 #include <QJsonObject>
 #include <QPointF>

@@ -1,6 +1,5 @@
 #include "engine/EventTapManager.h"
 
-#include "diagnostics/CrashReporter.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "engine/AccessibilityPermissionWatch.h"
 #include "engine/DispatchComponents.h"
@@ -11,6 +10,7 @@
 #include "model/AppNotifications.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
+#include "platform/InputSafetyHooks.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
 #include "platform/MainScheduler.h"
@@ -105,7 +105,7 @@ EventTapManager& EventTapManager::shared() {
     hooks.isCircuitBreakerTripped = [] { return EventTapSafetyWatchdog::shared().isCircuitBreakerTripped(); };
     hooks.checkHealth = [] { AccessibilityDesyncDetector::shared().checkHealth(); };
     hooks.permissionRevoked = [] { AccessibilityPermissionWatch::shared().handleAccessibilityPermissionRevoked(); };
-    CrashReporter::setTapDisabler(&EventTapManager::disableTapFromSignalHandler, nullptr);
+    InputSafetyHooks::setTapDisabler(&EventTapManager::disableTapFromSignalHandler, nullptr);
     Platform::current().mainScheduler().post(
         [] { AccessibilityPermissionWatch::shared().setupPermissionWatchdog(); }, &manager);
     return true;

@@ -1,6 +1,5 @@
 #include "engine/EventTapSafetyWatchdog.h"
 
-#include "diagnostics/CrashReporter.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "engine/AccessibilityHelper.h"
 #include "engine/EngineConsole.h"
@@ -11,6 +10,7 @@
 #include "model/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/EventTapService.h"
+#include "platform/InputSafetyHooks.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "platform/PowerEvents.h"
@@ -61,7 +61,9 @@ EventTapSafetyWatchdog& EventTapSafetyWatchdog::shared() {
         {platform.clock(), platform.mainScheduler(), platform.powerEvents(), EventTapControl::shared(),
          AccessibilityHelper::shared(), SettingsStore::shared(), EngineServices::shared(),
          DiagnosticLogger::shared(), [] { AccessibilityDesyncDetector::shared().checkHealth(); }});
-    made->installProcessHandlers(&CrashReporter::installHandlers);
+    made->installProcessHandlers([] {
+      if (DiagnosticsService* diagnostics = EngineServices::shared().diagnostics) diagnostics->installCrashCapture();
+    });
     return made;
   }();
   return *watchdog;
@@ -84,7 +86,7 @@ void EventTapSafetyWatchdog::installProcessHandlers(const std::function<void()>&
   if (QCoreApplication* app = QCoreApplication::instance())
     connect(app, &QCoreApplication::aboutToQuit, this, [] { emergencyRestoreToNative(); });
   if (installCrashCapture) installCrashCapture();
-  CrashReporter::setNativeInputRestorer(restoreFromExceptionPath, nullptr);
+  InputSafetyHooks::setNativeInputRestorer(restoreFromExceptionPath, nullptr);
   TerminationSignalRelay::install([] { emergencyRestoreToNative(); });
 }
 

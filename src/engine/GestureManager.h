@@ -3,7 +3,7 @@
 #include "engine/GestureRecognizer.h"
 #include "engine/GestureSessionState.h"
 #include "platform/InputEvent.h"
-#include "snapping/GestureTrailSource.h"
+#include "engine/GestureTrailSource.h"
 
 #include <QObject>
 #include <QPointF>

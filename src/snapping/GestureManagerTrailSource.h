@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snapping/GestureTrailSource.h"
+#include "engine/GestureTrailSource.h"
 
 #include <QObject>
 

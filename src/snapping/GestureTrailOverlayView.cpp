@@ -1,7 +1,7 @@
 #include "snapping/GestureTrailOverlayView.h"
 
 #include "model/SettingsStore.h"
-#include "snapping/GestureTrailSource.h"
+#include "engine/GestureTrailSource.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 

@@ -111,6 +111,12 @@ void RadialOverlayPanel::handleGlobal(const InputEvent& event) {
 }
 
 bool RadialOverlayPanel::eventFilter(QObject* watched, QEvent* event) {
+  // However the panel goes away (a popover dismissal, a parent closing it), it gives the
+  // keyboard and its monitors back.
+  if (watched == panel_ && event->type() == QEvent::Hide) {
+    removeEventMonitors();
+    return false;
+  }
   if ((watched != panel_ && watched != view_) || !panel_->isVisible() || panel_->isFadingOut()) return false;
   // The panel covers its screen from the view's top-left corner, so a widget position
   // plus the screen's origin is the pointer's global position (y down).

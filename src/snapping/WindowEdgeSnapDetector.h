@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snapping/WindowSnapTarget.h"
+#include "model/WindowSnapTarget.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/EngineServices.h"
-#include "snapping/SnapFraction.h"
-#include "snapping/WindowSnapTarget.h"
+#include "model/SnapFraction.h"
+#include "model/WindowSnapTarget.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "snapping/RadialOverlayView.h"
-#include "snapping/SnapFraction.h"
-#include "snapping/WindowSnapTarget.h"
+#include "model/SnapFraction.h"
+#include "model/WindowSnapTarget.h"
 
 #include <array>
 #include <optional>

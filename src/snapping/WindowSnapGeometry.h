@@ -1,7 +1,7 @@
 #pragma once
 
-#include "snapping/SnapFraction.h"
-#include "snapping/WindowSnapTarget.h"
+#include "model/SnapFraction.h"
+#include "model/WindowSnapTarget.h"
 
 #include <QPointF>
 #include <QRectF>

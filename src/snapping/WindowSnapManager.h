@@ -3,8 +3,8 @@
 #include "platform/AccessibilityService.h"
 #include "platform/Displays.h"
 #include "platform/WorkQueue.h"
-#include "snapping/SnapFraction.h"
-#include "snapping/WindowSnapTarget.h"
+#include "model/SnapFraction.h"
+#include "model/WindowSnapTarget.h"
 
 #include <QObject>
 #include <QRectF>

@@ -1,4 +1,5 @@
 #include "diagnostics/CrashReporter.h"
+#include "platform/InputSafetyHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,7 @@ TEST_F(CrashReporterDeathTest, SegmentationFaultLeavesSignalReportAndDisablesTap
       {
         noCoreDumps();
         reporter.install();
-        CrashReporter::setTapDisabler(fakeTapDisabler, nullptr);
+        InputSafetyHooks::setTapDisabler(fakeTapDisabler, nullptr);
         writeThroughNull();
       },
       ::testing::KilledBySignal(SIGSEGV), "");
@@ -247,8 +248,8 @@ TEST_F(CrashReporterDeathTest, UncaughtExceptionKeepsItsReportThroughTheAbort) {
       {
         noCoreDumps();
         reporter.install();
-        CrashReporter::setTapDisabler(fakeTapDisabler, nullptr);
-        CrashReporter::setNativeInputRestorer(fakeRestore, nullptr);
+        InputSafetyHooks::setTapDisabler(fakeTapDisabler, nullptr);
+        InputSafetyHooks::setNativeInputRestorer(fakeRestore, nullptr);
         throwUncaught();
       },
       ::testing::KilledBySignal(SIGABRT), "");

@@ -1,6 +1,6 @@
 #include "snapping/GestureTrailOverlayView.h"
 #include "snapping/GestureTrailPanel.h"
-#include "snapping/GestureTrailSource.h"
+#include "engine/GestureTrailSource.h"
 
 #include "engine/ActionExecutor.h"
 #include "engine/EngineServices.h"

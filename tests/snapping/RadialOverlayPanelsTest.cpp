@@ -146,6 +146,19 @@ TEST_F(RadialOverlayPanelsTest, DialCoversTheScreenUnderThePointerWithMonitorsAn
   EXPECT_EQ(dialPanel.panel().geometry(), QRect(1440, -200, 1920, 1200));
 }
 
+TEST_F(RadialOverlayPanelsTest, EveryWayOfHidingGivesTheKeyboardAndMonitorsBack) {
+  for (RadialOverlayPanel* panel : {static_cast<RadialOverlayPanel*>(&dialPanel),
+                                    static_cast<RadialOverlayPanel*>(&menuPanel)}) {
+    panel->show({2000, 0});
+    platform.runDue();
+    ASSERT_TRUE(panel->holdsKeyboard());
+    panel->panel().hide();  // not through the panel's own hide
+    EXPECT_FALSE(panel->holdsKeyboard());
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
+  }
+}
+
 TEST_F(RadialOverlayPanelsTest, DialKeysAndButtons) {
   auto open = [&] {
     dial.show({500, 400});

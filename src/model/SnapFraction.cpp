@@ -1,4 +1,4 @@
-#include "snapping/SnapFraction.h"
+#include "model/SnapFraction.h"
 
 namespace corvane {
 

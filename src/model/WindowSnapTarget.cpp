@@ -1,4 +1,4 @@
-#include "snapping/WindowSnapTarget.h"
+#include "model/WindowSnapTarget.h"
 
 namespace corvane {
 
