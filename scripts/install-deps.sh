@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
   libarchive-dev libssl-dev
+  libevdev-dev libudev-dev umockdev libumockdev-dev
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
