@@ -244,14 +244,18 @@ TEST(UinputEncoder, PointerEventsBecomeKernelEvents) {
 TEST(UinputEncoder, SmoothPixelsSumToWholeNotchesWithTheLegacyNotchBeside) {
   UinputEncoder encoder;
   EncodedEvents out;
-  // 40 points in uneven frames, as a smoother sends one notch.
+  // 40 points in uneven frames, as a smoother sends one notch: whole points,
+  // and a fixed-point value that also holds the rest it carries.
   const double frames[] = {7.3, 9.9, 8.15, 6.05, 4.4, 2.7, 1.5};
-  double total = 0;
+  double total = 0, rest = 0;
   for (double pixels : frames) {
+    const double carried = pixels + rest;
+    const int64_t points = int64_t(carried + 1e-7);
+    rest = carried - double(points);
     InputEvent event(EventType::scrollWheel);
     event.setIntegerField(F::scrollWheelEventIsContinuous, 1);
-    event.setIntegerField(F::scrollWheelEventFixedPtDeltaAxis1, int64_t(std::lround(pixels * 65536)));
-    event.setIntegerField(F::scrollWheelEventPointDeltaAxis1, int64_t(pixels));
+    event.setIntegerField(F::scrollWheelEventFixedPtDeltaAxis1, int64_t(std::lround(carried * 65536)));
+    event.setIntegerField(F::scrollWheelEventPointDeltaAxis1, points);
     encoder.encode(event, out);
     total += pixels;
   }

@@ -148,14 +148,12 @@ void UinputEncoder::wheel(const InputEvent& event, EncodedEvents& out) {
     hiResY = int32_t(std::clamp<int64_t>(linesY, -1000, 1000) * EvdevTranslator::kHiResPerNotch);
     hiResX = int32_t(std::clamp<int64_t>(linesX, -1000, 1000) * EvdevTranslator::kHiResPerNotch);
   } else {
-    // Pixels: the fixed-point value of a continuous event is the precise one.
-    const bool fixed = continuous && event.hasField(F::scrollWheelEventFixedPtDeltaAxis1);
-    const double pixelsY = fixed ? double(event.integerField(F::scrollWheelEventFixedPtDeltaAxis1)) / 65536.0
-                                 : double(event.integerField(F::scrollWheelEventPointDeltaAxis1));
-    const double pixelsX = fixed ? double(event.integerField(F::scrollWheelEventFixedPtDeltaAxis2)) / 65536.0
-                                 : double(event.integerField(F::scrollWheelEventPointDeltaAxis2));
-    hiResY = whole(pixelsY * kHiResPerPoint + hiResRestY_, hiResRestY_);
-    hiResX = whole(pixelsX * kHiResPerPoint + hiResRestX_, hiResRestX_);
+    // Whole points: a smoother's fixed-point value holds its carried rest too,
+    // so only the points add up to the distance it scrolls.
+    hiResY = int32_t(std::clamp<int64_t>(event.integerField(F::scrollWheelEventPointDeltaAxis1), -100000, 100000) *
+                     kHiResPerPoint);
+    hiResX = int32_t(std::clamp<int64_t>(event.integerField(F::scrollWheelEventPointDeltaAxis2), -100000, 100000) *
+                     kHiResPerPoint);
   }
   // Events count left as positive; the kernel's horizontal wheel counts right.
   hiResX = -hiResX;

@@ -2,7 +2,7 @@
 // Writes InputEvents, and frames passed on from the devices, as the kernel
 // events of the virtual pointer and keyboard: motion with sub-pixel rests
 // carried, buttons (a multi-click as that many clicks), pixel scrolling as
-// hi-res wheel units with rests carried and the legacy notch beside them,
+// hi-res wheel units with the legacy notch beside them once the units make one,
 // keys with their modifiers pressed and released around them, media keys. It
 // remembers what it holds down so that everything can be let go at once.
 // Pure: the caller writes the result and keeps calls on one thread at a time.
@@ -35,7 +35,7 @@ struct EncodedEvents {
 class UinputEncoder {
  public:
   // Hi-res wheel units per point of pixel scrolling (a notch: 120 units, 40 points).
-  static constexpr double kHiResPerPoint = 3.0;
+  static constexpr int kHiResPerPoint = 3;
 
   // Appends what `event` stands for; events the devices cannot express add nothing.
   void encode(const InputEvent& event, EncodedEvents& out);
@@ -64,7 +64,6 @@ class UinputEncoder {
   int32_t notches(int64_t hiRes, int64_t& accumulated);
 
   double restX_ = 0, restY_ = 0;          // sub-pixel motion
-  double hiResRestY_ = 0, hiResRestX_ = 0;  // below one hi-res unit
   int64_t notchY_ = 0, notchX_ = 0;       // hi-res units toward the next legacy notch
   std::bitset<KEY_CNT> buttons_;
   std::bitset<KEY_CNT> keys_;
