@@ -267,7 +267,9 @@ TEST(UinputEncoder, SmoothPixelsSumToWholeNotchesWithTheLegacyNotchBeside) {
   for (const input_event& e : out.pointerEvents()) {
     if (e.type == EV_SYN) hiRes = false;
     if (e.type == EV_REL && e.code == REL_WHEEL_HI_RES) hiRes = true;
-    if (e.type == EV_REL && e.code == REL_WHEEL) EXPECT_TRUE(hiRes);
+    if (e.type == EV_REL && e.code == REL_WHEEL) {
+      EXPECT_TRUE(hiRes);
+    }
   }
 }
 

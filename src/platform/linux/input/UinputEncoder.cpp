@@ -228,30 +228,37 @@ void UinputEncoder::mediaKey(const InputEvent& event, EncodedEvents& out) {
     key(out, *code, 0);
 }
 
-void UinputEncoder::appendRaw(std::span<const input_event> frame, bool deviceHasHiResWheel,
-                              bool deviceHasHiResHWheel, EncodedEvents& out) {
-  for (const input_event& raw : frame) {
-    switch (raw.type) {
-      case EV_REL:
-        put(out, true, EV_REL, raw.code, raw.value);
-        if (raw.code == REL_WHEEL && !deviceHasHiResWheel)
-          put(out, true, EV_REL, REL_WHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
-        else if (raw.code == REL_HWHEEL && !deviceHasHiResHWheel)
-          put(out, true, EV_REL, REL_HWHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
-        break;
-      case EV_KEY: {
-        if (raw.code >= KEY_CNT) break;
-        const bool pointer = isPointerButton(raw.code);
-        if (raw.value != 2) (pointer ? buttons_ : keys_).set(raw.code, raw.value != 0);
-        put(out, pointer, EV_KEY, raw.code, raw.value);
-        break;
-      }
-      default:
-        break;  // scan codes, LEDs and the like: the virtual devices announce none
+void UinputEncoder::appendRawEvent(const input_event& raw, bool deviceHasHiResWheel,
+                                   bool deviceHasHiResHWheel, EncodedEvents& out) {
+  switch (raw.type) {
+    case EV_REL:
+      put(out, true, EV_REL, raw.code, raw.value);
+      if (raw.code == REL_WHEEL && !deviceHasHiResWheel)
+        put(out, true, EV_REL, REL_WHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
+      else if (raw.code == REL_HWHEEL && !deviceHasHiResHWheel)
+        put(out, true, EV_REL, REL_HWHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
+      break;
+    case EV_KEY: {
+      if (raw.code >= KEY_CNT) break;
+      const bool pointer = isPointerButton(raw.code);
+      if (raw.value != 2) (pointer ? buttons_ : keys_).set(raw.code, raw.value != 0);
+      put(out, pointer, EV_KEY, raw.code, raw.value);
+      break;
     }
+    default:
+      break;  // scan codes, LEDs and the like: the virtual devices announce none
   }
+}
+
+void UinputEncoder::finishFrame(EncodedEvents& out) {
   sync(out, true);
   sync(out, false);
+}
+
+void UinputEncoder::appendRaw(std::span<const input_event> frame, bool deviceHasHiResWheel,
+                              bool deviceHasHiResHWheel, EncodedEvents& out) {
+  for (const input_event& raw : frame) appendRawEvent(raw, deviceHasHiResWheel, deviceHasHiResHWheel, out);
+  finishFrame(out);
 }
 
 void UinputEncoder::releaseAll(EncodedEvents& out) {

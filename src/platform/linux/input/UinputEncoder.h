@@ -44,6 +44,10 @@ class UinputEncoder {
   // virtual pointer announces hi-res and must then send both.
   void appendRaw(std::span<const input_event> frame, bool deviceHasHiResWheel, bool deviceHasHiResHWheel,
                  EncodedEvents& out);
+  // The same for one event of a frame; finishFrame() then closes the frame.
+  void appendRawEvent(const input_event& raw, bool deviceHasHiResWheel, bool deviceHasHiResHWheel,
+                      EncodedEvents& out);
+  void finishFrame(EncodedEvents& out);
   // Appends the release of every button and key still held down.
   void releaseAll(EncodedEvents& out);
 

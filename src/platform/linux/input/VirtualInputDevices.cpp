@@ -60,9 +60,22 @@ bool VirtualInputDevices::isOwnName(const char* name) {
   return name && std::strncmp(name, kNamePrefix, std::strlen(kNamePrefix)) == 0;
 }
 
-bool VirtualInputDevices::open(const std::string& uinputPath) {
+bool VirtualInputDevices::ensureOpen() {
+  {
+    std::lock_guard lock(mutex_);
+    if (pointer_ && keyboard_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastAttempt_ != std::chrono::steady_clock::time_point{} && now - lastAttempt_ < std::chrono::seconds(1))
+      return false;
+    lastAttempt_ = now;
+  }
+  return open();
+}
+
+bool VirtualInputDevices::open() {
   std::lock_guard lock(mutex_);
   if (pointer_ && keyboard_) return true;
+  const std::string& uinputPath = path_;
 
   libevdev* pointer = libevdev_new();
   libevdev_set_name(pointer, kPointerName);
@@ -134,11 +147,6 @@ void VirtualInputDevices::passOn(std::span<const input_event> frame, bool hiResW
   compose([&](UinputEncoder& encoder, EncodedEvents& out) {
     encoder.appendRaw(frame, hiResWheel, hiResHWheel, out);
   });
-}
-
-void VirtualInputDevices::write(const EncodedEvents& events) {
-  std::lock_guard lock(mutex_);
-  writeLocked(events);
 }
 
 void VirtualInputDevices::releaseAll() {

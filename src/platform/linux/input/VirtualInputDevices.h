@@ -8,6 +8,7 @@
 
 #include <linux/input.h>
 
+#include <chrono>
 #include <mutex>
 #include <span>
 #include <string>
@@ -23,13 +24,17 @@ class VirtualInputDevices {
   static constexpr const char* kKeyboardName = "Corvane Virtual Keyboard";
   static constexpr const char* kNamePrefix = "Corvane Virtual";
 
-  VirtualInputDevices() = default;
   ~VirtualInputDevices();
   VirtualInputDevices(const VirtualInputDevices&) = delete;
   VirtualInputDevices& operator=(const VirtualInputDevices&) = delete;
 
+  explicit VirtualInputDevices(std::string uinputPath = "/dev/uinput") : path_(std::move(uinputPath)) {}
+
   // Creates both devices through the uinput node; false (and nothing made) when it cannot.
-  bool open(const std::string& uinputPath);
+  bool open();
+  // open(), tried again at most once a second after a failure (posting must stay cheap).
+  bool ensureOpen();
+  const std::string& uinputPath() const { return path_; }
   // Releases what the devices hold and removes them.
   void close();
   bool isOpen() const;
@@ -43,8 +48,6 @@ class VirtualInputDevices {
   void post(const InputEvent& event);
   // A frame as a grabbed device sent it.
   void passOn(std::span<const input_event> frame, bool hiResWheel, bool hiResHWheel);
-  // Several pieces of one frame written together: raw pieces and encoded events.
-  void write(const EncodedEvents& events);
   // The encoder under the write lock, for building one frame from several parts.
   template <class Fn>
   void compose(Fn&& fn) {
@@ -59,7 +62,9 @@ class VirtualInputDevices {
  private:
   void writeLocked(const EncodedEvents& events);
 
+  std::string path_;
   mutable std::mutex mutex_;
+  std::chrono::steady_clock::time_point lastAttempt_{};
   libevdev_uinput* pointer_ = nullptr;
   libevdev_uinput* keyboard_ = nullptr;
   UinputEncoder encoder_;

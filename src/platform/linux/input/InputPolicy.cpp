@@ -1,0 +1,34 @@
+#include "platform/linux/input/InputPolicy.h"
+
+#include <linux/input.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace corvane {
+
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<uint64_t>::is_always_lock_free);
+
+InputPolicy::InputPolicy() : wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  for (auto& fd : grabbed_) fd.store(-1);
+}
+
+InputPolicy::~InputPolicy() {
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void InputPolicy::releaseGrabsNow() const {
+  for (const auto& slot : grabbed_) {
+    const int fd = slot.load(std::memory_order_acquire);
+    if (fd >= 0) ::ioctl(fd, EVIOCGRAB, 0);
+  }
+  wake();
+}
+
+void InputPolicy::wake() const {
+  if (wakeFd_ < 0) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+}  // namespace corvane
