@@ -72,7 +72,8 @@ gboolean evdevIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer us
   const unsigned type = _IOC_TYPE(request), nr = _IOC_NR(request), size = _IOC_SIZE(request);
   if (type != 'E') return FALSE;
   if (request == EVIOCGRAB) {
-    const long wanted = long(*reinterpret_cast<unsigned long*>(umockdev_ioctl_client_get_arg(client)->data));
+    UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+    const long wanted = long(*reinterpret_cast<unsigned long*>(arg->data));
     std::lock_guard lock(device->mutex);
     if (wanted && device->grabbed) {
       complete(client, -1, EBUSY);
@@ -201,8 +202,8 @@ input_event FakeInputDevices::ev(uint16_t type, uint16_t code, int32_t value) {
   return e;
 }
 
-FakeInputDevices::FakeInputDevices() : testbed_(umockdev_testbed_new()) {
-  setUinputAvailable(true);
+FakeInputDevices::FakeInputDevices(bool withUinput) : testbed_(umockdev_testbed_new()) {
+  if (withUinput) addUinput();
 }
 
 FakeInputDevices::~FakeInputDevices() {
@@ -217,24 +218,21 @@ FakeInputDevices::~FakeInputDevices() {
   g_object_unref(testbed_);
 }
 
-void FakeInputDevices::setUinputAvailable(bool available) {
-  if (available == uinputAvailable_) return;
-  uinputAvailable_ = available;
-  if (available) {
-    uinputSyspath_ = umockdev_testbed_add_device(testbed_, "misc", "uinput", nullptr, "dev", "10:223", nullptr,
-                                                 "DEVNAME", "uinput", nullptr);
-    uinput_ = umockdev_ioctl_base_new();
-    g_signal_connect(uinput_, "handle-ioctl", G_CALLBACK(uinputIoctl), this);
-    g_signal_connect(uinput_, "handle-write", G_CALLBACK(uinputWrite), this);
-    GError* error = nullptr;
-    if (!umockdev_testbed_attach_ioctl(testbed_, "/dev/uinput", uinput_, &error))
-      throw std::runtime_error(error->message);
-  } else {
-    umockdev_testbed_detach_ioctl(testbed_, "/dev/uinput", nullptr);
-    g_object_unref(uinput_);
-    uinput_ = nullptr;
-    umockdev_testbed_remove_device(testbed_, uinputSyspath_.c_str());
-  }
+void FakeInputDevices::addUinput() {
+  if (uinputAvailable_) return;
+  uinputAvailable_ = true;
+  GError* failure = nullptr;
+  if (!umockdev_testbed_add_from_string(
+          testbed_,
+          "P: /devices/virtual/misc/uinput\nN: uinput\nE: DEVNAME=/dev/uinput\nE: SUBSYSTEM=misc\nA: dev=10:223\n",
+          &failure))
+    throw std::runtime_error(failure->message);
+  uinput_ = umockdev_ioctl_base_new();
+  g_signal_connect(uinput_, "handle-ioctl", G_CALLBACK(uinputIoctl), this);
+  g_signal_connect(uinput_, "handle-write", G_CALLBACK(uinputWrite), this);
+  GError* error = nullptr;
+  if (!umockdev_testbed_attach_ioctl(testbed_, "/dev/uinput", uinput_, &error))
+    throw std::runtime_error(error->message);
 }
 
 int FakeInputDevices::add(const FakeDeviceSpec& spec) {
@@ -258,27 +256,31 @@ int FakeInputDevices::add(const FakeDeviceSpec& spec) {
 
   const std::string input = "input" + std::to_string(device->number);
   const std::string event = "event" + std::to_string(device->number);
-  std::string parent;
+  std::string parent = "/devices";
   if (!spec.usbParent.empty()) {
-    parent = "/sys/devices/" + spec.usbParent;
-    if (!g_file_test((umockdev_testbed_get_root_dir(testbed_) + parent).c_str(), G_FILE_TEST_IS_DIR))
-      parent = umockdev_testbed_add_device(testbed_, "usb", spec.usbParent.c_str(), nullptr, "idVendor", "046d",
-                                           nullptr, "DEVTYPE", "usb_device", nullptr);
+    parent = "/devices/" + spec.usbParent;
+    const std::string sys = std::string(umockdev_testbed_get_sys_dir(testbed_)) + parent;
+    if (!g_file_test(sys.c_str(), G_FILE_TEST_IS_DIR)) {
+      const std::string usb = "P: " + parent + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=046d\n";
+      GError* error = nullptr;
+      if (!umockdev_testbed_add_from_string(testbed_, usb.c_str(), &error)) throw std::runtime_error(error->message);
+    }
   }
-  device->inputSyspath = umockdev_testbed_add_device(
-      testbed_, "input", input.c_str(), parent.empty() ? nullptr : parent.c_str(), "name", spec.name.c_str(),
-      "capabilities/rel", bitmap(device->relBits).c_str(), "capabilities/key", bitmap(device->keyBits).c_str(),
-      "capabilities/ev", bitmap(device->evBits).c_str(), nullptr, "PRODUCT", "3/46d/c077/111", nullptr);
-  const std::string devname = "input/" + event;
-  const std::string dev = "13:" + std::to_string(64 + device->number);
-  device->eventSyspath = umockdev_testbed_add_device(
-      testbed_, "input", event.c_str(), device->inputSyspath.c_str(), "dev", dev.c_str(), nullptr, "DEVNAME",
-      devname.c_str(), "ID_INPUT", "1", "ID_INPUT_MOUSE", spec.mouse ? "1" : "0", "ID_INPUT_KEYBOARD",
-      spec.keyboard ? "1" : "0", nullptr);
-  device->devnode = "/dev/" + devname;
+  device->inputSyspath = "/sys" + parent + "/" + input;
+  device->eventSyspath = device->inputSyspath + "/" + event;
+  device->devnode = "/dev/input/" + event;
+  // Child first, then its parent, as umockdev records devices.
+  const std::string record =
+      "P: " + parent + "/" + input + "/" + event + "\nN: input/" + event + "\nE: DEVNAME=" + device->devnode +
+      "\nE: SUBSYSTEM=input\nE: ID_INPUT=1\n" + (spec.mouse ? "E: ID_INPUT_MOUSE=1\n" : "") +
+      (spec.keyboard ? "E: ID_INPUT_KEYBOARD=1\n" : "") + "A: dev=13:" + std::to_string(64 + device->number) +
+      "\n\nP: " + parent + "/" + input + "\nE: SUBSYSTEM=input\nA: name=" + spec.name +
+      "\nA: capabilities/rel=" + bitmap(device->relBits) + "\nA: capabilities/key=" + bitmap(device->keyBits) +
+      "\nA: capabilities/ev=" + bitmap(device->evBits) + "\n";
+  GError* error = nullptr;
+  if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &error)) throw std::runtime_error(error->message);
   device->handler = umockdev_ioctl_base_new();
   g_signal_connect(device->handler, "handle-ioctl", G_CALLBACK(evdevIoctl), device.get());
-  GError* error = nullptr;
   if (!umockdev_testbed_attach_ioctl(testbed_, device->devnode.c_str(), device->handler, &error))
     throw std::runtime_error(error->message);
   umockdev_testbed_uevent(testbed_, device->eventSyspath.c_str(), "add");

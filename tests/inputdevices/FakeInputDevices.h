@@ -29,7 +29,7 @@ struct FakeDeviceSpec {
 
 class FakeInputDevices {
  public:
-  FakeInputDevices();
+  explicit FakeInputDevices(bool withUinput = true);
   ~FakeInputDevices();
 
   // Adds the device (inputN and its eventN node) and announces it; returns N.
@@ -40,9 +40,9 @@ class FakeInputDevices {
   void send(int number, std::vector<input_event> events);
 
   bool isGrabbed(int number) const;
-  // The uinput node: created devices and the events written to each, per device kind.
-  bool uinputAvailable() const { return uinputAvailable_; }
-  void setUinputAvailable(bool available);
+  // The uinput node (added once: umockdev cannot add a node twice), the devices
+  // created through it and the events written to each, per device kind.
+  void addUinput();
   std::vector<std::string> createdDevices() const;
   std::vector<input_event> pointerOutput() const;
   std::vector<input_event> keyboardOutput() const;
@@ -58,7 +58,6 @@ class FakeInputDevices {
   bool uinputAvailable_ = false;
   std::map<int, std::unique_ptr<Device>> devices_;
   int next_ = 10;
-  std::string uinputSyspath_;
 
  public:
   // Written from umockdev's handler thread.

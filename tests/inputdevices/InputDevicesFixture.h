@@ -65,6 +65,8 @@ inline input_event ev(uint16_t type, uint16_t code, int32_t value) {
 
 class InputDevicesTest : public ::testing::Test {
  protected:
+  explicit InputDevicesTest(bool withUinput = true) : fakeDevices(std::make_unique<FakeInputDevices>(withUinput)) {}
+
   void makeService(std::chrono::milliseconds deadline = std::chrono::milliseconds(5000)) {
     service = std::make_unique<LinuxEventTapService>(output, idle, nullptr, deadline);
   }
@@ -82,7 +84,8 @@ class InputDevicesTest : public ::testing::Test {
   }
   int grabs() const { return service && service->reader() ? service->reader()->grabbedCount() : 0; }
 
-  FakeInputDevices fake;
+  std::unique_ptr<FakeInputDevices> fakeDevices;
+  FakeInputDevices& fake = *fakeDevices;
   VirtualInputDevices output;
   LinuxInputIdle idle;
   std::unique_ptr<LinuxEventTapService> service;

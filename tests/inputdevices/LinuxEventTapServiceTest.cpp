@@ -4,6 +4,10 @@
 
 #include "platform/linux/input/EvdevKeyTable.h"
 
+#include <QThread>
+
+#include <cmath>
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -84,14 +88,18 @@ TEST_F(InputDevicesTest, GrabsOnlyWhileAnActiveTapIsEnabledAndLetsGoInsideDisabl
   EXPECT_FALSE(tap->isEnabled());
 }
 
-TEST_F(InputDevicesTest, WithoutTheVirtualDevicesNoActiveTapIsMade) {
+class WithoutUinputTest : public InputDevicesTest {
+ protected:
+  WithoutUinputTest() : InputDevicesTest(false) {}
+};
+
+TEST_F(WithoutUinputTest, NoActiveTapIsMadeAndTheProbeFailsUntilTheVirtualDevicesCanBeMade) {
   fake.add({});
-  fake.setUinputAvailable(false);
   makeService();
   EXPECT_FALSE(service->probe());
   EXPECT_FALSE(service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
                                   [](EventType, InputEvent&) { return TapVerdict::pass; }));
-  fake.setUinputAvailable(true);
+  fake.addUinput();
   EXPECT_TRUE(service->probe());
 }
 
@@ -203,9 +211,14 @@ TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt)
   ASSERT_TRUE(waitFor([&] { return !types.empty(); }));
   EXPECT_EQ(types, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
   EXPECT_FALSE(tap->isEnabled());
-  // Enabled again, it grabs again.
+  // Enabled again while the button is still down, it waits for the release
+  // (which the desktop sees itself) and grabs after it.
   tap->setEnabled(true);
+  fake.send(mouse, {ev(EV_KEY, BTN_RIGHT, 0)});
   ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  // The press that went out through the virtual pointer was let go there when the grab ended.
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_RIGHT, 1}, kSyn, {EV_KEY, BTN_RIGHT, 0}, kSyn}));
 }
 
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {

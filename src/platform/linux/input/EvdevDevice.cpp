@@ -36,15 +36,17 @@ EvdevDevice::~EvdevDevice() {
   ::close(fd_);
 }
 
-bool EvdevDevice::grab() {
+bool EvdevDevice::grab(uint32_t generation) {
   if (grabbed_) return true;
-  grabbed_ = libevdev_grab(device_, LIBEVDEV_GRAB) == 0;
+  grabGeneration_ = generation;
+  // The ioctls themselves, not libevdev's: it remembers a grab that a signal
+  // handler has since given back, and would then skip the next one.
+  grabbed_ = ::ioctl(fd_, EVIOCGRAB, reinterpret_cast<void*>(1)) == 0;
   return grabbed_;
 }
 
 void EvdevDevice::ungrab() {
-  // The ioctl itself, whatever libevdev believes: a signal handler may have released it already.
-  if (grabbed_) ::ioctl(fd_, EVIOCGRAB, 0);
+  if (grabbed_) ::ioctl(fd_, EVIOCGRAB, static_cast<void*>(nullptr));
   grabbed_ = false;
 }
 

@@ -28,8 +28,10 @@ class EvdevDevice {
   EvdevDeviceState& state() { return state_; }
   const EvdevDeviceState& state() const { return state_; }
 
-  bool grab();
+  // `generation` names the policy's release count at the time of the grab.
+  bool grab(uint32_t generation);
   void ungrab();
+  uint32_t grabGeneration() const { return grabGeneration_; }
   bool isGrabbed() const { return grabbed_; }
   // Some key or button of the device is down: grabbing now would leave it
   // held on the desktop, which never sees its release.
@@ -71,6 +73,7 @@ class EvdevDevice {
   int fd_ = -1;
   libevdev* device_ = nullptr;
   bool grabbed_ = false;
+  uint32_t grabGeneration_ = 0;
   bool syncing_ = false;
   EvdevDeviceState state_;
   std::array<input_event, TranslatedFrame::kMaxRaw> pending_{};

@@ -110,10 +110,17 @@ void EvdevInputReader::applyPolicy(size_t index) {
     return device.info().kind == InputDeviceInfo::Kind::pointer ? parts_.policy.grabsPointers()
                                                                  : parts_.policy.grabsKeyboards();
   };
+  if (device.isGrabbed() && device.grabGeneration() != parts_.policy.releases()) {
+    // Given back meanwhile from another thread (a tap disabled, the crash handler).
+    parts_.policy.publishGrab(int(index), -1);
+    device.ungrab();
+    grabbed_.fetch_sub(1);
+    parts_.output.releaseAll();
+  }
   if (wanted() && !device.isGrabbed()) {
     // A key held now would never be released on the desktop: wait for its release.
     if (device.holdsKeys()) return;
-    if (!device.grab()) return;
+    if (!device.grab(parts_.policy.releases())) return;
     parts_.policy.publishGrab(int(index), device.fd());
     grabbed_.fetch_add(1);
     // The policy may have changed while grabbing (a crash handler, another thread).

@@ -18,9 +18,10 @@ InputPolicy::~InputPolicy() {
 }
 
 void InputPolicy::releaseGrabsNow() const {
+  releases_.fetch_add(1, std::memory_order_acq_rel);
   for (const auto& slot : grabbed_) {
     const int fd = slot.load(std::memory_order_acquire);
-    if (fd >= 0) ::ioctl(fd, EVIOCGRAB, 0);
+    if (fd >= 0) ::ioctl(fd, EVIOCGRAB, static_cast<void*>(nullptr));
   }
   wake();
 }

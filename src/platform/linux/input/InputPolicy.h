@@ -34,6 +34,8 @@ class InputPolicy {
   }
   bool grabsKeyboards() const { return grabsPointers() && keyboardsWanted.load(std::memory_order_acquire); }
 
+  // Counts releaseGrabsNow() calls: a grab older than the last one is gone.
+  uint32_t releases() const { return releases_.load(std::memory_order_acquire); }
   // The input thread lists the descriptor of each grabbed device here.
   void publishGrab(int slot, int fd) { grabbed_[slot].store(fd, std::memory_order_release); }
   // Async-signal-safe: gives every grab back now and wakes the input thread.
@@ -44,6 +46,7 @@ class InputPolicy {
 
  private:
   std::atomic<int> grabbed_[kMaxDevices];
+  mutable std::atomic<uint32_t> releases_{0};
   int wakeFd_ = -1;
 };
 
