@@ -201,10 +201,13 @@ TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt)
   fake.send(mouse, {ev(EV_KEY, BTN_RIGHT, 1)});
   QElapsedTimer timer;
   timer.start();
-  while (fake.pointerOutput().empty() && timer.elapsed() < 5000) QThread::yieldCurrentThread();
-  EXPECT_EQ(plain(fake.pointerOutput()), (std::vector<Ev>{{EV_KEY, BTN_RIGHT, 1}, kSyn}));
-  while (fake.isGrabbed(mouse) && timer.elapsed() < 5000) QThread::yieldCurrentThread();
+  while ((fake.isGrabbed(mouse) || fake.pointerOutput().size() < 4) && timer.elapsed() < 5000)
+    QThread::yieldCurrentThread();
   EXPECT_FALSE(fake.isGrabbed(mouse));
+  // The press, and its release on the virtual pointer when the grab ended, since
+  // the desktop now hears the real button's release from the mouse itself.
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_RIGHT, 1}, kSyn, {EV_KEY, BTN_RIGHT, 0}, kSyn}));
   EXPECT_FALSE(tap->isEnabled());
 
   // When it turns, the tap hears of the time-out, never of the late click.
@@ -216,9 +219,7 @@ TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt)
   tap->setEnabled(true);
   fake.send(mouse, {ev(EV_KEY, BTN_RIGHT, 0)});
   ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
-  // The press that went out through the virtual pointer was let go there when the grab ended.
-  EXPECT_EQ(plain(fake.pointerOutput()),
-            (std::vector<Ev>{{EV_KEY, BTN_RIGHT, 1}, kSyn, {EV_KEY, BTN_RIGHT, 0}, kSyn}));
+  EXPECT_EQ(fake.pointerOutput().size(), 4u);
 }
 
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {

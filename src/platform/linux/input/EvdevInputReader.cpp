@@ -120,8 +120,13 @@ void EvdevInputReader::applyPolicy(size_t index) {
   if (wanted() && !device.isGrabbed()) {
     // A key held now would never be released on the desktop: wait for its release.
     if (device.holdsKeys()) return;
-    if (!device.grab(parts_.policy.releases())) return;
-    parts_.policy.publishGrab(int(index), device.fd());
+    parts_.policy.beginGrab();
+    const uint32_t generation = parts_.policy.releases();
+    // Disabled meanwhile: the release that followed did not see this grab coming.
+    const bool grabbed = wanted() && device.grab(generation);
+    if (grabbed) parts_.policy.publishGrab(int(index), device.fd());
+    parts_.policy.endGrab();
+    if (!grabbed) return;
     grabbed_.fetch_add(1);
     // The policy may have changed while grabbing (a crash handler, another thread).
     if (wanted()) return;

@@ -3,7 +3,10 @@
 #include <linux/input.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sched.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace corvane {
 
@@ -18,7 +21,16 @@ InputPolicy::~InputPolicy() {
 }
 
 void InputPolicy::releaseGrabsNow() const {
-  releases_.fetch_add(1, std::memory_order_acq_rel);
+  releases_.fetch_add(1, std::memory_order_seq_cst);
+  // A grab under way finishes and is listed first. Bounded by a second: when
+  // this runs in a signal handler on the input thread itself, that grab never finishes.
+  timespec start{}, now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  while (grabbing_.load(std::memory_order_seq_cst)) {
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - start.tv_sec > 1) break;
+    ::sched_yield();
+  }
   for (const auto& slot : grabbed_) {
     const int fd = slot.load(std::memory_order_acquire);
     if (fd >= 0) ::ioctl(fd, EVIOCGRAB, static_cast<void*>(nullptr));

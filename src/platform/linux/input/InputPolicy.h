@@ -36,8 +36,11 @@ class InputPolicy {
 
   // Counts releaseGrabsNow() calls: a grab older than the last one is gone.
   uint32_t releases() const { return releases_.load(std::memory_order_acquire); }
-  // The input thread lists the descriptor of each grabbed device here.
+  // The input thread lists the descriptor of each grabbed device here, and
+  // marks a grab in progress, so a release never misses one half made.
   void publishGrab(int slot, int fd) { grabbed_[slot].store(fd, std::memory_order_release); }
+  void beginGrab() { grabbing_.store(true, std::memory_order_seq_cst); }
+  void endGrab() { grabbing_.store(false, std::memory_order_release); }
   // Async-signal-safe: gives every grab back now and wakes the input thread.
   void releaseGrabsNow() const;
   // Async-signal-safe: the input thread looks at the policy again.
@@ -47,6 +50,7 @@ class InputPolicy {
  private:
   std::atomic<int> grabbed_[kMaxDevices];
   mutable std::atomic<uint32_t> releases_{0};
+  std::atomic<bool> grabbing_{false};
   int wakeFd_ = -1;
 };
 
