@@ -59,6 +59,8 @@ TEST_F(InputDevicesTest, ReadsMiceAndKeyboardsButNeverItsOwnVirtualDevices) {
   fake.send(pad, {ev(EV_KEY, KEY_1, 1)});
   ASSERT_TRUE(waitFor([&] { return recorder.seen.size() == 2; }));
   EXPECT_EQ(recorder.seen[0].sourceDeviceId(), uint64_t(mouse));
+  // No window system tells the position: the event lies nowhere, not at a guessed point.
+  EXPECT_EQ(recorder.seen[0].location(), EvdevTranslator::kUnknownLocation);
   EXPECT_EQ(recorder.seen[1].type(), EventType::keyDown);
   EXPECT_EQ(recorder.seen[1].sourceDeviceId(), uint64_t(shared));
   // Listen-only taps never take a device away from the desktop.

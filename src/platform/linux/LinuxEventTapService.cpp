@@ -3,6 +3,7 @@
 #include "platform/PointerPositionSource.h"
 #include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/input/EvdevInputReader.h"
+#include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/LinuxEventTap.h"
@@ -121,8 +122,9 @@ void LinuxEventTapService::updateMasks() {
 
 TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
   const EventType type = event.type();
-  if (position_ && type != EventType::keyDown && type != EventType::keyUp && type != EventType::flagsChanged)
-    if (std::optional<QPointF> at = position_->pointerPosition()) event.setLocation(*at);
+  // Where the window system does not tell the position, the event lies nowhere.
+  const std::optional<QPointF> at = position_ ? position_->pointerPosition() : std::nullopt;
+  event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
   const uint64_t bit = eventMaskBit(type);
   TapVerdict verdict = TapVerdict::pass;
   ++delivering_;

@@ -195,7 +195,7 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   const uint64_t timestamp =
       uint64_t(frame.front().input_event_sec) * 1000000000ull + uint64_t(frame.front().input_event_usec) * 1000ull;
   // The location is the main thread's to fill in, from the window system.
-  translator_.translate(frame, device.state(), QPointF(), timestamp, frame_);
+  translator_.translate(frame, device.state(), EvdevTranslator::kUnknownLocation, timestamp, frame_);
 
   bool seen = false;
   for (int i = 0; i < frame_.count; ++i) {
@@ -232,34 +232,18 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   }
 }
 
-bool EvdevInputReader::unchanged(int index) const {
-  // The location the main thread filled in is not a change.
-  InputEvent answered = frame_.events[size_t(index)];
-  answered.setLocation(originals_[size_t(index)].location());
-  return answered == originals_[size_t(index)];
-}
-
 void EvdevInputReader::writeAnswered(EvdevDevice& device, std::span<const input_event> frame) {
-  const bool hiRes = device.state().hiResWheel, hiResH = device.state().hiResHWheel;
+  std::array<bool, TranslatedFrame::kMaxEvents> changed{};
+  for (int i = 0; i < frame_.count; ++i) {
+    // The location the main thread filled in is not a change.
+    InputEvent answered = frame_.events[size_t(i)];
+    answered.setLocation(originals_[size_t(i)].location());
+    changed[size_t(i)] = !(answered == originals_[size_t(i)]);
+  }
   parts_.output.compose([&](UinputEncoder& encoder, EncodedEvents& out) {
-    uint32_t encoded = 0;  // events already written in their replaced form
-    for (size_t i = 0; i < frame.size() && i < size_t(TranslatedFrame::kMaxRaw); ++i) {
-      const uint8_t owner = frame_.owner[i];
-      if (owner == TranslatedFrame::kUntranslated) {
-        encoder.appendRawEvent(frame[i], hiRes, hiResH, out);
-        continue;
-      }
-      if (verdicts_[owner] == TapVerdict::swallow) continue;
-      if (unchanged(owner)) {
-        encoder.appendRawEvent(frame[i], hiRes, hiResH, out);
-        continue;
-      }
-      if (encoded & (1u << owner)) continue;
-      encoded |= 1u << owner;
-      encoder.finishFrame(out);
-      encoder.encode(frame_.events[owner], out);
-    }
-    encoder.finishFrame(out);
+    encoder.appendAnswered(frame, frame_, std::span(changed.data(), size_t(frame_.count)),
+                           std::span(verdicts_.data(), size_t(frame_.count)), device.state().hiResWheel,
+                           device.state().hiResHWheel, out);
   });
 }
 

@@ -52,7 +52,6 @@ class EvdevInputReader {
   void applyPolicy();
   void applyPolicy(size_t index);
   void resolveSourceIds();
-  bool unchanged(int index) const;
   void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
 
   Parts parts_;

@@ -43,6 +43,10 @@ class EvdevTranslator {
   // Wheel units of one notch on hi-res axes, and the points a notch scrolls.
   static constexpr int kHiResPerNotch = 120;
   static constexpr int kPointsPerNotch = 40;
+  // The location of an event whose position the window system does not tell:
+  // far outside every display, so no screen region, window, edge or menu bar
+  // claims it (a guessed top left corner would be the menu bar).
+  static constexpr QPointF kUnknownLocation{-1.0e7, -1.0e7};
 
   // `frame` holds at most kMaxRaw events and no SYN_REPORT. The events carry
   // `location`, the modifier flags, `timestampNs` and the device's source id.

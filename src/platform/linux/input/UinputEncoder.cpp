@@ -261,6 +261,24 @@ void UinputEncoder::appendRaw(std::span<const input_event> frame, bool deviceHas
   finishFrame(out);
 }
 
+void UinputEncoder::appendAnswered(std::span<const input_event> frame, const TranslatedFrame& translated,
+                                   std::span<const bool> changed, std::span<const TapVerdict> verdicts,
+                                   bool deviceHasHiResWheel, bool deviceHasHiResHWheel, EncodedEvents& out) {
+  uint32_t encoded = 0;  // events already written in their changed form
+  for (size_t i = 0; i < frame.size() && i < size_t(TranslatedFrame::kMaxRaw); ++i) {
+    const uint8_t owner = translated.owner[i];
+    if (owner == TranslatedFrame::kUntranslated || (verdicts[owner] == TapVerdict::pass && !changed[owner])) {
+      appendRawEvent(frame[i], deviceHasHiResWheel, deviceHasHiResHWheel, out);
+      continue;
+    }
+    if (verdicts[owner] == TapVerdict::swallow || (encoded & (1u << owner))) continue;
+    encoded |= 1u << owner;
+    finishFrame(out);
+    encode(translated.events[owner], out);
+  }
+  finishFrame(out);
+}
+
 void UinputEncoder::releaseAll(EncodedEvents& out) {
   for (uint16_t code = 0; code < KEY_CNT; ++code) {
     if (buttons_.test(code)) put(out, true, EV_KEY, code, 0);

@@ -7,7 +7,9 @@
 // remembers what it holds down so that everything can be let go at once.
 // Pure: the caller writes the result and keeps calls on one thread at a time.
 
+#include "platform/EventTapService.h"
 #include "platform/InputEvent.h"
+#include "platform/linux/input/EvdevTranslator.h"
 
 #include <linux/input.h>
 
@@ -48,6 +50,12 @@ class UinputEncoder {
   void appendRawEvent(const input_event& raw, bool deviceHasHiResWheel, bool deviceHasHiResHWheel,
                       EncodedEvents& out);
   void finishFrame(EncodedEvents& out);
+  // Appends a frame the taps answered: raw events of unchanged or untranslated
+  // parts as they came, nothing for swallowed events, and changed events
+  // (`changed`, by event index) encoded anew in their place.
+  void appendAnswered(std::span<const input_event> frame, const TranslatedFrame& translated,
+                      std::span<const bool> changed, std::span<const TapVerdict> verdicts, bool deviceHasHiResWheel,
+                      bool deviceHasHiResHWheel, EncodedEvents& out);
   // Appends the release of every button and key still held down.
   void releaseAll(EncodedEvents& out);
 
