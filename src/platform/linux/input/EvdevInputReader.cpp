@@ -29,6 +29,7 @@ EvdevInputReader::~EvdevInputReader() {
   if (thread_.joinable()) thread_.join();
   // The thread is gone: the devices are ours alone now.
   bool hadGrab = false;
+  while (!parts_.policy.beginChange()) std::this_thread::yield();
   for (size_t i = 0; i < devices_.size(); ++i) {
     if (!devices_[i]) continue;
     hadGrab = hadGrab || devices_[i]->isGrabbed();
@@ -36,6 +37,7 @@ EvdevInputReader::~EvdevInputReader() {
     std::lock_guard lock(listMutex_);
     devices_[i].reset();
   }
+  parts_.policy.endChange();
   if (hadGrab) parts_.output.releaseAll();
 }
 
@@ -65,13 +67,15 @@ void EvdevInputReader::add(const InputDeviceInfo& info) {
 }
 
 void EvdevInputReader::remove(size_t index) {
-  // Unlisted before it is closed, so a signal handler never touches a reused descriptor.
+  // Unlisted and closed while no release runs, so none touches a reused descriptor.
+  while (!parts_.policy.beginChange()) std::this_thread::yield();
   parts_.policy.publishGrab(int(index), -1);
   const bool wasGrabbed = devices_[index]->isGrabbed();
   {
     std::lock_guard lock(listMutex_);
     devices_[index].reset();
   }
+  parts_.policy.endChange();
   if (wasGrabbed) {
     grabbed_.fetch_sub(1);
     // A button held on the vanished device would stay down on the virtual one.
@@ -105,39 +109,34 @@ void EvdevInputReader::applyPolicy() {
 }
 
 void EvdevInputReader::applyPolicy(size_t index) {
+  if (!parts_.policy.beginChange()) return;  // a release runs: it wakes this thread when done
+  changeGrab(index);
+  parts_.policy.endChange();
+}
+
+void EvdevInputReader::changeGrab(size_t index) {
   EvdevDevice& device = *devices_[index];
   auto wanted = [&] {
     return device.info().kind == InputDeviceInfo::Kind::pointer ? parts_.policy.grabsPointers()
                                                                  : parts_.policy.grabsKeyboards();
   };
-  if (device.isGrabbed() && device.grabGeneration() != parts_.policy.releases()) {
-    // Given back meanwhile from another thread (a tap disabled, the crash handler).
-    parts_.policy.publishGrab(int(index), -1);
-    device.ungrab();
-    grabbed_.fetch_sub(1);
-    parts_.output.releaseAll();
-  }
-  if (wanted() && !device.isGrabbed()) {
-    // A key held now would never be released on the desktop: wait for its release.
-    if (device.holdsKeys()) return;
-    parts_.policy.beginGrab();
-    const uint32_t generation = parts_.policy.releases();
-    // Disabled meanwhile: the release that followed did not see this grab coming.
-    const bool grabbed = wanted() && device.grab(generation);
-    if (grabbed) parts_.policy.publishGrab(int(index), device.fd());
-    parts_.policy.endGrab();
-    if (!grabbed) return;
-    grabbed_.fetch_add(1);
-    // The policy may have changed while grabbing (a crash handler, another thread).
-    if (wanted()) return;
-  }
-  if (!wanted() && device.isGrabbed()) {
+  auto letGo = [&] {
     parts_.policy.publishGrab(int(index), -1);
     device.ungrab();
     grabbed_.fetch_sub(1);
     // What passed on through the virtual devices and is still held must not stay down.
     parts_.output.releaseAll();
+  };
+  // Given back meanwhile from another thread (a tap disabled, the crash handler).
+  if (device.isGrabbed() && device.grabGeneration() != parts_.policy.releases()) letGo();
+  if (wanted() && !device.isGrabbed()) {
+    // A key held now would never be released on the desktop: wait for its release.
+    if (device.holdsKeys()) return;
+    if (!device.grab(parts_.policy.releases())) return;
+    parts_.policy.publishGrab(int(index), device.fd());
+    grabbed_.fetch_add(1);
   }
+  if (!wanted() && device.isGrabbed()) letGo();
 }
 
 void EvdevInputReader::run() {

@@ -51,6 +51,7 @@ class EvdevInputReader {
   void remove(size_t index);
   void applyPolicy();
   void applyPolicy(size_t index);
+  void changeGrab(size_t index);
   void resolveSourceIds();
   void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
 

@@ -20,13 +20,21 @@ InputPolicy::~InputPolicy() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
+bool InputPolicy::beginChange() {
+  changing_.store(true, std::memory_order_seq_cst);
+  if (releasing_.load(std::memory_order_seq_cst) == 0) return true;
+  changing_.store(false, std::memory_order_seq_cst);
+  return false;
+}
+
 void InputPolicy::releaseGrabsNow() const {
+  releasing_.fetch_add(1, std::memory_order_seq_cst);
   releases_.fetch_add(1, std::memory_order_seq_cst);
-  // A grab under way finishes and is listed first. Bounded by a second: when
-  // this runs in a signal handler on the input thread itself, that grab never finishes.
+  // A change under way finishes first. Bounded by a second: when this runs in
+  // a signal handler on the input thread itself, that change never finishes.
   timespec start{}, now{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
-  while (grabbing_.load(std::memory_order_seq_cst)) {
+  while (changing_.load(std::memory_order_seq_cst)) {
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     if (now.tv_sec - start.tv_sec > 1) break;
     ::sched_yield();
@@ -35,6 +43,7 @@ void InputPolicy::releaseGrabsNow() const {
     const int fd = slot.load(std::memory_order_acquire);
     if (fd >= 0) ::ioctl(fd, EVIOCGRAB, static_cast<void*>(nullptr));
   }
+  releasing_.fetch_sub(1, std::memory_order_seq_cst);
   wake();
 }
 

@@ -36,11 +36,14 @@ class InputPolicy {
 
   // Counts releaseGrabsNow() calls: a grab older than the last one is gone.
   uint32_t releases() const { return releases_.load(std::memory_order_acquire); }
-  // The input thread lists the descriptor of each grabbed device here, and
-  // marks a grab in progress, so a release never misses one half made.
+  // The input thread lists the descriptor of each grabbed device here.
   void publishGrab(int slot, int fd) { grabbed_[slot].store(fd, std::memory_order_release); }
-  void beginGrab() { grabbing_.store(true, std::memory_order_seq_cst); }
-  void endGrab() { grabbing_.store(false, std::memory_order_release); }
+  // The input thread changes grabs only between these two calls, and not at
+  // all while a release runs (beginChange() is then false: it tries again when
+  // the release wakes it). So a release never misses a grab half made, nor
+  // returns while the input thread is still giving one back.
+  bool beginChange();
+  void endChange() { changing_.store(false, std::memory_order_seq_cst); }
   // Async-signal-safe: gives every grab back now and wakes the input thread.
   void releaseGrabsNow() const;
   // Async-signal-safe: the input thread looks at the policy again.
@@ -50,7 +53,8 @@ class InputPolicy {
  private:
   std::atomic<int> grabbed_[kMaxDevices];
   mutable std::atomic<uint32_t> releases_{0};
-  std::atomic<bool> grabbing_{false};
+  std::atomic<bool> changing_{false};
+  mutable std::atomic<int> releasing_{0};
   int wakeFd_ = -1;
 };
 
