@@ -72,6 +72,8 @@ class PipePlatform : public BenchPlatform {
 struct Backend {
   Backend() {
     if (::pipe2(input, O_NONBLOCK | O_CLOEXEC) != 0 || ::pipe2(output, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
+    ::fcntl(input[1], F_SETPIPE_SZ, 1 << 20);
+    ::fcntl(output[1], F_SETPIPE_SZ, 1 << 20);
     platform = std::make_unique<PipePlatform>(output[1]);
     platform->simDisplays().setDisplays({SimDisplays::make(1, QRectF(0, 0, 1600, 1000))});
     RunningApplication app;
@@ -87,10 +89,14 @@ struct Backend {
     for (int fd : {input[0], input[1], output[0], output[1]}) ::close(fd);
   }
 
+  // The device sends a frame (the kernel's part, not measured).
+  void send(const std::array<input_event, 4>& sent, int count) {
+    [[maybe_unused]] const ssize_t n = ::write(input[1], sent.data(), size_t(count) * sizeof(input_event));
+  }
   // What the input thread does with one frame the device sent.
-  void frame(const std::array<input_event, 4>& sent, int count) {
-    [[maybe_unused]] ssize_t n = ::write(input[1], sent.data(), size_t(count) * sizeof(input_event));
-    n = ::read(input[0], raw.data(), raw.size() * sizeof(input_event));
+  void frame(int count) {
+    const ssize_t n = ::read(input[0], raw.data(), size_t(count) * sizeof(input_event));
+    if (n <= 0) return;
     const size_t events = size_t(n) / sizeof(input_event) - 1;  // without the SYN_REPORT
     const std::span<const input_event> frame(raw.data(), events);
     platform->simClock().advance(0.000125);  // an 8,000 Hz mouse
@@ -168,22 +174,31 @@ template <class Frame>
 void run(benchmark::State& state, Frame makeFrame) {
   Backend backend;
   long allocations = 0;
-  long i = 0;
-  for (int warm = 0; warm < 64; ++warm) {
-    auto [frame, count] = makeFrame(warm);
-    backend.frame(frame, count);
-    backend.platform->scheduler.runAll();
+  long sent = 0, read = 0;
+  auto refill = [&] {
+    // Frames the device sends ahead, and the output taken away: outside the measured work.
     backend.drain();
+    for (int k = 0; k < 256; ++k) {
+      auto [frame, count] = makeFrame(sent++);
+      backend.send(frame, count);
+    }
+  };
+  refill();
+  for (int warm = 0; warm < 64; ++warm) {
+    backend.frame(makeFrame(read++).second);
+    backend.platform->scheduler.runAll();
   }
   for (auto _ : state) {
-    auto [frame, count] = makeFrame(i++);
+    if (read == sent) {
+      state.PauseTiming();
+      refill();
+      state.ResumeTiming();
+    }
+    const int count = makeFrame(read++).second;
     const long before = gAllocations.load(std::memory_order_relaxed);
-    backend.frame(frame, count);
+    backend.frame(count);
     allocations += gAllocations.load(std::memory_order_relaxed) - before;
-    state.PauseTiming();
     backend.platform->scheduler.runAll();
-    backend.drain();
-    state.ResumeTiming();
   }
   state.counters["allocations/frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
@@ -219,7 +234,8 @@ void BM_SmoothFramePosted(benchmark::State& state) {
       const std::array<input_event, 4> notch{ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120),
                                              ev(EV_SYN, SYN_REPORT, 0)};
       backend.platform->simClock().advance(1.0);
-      backend.frame(notch, 3);
+      backend.send(notch, 3);
+      backend.frame(3);
     }
     backend.drain();
     state.ResumeTiming();
