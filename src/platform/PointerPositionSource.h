@@ -6,9 +6,9 @@
 
 namespace corvane {
 
-// Where the pointer is, as the window system knows it, in global display
-// coordinates (origin top left of the primary display). Absent when the
-// session does not tell. Callable from any thread.
+// Where the pointer is, as the window system knows it, in the global desktop
+// coordinates of Displays. Absent when the session does not tell. Callable
+// from any thread.
 class PointerPositionSource {
  public:
   virtual ~PointerPositionSource() = default;
