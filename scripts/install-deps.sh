@@ -14,6 +14,7 @@ packages=(
   # libraries through which a test finds and clicks windows.
   xvfb openbox trayer libxcb1-dev libxcb-xtest0-dev
   lld
+  libevdev-dev libudev-dev umockdev libumockdev-dev
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

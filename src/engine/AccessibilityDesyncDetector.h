@@ -29,7 +29,7 @@ class AccessibilityDesyncDetector : public QObject {
   Q_OBJECT
  public:
   static inline const QString ghostEntryReason =
-      QStringLiteral("The system reports permission granted, but rejected event tap creation");
+      QStringLiteral("The input devices look accessible, but opening them for an event tap failed");
   static inline const QString lostPermissionReason =
       QStringLiteral("Permission was previously granted but lost or desynced following an update");
   static inline const QString defaultBreakerReason = QStringLiteral("Repeated event tap timeouts");

@@ -1,6 +1,7 @@
 #include "engine/ButtonMapper.h"
 
 #include "engine/ActionExecutor.h"
+#include "engine/DeviceManager.h"
 #include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
 #include "engine/FrontmostApplication.h"
@@ -57,6 +58,13 @@ ButtonMapper::~ButtonMapper() {
 ButtonMapper& ButtonMapper::shared() {
   static ButtonMapper instance(SettingsStore::shared(), Platform::current(), ActionExecutor::shared(),
                                EngineServices::shared());
+  // A key names the device it came from; the device manager knows which connected device that is.
+  static const bool wired = [] {
+    instance.setKeySourceResolver(
+        [](uint64_t source) { return DeviceManager::shared().deviceIdForSource(source); });
+    return true;
+  }();
+  Q_UNUSED(wired);
   return instance;
 }
 

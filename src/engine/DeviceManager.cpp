@@ -36,9 +36,11 @@ void DeviceManager::setupHIDManager() {
 void DeviceManager::refreshConnectedDevices() {
   if (!hidManager_) return;
   QList<PointingDevice> devices;
+  idsBySystemKey_.clear();
   // Several interfaces of one mouse share an id; the first one stands for all.
   for (const HidDeviceInfo& info : hidManager_->pointingDevices()) {
     PointingDevice device = parsePointingDevice(info);
+    idsBySystemKey_.insert(info.key, device.id);
     const bool listed = std::any_of(devices.begin(), devices.end(),
                                     [&](const PointingDevice& d) { return d.id == device.id; });
     if (!listed) devices.append(std::move(device));
@@ -58,8 +60,15 @@ qsizetype DeviceManager::indexOf(const QString& id) const {
   return -1;
 }
 
+std::optional<QString> DeviceManager::deviceIdForSource(uint64_t sourceDeviceId) const {
+  const auto it = idsBySystemKey_.constFind(QStringLiteral("input") + QString::number(sourceDeviceId));
+  if (it == idsBySystemKey_.constEnd()) return std::nullopt;
+  return *it;
+}
+
 void DeviceManager::handleDeviceMatched(const HidDeviceInfo& info) {
   PointingDevice device = parsePointingDevice(info);
+  idsBySystemKey_.insert(info.key, device.id);
   main_.post(
       [this, device = std::move(device)] {
         // The service also reports the devices that were present at start:
@@ -76,6 +85,7 @@ void DeviceManager::handleDeviceMatched(const HidDeviceInfo& info) {
 
 void DeviceManager::handleDeviceRemoved(const HidDeviceInfo& info) {
   const QString id = parsePointingDevice(info).id;
+  idsBySystemKey_.remove(info.key);
   main_.post(
       [this, id] {
         const qsizetype index = indexOf(id);

@@ -3,8 +3,11 @@
 #include "model/PointingDevice.h"
 #include "platform/HidDevices.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 namespace corvane {
 
@@ -27,6 +30,9 @@ class DeviceManager : public QObject {
   const QList<PointingDevice>& connectedDevices() const { return connectedDevices_; }
   // Rebuilds the list from the devices present now (one record per id).
   void refreshConnectedDevices();
+  // The id of the connected device an input event names as its source (the
+  // N of the system's "inputN" key); absent for a device not listed.
+  std::optional<QString> deviceIdForSource(uint64_t sourceDeviceId) const;
 
   // A device as the system describes it, with the fallbacks for what it leaves out.
   static PointingDevice parsePointingDevice(const HidDeviceInfo& device);
@@ -51,6 +57,7 @@ class DeviceManager : public QObject {
   HidDevices* hidManager_;
   MainScheduler& main_;
   QList<PointingDevice> connectedDevices_;
+  QHash<QString, QString> idsBySystemKey_;  // HidDeviceInfo::key → PointingDevice::id, while connected
 };
 
 }  // namespace corvane

@@ -74,6 +74,9 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
   const std::optional<RunningApplication> own = workspace_.runningApplication(workspace_.currentProcessId());
   ownBundleID_ = own && !own->bundleIdentifier.isEmpty() ? own->bundleIdentifier : kOwnBundleIdentifier;
   hasAccessibilityPermission_ = trust_.isProcessTrusted();
+  for (SettingKey key : {SettingKey::functionKeysEnabled, SettingKey::functionKeyMappingsData,
+                         SettingKey::exceptionsData, SettingKey::deviceOverrides})
+    settings_.observe(key, this, [this] { updateKeyCapture(); });
   liveness_.setFailureHandler(
       [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
 }
@@ -174,6 +177,26 @@ void EventTapManager::tripCircuitBreaker(const QString& reason) {
   if (safetyHooks_.tripCircuitBreaker) safetyHooks_.tripCircuitBreaker(reason);
 }
 
+// --- key capture ---
+
+bool EventTapManager::keyCaptureWanted(const SettingsStore& settings) {
+  auto anyEnabled = [](const std::vector<FunctionKeyMapping>& mappings) {
+    return std::any_of(mappings.begin(), mappings.end(), [](const FunctionKeyMapping& m) { return m.isEnabled; });
+  };
+  if (settings.functionKeysEnabled() && anyEnabled(*settings.functionKeyMappings.shared())) return true;
+  for (const AppException& exception : *settings.exceptions.shared())
+    if (exception.functionKeysEnabled.value_or(settings.functionKeysEnabled()) &&
+        ((exception.functionKeyMappings && anyEnabled(*exception.functionKeyMappings)) ||
+         anyEnabled(*settings.functionKeyMappings.shared())))
+      return true;
+  const auto overrides = settings.deviceOverrides();
+  return std::any_of(overrides.cbegin(), overrides.cend(), [](const DeviceOverride& o) { return o.mmoKeypadEnabled; });
+}
+
+void EventTapManager::updateKeyCapture() {
+  taps_.setKeyCaptureWanted(keyCaptureWanted(settings_));
+}
+
 // --- start and stop ---
 
 void EventTapManager::start() {
@@ -193,16 +216,17 @@ void EventTapManager::start() {
   if (!tap) {
     log_.logError(
         kCategory,
-        QStringLiteral("Failed to create event tap. Kernel returned nil. Possible missing Accessibility "
-                       "permission or TCC ghost state."));
+        QStringLiteral("Failed to create event tap. The virtual input device could not be created. Possible "
+                       "missing input-device access (/dev/uinput)."));
     engineConsoleLine(
-        QStringLiteral("[Corvane] Failed to create event tap. Possible ghost permission or missing trust."));
+        QStringLiteral("[Corvane] Failed to create event tap. Possible missing input-device access."));
     setHasAccessibilityPermission(false);
     checkHealth();
     return;
   }
 
   setEventTap(tap);
+  updateKeyCapture();
   tap->setEnabled(true);
   setIsRunning(true);
   liveness_.attach(tap);

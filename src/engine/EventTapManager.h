@@ -100,6 +100,12 @@ class EventTapManager : public QObject, public EventTapControl {
   // The permission went away: detach, switch the engine off, ask for the repair sheet.
   void handleAccessibilityPermissionRevoked();
 
+  // Whether a keyboard feature is on that needs key presses it can drop: an
+  // enabled function-key mapping (globally or in an application's exception)
+  // or a device's keypad translation. The tap service is told, so keyboards
+  // are taken from the desktop only while one is.
+  static bool keyCaptureWanted(const SettingsStore& settings);
+
   // The application a wheel event over `point` is meant for: the frontmost one,
   // or with per-app exceptions and screen-capture access the owner of the
   // window under the point.
@@ -151,6 +157,7 @@ class EventTapManager : public QObject, public EventTapControl {
   TapVerdict dragRoute(InputEvent& event);
   TapVerdict keyRoute(const InputEvent& event);
   void releaseSnap();
+  void updateKeyCapture();
 
   SettingsStore& settings_;
   EventTapLivenessMonitor& liveness_;

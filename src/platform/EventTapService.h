@@ -58,6 +58,12 @@ class EventTapService {
   // change them. Returns 0 when the system refuses the monitor.
   virtual MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) = 0;
   virtual void removeGlobalMonitor(MonitorId id) = 0;
+
+  // Whether the active taps need key presses they can change or drop (a
+  // keyboard feature is on). Where the system has to take keyboards away from
+  // the desktop for that, it does so only while this is set; otherwise key
+  // presses only reach listen-only taps and monitors. Main thread.
+  virtual void setKeyCaptureWanted(bool wanted) = 0;
 };
 
 }  // namespace corvane

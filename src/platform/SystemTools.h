@@ -24,6 +24,12 @@ class SystemTools {
   virtual ToolOutcome resetAccessibilityPermission(const QString& bundleIdentifier) = 0;
   // Opens the place where the user grants input access; false when there is none.
   virtual bool openAccessibilitySettings() = 0;
+  // Starts the system's one-step grant of input access where it has one;
+  // `includeKeyboards` also opens the keyboards to the user's programs. False
+  // when there is none or it did not start.
+  virtual bool grantInputAccess(bool includeKeyboards) = 0;
+  // What that grant gives, for the screen that offers it; empty when there is none.
+  virtual QString inputAccessGrantDescription(bool includeKeyboards) const = 0;
   // Starts a new instance of this program shortly after this one has quit;
   // the caller then quits. False when it could not be arranged.
   virtual bool relaunch() = 0;

@@ -165,6 +165,20 @@ TEST_F(DeviceManagerTest, UnplugAndReplugKeepOneRecordInPlace) {
   EXPECT_FALSE(manager.connectedDevices()[2].isConnected);
 }
 
+TEST_F(DeviceManagerTest, AnEventsSourceNamesTheConnectedDeviceByTheSystemsInputNumber) {
+  const HidDeviceInfo naga = hid("input12", 0x1532, 0x0040, QString("USB"), std::nullopt, QString("Naga"));
+  devices.plug(naga);
+  DeviceManager manager(&devices, sim.mainScheduler());
+  EXPECT_EQ(manager.deviceIdForSource(12), manager.connectedDevices()[0].id);
+  EXPECT_FALSE(manager.deviceIdForSource(13));  // a keyboard, or nothing
+  devices.plug(hid("input14", 0x046D, 0xC077, QString("USB"), QString("S1"), QString("M105")));
+  sim.runDue();
+  EXPECT_EQ(manager.deviceIdForSource(14), "1133-49271-USB-S1");
+  devices.unplug("input12");
+  sim.runDue();
+  EXPECT_FALSE(manager.deviceIdForSource(12));  // unplugged: its keys no longer name it
+}
+
 TEST_F(DeviceManagerTest, WithoutADeviceServiceTheListStaysEmpty) {
   DeviceManager manager(nullptr, sim.mainScheduler());
   manager.refreshConnectedDevices();

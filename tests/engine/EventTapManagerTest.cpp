@@ -66,6 +66,29 @@ TEST_F(EventTapManagerTest, StartInstallsOneActiveHeadTapAndStopTearsDownInOrder
   EXPECT_EQ(safety.healthChecks, 2);
 }
 
+TEST_F(EventTapManagerTest, KeyboardsAreCapturedOnlyWhileAKeyboardFeatureNeedsThem) {
+  // The default function-key mappings are a keyboard feature.
+  EXPECT_TRUE(EventTapManager::keyCaptureWanted(settings));
+  manager->start();
+  EXPECT_TRUE(taps().keyCaptureWanted());
+
+  settings.functionKeysEnabled.set(false);
+  EXPECT_FALSE(taps().keyCaptureWanted());
+  // An application that turns function keys back on for itself needs them again.
+  AppException editor;
+  editor.bundleIdentifier = QStringLiteral("org.kde.kate");
+  editor.functionKeysEnabled = true;
+  settings.exceptions.set({editor});
+  EXPECT_TRUE(taps().keyCaptureWanted());
+  settings.exceptions.set({});
+  EXPECT_FALSE(taps().keyCaptureWanted());
+  // A many-button mouse's keypad is one too.
+  DeviceOverride keypad;
+  keypad.mmoKeypadEnabled = true;
+  settings.deviceOverrides.set({{QStringLiteral("5426-64-USB-Naga"), keypad}});
+  EXPECT_TRUE(taps().keyCaptureWanted());
+}
+
 TEST_F(EventTapManagerTest, StartWithoutTrustIsSilentAndARefusedTapIsReported) {
   sim.simAccessibilityTrust().setTrusted(false);
   const size_t entries = log.entries().size();
@@ -82,8 +105,8 @@ TEST_F(EventTapManagerTest, StartWithoutTrustIsSilentAndARefusedTapIsReported) {
   EXPECT_FALSE(manager->isRunning());
   EXPECT_FALSE(manager->hasAccessibilityPermission());
   EXPECT_TRUE(
-      logged("Failed to create event tap. Kernel returned nil. Possible missing Accessibility permission "
-             "or TCC ghost state."));
+      logged("Failed to create event tap. The virtual input device could not be created. Possible missing "
+             "input-device access (/dev/uinput)."));
   EXPECT_EQ(safety.healthChecks, 1);
 }
 

@@ -83,6 +83,8 @@ TEST(LinuxPlatform, SystemServicesWithoutALinuxCounterpartReportUnavailable) {
   const ToolOutcome reset = platform.systemTools().resetAccessibilityPermission("com.corvane.Corvane");
   EXPECT_FALSE(reset.succeeded());
   EXPECT_FALSE(reset.error.isEmpty());
+  // The input-access grant runs the setup program beside the executable: there is none beside the tests.
   EXPECT_FALSE(platform.systemTools().openAccessibilitySettings());
+  EXPECT_FALSE(platform.systemTools().inputAccessGrantDescription(false).isEmpty());
   EXPECT_TRUE(platform.displayLinkFactory().create([] {}) != nullptr);  // the offscreen screen
 }

@@ -1,20 +1,21 @@
 #include "platform/linux/LinuxEventPoster.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QThread>
+#include "platform/PointerPositionSource.h"
+#include "platform/linux/input/VirtualInputDevices.h"
 
 namespace corvane {
 
+void LinuxEventPoster::post(const InputEvent& event, EventTapLocation) {
+  if (!output_.ensureOpen()) return;
+  output_.post(event);
+}
+
+void LinuxEventPoster::postToProcess(int32_t, const InputEvent& event) {
+  post(event, EventTapLocation::hid);
+}
+
 std::optional<QPointF> LinuxEventPoster::pointerLocation() const {
-  // QCursor belongs to the GUI thread.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
-      QThread::currentThread() != QCoreApplication::instance()->thread())
-    return std::nullopt;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (!primary) return std::nullopt;
-  return QPointF(QCursor::pos() - primary->geometry().topLeft());
+  return position_ ? position_->pointerPosition() : std::nullopt;
 }
 
 }  // namespace corvane

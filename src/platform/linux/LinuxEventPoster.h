@@ -4,14 +4,25 @@
 
 namespace corvane {
 
-// This build has no virtual-input-device backend that would translate and
-// inject events, so posted events are dropped. The pointer location is read
-// from the window system on the main thread.
+class PointerPositionSource;
+class VirtualInputDevices;
+
+// Posts through the virtual pointer and keyboard (made on first use). Events
+// cannot be addressed to one process on Linux, so postToProcess posts to the
+// session like post. The pointer location comes from the window system's
+// position source where there is one; it is never guessed from motion.
 class LinuxEventPoster : public EventPoster {
  public:
-  void post(const InputEvent&, EventTapLocation) override {}
-  void postToProcess(int32_t, const InputEvent&) override {}
+  LinuxEventPoster(VirtualInputDevices& output, const PointerPositionSource* position)
+      : output_(output), position_(position) {}
+
+  void post(const InputEvent& event, EventTapLocation location) override;
+  void postToProcess(int32_t pid, const InputEvent& event) override;
   std::optional<QPointF> pointerLocation() const override;
+
+ private:
+  VirtualInputDevices& output_;
+  const PointerPositionSource* position_;
 };
 
 }  // namespace corvane

@@ -2,20 +2,77 @@
 
 #include "platform/EventTapService.h"
 
+#include <chrono>
+#include <memory>
+#include <vector>
+
 namespace corvane {
 
-// This build has no input-device backend (reading the event devices and
-// re-injecting through the virtual device), so the system refuses every tap
-// and monitor and the engine stays on native input.
+class EvdevInputReader;
+class InputPolicy;
+class LinuxEventTap;
+class LinuxInputIdle;
+class PointerPositionSource;
+class TapDispatchQueue;
+class VirtualInputDevices;
+
+// Taps on the user's mice and keyboards through the kernel's event devices.
+// An input thread reads every mouse and keyboard this user may open; while an
+// active tap is enabled it grabs the mice (and the keyboards while key capture
+// is wanted), hands each frame to the taps on the main thread and writes what
+// passes to the virtual pointer and keyboard. A frame the taps leave unanswered
+// for `deadline` goes on unchanged and the taps are told tapDisabledByTimeout,
+// so a stalled main thread never holds the user's input. Main thread, except
+// where EventTap says otherwise.
 class LinuxEventTapService : public EventTapService {
  public:
-  std::shared_ptr<EventTap> createTap(EventTapLocation, TapPlacement, TapOptions, uint64_t,
-                                      TapCallback) override {
-    return nullptr;
-  }
-  bool probe() override { return false; }
-  MonitorId addGlobalMonitor(uint64_t, std::function<void(const InputEvent&)>) override { return 0; }
-  void removeGlobalMonitor(MonitorId) override {}
+  // Long enough that a busy main thread (a layout, a file dialog) never trips
+  // it, short enough that a hung one costs the user a quarter second, once.
+  static constexpr std::chrono::milliseconds kDefaultDeadline{250};
+
+  LinuxEventTapService(VirtualInputDevices& output, LinuxInputIdle& idle,
+                       const PointerPositionSource* position = nullptr,
+                       std::chrono::steady_clock::duration deadline = kDefaultDeadline);
+  // Stops the input thread and gives every grab back.
+  ~LinuxEventTapService() override;
+
+  std::shared_ptr<EventTap> createTap(EventTapLocation location, TapPlacement placement, TapOptions options,
+                                      uint64_t eventMask, TapCallback callback) override;
+  // Opens the virtual-device node for writing and every mouse for reading.
+  bool probe() override;
+  MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
+  void removeGlobalMonitor(MonitorId id) override;
+  void setKeyCaptureWanted(bool wanted) override;
+
+  // The input thread, once a tap or monitor started it (tests and reports).
+  const EvdevInputReader* reader() const { return reader_.get(); }
+
+ private:
+  friend class LinuxEventTap;
+  struct Monitor {
+    MonitorId id;
+    uint64_t mask;
+    std::function<void(const InputEvent&)> handler;
+    bool removed;
+  };
+  TapVerdict deliver(InputEvent& event, bool answer);
+  void tapsTimedOut();
+  void updateMasks();
+  void startReading();
+  void place(const std::shared_ptr<LinuxEventTap>& tap, TapPlacement placement);
+
+  VirtualInputDevices& output_;
+  LinuxInputIdle& idle_;
+  const PointerPositionSource* position_;
+  std::chrono::steady_clock::duration deadline_;
+  std::shared_ptr<InputPolicy> policy_;
+  std::vector<std::weak_ptr<LinuxEventTap>> taps_;  // in the order they see events
+  std::vector<std::pair<std::shared_ptr<LinuxEventTap>, TapPlacement>> pending_;
+  std::vector<Monitor> monitors_;
+  MonitorId nextMonitorId_ = 1;
+  int delivering_ = 0;
+  std::unique_ptr<TapDispatchQueue> queue_;
+  std::unique_ptr<EvdevInputReader> reader_;
 };
 
 }  // namespace corvane

@@ -7,26 +7,47 @@
 #include "platform/linux/LinuxDockNotifier.h"
 #include "platform/linux/LinuxEventPoster.h"
 #include "platform/linux/LinuxEventTapService.h"
-#include "platform/linux/LinuxInputIdle.h"
+#include "platform/linux/LinuxHapticFeedback.h"
 #include "platform/linux/LinuxScriptRunner.h"
 #include "platform/linux/LinuxSystemTools.h"
 #include "platform/linux/LinuxWindowList.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindPowerEvents.h"
 #include "platform/linux/LogindSessionInfo.h"
+#include "platform/linux/QtCursorPosition.h"
 #include "platform/linux/QtDisplays.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/ThreadDisplayLink.h"
 #include "platform/linux/ThreadWorkQueue.h"
 #include "platform/linux/XdgLoginItems.h"
-#include "platform/linux/LinuxHapticFeedback.h"
+#include "platform/linux/input/VirtualInputDevices.h"
 
 #include <QCoreApplication>
 
 namespace corvane {
 
 LinuxPlatform::LinuxPlatform() = default;
-LinuxPlatform::~LinuxPlatform() = default;
+
+LinuxPlatform::~LinuxPlatform() {
+  // The taps first: their input thread writes to the virtual devices.
+  taps_.reset();
+  poster_.reset();
+}
+
+void LinuxPlatform::setPointerPositionSource(std::unique_ptr<PointerPositionSource> source) {
+  std::lock_guard lock(mutex_);
+  position_ = std::move(source);
+}
+
+const PointerPositionSource* LinuxPlatform::pointerPosition() {
+  std::lock_guard lock(mutex_);
+  if (!position_) position_ = std::make_unique<QtCursorPosition>();
+  return position_.get();
+}
+
+VirtualInputDevices& LinuxPlatform::virtualInput() {
+  return lazy(virtualInput_, [] { return std::make_unique<VirtualInputDevices>(); });
+}
 
 std::unique_ptr<WorkQueue> LinuxPlatform::makeWorkQueue(const QString& label) {
   return std::make_unique<ThreadWorkQueue>(label);
@@ -53,7 +74,9 @@ WindowList& LinuxPlatform::windowList() {
 }
 
 EventPoster& LinuxPlatform::eventPoster() {
-  return lazy(poster_, [] { return std::make_unique<LinuxEventPoster>(); });
+  VirtualInputDevices& output = virtualInput();
+  const PointerPositionSource* position = pointerPosition();
+  return lazy(poster_, [&] { return std::make_unique<LinuxEventPoster>(output, position); });
 }
 
 DisplayLinkFactory& LinuxPlatform::displayLinkFactory() {
@@ -79,7 +102,9 @@ SystemTools& LinuxPlatform::systemTools() {
 }
 
 EventTapService& LinuxPlatform::eventTaps() {
-  return lazy(taps_, [] { return std::make_unique<LinuxEventTapService>(); });
+  VirtualInputDevices& output = virtualInput();
+  const PointerPositionSource* position = pointerPosition();
+  return lazy(taps_, [&] { return std::make_unique<LinuxEventTapService>(output, idle_, position); });
 }
 
 PermissionNotifications& LinuxPlatform::permissionNotifications() {
@@ -95,7 +120,7 @@ SessionInfo& LinuxPlatform::sessionInfo() {
 }
 
 InputIdle& LinuxPlatform::inputIdle() {
-  return lazy(idle_, [] { return std::make_unique<LinuxInputIdle>(); });
+  return idle_;
 }
 
 HidDevices& LinuxPlatform::hidDevices() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/QtMainScheduler.h"
 #include "platform/linux/SystemClock.h"
@@ -9,6 +10,9 @@
 #include <mutex>
 
 namespace corvane {
+
+class PointerPositionSource;
+class VirtualInputDevices;
 
 // The production services on Linux.
 class LinuxPlatform : public Platform {
@@ -42,6 +46,10 @@ class LinuxPlatform : public Platform {
   LoginItems& loginItems() override;
   HapticFeedback& hapticFeedback() override;
 
+  // The pointer position the poster and the taps read: the window system's.
+  // Replacing it is for start-up only, before the poster or taps are made.
+  void setPointerPositionSource(std::unique_ptr<PointerPositionSource> source);
+
  private:
   template <class T, class Make>
   T& lazy(std::unique_ptr<T>& slot, Make make) {
@@ -49,6 +57,9 @@ class LinuxPlatform : public Platform {
     if (!slot) slot = make();
     return *slot;
   }
+
+  VirtualInputDevices& virtualInput();
+  const PointerPositionSource* pointerPosition();
 
   SystemClock clock_;
   QtMainScheduler main_;
@@ -69,7 +80,9 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<PermissionNotifications> permissions_;
   std::unique_ptr<PowerEvents> power_;
   std::unique_ptr<SessionInfo> session_;
-  std::unique_ptr<InputIdle> idle_;
+  LinuxInputIdle idle_;
+  std::unique_ptr<PointerPositionSource> position_;
+  std::unique_ptr<VirtualInputDevices> virtualInput_;
   std::unique_ptr<HidDevices> devices_;
   std::unique_ptr<LoginItems> login_;
   std::unique_ptr<HapticFeedback> haptics_;

@@ -1,8 +1,10 @@
 #include "platform/linux/LinuxSystemTools.h"
 
 #include "platform/Workspace.h"
+#include "platform/linux/InputAccessSetup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -19,6 +21,27 @@ QStringList LinuxSystemTools::relaunchCommand(const QString& executable, const Q
                       QStringLiteral("sleep 0.4; exec \"$0\" \"$@\""), executable};
   command.append(arguments);
   return command;
+}
+
+QStringList LinuxSystemTools::grantCommand(const QString& executable, bool includeKeyboards) {
+  const QFileInfo helper(QFileInfo(executable).absolutePath() + QLatin1Char('/') +
+                         QLatin1String(InputAccessSetup::kProgramName));
+  if (!helper.isExecutable()) return {};
+  // pkexec takes the program by absolute path; its only argument is a fixed word.
+  QStringList command{QStringLiteral("pkexec"), helper.absoluteFilePath()};
+  if (includeKeyboards) command.append(QLatin1String(InputAccessSetup::kKeyboardsArgument));
+  return command;
+}
+
+bool LinuxSystemTools::grantInputAccess(bool includeKeyboards) {
+  QStringList command = grantCommand(QCoreApplication::applicationFilePath(), includeKeyboards);
+  if (command.isEmpty()) return false;
+  const QString program = command.takeFirst();
+  return QProcess::startDetached(program, command);
+}
+
+QString LinuxSystemTools::inputAccessGrantDescription(bool includeKeyboards) const {
+  return QString::fromStdString(InputAccessSetup::description(includeKeyboards));
 }
 
 bool LinuxSystemTools::relaunch() {

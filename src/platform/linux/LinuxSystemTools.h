@@ -9,14 +9,17 @@ namespace corvane {
 class Workspace;
 
 // On Linux, input access comes from device permissions (the "input" group or
-// a udev rule), not from a per-application list, so there is nothing to reset
-// and no settings page to open.
+// a udev rule), not from a per-application list, so there is nothing to reset.
+// The place where access is granted is the setup program, run through pkexec.
 class LinuxSystemTools : public SystemTools {
  public:
   explicit LinuxSystemTools(Workspace& workspace) : workspace_(workspace) {}
 
   ToolOutcome resetAccessibilityPermission(const QString& bundleIdentifier) override;
-  bool openAccessibilitySettings() override { return false; }
+  // The grant for the mice and the virtual devices (keyboards stay closed).
+  bool openAccessibilitySettings() override { return grantInputAccess(false); }
+  bool grantInputAccess(bool includeKeyboards) override;
+  QString inputAccessGrantDescription(bool includeKeyboards) const override;
   bool relaunch() override;
   bool startDetached(const QString& program, const QStringList& arguments) override;
   bool revealApplication() override;
@@ -25,6 +28,8 @@ class LinuxSystemTools : public SystemTools {
   // short delay. The path and arguments are passed as arguments of the shell,
   // never spliced into its script, so no file name can change what runs.
   static QStringList relaunchCommand(const QString& executable, const QStringList& arguments);
+  // pkexec and its arguments for the setup program beside `executable`; empty when it is not there.
+  static QStringList grantCommand(const QString& executable, bool includeKeyboards);
 
  private:
   Workspace& workspace_;

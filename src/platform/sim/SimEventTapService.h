@@ -87,6 +87,8 @@ class SimEventTapService : public EventTapService {
   bool probe() override;
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
+  void setKeyCaptureWanted(bool wanted) override { keyCaptureWanted_ = wanted; }
+  bool keyCaptureWanted() const { return keyCaptureWanted_; }
 
   // Scripting.
   void setRefusesTaps(bool refuses) { refuses_ = refuses; }
@@ -119,6 +121,7 @@ class SimEventTapService : public EventTapService {
   SimAccessibilityTrust& trust_;
   SimInputIdle& idle_;
   bool refuses_ = false;
+  bool keyCaptureWanted_ = false;
   bool refusesMonitors_ = false;
   uint64_t nextTapId_ = 1;
   MonitorId nextMonitorId_ = 1;

@@ -15,13 +15,15 @@ struct SystemToolCall {
     openAccessibilitySettings,
     relaunch,
     revealApplication,
-    startDetached
+    startDetached,
+    grantInputAccess,
   };
   double time = 0;
   Kind kind = Kind::resetAccessibilityPermission;
   QString bundleIdentifier;  // for resets
   QString program;           // for detached starts
   QStringList arguments;
+  bool includeKeyboards = false;  // for grants
 };
 
 // Records every call with its virtual time; each answers as scripted
@@ -39,6 +41,12 @@ class SimSystemTools : public SystemTools {
   bool openAccessibilitySettings() override {
     return record(SystemToolCall::Kind::openAccessibilitySettings);
   }
+  bool grantInputAccess(bool includeKeyboards) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({clock_.now(), SystemToolCall::Kind::grantInputAccess, {}, {}, {}, includeKeyboards});
+    return succeeds_;
+  }
+  QString inputAccessGrantDescription(bool) const override { return {}; }
   bool relaunch() override { return record(SystemToolCall::Kind::relaunch); }
   bool revealApplication() override { return record(SystemToolCall::Kind::revealApplication); }
   bool startDetached(const QString& program, const QStringList& arguments) override {

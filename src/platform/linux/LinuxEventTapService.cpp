@@ -1,0 +1,180 @@
+#include "platform/linux/LinuxEventTapService.h"
+
+#include "platform/PointerPositionSource.h"
+#include "platform/linux/LinuxInputIdle.h"
+#include "platform/linux/input/EvdevInputReader.h"
+#include "platform/linux/input/EvdevTranslator.h"
+#include "platform/linux/input/InputDeviceDiscovery.h"
+#include "platform/linux/input/InputPolicy.h"
+#include "platform/linux/input/LinuxEventTap.h"
+#include "platform/linux/input/TapDispatchQueue.h"
+#include "platform/linux/input/VirtualInputDevices.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace corvane {
+
+LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInputIdle& idle,
+                                           const PointerPositionSource* position,
+                                           std::chrono::steady_clock::duration deadline)
+    : output_(output),
+      idle_(idle),
+      position_(position),
+      deadline_(deadline),
+      policy_(std::make_shared<InputPolicy>()) {
+  taps_.reserve(8);
+  monitors_.reserve(8);
+}
+
+LinuxEventTapService::~LinuxEventTapService() {
+  // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
+  reader_.reset();
+  queue_.reset();
+  policy_->releaseGrabsNow();
+}
+
+void LinuxEventTapService::startReading() {
+  if (reader_) return;
+  queue_ = std::make_unique<TapDispatchQueue>([this](InputEvent& event, bool answer) { return deliver(event, answer); },
+                                              [this] { tapsTimedOut(); });
+  reader_ = std::make_unique<EvdevInputReader>(
+      EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_});
+}
+
+std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapPlacement placement,
+                                                          TapOptions options, uint64_t eventMask,
+                                                          TapCallback callback) {
+  // An active tap passes on what it lets through: without the virtual devices it could only drop input.
+  if (options == TapOptions::active && !output_.open()) return nullptr;
+  auto tap = std::make_shared<LinuxEventTap>(policy_, options, eventMask, std::move(callback));
+  if (delivering_ > 0) {
+    // A callback made it: the list holds still until the event is delivered.
+    pending_.emplace_back(tap, placement);
+    return tap;
+  }
+  place(tap, placement);
+  return tap;
+}
+
+void LinuxEventTapService::place(const std::shared_ptr<LinuxEventTap>& tap, TapPlacement placement) {
+  std::erase_if(taps_, [](const auto& weak) {
+    const auto t = weak.lock();
+    return !t || !t->isValid();
+  });
+  if (placement == TapPlacement::headInsert)
+    taps_.insert(taps_.begin(), tap);
+  else
+    taps_.push_back(tap);
+  updateMasks();
+  startReading();
+}
+
+bool LinuxEventTapService::probe() {
+  if (!output_.isOpen()) {
+    const int fd = ::open(output_.uinputPath().c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+  }
+  InputDeviceDiscovery discovery;
+  if (!discovery.isValid()) return false;
+  for (const InputDeviceInfo& device : discovery.present()) {
+    if (device.kind != InputDeviceInfo::Kind::pointer) continue;
+    const int fd = ::open(device.devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+  }
+  return true;
+}
+
+EventTapService::MonitorId LinuxEventTapService::addGlobalMonitor(uint64_t eventMask,
+                                                                  std::function<void(const InputEvent&)> handler) {
+  const MonitorId id = nextMonitorId_++;
+  monitors_.push_back({id, eventMask, std::move(handler), false});
+  updateMasks();
+  startReading();
+  return id;
+}
+
+void LinuxEventTapService::removeGlobalMonitor(MonitorId id) {
+  for (Monitor& monitor : monitors_)
+    if (monitor.id == id) monitor.removed = true;
+  if (delivering_ == 0) std::erase_if(monitors_, [](const Monitor& m) { return m.removed; });
+  updateMasks();
+}
+
+void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
+  if (policy_->keyboardsWanted.exchange(wanted) != wanted) policy_->wake();
+}
+
+void LinuxEventTapService::updateMasks() {
+  uint64_t active = 0, watched = 0;
+  for (const auto& weak : taps_)
+    if (const auto tap = weak.lock(); tap && tap->isValid())
+      (tap->options() == TapOptions::active ? active : watched) |= tap->mask();
+  for (const Monitor& monitor : monitors_)
+    if (!monitor.removed) watched |= monitor.mask;
+  policy_->activeMask.store(active, std::memory_order_release);
+  policy_->watchMask.store(watched, std::memory_order_release);
+}
+
+TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
+  const EventType type = event.type();
+  // Where the window system does not tell the position, the event lies nowhere.
+  const std::optional<QPointF> at = position_ ? position_->pointerPosition() : std::nullopt;
+  event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
+  const uint64_t bit = eventMaskBit(type);
+  TapVerdict verdict = TapVerdict::pass;
+  ++delivering_;
+  for (size_t i = 0; i < taps_.size(); ++i) {
+    const auto tap = taps_[i].lock();
+    if (!tap || !tap->isValid() || !tap->isEnabled() || !(tap->mask() & bit)) continue;
+    if (tap->options() == TapOptions::listenOnly || !answer) {
+      // Listen-only taps, and active taps on input they cannot change, see a copy.
+      if (tap->options() == TapOptions::active) continue;
+      InputEvent copy = event;
+      tap->call(type, copy);
+      continue;
+    }
+    if (tap->call(type, event) == TapVerdict::swallow) {
+      verdict = TapVerdict::swallow;
+      break;
+    }
+  }
+  if (verdict == TapVerdict::pass) {
+    const uint64_t outBit = eventMaskBit(event.type());
+    const MonitorId last = nextMonitorId_;
+    for (size_t i = 0; i < monitors_.size(); ++i) {
+      Monitor& monitor = monitors_[i];
+      if (monitor.id < last && !monitor.removed && (monitor.mask & outBit)) monitor.handler(event);
+    }
+  }
+  if (--delivering_ == 0) {
+    std::erase_if(monitors_, [](const Monitor& m) { return m.removed; });
+    for (auto& [tap, placement] : pending_) place(tap, placement);
+    pending_.clear();
+  }
+  return verdict;
+}
+
+void LinuxEventTapService::tapsTimedOut() {
+  // As the window server does: the taps are disabled, then told.
+  std::vector<std::shared_ptr<LinuxEventTap>> told;
+  for (const auto& weak : taps_) {
+    const auto tap = weak.lock();
+    if (!tap || !tap->isValid() || tap->options() != TapOptions::active) continue;
+    if (!tap->isSwitchedOn()) continue;
+    tap->setEnabled(false);
+    told.push_back(tap);
+  }
+  policy_->timedOut.store(false, std::memory_order_release);
+  policy_->wake();
+  for (const auto& tap : told) {
+    InputEvent note(EventType::tapDisabledByTimeout);
+    tap->call(EventType::tapDisabledByTimeout, note);
+  }
+}
+
+}  // namespace corvane

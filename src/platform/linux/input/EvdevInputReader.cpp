@@ -1,0 +1,249 @@
+#include "platform/linux/input/EvdevInputReader.h"
+
+#include "platform/linux/LinuxInputIdle.h"
+#include "platform/linux/input/InputPolicy.h"
+#include "platform/linux/input/VirtualInputDevices.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace corvane {
+
+namespace {
+constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
+}
+
+EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
+  devices_.resize(kMaxDevices);
+  for (const InputDeviceInfo& info : discovery_.present()) add(info);
+  resolveSourceIds();
+  thread_ = std::thread([this] { run(); });
+}
+
+EvdevInputReader::~EvdevInputReader() {
+  stopping_.store(true);
+  parts_.policy.wake();
+  parts_.queue.stop();  // a frame waiting for the main thread goes on at once
+  if (thread_.joinable()) thread_.join();
+  // The thread is gone: the devices are ours alone now.
+  bool hadGrab = false;
+  while (!parts_.policy.beginChange()) std::this_thread::yield();
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    if (!devices_[i]) continue;
+    hadGrab = hadGrab || devices_[i]->isGrabbed();
+    parts_.policy.publishGrab(int(i), -1);
+    std::lock_guard lock(listMutex_);
+    devices_[i].reset();
+  }
+  parts_.policy.endChange();
+  if (hadGrab) parts_.output.releaseAll();
+}
+
+std::vector<InputDeviceInfo> EvdevInputReader::devices() const {
+  std::lock_guard lock(listMutex_);
+  std::vector<InputDeviceInfo> list;
+  for (const auto& device : devices_) {
+    if (!device) continue;
+    InputDeviceInfo info = device->info();
+    info.sourceId = device->state().sourceId;
+    list.push_back(std::move(info));
+  }
+  return list;
+}
+
+void EvdevInputReader::add(const InputDeviceInfo& info) {
+  for (const auto& device : devices_)
+    if (device && device->info().syspath == info.syspath) return;
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    if (devices_[i]) continue;
+    std::unique_ptr<EvdevDevice> device = EvdevDevice::open(info);
+    if (!device) return;  // not readable by this user: left alone
+    std::lock_guard lock(listMutex_);
+    devices_[i] = std::move(device);
+    return;
+  }
+}
+
+void EvdevInputReader::remove(size_t index) {
+  // Unlisted and closed while no release runs, so none touches a reused descriptor.
+  while (!parts_.policy.beginChange()) std::this_thread::yield();
+  parts_.policy.publishGrab(int(index), -1);
+  const bool wasGrabbed = devices_[index]->isGrabbed();
+  {
+    std::lock_guard lock(listMutex_);
+    devices_[index].reset();
+  }
+  parts_.policy.endChange();
+  if (wasGrabbed) {
+    grabbed_.fetch_sub(1);
+    // A button held on the vanished device would stay down on the virtual one.
+    parts_.output.releaseAll();
+  }
+  translator_.reset();
+}
+
+void EvdevInputReader::resolveSourceIds() {
+  // A keypad or keyboard interface of a mouse speaks for the mouse, so its keys
+  // are known to come from that device.
+  std::lock_guard lock(listMutex_);
+  for (const auto& device : devices_) {
+    if (!device) continue;
+    uint64_t id = device->info().sourceId;
+    if (device->info().kind == InputDeviceInfo::Kind::keyboard && !device->info().physicalDevice.empty()) {
+      for (const auto& other : devices_)
+        if (other && other->info().kind == InputDeviceInfo::Kind::pointer &&
+            other->info().physicalDevice == device->info().physicalDevice) {
+          id = other->info().sourceId;
+          break;
+        }
+    }
+    device->state().sourceId = id;
+  }
+}
+
+void EvdevInputReader::applyPolicy() {
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i]) applyPolicy(i);
+}
+
+void EvdevInputReader::applyPolicy(size_t index) {
+  if (!parts_.policy.beginChange()) return;  // a release runs: it wakes this thread when done
+  changeGrab(index);
+  parts_.policy.endChange();
+}
+
+void EvdevInputReader::changeGrab(size_t index) {
+  EvdevDevice& device = *devices_[index];
+  auto wanted = [&] {
+    return device.info().kind == InputDeviceInfo::Kind::pointer ? parts_.policy.grabsPointers()
+                                                                 : parts_.policy.grabsKeyboards();
+  };
+  auto letGo = [&] {
+    parts_.policy.publishGrab(int(index), -1);
+    device.ungrab();
+    grabbed_.fetch_sub(1);
+    // What passed on through the virtual devices and is still held must not stay down.
+    parts_.output.releaseAll();
+  };
+  // Given back meanwhile from another thread (a tap disabled, the crash handler).
+  if (device.isGrabbed() && device.grabGeneration() != parts_.policy.releases()) letGo();
+  if (wanted() && !device.isGrabbed()) {
+    // A key held now would never be released on the desktop: wait for its release.
+    if (device.holdsKeys()) return;
+    if (!device.grab(parts_.policy.releases())) return;
+    parts_.policy.publishGrab(int(index), device.fd());
+    grabbed_.fetch_add(1);
+  }
+  if (!wanted() && device.isGrabbed()) letGo();
+}
+
+void EvdevInputReader::run() {
+  pollfd fds[kMaxDevices + 2];
+  size_t owners[kMaxDevices + 2];
+  while (!stopping_.load()) {
+    applyPolicy();
+    size_t n = 0;
+    fds[n++] = {parts_.policy.wakeFd(), POLLIN, 0};
+    const bool monitored = discovery_.monitorFd() >= 0;
+    if (monitored) fds[n++] = {discovery_.monitorFd(), POLLIN, 0};
+    const size_t first = n;
+    for (size_t i = 0; i < devices_.size(); ++i) {
+      if (!devices_[i]) continue;
+      owners[n] = i;
+      fds[n++] = {devices_[i]->fd(), POLLIN, 0};
+    }
+    if (::poll(fds, nfds_t(n), -1) < 0) continue;  // EINTR
+    if (stopping_.load()) break;
+    if (fds[0].revents & POLLIN) {
+      uint64_t counter;
+      [[maybe_unused]] const ssize_t r = ::read(parts_.policy.wakeFd(), &counter, sizeof counter);
+    }
+    if (monitored && (fds[1].revents & POLLIN)) {
+      while (auto change = discovery_.receive()) {
+        if (change->added && change->device) {
+          add(*change->device);
+        } else if (!change->added) {
+          for (size_t i = 0; i < devices_.size(); ++i)
+            if (devices_[i] && devices_[i]->info().syspath == change->syspath) remove(i);
+        }
+        resolveSourceIds();
+      }
+    }
+    for (size_t k = first; k < n; ++k) {
+      const size_t index = owners[k];
+      if (!devices_[index] || !fds[k].revents) continue;
+      EvdevDevice& device = *devices_[index];
+      const auto result = device.read([&](std::span<const input_event> frame) { processFrame(device, frame); });
+      if (result == EvdevDevice::ReadResult::gone || (fds[k].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+        remove(index);
+        resolveSourceIds();
+      } else if (!device.isGrabbed()) {
+        applyPolicy(index);  // a grab that waited for a key's release
+      }
+    }
+  }
+}
+
+void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_event> frame) {
+  if (frame.empty()) return;
+  const bool grabbed = device.isGrabbed();
+  const uint64_t watched = parts_.policy.watchMask.load(std::memory_order_acquire);
+  const uint64_t taken = grabbed ? parts_.policy.activeMask.load(std::memory_order_acquire) | watched : watched;
+  const uint64_t timestamp =
+      uint64_t(frame.front().input_event_sec) * 1000000000ull + uint64_t(frame.front().input_event_usec) * 1000ull;
+  // The location is the main thread's to fill in, from the window system.
+  translator_.translate(frame, device.state(), EvdevTranslator::kUnknownLocation, timestamp, frame_);
+
+  bool seen = false;
+  for (int i = 0; i < frame_.count; ++i) {
+    const EventType type = frame_.events[size_t(i)].type();
+    parts_.idle.noteEvent(type);
+    seen = seen || (eventMaskBit(type) & taken);
+  }
+
+  if (!grabbed) {
+    if (!seen) return;
+    for (int i = 0; i < frame_.count; ++i)
+      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched) parts_.queue.deliverLater(frame_.events[size_t(i)]);
+    return;
+  }
+  if (!seen) {
+    parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    return;
+  }
+  for (int i = 0; i < frame_.count; ++i) originals_[size_t(i)] = frame_.events[size_t(i)];
+  const auto result = parts_.queue.deliverAndWait(std::span(frame_.events.data(), size_t(frame_.count)),
+                                                  std::span(verdicts_.data(), size_t(frame_.count)),
+                                                  parts_.deadline);
+  if (result == TapDispatchQueue::Result::answered) {
+    writeAnswered(device, frame);
+    return;
+  }
+  // Unanswered: the frame goes on as the device sent it.
+  parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+  if (result == TapDispatchQueue::Result::timedOut) {
+    // Input goes native until the main thread has told the taps and they are enabled again.
+    parts_.policy.timedOut.store(true, std::memory_order_release);
+    parts_.queue.noteTimeout();
+    applyPolicy();
+  }
+}
+
+void EvdevInputReader::writeAnswered(EvdevDevice& device, std::span<const input_event> frame) {
+  std::array<bool, TranslatedFrame::kMaxEvents> changed{};
+  for (int i = 0; i < frame_.count; ++i) {
+    // The location the main thread filled in is not a change.
+    InputEvent answered = frame_.events[size_t(i)];
+    answered.setLocation(originals_[size_t(i)].location());
+    changed[size_t(i)] = !(answered == originals_[size_t(i)]);
+  }
+  parts_.output.compose([&](UinputEncoder& encoder, EncodedEvents& out) {
+    encoder.appendAnswered(frame, frame_, std::span(changed.data(), size_t(frame_.count)),
+                           std::span(verdicts_.data(), size_t(frame_.count)), device.state().hiResWheel,
+                           device.state().hiResHWheel, out);
+  });
+}
+
+}  // namespace corvane

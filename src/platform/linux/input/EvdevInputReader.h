@@ -1,0 +1,73 @@
+#pragma once
+// The input thread: reads every mouse and keyboard found, follows hot-plug,
+// grabs and lets go as the policy says, translates each frame, hands it to the
+// taps on the main thread (waiting at most the deadline when the device is
+// grabbed) and writes what passes to the virtual devices.
+
+#include "platform/linux/input/EvdevDevice.h"
+#include "platform/linux/input/EvdevTranslator.h"
+#include "platform/linux/input/InputDeviceDiscovery.h"
+#include "platform/linux/input/TapDispatchQueue.h"
+#include "platform/linux/input/UinputEncoder.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvane {
+
+class InputPolicy;
+class LinuxInputIdle;
+class VirtualInputDevices;
+
+class EvdevInputReader {
+ public:
+  struct Parts {
+    InputPolicy& policy;
+    TapDispatchQueue& queue;
+    VirtualInputDevices& output;
+    LinuxInputIdle& idle;
+    std::chrono::steady_clock::duration deadline;
+  };
+
+  explicit EvdevInputReader(Parts parts);
+  // Stops the thread, gives every grab back and lets go of what the virtual devices hold.
+  ~EvdevInputReader();
+  EvdevInputReader(const EvdevInputReader&) = delete;
+  EvdevInputReader& operator=(const EvdevInputReader&) = delete;
+
+  // The devices read now (their source ids), for tests and reports. Any thread.
+  std::vector<InputDeviceInfo> devices() const;
+  int grabbedCount() const { return grabbed_.load(); }
+  // The work of one frame, on the calling thread (the benchmark's entry).
+  void processFrame(EvdevDevice& device, std::span<const input_event> frame);
+
+ private:
+  void run();
+  void add(const InputDeviceInfo& info);
+  void remove(size_t index);
+  void applyPolicy();
+  void applyPolicy(size_t index);
+  void changeGrab(size_t index);
+  void resolveSourceIds();
+  void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
+
+  Parts parts_;
+  InputDeviceDiscovery discovery_;
+  EvdevTranslator translator_;
+  std::vector<std::unique_ptr<EvdevDevice>> devices_;  // slot i publishes its grab in slot i
+  std::atomic<int> grabbed_{0};
+  mutable std::mutex listMutex_;  // guards devices_ against devices() from other threads
+  std::atomic<bool> stopping_{false};
+
+  // Per-frame scratch, reused: nothing is allocated per frame.
+  TranslatedFrame frame_;
+  std::array<InputEvent, TranslatedFrame::kMaxEvents> originals_;
+  std::array<TapVerdict, TranslatedFrame::kMaxEvents> verdicts_{};
+  std::thread thread_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,61 @@
+#pragma once
+// What the input thread should grab and hand to the taps, shared between the
+// tap service, its taps (any thread, the crash handler included) and the input
+// thread. Everything here is lock-free, and giving the grabs back is
+// async-signal-safe.
+
+#include <atomic>
+#include <cstdint>
+
+namespace corvane {
+
+class InputPolicy {
+ public:
+  static constexpr int kMaxDevices = 64;
+
+  InputPolicy();
+  ~InputPolicy();
+  InputPolicy(const InputPolicy&) = delete;
+  InputPolicy& operator=(const InputPolicy&) = delete;
+
+  // Enabled active taps; the pointers are grabbed while there is one and the
+  // taps have not timed out.
+  std::atomic<int> enabledActiveTaps{0};
+  // The taps missed a deadline: nothing is grabbed until the main thread has told them.
+  std::atomic<bool> timedOut{false};
+  // A keyboard feature needs key presses it can change or drop.
+  std::atomic<bool> keyboardsWanted{false};
+  // Event types the active taps take, and the types watched (listen-only taps, monitors).
+  std::atomic<uint64_t> activeMask{0};
+  std::atomic<uint64_t> watchMask{0};
+
+  bool grabsPointers() const {
+    return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);
+  }
+  bool grabsKeyboards() const { return grabsPointers() && keyboardsWanted.load(std::memory_order_acquire); }
+
+  // Counts releaseGrabsNow() calls: a grab older than the last one is gone.
+  uint32_t releases() const { return releases_.load(std::memory_order_acquire); }
+  // The input thread lists the descriptor of each grabbed device here.
+  void publishGrab(int slot, int fd) { grabbed_[slot].store(fd, std::memory_order_release); }
+  // The input thread changes grabs only between these two calls, and not at
+  // all while a release runs (beginChange() is then false: it tries again when
+  // the release wakes it). So a release never misses a grab half made, nor
+  // returns while the input thread is still giving one back.
+  bool beginChange();
+  void endChange() { changing_.store(false, std::memory_order_seq_cst); }
+  // Async-signal-safe: gives every grab back now and wakes the input thread.
+  void releaseGrabsNow() const;
+  // Async-signal-safe: the input thread looks at the policy again.
+  void wake() const;
+  int wakeFd() const { return wakeFd_; }
+
+ private:
+  std::atomic<int> grabbed_[kMaxDevices];
+  mutable std::atomic<uint32_t> releases_{0};
+  std::atomic<bool> changing_{false};
+  mutable std::atomic<int> releasing_{0};
+  int wakeFd_ = -1;
+};
+
+}  // namespace corvane

@@ -1,0 +1,33 @@
+#include "platform/linux/input/LinuxEventTap.h"
+
+#include "platform/linux/input/InputPolicy.h"
+
+namespace corvane {
+
+void LinuxEventTap::setEnabled(bool enabled) {
+  if (!valid_.load(std::memory_order_acquire)) return;
+  if (enabled_.exchange(enabled, std::memory_order_acq_rel) == enabled) return;
+  if (options_ == TapOptions::active) {
+    if (enabled) {
+      policy_->enabledActiveTaps.fetch_add(1, std::memory_order_acq_rel);
+    } else if (policy_->enabledActiveTaps.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      // The last one: input goes back to the desktop now, not when the input thread next looks.
+      policy_->releaseGrabsNow();
+      return;
+    }
+  }
+  policy_->wake();
+}
+
+bool LinuxEventTap::isEnabled() const {
+  if (!enabled_.load(std::memory_order_acquire)) return false;
+  // Timed out taps read as disabled until the main thread has told them.
+  return options_ != TapOptions::active || !policy_->timedOut.load(std::memory_order_acquire);
+}
+
+void LinuxEventTap::invalidate() {
+  setEnabled(false);
+  valid_.store(false, std::memory_order_release);
+}
+
+}  // namespace corvane

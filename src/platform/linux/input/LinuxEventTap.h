@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/EventTapService.h"
+
+#include <atomic>
+#include <memory>
+
+namespace corvane {
+
+class InputPolicy;
+
+// One tap of the Linux tap service. Enabling and disabling only touch the
+// shared policy's atomics, so they work from any thread; disabling the last
+// enabled active tap gives the grabs back at once, async-signal-safe.
+class LinuxEventTap : public EventTap {
+ public:
+  LinuxEventTap(std::shared_ptr<InputPolicy> policy, TapOptions options, uint64_t mask, TapCallback callback)
+      : policy_(std::move(policy)), options_(options), mask_(mask), callback_(std::move(callback)) {}
+  ~LinuxEventTap() override { invalidate(); }
+
+  void setEnabled(bool enabled) override;
+  bool isEnabled() const override;
+  bool isValid() const override { return valid_.load(std::memory_order_acquire); }
+  void invalidate() override;
+
+  // Enabled by its owner, whatever a time-out says.
+  bool isSwitchedOn() const { return enabled_.load(std::memory_order_acquire); }
+  TapOptions options() const { return options_; }
+  uint64_t mask() const { return mask_; }
+  // Main thread: the tap's callback.
+  TapVerdict call(EventType type, InputEvent& event) { return callback_(type, event); }
+
+ private:
+  std::shared_ptr<InputPolicy> policy_;
+  TapOptions options_;
+  uint64_t mask_;
+  TapCallback callback_;
+  std::atomic<bool> enabled_{false};
+  std::atomic<bool> valid_{true};
+};
+
+}  // namespace corvane

@@ -1,0 +1,253 @@
+// The evdev backend on fake devices: discovery, grabs, what passes, what is
+// swallowed or changed, hot-plug, the deadline.
+#include "InputDevicesFixture.h"
+
+#include "platform/linux/input/EvdevKeyTable.h"
+
+#include <QThread>
+
+#include <cmath>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// A tap that records what it sees and answers with `verdict`.
+struct Recorder {
+  std::vector<InputEvent> seen;
+  std::function<TapVerdict(EventType, InputEvent&)> answer = [](EventType, InputEvent&) { return TapVerdict::pass; };
+  TapCallback callback() {
+    return [this](EventType type, InputEvent& event) {
+      seen.push_back(event);
+      return answer(type, event);
+    };
+  }
+};
+
+constexpr uint64_t kAll = ~uint64_t(0);
+
+}  // namespace
+
+TEST_F(InputDevicesTest, ReadsMiceAndKeyboardsButNeverItsOwnVirtualDevices) {
+  const int mouse = fake.add({});
+  FakeDeviceSpec own;
+  own.name = VirtualInputDevices::kPointerName;
+  const int ownPointer = fake.add(own);
+  FakeDeviceSpec keypad;
+  keypad.name = "Fake Mouse Keypad";
+  keypad.mouse = false;
+  keypad.keyboard = true;
+  keypad.usbParent = "usb1/1-1";
+  FakeDeviceSpec gamingMouse;
+  gamingMouse.usbParent = "usb1/1-1";
+  const int shared = fake.add(gamingMouse);
+  const int pad = fake.add(keypad);
+  makeService();
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::listenOnly, kAll,
+                                recorder.callback());
+  ASSERT_TRUE(tap);
+  ASSERT_TRUE(waitFor([&] { return reads(mouse) && reads(shared); }));
+  EXPECT_FALSE(reads(ownPointer));
+  // The keypad's keys carry the id of the mouse it belongs to, the id the device list uses.
+  EXPECT_FALSE(reads(pad));
+  EXPECT_EQ(readIds(), (std::vector<uint64_t>{uint64_t(mouse), uint64_t(shared), uint64_t(shared)}));
+
+  tap->setEnabled(true);
+  fake.send(mouse, {ev(EV_REL, REL_X, 2)});
+  fake.send(pad, {ev(EV_KEY, KEY_1, 1)});
+  ASSERT_TRUE(waitFor([&] { return recorder.seen.size() == 2; }));
+  EXPECT_EQ(recorder.seen[0].sourceDeviceId(), uint64_t(mouse));
+  // No window system tells the position: the event lies nowhere, not at a guessed point.
+  EXPECT_EQ(recorder.seen[0].location(), EvdevTranslator::kUnknownLocation);
+  EXPECT_EQ(recorder.seen[1].type(), EventType::keyDown);
+  EXPECT_EQ(recorder.seen[1].sourceDeviceId(), uint64_t(shared));
+  // Listen-only taps never take a device away from the desktop.
+  EXPECT_FALSE(fake.isGrabbed(mouse));
+}
+
+TEST_F(InputDevicesTest, GrabsOnlyWhileAnActiveTapIsEnabledAndLetsGoInsideDisable) {
+  const int mouse = fake.add({});
+  makeService();
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  ASSERT_TRUE(tap);
+  ASSERT_TRUE(waitFor([&] { return reads(mouse); }));
+  EXPECT_FALSE(fake.isGrabbed(mouse));
+
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  tap->setEnabled(false);
+  // Given back before setEnabled returns, without the input thread's help.
+  EXPECT_FALSE(fake.isGrabbed(mouse));
+
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  tap->invalidate();
+  EXPECT_FALSE(fake.isGrabbed(mouse));
+  EXPECT_FALSE(tap->isEnabled());
+}
+
+class WithoutUinputTest : public InputDevicesTest {
+ protected:
+  WithoutUinputTest() : InputDevicesTest(false) {}
+};
+
+TEST_F(WithoutUinputTest, NoActiveTapIsMadeAndTheProbeFailsUntilTheVirtualDevicesCanBeMade) {
+  fake.add({});
+  makeService();
+  EXPECT_FALSE(service->probe());
+  EXPECT_FALSE(service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                  [](EventType, InputEvent&) { return TapVerdict::pass; }));
+  fake.addUinput();
+  EXPECT_TRUE(service->probe());
+}
+
+TEST_F(InputDevicesTest, PassedFramesGoOutAsSentSwallowedOnesNotAndChangedOnesChanged) {
+  const int mouse = fake.add({});
+  makeService();
+  Recorder recorder;
+  recorder.answer = [](EventType type, InputEvent& event) {
+    if (type == EventType::otherMouseDown || type == EventType::otherMouseUp) return TapVerdict::swallow;
+    if (type == EventType::mouseMoved) event.setDoubleField(EventField::mouseEventDeltaX, 10.0);
+    return TapVerdict::pass;
+  };
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // A left click with its scan codes: the scan codes stay behind, the rest as it came.
+  fake.send(mouse, {ev(EV_MSC, MSC_SCAN, 90001), ev(EV_KEY, BTN_LEFT, 1)});
+  fake.send(mouse, {ev(EV_MSC, MSC_SCAN, 90001), ev(EV_KEY, BTN_LEFT, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().size() == 4; }));
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_KEY, BTN_LEFT, 0}, kSyn}));
+
+  // The back button is swallowed; the wheel in the same frame still passes.
+  fake.clearOutput();
+  fake.send(mouse, {ev(EV_KEY, BTN_SIDE, 1), ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
+  fake.send(mouse, {ev(EV_KEY, BTN_SIDE, 0)});
+  fake.send(mouse, {ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) != 0; }));
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_REL, REL_WHEEL, 1},
+                             {EV_REL, REL_WHEEL_HI_RES, 120},
+                             kSyn,
+                             {EV_REL, REL_X, 10},
+                             {EV_REL, REL_Y, 1},
+                             kSyn}));
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_KEY, BTN_SIDE), 0);
+}
+
+TEST_F(InputDevicesTest, LegacyWheelsGainTheirHiResTwin) {
+  FakeDeviceSpec legacy;
+  legacy.hiResWheel = false;
+  const int mouse = fake.add(legacy);
+  makeService();
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [](EventType, InputEvent&) { return TapVerdict::pass; });
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  fake.send(mouse, {ev(EV_REL, REL_WHEEL, -1)});
+  fake.send(mouse, {ev(EV_REL, REL_HWHEEL, 2)});
+  ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().size() == 6; }));
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_REL, REL_WHEEL, -1},
+                             {EV_REL, REL_WHEEL_HI_RES, -120},
+                             kSyn,
+                             {EV_REL, REL_HWHEEL, 2},
+                             {EV_REL, REL_HWHEEL_HI_RES, 240},
+                             kSyn}));
+}
+
+TEST_F(InputDevicesTest, FollowsHotPlugAndLetsGoOfWhatAnUnpluggedMouseHeld) {
+  const int first = fake.add({});
+  makeService();
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(first); }));
+
+  const int second = fake.add({});
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(second); }));
+  fake.send(second, {ev(EV_KEY, BTN_MIDDLE, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_KEY, BTN_MIDDLE) == 1; }));
+
+  // Unplugged with the middle button down: the virtual pointer lets go of it.
+  fake.remove(second);
+  ASSERT_TRUE(waitFor([&] { return !reads(second); }));
+  ASSERT_TRUE(waitFor([&] { return plain(fake.pointerOutput()).size() >= 4; }));
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_MIDDLE, 1}, kSyn, {EV_KEY, BTN_MIDDLE, 0}, kSyn}));
+  EXPECT_TRUE(reads(first));
+  EXPECT_EQ(grabs(), 1);
+}
+
+TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  std::vector<EventType> types;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [&](EventType type, InputEvent&) {
+                                  types.push_back(type);
+                                  return TapVerdict::swallow;
+                                });
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The main thread does not turn: the click goes out unchanged, and the grab is given back.
+  fake.send(mouse, {ev(EV_KEY, BTN_RIGHT, 1)});
+  QElapsedTimer timer;
+  timer.start();
+  while ((fake.isGrabbed(mouse) || fake.pointerOutput().size() < 4) && timer.elapsed() < 5000)
+    QThread::yieldCurrentThread();
+  EXPECT_FALSE(fake.isGrabbed(mouse));
+  // The press, and its release on the virtual pointer when the grab ended, since
+  // the desktop now hears the real button's release from the mouse itself.
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_RIGHT, 1}, kSyn, {EV_KEY, BTN_RIGHT, 0}, kSyn}));
+  EXPECT_FALSE(tap->isEnabled());
+
+  // When it turns, the tap hears of the time-out, never of the late click.
+  ASSERT_TRUE(waitFor([&] { return !types.empty(); }));
+  EXPECT_EQ(types, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
+  EXPECT_FALSE(tap->isEnabled());
+  // Enabled again while the button is still down, it waits for the release
+  // (which the desktop sees itself) and grabs after it.
+  tap->setEnabled(true);
+  fake.send(mouse, {ev(EV_KEY, BTN_RIGHT, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  EXPECT_EQ(fake.pointerOutput().size(), 4u);
+}
+
+TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {
+  const int mouse = fake.add({});
+  makeService();
+  LinuxEventPoster poster(output, nullptr);
+  EXPECT_FALSE(poster.pointerLocation());  // no window system: never guessed
+  InputEvent shortcut(EventType::keyDown, {}, EventFlags::command);
+  shortcut.setIntegerField(EventField::keyboardEventKeycode, 9);  // V
+  poster.postToProcess(42, shortcut);
+  ASSERT_TRUE(waitFor([&] { return !fake.keyboardOutput().empty(); }));
+  EXPECT_EQ(plain(fake.keyboardOutput()), (std::vector<Ev>{{EV_KEY, KEY_LEFTMETA, 1},
+                                                            kSyn,
+                                                            {EV_KEY, KEY_V, 1},
+                                                            kSyn,
+                                                            {EV_KEY, KEY_LEFTMETA, 0},
+                                                            kSyn}));
+  EXPECT_EQ(fake.createdDevices(), (std::vector<std::string>{VirtualInputDevices::kPointerName,
+                                                             VirtualInputDevices::kKeyboardName}));
+
+  EXPECT_TRUE(std::isinf(idle.secondsSinceLastEvent(EventType::mouseMoved)));
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::listenOnly, 0,
+                                [](EventType, InputEvent&) { return TapVerdict::pass; });
+  ASSERT_TRUE(waitFor([&] { return reads(mouse); }));
+  fake.send(mouse, {ev(EV_REL, REL_Y, 1)});
+  ASSERT_TRUE(waitFor([&] { return !std::isinf(idle.secondsSinceLastEvent(EventType::mouseMoved)); }));
+  EXPECT_LT(idle.secondsSinceLastEvent(EventType::mouseMoved), 5.0);
+  EXPECT_TRUE(std::isinf(idle.secondsSinceLastEvent(EventType::scrollWheel)));
+}
