@@ -120,8 +120,9 @@ ScrollSettingsView::ScrollSettingsView(SettingsStore& settings, MainScheduler& s
   setObjectName(QStringLiteral("scrollSettingsView"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
-  // It scrolls without showing indicators.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A bar shows only when the pane is taller than the window, so that every control stays
+  // reachable without a wheel.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
 

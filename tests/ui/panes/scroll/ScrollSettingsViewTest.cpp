@@ -163,7 +163,7 @@ TEST_F(ScrollSettingsViewTest, TheWindowShowsThePaneForTheScrollTab) {
   ASSERT_NE(pane, nullptr);
   EXPECT_TRUE(pane->isVisible());
   EXPECT_TRUE(pane->studio()->isVisible());
-  EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   // Even in the smallest window the pane is cut at no side: it only scrolls up and down.
   QWidget* window = controller.window();
   window->resize(window->minimumSize());
