@@ -46,6 +46,25 @@ timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitiz
 timed "tsan test" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=ignore
 
+# Stress: each threaded test over and over, then again pinned to one core, where
+# the threads interleave differently.
+stress_repeat=${STRESS_REPEAT:-20}
+stress_log="$root/build-tsan/thread-stress.log"
+echo "== thread stress: tests named *Threaded*, ${stress_repeat} times on all cores and on one"
+stress() {
+for program in "$root"/build-tsan/tests/tests_*; do
+  [[ -f $program && -x $program && $program != *.* ]] || continue
+  for pin in "" "taskset -c 0"; do
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $pin "$program" --gtest_filter='*Threaded*' \
+      --gtest_repeat="$stress_repeat" --gtest_brief=1 >"$stress_log" 2>&1 || {
+      tail -n 80 "$stress_log"
+      echo "thread stress failed: ${pin:+$pin }$program"
+      exit 1
+    }
+  done
+done
+}
+timed "tsan stress" stress
 echo "== stage times"
 printf '%s\n' "${timings[@]}"
 echo "== all tests passed in ${SECONDS} s"

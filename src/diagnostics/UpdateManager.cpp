@@ -20,7 +20,11 @@ UpdateManager::UpdateManager(Environment environment, QObject* parent)
   }
 }
 
-UpdateManager::~UpdateManager() = default;
+UpdateManager::~UpdateManager() {
+  // A staging job under way finishes (and posts its outcome, which never runs)
+  // while the manager is still whole; waiting ones are dropped.
+  if (stagingQueue_) stagingQueue_->shutdown();
+}
 
 UpdateManager& UpdateManager::shared() {
   static UpdateManager* manager = new UpdateManager({Platform::current(),

@@ -48,7 +48,10 @@ ActionExecutor::ActionExecutor(Platform& platform, EngineServices& services, QOb
       dockAvailable_(platform.dockNotifier().isAvailable()),
       scriptsAvailable_(platform.scriptRunner().isAvailable()) {}
 
-ActionExecutor::~ActionExecutor() = default;
+ActionExecutor::~ActionExecutor() {
+  // Waiting scripts are dropped; a running one finishes before the members go.
+  scriptQueue_->shutdown();
+}
 
 ActionExecutor& ActionExecutor::shared() {
   static ActionExecutor instance(Platform::current(), EngineServices::shared());

@@ -45,9 +45,13 @@ EventTapLivenessMonitor::EventTapLivenessMonitor(Platform& platform, std::unique
       queue_(queue ? std::move(queue) : platform.makeWorkQueue(QStringLiteral("com.corvane.tap-liveness"))) {}
 
 EventTapLivenessMonitor::~EventTapLivenessMonitor() {
-  // Drops waiting ticks and waits for a running one before the members go.
-  queue_.reset();
-  alive_.reset();
+  {
+    std::lock_guard lock(mutex_);
+    state_.dead = true;
+  }
+  // Drops waiting ticks and waits for a running one; the queue itself stays
+  // reachable for that tick until the members go.
+  queue_->shutdown();
 }
 
 EventTapLivenessMonitor& EventTapLivenessMonitor::shared() {
@@ -71,10 +75,7 @@ void EventTapLivenessMonitor::attach(std::shared_ptr<EventTap> tap) {
     // A fresh tap gets the full threshold before it can lag.
     state_.lastCallbackUptimeNanos = uptimeNanos();
   }
-  std::weak_ptr<Alive> alive = alive_;
-  queue_->async([this, alive] {
-    if (alive.lock()) startTimerOnQueue();
-  });
+  queue_->async([this] { startTimerOnQueue(); });
 }
 
 void EventTapLivenessMonitor::detach() {
@@ -84,10 +85,7 @@ void EventTapLivenessMonitor::detach() {
     released = std::move(state_.tap);
     state_.tap.reset();
   }
-  std::weak_ptr<Alive> alive = alive_;
-  queue_->async([this, alive] {
-    if (alive.lock()) stopTimerOnQueue();
-  });
+  queue_->async([this] { stopTimerOnQueue(); });
 }
 
 void EventTapLivenessMonitor::heartbeat() {
@@ -113,10 +111,7 @@ uint64_t EventTapLivenessMonitor::tickCount() const {
 void EventTapLivenessMonitor::startTimerOnQueue() {
   stopTimerOnQueue();
   consecutiveStallTicks_ = 0;
-  std::weak_ptr<Alive> alive = alive_;
-  timer_ = queue_->repeatEvery(tickInterval_, [this, alive] {
-    if (alive.lock()) evaluate();
-  });
+  timer_ = queue_->repeatEvery(tickInterval_, [this] { evaluate(); });
 }
 
 void EventTapLivenessMonitor::stopTimerOnQueue() {
@@ -131,6 +126,7 @@ void EventTapLivenessMonitor::evaluate() {
   uint64_t last = 0;
   {
     std::lock_guard lock(mutex_);
+    if (state_.dead) return;
     tap = state_.tap;
     last = state_.lastCallbackUptimeNanos;
   }

@@ -79,8 +79,8 @@ class EventTapLivenessMonitor {
   struct State {
     std::shared_ptr<EventTap> tap;
     uint64_t lastCallbackUptimeNanos = 0;
+    bool dead = false;  // the monitor is going away: a running tick does nothing more
   };
-  struct Alive {};
 
   uint64_t uptimeNanos() const;
   void startTimerOnQueue();
@@ -111,7 +111,6 @@ class EventTapLivenessMonitor {
   // Main thread only.
   FailureHandler failureHandler_;
   QObject context_;  // failure reports never run after the monitor is gone
-  std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
 };
 
 }  // namespace corvane

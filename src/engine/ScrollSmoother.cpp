@@ -48,8 +48,14 @@ ScrollSmoother::ScrollSmoother(SettingsStore& settings, Platform& platform)
       displayLink_(platform.displayLinkFactory().create([this] { displayLinkFired(); })) {}
 
 ScrollSmoother::~ScrollSmoother() {
-  stopDisplayLink();
-  alive_.reset();
+  {
+    std::lock_guard lock(mutex_);
+    isAnimating_ = false;  // a frame or tick that starts from now on returns at once
+  }
+  // The link feeds the queue (follow-up events), so it ends first; each returns
+  // once nothing of it runs, while every member is still there.
+  if (displayLink_) displayLink_->shutdown();
+  timerQueue_->shutdown();
 }
 
 ScrollSmoother& ScrollSmoother::shared() {
@@ -224,9 +230,8 @@ void ScrollSmoother::updateDisplayLink(QPointF location) {
 }
 
 void ScrollSmoother::startFallbackTimer() {
-  std::weak_ptr<int> alive = alive_;
-  const WorkQueue::TaskId timer = timerQueue_->repeatEvery(kFallbackInterval, [this, alive] {
-    if (alive.lock() && isAnimating()) displayLinkFired();
+  const WorkQueue::TaskId timer = timerQueue_->repeatEvery(kFallbackInterval, [this] {
+    if (isAnimating()) displayLinkFired();
   });
   WorkQueue::TaskId previous;
   {
@@ -286,11 +291,9 @@ void ScrollSmoother::displayLinkFired() {
   const double moreSmooth = settings_.scrollMoreSmooth();
   if (moreSmooth > 0) {
     const double share = moreSmooth / 5.0 * 0.3;
-    std::weak_ptr<int> alive = alive_;
     timerQueue_->asyncAfter(kExtraEventDelay,
-                            [this, alive, extraY = deltaY * share, extraX = deltaX * share, location] {
-                              if (alive.lock() && isAnimating())
-                                postSmoothScrollEvent(extraY, extraX, 2, location);
+                            [this, extraY = deltaY * share, extraX = deltaX * share, location] {
+                              if (isAnimating()) postSmoothScrollEvent(extraY, extraX, 2, location);
                             });
   }
 }

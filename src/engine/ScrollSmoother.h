@@ -32,7 +32,8 @@ class SettingsStore;
 class ScrollSmoother {
  public:
   ScrollSmoother(SettingsStore& settings, Platform& platform);
-  // Stops the link and the timer; posts nothing.
+  // Ends the link and the timer, waiting for a frame already under way; starts
+  // no other and posts no ended event.
   ~ScrollSmoother();
   ScrollSmoother(const ScrollSmoother&) = delete;
   ScrollSmoother& operator=(const ScrollSmoother&) = delete;
@@ -120,8 +121,6 @@ class ScrollSmoother {
   double lastScrollTime_ = 0;
   uint32_t currentDisplayID_ = 0;
 
-  // Lets queued timer ticks and extra events tell that the smoother is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<WorkQueue> timerQueue_;
   std::unique_ptr<DisplayLink> displayLink_;  // fixed from construction on
 };

@@ -47,9 +47,9 @@ WindowRaiser::WindowRaiser(Platform& platform, EngineServices& services, OwnWind
 }
 
 WindowRaiser::~WindowRaiser() {
-  // Drops waiting jobs and waits for a running one, so no job outlives the members.
-  queue_.reset();
-  alive_.reset();
+  // Drops waiting jobs and waits for a running one, so no job outlives the members;
+  // activations it posted see `alive_` expire with them.
+  queue_->shutdown();
 }
 
 WindowRaiser& WindowRaiser::shared() {

@@ -56,6 +56,9 @@ WindowSnapManager::WindowSnapManager(Platform& platform, SettingsStore& settings
 
 WindowSnapManager::~WindowSnapManager() {
   cancelAnimation();
+  // A tick under way still takes `animationLock_` and cancels on the queue: it
+  // finishes before any member goes.
+  snapQueue_->shutdown();
 }
 
 bool WindowSnapManager::isOwnApplication(const RunningApplication& app) const {
@@ -256,13 +259,9 @@ void WindowSnapManager::applyFrame(AccessibilityElement element, const QRectF& f
   cancelAnimation();
   const QRectF target = WindowSnapGeometry::cocoaToAX(to, primaryHeight);
   AccessibilityService* accessibility = &accessibility_;
-  const std::weak_ptr<int> alive = alive_;
 
   if (!animated || !(duration > 0.04)) {
-    snapQueue_->async([alive, accessibility, element, target] {
-      if (alive.expired()) return;
-      setAXFrame(*accessibility, element, target);
-    });
+    snapQueue_->async([accessibility, element, target] { setAXFrame(*accessibility, element, target); });
     return;
   }
 
@@ -274,8 +273,7 @@ void WindowSnapManager::applyFrame(AccessibilityElement element, const QRectF& f
   const double interval = std::isfinite(duration) ? duration / animation->steps : 1.0 / 60.0;
 
   const std::weak_ptr<Animation> weakAnimation = animation;
-  auto tick = [this, alive, accessibility, weakAnimation] {
-    if (alive.expired()) return;
+  auto tick = [this, accessibility, weakAnimation] {
     const std::shared_ptr<Animation> a = weakAnimation.lock();
     if (!a || a->cancelled) return;
     a->counter += 1;

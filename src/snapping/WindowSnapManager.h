@@ -90,8 +90,6 @@ class WindowSnapManager : public QObject {
   Workspace& workspace_;
   WindowList& windowList_;
   std::unique_ptr<WorkQueue> snapQueue_;
-  // Queue tasks hold this weakly and do nothing once the manager is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
   std::map<ElementKey, QRectF> unscaledFrames_;
   std::optional<int32_t> lastActiveAppPID_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace corvane {
 namespace {
@@ -49,6 +50,27 @@ TEST(LivenessMonitorThreaded, HeartbeatAgainstTheLivenessThread) {
   }
   monitor.detach();
   EXPECT_GE(monitor.tickCount(), target);
+}
+
+// Each monitor goes away while its queue may still be stopping the timer that the
+// detach asked it to stop, or ticking: no task of the queue may reach a member
+// that is already gone.
+TEST(LivenessMonitorThreaded, DestroyedWhileItsQueueStopsTheTimer) {
+  SimPlatform sim;
+  DiagnosticLogger log;
+  auto tap = sim.simEventTaps().createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active,
+                                          0, [](EventType, InputEvent&) { return TapVerdict::pass; });
+  tap->setEnabled(true);
+  for (int i = 0; i < 100; ++i) {
+    EventTapLivenessMonitor monitor(
+        sim, std::make_unique<ThreadWorkQueue>(QStringLiteral("liveness-teardown")), &log, 0.0001);
+    monitor.attach(tap);
+    monitor.heartbeat();
+    // The timer runs: after the detach, a tick finds no tap and stops it too.
+    while (monitor.tickCount() == 0) std::this_thread::yield();
+    monitor.detach();
+  }
+  EXPECT_TRUE(tap->isEnabled());  // a monitor going away never fails the tap
 }
 
 }  // namespace

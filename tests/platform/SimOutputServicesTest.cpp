@@ -70,7 +70,7 @@ TEST(SimDisplayLink, FramesFireOnlyWhileRunningAndInterleaveWithQueues) {
   EXPECT_TRUE(factory.links().empty());
 }
 
-TEST(SimDisplayLink, LinkMayStopItselfAndCreationMayFail) {
+TEST(SimDisplayLink, LinkMayStopItselfEndsAtShutdownAndCreationMayFail) {
   SimPlatform platform;
   int frames = 0;
   std::unique_ptr<DisplayLink> link;
@@ -80,6 +80,10 @@ TEST(SimDisplayLink, LinkMayStopItselfAndCreationMayFail) {
   link->start();
   platform.simDisplayLinkFactory().runFrames(5);
   EXPECT_EQ(frames, 2);
+  link->shutdown();
+  link->start();  // refused: the link is over
+  EXPECT_FALSE(link->isRunning());
+  EXPECT_EQ(platform.simDisplayLinkFactory().runFrames(2), 0);
 
   platform.simDisplayLinkFactory().setCreationFails(true);
   EXPECT_EQ(platform.displayLinkFactory().create([] {}), nullptr);

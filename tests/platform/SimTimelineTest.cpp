@@ -60,6 +60,32 @@ TEST(SimTimeline, QueueKnowsWhenItsTaskRuns) {
   EXPECT_TRUE(inside);
 }
 
+// As on a real queue, nothing of a queue runs once it is shut down or gone, a
+// repeating task that shuts its own queue down included; other owners keep theirs.
+TEST(SimTimeline, QueueShutdownAndDestructionDropItsTasks) {
+  SimPlatform platform;
+  auto queue = platform.makeWorkQueue("q");
+  auto other = platform.makeWorkQueue("other");
+  int ticks = 0, ran = 0, othersRan = 0;
+  queue->repeatEvery(0.1, [&] {
+    if (++ticks == 2) queue->shutdown();
+  });
+  queue->asyncAfter(0.5, [&] { ++ran; });
+  other->asyncAfter(0.5, [&] { ++othersRan; });
+  platform.advance(1.0);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(queue->async([&] { ++ran; }), 0u);
+
+  auto gone = platform.makeWorkQueue("gone");
+  gone->asyncAfter(0.1, [&] { ++ran; });
+  gone.reset();
+  other->asyncAfter(0.1, [&] { ++othersRan; });
+  platform.advance(1.0);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(othersRan, 2);
+}
+
 TEST(SimClock, DateFollowsMonotonicTime) {
   SimPlatform platform;
   const QDateTime before = platform.clock().currentDate();

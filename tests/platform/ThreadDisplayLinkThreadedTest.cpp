@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -76,4 +77,43 @@ TEST(ThreadDisplayLinkThreaded, FollowsAnotherDisplaysRateAndFailsWithoutDisplay
 
   displays.setDisplays({});
   EXPECT_EQ(factory.create([] {}), nullptr);
+}
+
+// The owner's teardown: shutdown returns only after the frame under way, and no
+// frame follows it, whether it is called from outside or from a frame.
+TEST(ThreadDisplayLinkThreaded, ShutdownWaitsForTheFrameUnderWayAndEndsTheLinkForGood) {
+  SimDisplays displays;
+  displays.setDisplays({SimDisplays::make(1, QRectF(0, 0, 800, 600), 0, 0, 240)});
+  ThreadDisplayLinkFactory factory(displays);
+
+  std::atomic<int> frames{0};
+  std::atomic<bool> started{false}, frameOver{false};
+  std::unique_ptr<DisplayLink> link;
+  link = factory.create([&] {
+    ++frames;
+    started = true;
+    while (link->isRunning()) std::this_thread::yield();  // until shutdown is under way
+    frameOver = true;
+  });
+  link->start();
+  while (!started) std::this_thread::yield();
+  link->shutdown();
+  EXPECT_TRUE(frameOver);
+  link->start();  // refused: the link is over
+  EXPECT_FALSE(link->isRunning());
+  link.reset();
+  EXPECT_EQ(frames, 1);
+
+  // The frame reaches its link through a pointer of its own: the test's
+  // unique_ptr is written by the reset below while that frame may still run.
+  std::atomic<int> selfFrames{0};
+  std::atomic<DisplayLink*> self{nullptr};
+  link = factory.create([&] {
+    if (++selfFrames == 3) self.load()->shutdown();
+  });
+  self = link.get();
+  link->start();
+  while (selfFrames < 3) std::this_thread::yield();
+  link.reset();  // joins the thread: every frame there was has run
+  EXPECT_EQ(selfFrames, 3);
 }

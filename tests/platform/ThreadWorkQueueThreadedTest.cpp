@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace corvane;
@@ -50,4 +51,52 @@ TEST(ThreadWorkQueueThreaded, RepeatingTaskStopsWhenCancelledFromItself) {
   std::unique_lock lock(mutex);
   done.wait(lock, [&] { return ticks >= 5; });
   EXPECT_EQ(ticks, 5);
+}
+
+// The owner's teardown: shutdown drops what waits, refuses what comes and returns
+// only once the running task is over.
+TEST(ThreadWorkQueueThreaded, ShutdownWaitsForTheRunningTaskAndDropsTheRest) {
+  ThreadWorkQueue queue("com.corvane.test.shutdown");
+  std::atomic<bool> started{false}, finished{false}, waitingRan{false};
+  std::atomic<WorkQueue::TaskId> refused{1};
+  queue.async([&] {
+    started = true;
+    // Runs until the queue stops taking tasks, that is until shutdown is under way.
+    while (queue.async([] {}) != 0) std::this_thread::yield();
+    refused = queue.repeatEvery(0.001, [&] { waitingRan = true; });
+    finished = true;
+  });
+  while (!started) std::this_thread::yield();
+  queue.asyncAfter(0, [&] { waitingRan = true; });
+  queue.shutdown();
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(waitingRan);
+  EXPECT_EQ(refused, 0u);
+  EXPECT_EQ(queue.async([&] { waitingRan = true; }), 0u);
+  queue.shutdown();  // again: nothing left to do
+  EXPECT_FALSE(waitingRan);
+}
+
+// A queue owned by something that its own task destroys: the thread must not
+// touch the queue object once that task returns.
+TEST(ThreadWorkQueueThreaded, DestroyedFromItsOwnTask) {
+  std::mutex mutex;
+  std::condition_variable done;
+  int destroyed = 0;
+  for (int i = 0; i < 50; ++i) {
+    auto* queue = new ThreadWorkQueue("com.corvane.test.self");
+    std::atomic<bool> go{false};
+    queue->async([&, queue] {
+      while (!go) std::this_thread::yield();  // until the next task is queued
+      EXPECT_TRUE(queue->isCurrent());
+      delete queue;
+      std::lock_guard lock(mutex);
+      ++destroyed;
+      done.notify_one();
+    });
+    queue->async([] { ADD_FAILURE() << "a task dropped by the destructor ran"; });
+    go = true;
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return destroyed == i + 1; });
+  }
 }

@@ -22,22 +22,29 @@ ThreadDisplayLink::ThreadDisplayLink(Displays& displays, uint32_t display, doubl
       display_(display),
       intervalNs_(intervalFor(refreshRate)) {
   thread_ = std::thread([this] { run(); });
+  threadId_ = thread_.get_id();
 }
 
 ThreadDisplayLink::~ThreadDisplayLink() {
+  shutdown();
+}
+
+void ThreadDisplayLink::shutdown() {
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
     running_.store(false, std::memory_order_release);
   }
   wake_.notify_all();
-  thread_.join();
+  if (std::this_thread::get_id() == threadId_) return;
+  std::lock_guard join(joinMutex_);
+  if (thread_.joinable()) thread_.join();
 }
 
 void ThreadDisplayLink::start() {
   {
     std::lock_guard lock(mutex_);
-    if (running_.load(std::memory_order_relaxed)) return;
+    if (quit_ || running_.load(std::memory_order_relaxed)) return;
     next_ = Clock::now() + std::chrono::nanoseconds(intervalNs_.load());
     running_.store(true, std::memory_order_release);
   }

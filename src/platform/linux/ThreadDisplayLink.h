@@ -18,11 +18,12 @@ class Displays;
 class ThreadDisplayLink : public DisplayLink {
  public:
   ThreadDisplayLink(Displays& displays, uint32_t display, double refreshRate, std::function<void()> onFrame);
-  ~ThreadDisplayLink() override;
+  ~ThreadDisplayLink() override;  // shutdown()
 
   void start() override;
   void stop() override;
   bool isRunning() const override { return running_.load(std::memory_order_acquire); }
+  void shutdown() override;
   void setDisplay(uint32_t displayId) override;
   uint32_t display() const override { return display_.load(std::memory_order_acquire); }
 
@@ -39,9 +40,11 @@ class ThreadDisplayLink : public DisplayLink {
   std::atomic<bool> running_{false};
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool quit_ = false;
+  bool quit_ = false;  // guarded by mutex_
   Clock::time_point next_;
+  std::mutex joinMutex_;  // guards thread_ against two shutdowns at once
   std::thread thread_;
+  std::thread::id threadId_;
 };
 
 // Makes thread display links for the displays Qt reports; fails without any.

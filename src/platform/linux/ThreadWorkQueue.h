@@ -2,10 +2,10 @@
 
 #include "platform/WorkQueue.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -13,10 +13,12 @@
 namespace corvane {
 
 // A serial queue on its own thread, with precise delayed and repeating tasks.
+// The thread shares only the task list with the queue object, so the queue may
+// even be destroyed from one of its own tasks.
 class ThreadWorkQueue : public WorkQueue {
  public:
   explicit ThreadWorkQueue(QString label);
-  ~ThreadWorkQueue() override;  // drops waiting tasks, finishes the running one
+  ~ThreadWorkQueue() override;  // shutdown()
 
   QString label() const override { return label_; }
   TaskId async(std::function<void()> fn) override { return add(0, 0, std::move(fn)); }
@@ -27,7 +29,8 @@ class ThreadWorkQueue : public WorkQueue {
     return add(seconds, seconds > 0 ? seconds : 0.001, std::move(fn));
   }
   void cancel(TaskId id) override;
-  bool isCurrent() const override { return std::this_thread::get_id() == thread_.get_id(); }
+  void shutdown() override;
+  bool isCurrent() const override { return std::this_thread::get_id() == workerId_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -36,18 +39,25 @@ class ThreadWorkQueue : public WorkQueue {
     double interval;
     std::function<void()> fn;
   };
+  using Tasks = std::map<std::tuple<Clock::time_point, uint64_t>, Task>;
+  // What the worker thread touches; it keeps its own reference.
+  struct Core {
+    std::mutex mutex;
+    std::condition_variable wake;
+    Tasks tasks;
+    uint64_t nextSeq = 1;
+    TaskId running = 0;
+    bool runningCancelled = false;
+    bool stopping = false;
+  };
   TaskId add(double delay, double interval, std::function<void()> fn);
-  void run();
+  static void run(const std::shared_ptr<Core>& core);
 
-  QString label_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::map<std::tuple<Clock::time_point, uint64_t>, Task> tasks_;
-  uint64_t nextSeq_ = 1;
-  TaskId running_ = 0;
-  bool runningCancelled_ = false;
-  bool stopping_ = false;
+  const QString label_;
+  const std::shared_ptr<Core> core_ = std::make_shared<Core>();
+  std::mutex joinMutex_;  // guards thread_ against two shutdowns at once
   std::thread thread_;
+  const std::thread::id workerId_;
 };
 
 }  // namespace corvane

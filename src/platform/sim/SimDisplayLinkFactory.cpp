@@ -13,7 +13,13 @@ SimDisplayLink::~SimDisplayLink() {
 }
 
 void SimDisplayLink::start() {
+  if (shutDown_.load()) return;
   if (!running_.exchange(true)) starts_.fetch_add(1);
+}
+
+void SimDisplayLink::shutdown() {
+  shutDown_.store(true);
+  stop();
 }
 
 void SimDisplayLink::stop() {

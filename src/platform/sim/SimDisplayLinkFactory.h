@@ -20,10 +20,12 @@ class SimDisplayLink : public DisplayLink {
   void start() override;
   void stop() override;
   bool isRunning() const override { return running_.load(); }
+  void shutdown() override;
   void setDisplay(uint32_t displayId) override;
   uint32_t display() const override { return display_.load(); }
 
   // Calls the frame function when running; returns whether it did.
+  // Frames fire on the test's thread, so shutdown() never has one to wait for.
   bool fireFrame();
   int startCount() const { return starts_.load(); }
   int stopCount() const { return stops_.load(); }
@@ -33,6 +35,7 @@ class SimDisplayLink : public DisplayLink {
   SimDisplayLinkFactory& factory_;
   std::function<void()> onFrame_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> shutDown_{false};
   std::atomic<uint32_t> display_;
   std::atomic<int> starts_{0}, stops_{0}, displayChanges_{0};
 };

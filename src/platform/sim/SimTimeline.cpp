@@ -27,6 +27,20 @@ void SimTimeline::cancel(TaskId id) {
   }
 }
 
+void SimTimeline::cancelOwner(const void* owner) {
+  std::map<Key, Task> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+      if (it->second.owner == owner)
+        dropped.insert(tasks_.extract(it++));
+      else
+        ++it;
+    }
+  }
+  // Released outside the lock: a task's captures may use the timeline as they go.
+}
+
 void SimTimeline::advance(double seconds) {
   const double end = clock_.now() + std::max(0.0, seconds);
   for (;;) {

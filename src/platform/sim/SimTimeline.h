@@ -23,6 +23,8 @@ class SimTimeline {
   TaskId add(double delay, double interval, std::function<void()> fn, const QObject* context,
              const void* owner);
   void cancel(TaskId id);
+  // Drops every waiting task of one owner.
+  void cancelOwner(const void* owner);
   // Runs every task due up to now + seconds, then leaves the clock there.
   void advance(double seconds);
   // Runs every task due now (including those they post with no delay).
