@@ -20,9 +20,11 @@ timed() {
   timings+=("$(printf '%-22s %5d s' "$label" $((SECONDS - began)))")
   echo "-- $label: $((SECONDS - began)) s"
 }
+# Runs a command with its output dropped (the configure steps' chatter).
+quietly() { "$@" >/dev/null; }
 
 echo "== build and test"
-timed "full configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+timed "full configure" quietly cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "full build" cmake --build "$root/build" -j "$jobs"
 timed "full test" ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
@@ -31,17 +33,17 @@ timed "full test" ctest --test-dir "$root/build" -j "$jobs" --output-on-failure 
 sanitized_folders="platform;model;engine"
 sanitized_targets=$(printf 'tests_%s ' ${sanitized_folders//;/ })
 echo "== sanitizers (address, undefined): ${sanitized_folders}"
-timed "asan configure" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+timed "asan configure" quietly cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF \
-  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
+  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "asan build" cmake --build "$root/build-asan" -j "$jobs" --target $sanitized_targets
 timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== thread sanitizer: tests named *Threaded*"
-timed "tsan configure" cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF \
-  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}" >/dev/null
+  "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
 timed "tsan test" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=ignore
