@@ -93,6 +93,9 @@ QColor SmoothTheme::secondaryText(bool dark) {
 QColor SmoothTheme::tertiaryText(bool dark) {
   return dark ? white(0.38) : black(0.32);
 }
+QColor SmoothTheme::glassTint(bool dark, qreal whiteAlpha) {
+  return dark ? white(whiteAlpha) : black(whiteAlpha * 0.6);
+}
 
 namespace {
 

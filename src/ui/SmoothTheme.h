@@ -62,6 +62,9 @@ class SmoothTheme {
   static QColor primaryText(bool dark);
   static QColor secondaryText(bool dark);
   static QColor tertiaryText(bool dark);
+  // The faint white washes the controls are drawn with on dark windows; on light windows the
+  // same wash in black, a little lighter, so it still shows.
+  static QColor glassTint(bool dark, qreal whiteAlpha);
 
   // Card: translucent fill, a white gradient outline and a faint shadow.
   static void cardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark);

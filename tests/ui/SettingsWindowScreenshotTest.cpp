@@ -1,6 +1,7 @@
 #include "ui/HealthBanner.h"
 #include "ui/PillButton.h"
 #include "ui/PremiumSection.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsSlider.h"
@@ -12,9 +13,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -57,44 +55,10 @@ class SettingsWindowScreenshotTest : public test::SettingsFixture {
     controller.show();
     QWidget* window = controller.window();
     if (dark) {
-      QPalette palette = window->palette();
-      palette.setColor(QPalette::Window, QColor(30, 30, 34));
-      palette.setColor(QPalette::WindowText, QColor(235, 235, 240));
-      palette.setColor(QPalette::Base, QColor(40, 40, 44));
-      palette.setColor(QPalette::Button, QColor(52, 52, 58));
-      palette.setColor(QPalette::ButtonText, QColor(235, 235, 240));
-      palette.setColor(QPalette::Text, QColor(235, 235, 240));
-      window->setPalette(palette);
+      window->setPalette(test::darkPalette(window->palette()));
     }
     QApplication::processEvents();
     return window;
-  }
-
-  static void expectNothingClipped(QWidget* window) {
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->text().isEmpty()) continue;
-      const QFontMetrics fm(label->font());
-      if (label->wordWrap()) {
-        EXPECT_GE(label->height(), label->heightForWidth(label->width()) - 1) << label->text().toStdString();
-      } else {
-        EXPECT_GE(label->width(), fm.horizontalAdvance(label->text())) << label->text().toStdString();
-        EXPECT_GE(label->height(), fm.height() - 1) << label->text().toStdString();
-      }
-    }
-    for (PillButton* pill : window->findChildren<PillButton*>()) {
-      EXPECT_GE(pill->width(), pill->sizeHint().width()) << pill->text().toStdString();
-      EXPECT_GE(pill->height(), pill->sizeHint().height()) << pill->text().toStdString();
-    }
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-      if (!button->isVisible() || button->text().isEmpty()) continue;
-      EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
-    }
-  }
-
-  static void save(QWidget* window, const QString& name) {
-    const QPixmap shot = window->grab();
-    EXPECT_EQ(shot.size(), window->size() * shot.devicePixelRatio());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(name)));
   }
 };
 
@@ -113,8 +77,8 @@ TEST_F(SettingsWindowScreenshotTest, MainLayoutLooksFinished) {
     EXPECT_TRUE(SymbolIcons::resolves(pill->symbol()));
   for (const char* name : {"computermouse.fill", "sparkles", "power", "power.circle", "info.circle"})
     EXPECT_TRUE(SymbolIcons::resolves(QString::fromLatin1(name)));
-  expectNothingClipped(window);
-  save(window, QStringLiteral("settings-window-light.png"));
+  test::expectNothingClipped(window);
+  test::saveScreenshot(window, QStringLiteral("settings-window-light.png"));
   window->close();
 }
 
@@ -127,8 +91,8 @@ TEST_F(SettingsWindowScreenshotTest, DarkWithBannerPausedAndHubSelected) {
   SettingsView* view = controller.settingsView();
   ASSERT_FALSE(view->banner()->isHidden());
   EXPECT_TRUE(view->tabBar()->isHighlighted(SettingsTab::settings));
-  expectNothingClipped(window);
-  save(window, QStringLiteral("settings-window-dark.png"));
+  test::expectNothingClipped(window);
+  test::saveScreenshot(window, QStringLiteral("settings-window-dark.png"));
   window->close();
 }
 
@@ -136,8 +100,8 @@ TEST_F(SettingsWindowScreenshotTest, TutorialOverlay) {
   QWidget* window = openWindow(false);
   controller.settingsView()->setShowTutorialSheet(true);
   QApplication::processEvents();
-  expectNothingClipped(window);
-  save(window, QStringLiteral("settings-window-tutorial.png"));
+  test::expectNothingClipped(window);
+  test::saveScreenshot(window, QStringLiteral("settings-window-tutorial.png"));
   window->close();
 }
 
