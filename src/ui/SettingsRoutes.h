@@ -35,6 +35,8 @@ class SettingsRoutes {
   void setTutorial(TutorialBuilder builder) { tutorial_ = std::move(builder); }
   void setRepairSheet(SheetBuilder builder) { repairSheet_ = std::move(builder); }
 
+  // Whether a component registered the tab's pane (else makePane gives the plain page).
+  bool hasPane(SettingsTab tab) const { return panes_.contains(tab) && panes_.value(tab); }
   QWidget* makePane(SettingsTab tab, QWidget* parent) const;
   QWidget* makeOnboarding(std::function<void()> onDismiss, QWidget* parent) const;
   QWidget* makeTutorial(std::function<void()> onFinish, Destination destination, QWidget* parent) const;

@@ -97,6 +97,15 @@ QColor SmoothTheme::glassTint(bool dark, qreal whiteAlpha) {
   return dark ? white(whiteAlpha) : black(whiteAlpha * 0.6);
 }
 
+void SmoothTheme::glassPlate(QPainter& p, const QRectF& rect, qreal cornerRadius, bool dark, qreal fillAlpha,
+                             qreal outlineAlpha) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(rounded(rect, cornerRadius), glassTint(dark, fillAlpha));
+  strokeRounded(p, rect, cornerRadius, 0.75, glassTint(dark, outlineAlpha));
+  p.restore();
+}
+
 namespace {
 
 // One box-blur pass over an 8-bit alpha image, horizontally or vertically.

@@ -65,6 +65,10 @@ class SmoothTheme {
   // The faint white washes the controls are drawn with on dark windows; on light windows the
   // same wash in black, a little lighter, so it still shows.
   static QColor glassTint(bool dark, qreal whiteAlpha);
+  // A rounded plate in that wash with a 0.75-point outline in a stronger one, drawn inside rect;
+  // a radius of half the height gives a capsule.
+  static void glassPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark, qreal fillAlpha,
+                         qreal outlineAlpha);
 
   // Card: translucent fill, a white gradient outline and a faint shadow.
   static void cardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark);

@@ -153,6 +153,10 @@ void ActionPicker::buildMenu(QMenu& menu) {
     add(menuText(preset.title), QString::fromUtf8(preset.title), ButtonAction::keyboardShortcut(preset.shortcut));
 }
 
+KeyShortcutRecorderSheet* ActionPicker::recorder() const {
+  return recorder_;
+}
+
 void ActionPicker::openRecorder() {
   if (recorder_) {
     recorder_->raise();

@@ -43,7 +43,7 @@ class ActionPicker : public PopupMenuButton {
   static QString symbolFor(const ButtonAction& action);
 
   // The recorder while it is open (after "Record Custom Shortcut…"), else null.
-  KeyShortcutRecorderSheet* recorder() const { return recorder_; }
+  KeyShortcutRecorderSheet* recorder() const;
   void openRecorder();
 
  signals:

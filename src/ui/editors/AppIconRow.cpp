@@ -1,5 +1,6 @@
 #include "ui/editors/AppIconRow.h"
 
+#include "ui/HorizontalScrollStrip.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace corvane {
@@ -130,12 +130,7 @@ class AppIconRow::Chevron : public QAbstractButton {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = SmoothTheme::isDark(palette());
-    const QRectF r = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);
-    QPainterPath plate;
-    plate.addRoundedRect(r, 6, 6);
-    p.fillPath(plate, SmoothTheme::glassTint(dark, hovered_ && isEnabled() ? 0.12 : 0.05));
-    p.setPen(QPen(SmoothTheme::glassTint(dark, 0.10), 0.75));
-    p.drawPath(plate);
+    SmoothTheme::glassPlate(p, rect(), 6, dark, hovered_ && isEnabled() ? 0.12 : 0.05, 0.10);
     QColor color = isEnabled() ? SmoothTheme::primaryText(dark) : SmoothTheme::secondaryText(dark);
     if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.35f);
     const qreal side = 9.5 * 1.15;
@@ -159,19 +154,13 @@ AppIconRow::AppIconRow(QList<AppInfo> apps, std::optional<QString> selectedAppID
   connect(left_, &QAbstractButton::clicked, this, &AppIconRow::scrollLeft);
   connect(right_, &QAbstractButton::clicked, this, &AppIconRow::scrollRight);
 
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setWidgetResizable(true);
-  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_ = new HorizontalScrollStrip(this);
   strip_ = new QWidget;
-  strip_->setAutoFillBackground(false);
   stripRow_ = new QHBoxLayout(strip_);
   stripRow_->setContentsMargins(2, 4, 2, 4);
   stripRow_->setSpacing(6);
   stripRow_->addStretch(1);
-  scroll_->setWidget(strip_);
+  scroll_->setContent(strip_);
   scroll_->setFixedHeight(kIcon + 2 * kIconPadding + 8);
 
   row_->addWidget(left_);
@@ -256,6 +245,10 @@ int AppIconRow::entryCount() const {
 
 bool AppIconRow::hasChevrons() const {
   return entryCount() >= kChevronThreshold;
+}
+
+QScrollArea* AppIconRow::scrollArea() const {
+  return scroll_;
 }
 
 QAbstractButton* AppIconRow::leftChevron() const {

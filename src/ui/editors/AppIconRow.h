@@ -5,15 +5,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <optional>
 
 class QAbstractButton;
 class QHBoxLayout;
-class QScrollArea;
 
 namespace corvane {
+
+class HorizontalScrollStrip;
 
 // The scope selector of the panes that edit settings for all applications or for one: an optional
 // Global button, then one icon button per application, in a row that scrolls sideways and pages
@@ -48,7 +50,7 @@ class AppIconRow : public QWidget {
   QAbstractButton* rightChevron() const;
   // The button of an entry of allIDs(), or null.
   QAbstractButton* button(const QString& id) const;
-  QScrollArea* scrollArea() const { return scroll_; }
+  QScrollArea* scrollArea() const;
 
   void scrollLeft();
   void scrollRight();
@@ -74,7 +76,7 @@ class AppIconRow : public QWidget {
   bool showGlobal_;
   int index_ = 0;
   QHBoxLayout* row_;
-  QScrollArea* scroll_;
+  HorizontalScrollStrip* scroll_;
   QWidget* strip_;
   QHBoxLayout* stripRow_;
   QList<IconButton*> buttons_;

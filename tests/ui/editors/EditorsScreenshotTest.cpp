@@ -4,6 +4,10 @@
 #include "ui/editors/ActionPicker.h"
 #include "ui/editors/AppIconRow.h"
 #include "ui/editors/KeyShortcutRecorderSheet.h"
+#include "ui/editors/MouseHardwareDiagram.h"
+#include "ui/editors/SymbolBrowserSheet.h"
+
+#include "model/SymbolLibrary.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,8 +45,10 @@ class EditorsScreenshotTest : public ::testing::Test {
 
 TEST_F(EditorsScreenshotTest, EverySymbolTheEditorsDrawResolves) {
   QStringList names = {"chevron.up.chevron.down", "command", "slash.circle", "arrow.right", "globe", "app.fill",
-                       "chevron.left", "chevron.right"};
+                       "chevron.left", "chevron.right", "hand.tap.fill", "character.book.closed.fill",
+                       "magnifyingglass", "xmark.circle.fill"};
   for (SystemAction a : allCases<SystemAction>()) names << ActionPicker::symbolFor(ButtonAction::systemAction(a));
+  names << SymbolLibrary::allSymbols();
   for (const QString& name : names) EXPECT_TRUE(SymbolIcons::resolves(name)) << name.toStdString();
 }
 
@@ -114,6 +120,35 @@ TEST_F(EditorsScreenshotTest, AppIconRow) {
   row->scrollRight();
   QApplication::processEvents();
   test::saveScreenshot(window.get(), QStringLiteral("editor-app-icon-row.png"));
+}
+
+TEST_F(EditorsScreenshotTest, MouseHardwareDiagram) {
+  ButtonMapping back;
+  back.event.buttonNumber = 3;
+  auto* diagram = new MouseHardwareDiagram(2, {back});
+  auto window = host(diagram, QSize(560, 220));
+  diagram->setHoveredButton(4);
+  test::expectNothingClipped(window.get());
+  test::saveScreenshot(window.get(), QStringLiteral("editor-mouse-diagram.png"));
+  auto* plain = new MouseHardwareDiagram(std::nullopt, {back});
+  auto light = host(plain, QSize(560, 220), false);
+  test::saveScreenshot(light.get(), QStringLiteral("editor-mouse-diagram-light.png"));
+}
+
+TEST_F(EditorsScreenshotTest, SymbolBrowser) {
+  SymbolBrowserSheet sheet(QStringLiteral("scissors"));
+  sheet.setPalette(test::darkPalette());
+  sheet.show();
+  QApplication::processEvents();
+  test::expectNothingClipped(&sheet);
+  test::saveScreenshot(&sheet, QStringLiteral("editor-symbol-browser.png"));
+  sheet.selectCategory(SymbolCategory::clipboard);
+  QApplication::processEvents();
+  test::saveScreenshot(&sheet, QStringLiteral("editor-symbol-browser-clipboard.png"));
+  sheet.setSearchText(QStringLiteral("arrow"));
+  QApplication::processEvents();
+  test::saveScreenshot(&sheet, QStringLiteral("editor-symbol-browser-search.png"));
+  sheet.reject();
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+// Building what a settings tab shows, from the tab's selection to a laid-out widget, with the
+// store holding what a long-time user's settings hold: mappings on five buttons, a dozen per-app
+// exceptions and the default radial, gesture, function-key and substitution lists. Every pane in
+// the registry gets its own benchmark (BM_BuildPane/<tab>); the editors the panes embed are built
+// here too, as the mapping rows and scope selector of a full pane build them.
+
+#include "engine/RunningAppsMonitor.h"
+#include "model/AppNotifications.h"
+#include "model/SettingsStore.h"
+#include "model/UserDefaults.h"
+#include "platform/sim/SimPlatform.h"
+#include "ui/SettingsRoutes.h"
+#include "ui/SmoothTheme.h"
+#include "ui/editors/ActionPicker.h"
+#include "ui/editors/AppIconRow.h"
+#include "ui/editors/MouseHardwareDiagram.h"
+#include "ui/panes/SettingsPanes.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace corvane;
+
+namespace {
+
+ButtonMapping mapping(int button, ButtonTrigger trigger, ButtonAction action) {
+  ButtonMapping m;
+  m.id = QUuid::createUuid();
+  m.event.buttonNumber = button;
+  m.event.trigger = trigger;
+  m.action = std::move(action);
+  return m;
+}
+
+void fillRealistically(SettingsStore& store) {
+  std::vector<ButtonMapping> mappings = ButtonMapping::defaults();
+  const ButtonTrigger triggers[] = {ButtonTrigger::click, ButtonTrigger::doubleClick, ButtonTrigger::hold,
+                                    ButtonTrigger::dragLeft, ButtonTrigger::dragRight};
+  const SystemAction actions[] = {SystemAction::snapLeft, SystemAction::missionControl, SystemAction::playPause,
+                                  SystemAction::showRadialMenu, SystemAction::copy};
+  for (int button = 2; button <= 6; ++button)
+    for (size_t i = 0; i < std::size(triggers); ++i)
+      mappings.push_back(mapping(button, triggers[i], ButtonAction::systemAction(actions[(button + i) % 5])));
+  mappings.push_back(mapping(7, ButtonTrigger::click,
+                             ButtonAction::keyboardShortcut(KeyShortcut{40, 0x120000, QStringLiteral("K")})));
+  store.buttonMappings.set(mappings);
+
+  std::vector<AppException> exceptions;
+  for (int i = 0; i < 12; ++i) {
+    AppException e;
+    e.id = QUuid::createUuid();
+    e.bundleIdentifier = QStringLiteral("org.example.app%1").arg(i);
+    e.appName = QStringLiteral("Example %1").arg(i);
+    e.scrollSpeed = 1.5;
+    e.smoothScrollEnabled = i % 2 == 0;
+    e.buttonMappings = std::map<QString, ButtonAction>{
+        {QStringLiteral("3-click-0"), ButtonAction::systemAction(SystemAction::swipeBack)},
+        {QStringLiteral("4-click-0"), ButtonAction::systemAction(SystemAction::swipeForward)}};
+    exceptions.push_back(e);
+  }
+  store.exceptions.set(exceptions);
+  store.functionKeyMappings.set(FunctionKeyMapping::defaults());
+  store.keySubstitutions.set(KeySubstitution::defaults());
+  store.radialMenuItems.set(RadialMenuItem::defaults());
+  store.gestureRules.set(GestureRule::defaultRules());
+  store.customGestures.set(CustomGesture::defaultGestures());
+}
+
+// Thirty running applications, as a busy desktop has.
+void launchApps(SimPlatform& platform) {
+  for (int i = 0; i < 30; ++i)
+    platform.simWorkspace().launch(RunningApplication{1000 + i, QStringLiteral("org.example.Running%1").arg(i),
+                                                       QStringLiteral("Running %1").arg(i), {}, {}, {}});
+}
+
+struct Scene {
+  Scene() {
+    SmoothTheme::setAnimationsEnabled(false);
+    fillRealistically(store);
+    launchApps(platform);
+    registerSettingsPanes(routes, SettingsPaneServices{store, platform.mainScheduler(), notifications});
+  }
+  SimPlatform platform;
+  UserDefaults defaults;
+  SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
+  AppNotifications notifications;
+  SettingsRoutes routes;
+  RunningAppsMonitor apps{platform.workspace()};
+};
+
+// Made in main after the application object and gone before it.
+Scene* currentScene = nullptr;
+Scene& scene() {
+  return *currentScene;
+}
+
+// Builds, lays out at the settings window's content size, and destroys.
+template <typename Build>
+void buildLoop(benchmark::State& state, Build build) {
+  QWidget host;
+  host.resize(700, 640);
+  for (auto _ : state) {
+    QWidget* widget = build(&host);
+    widget->resize(host.size());
+    widget->ensurePolished();
+    if (widget->layout()) widget->layout()->activate();
+    benchmark::DoNotOptimize(widget->sizeHint());
+    delete widget;
+  }
+}
+
+void BM_BuildPane(benchmark::State& state, SettingsTab tab) {
+  buildLoop(state, [tab](QWidget* host) { return scene().routes.makePane(tab, host); });
+}
+
+// One action picker per stored mapping, as the buttons pane lists them.
+void BM_BuildMappingRows(benchmark::State& state) {
+  const std::vector<ButtonMapping> mappings = scene().store.buttonMappings();
+  state.counters["rows"] = double(mappings.size());
+  buildLoop(state, [&](QWidget* host) {
+    auto* list = new QWidget(host);
+    auto* rows = new QVBoxLayout(list);
+    for (const ButtonMapping& m : mappings) rows->addWidget(new ActionPicker(m.action, true, list));
+    return list;
+  });
+}
+
+void BM_BuildAppIconRow(benchmark::State& state) {
+  buildLoop(state, [](QWidget* host) {
+    auto* row = new AppIconRow({}, std::nullopt, true, host);
+    row->followApps(scene().apps);
+    return row;
+  });
+}
+
+void BM_BuildMouseHardwareDiagram(benchmark::State& state) {
+  const std::vector<ButtonMapping> mappings = scene().store.buttonMappings();
+  buildLoop(state, [&](QWidget* host) { return new MouseHardwareDiagram(3, mappings, host); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+  if (qEnvironmentVariableIsEmpty("CORVANE_TEST_ENVIRONMENT")) qputenv("CORVANE_TEST_ENVIRONMENT", "1");
+  QApplication app(argc, argv);
+  Scene built;
+  currentScene = &built;
+  for (SettingsTab tab : allCases<SettingsTab>()) {
+    if (!scene().routes.hasPane(tab)) continue;
+    const std::string name = "BM_BuildPane/" + toString(tab).toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), BM_BuildPane, tab)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_BuildMappingRows", BM_BuildMappingRows)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BuildAppIconRow", BM_BuildAppIconRow)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BuildMouseHardwareDiagram", BM_BuildMouseHardwareDiagram)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
