@@ -35,7 +35,7 @@ void setBit(std::vector<uint8_t>& bytes, int bit) {
 }  // namespace
 
 struct FakeInputDevices::Device {
-  FakeDeviceSpec spec;
+  FakeDeviceShape shape;
   int number = 0;
   std::string inputSyspath, eventSyspath, devnode;
   UMockdevIoctlBase* handler = nullptr;
@@ -96,12 +96,12 @@ gboolean evdevIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer us
   if (nr == _IOC_NR(EVIOCGID)) {
     input_id id{};
     id.bustype = BUS_USB;
-    id.vendor = uint16_t(device->spec.vendor);
-    id.product = uint16_t(device->spec.product);
+    id.vendor = uint16_t(device->shape.vendor);
+    id.product = uint16_t(device->shape.product);
     return reply(client, &id, sizeof id, size);
   }
   if (nr == 0x06) {  // EVIOCGNAME
-    return reply(client, device->spec.name.c_str(), device->spec.name.size() + 1, size);
+    return reply(client, device->shape.name.c_str(), device->shape.name.size() + 1, size);
   }
   if (nr == 0x07 || nr == 0x08) {  // EVIOCGPHYS, EVIOCGUNIQ
     complete(client, -1, ENOENT);
@@ -235,21 +235,21 @@ void FakeInputDevices::addUinput() {
     throw std::runtime_error(error->message);
 }
 
-int FakeInputDevices::add(const FakeDeviceSpec& spec) {
+int FakeInputDevices::add(const FakeDeviceShape& shape) {
   auto device = std::make_unique<Device>();
-  device->spec = spec;
+  device->shape = shape;
   device->number = next_++;
   device->evBits = {EV_SYN};
-  if (spec.mouse) {
+  if (shape.mouse) {
     device->evBits.push_back(EV_REL);
     device->relBits = {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL};
-    if (spec.hiResWheel) {
+    if (shape.hiResWheel) {
       device->relBits.push_back(REL_WHEEL_HI_RES);
       device->relBits.push_back(REL_HWHEEL_HI_RES);
     }
     for (int b = BTN_LEFT; b <= BTN_TASK; ++b) device->keyBits.push_back(b);
   }
-  if (spec.keyboard)
+  if (shape.keyboard)
     for (int k = KEY_ESC; k <= KEY_MICMUTE; ++k) device->keyBits.push_back(k);
   if (!device->keyBits.empty()) device->evBits.push_back(EV_KEY);
   device->evBits.push_back(EV_MSC);
@@ -257,8 +257,8 @@ int FakeInputDevices::add(const FakeDeviceSpec& spec) {
   const std::string input = "input" + std::to_string(device->number);
   const std::string event = "event" + std::to_string(device->number);
   std::string parent = "/devices";
-  if (!spec.usbParent.empty()) {
-    parent = "/devices/" + spec.usbParent;
+  if (!shape.usbParent.empty()) {
+    parent = "/devices/" + shape.usbParent;
     const std::string sys = std::string(umockdev_testbed_get_sys_dir(testbed_)) + parent;
     if (!g_file_test(sys.c_str(), G_FILE_TEST_IS_DIR)) {
       const std::string usb = "P: " + parent + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=046d\n";
@@ -272,9 +272,9 @@ int FakeInputDevices::add(const FakeDeviceSpec& spec) {
   // Child first, then its parent, as umockdev records devices.
   const std::string record =
       "P: " + parent + "/" + input + "/" + event + "\nN: input/" + event + "\nE: DEVNAME=" + device->devnode +
-      "\nE: SUBSYSTEM=input\nE: ID_INPUT=1\n" + (spec.mouse ? "E: ID_INPUT_MOUSE=1\n" : "") +
-      (spec.keyboard ? "E: ID_INPUT_KEYBOARD=1\n" : "") + "A: dev=13:" + std::to_string(64 + device->number) +
-      "\n\nP: " + parent + "/" + input + "\nE: SUBSYSTEM=input\nA: name=" + spec.name +
+      "\nE: SUBSYSTEM=input\nE: ID_INPUT=1\n" + (shape.mouse ? "E: ID_INPUT_MOUSE=1\n" : "") +
+      (shape.keyboard ? "E: ID_INPUT_KEYBOARD=1\n" : "") + "A: dev=13:" + std::to_string(64 + device->number) +
+      "\n\nP: " + parent + "/" + input + "\nE: SUBSYSTEM=input\nA: name=" + shape.name +
       "\nA: capabilities/rel=" + bitmap(device->relBits) + "\nA: capabilities/key=" + bitmap(device->keyBits) +
       "\nA: capabilities/ev=" + bitmap(device->evBits) + "\n";
   GError* error = nullptr;

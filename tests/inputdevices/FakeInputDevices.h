@@ -18,7 +18,7 @@
 
 namespace corvane::test {
 
-struct FakeDeviceSpec {
+struct FakeDeviceShape {
   std::string name = "Fake Mouse";
   bool mouse = true;      // ID_INPUT_MOUSE, relative axes and buttons
   bool keyboard = false;  // ID_INPUT_KEYBOARD and keys
@@ -33,7 +33,7 @@ class FakeInputDevices {
   ~FakeInputDevices();
 
   // Adds the device (inputN and its eventN node) and announces it; returns N.
-  int add(const FakeDeviceSpec& spec);
+  int add(const FakeDeviceShape& shape);
   // Removes it and announces the removal.
   void remove(int number);
   // Writes events and a SYN_REPORT into the device, as the kernel would deliver them.

@@ -31,15 +31,15 @@ constexpr uint64_t kAll = ~uint64_t(0);
 
 TEST_F(InputDevicesTest, ReadsMiceAndKeyboardsButNeverItsOwnVirtualDevices) {
   const int mouse = fake.add({});
-  FakeDeviceSpec own;
+  FakeDeviceShape own;
   own.name = VirtualInputDevices::kPointerName;
   const int ownPointer = fake.add(own);
-  FakeDeviceSpec keypad;
+  FakeDeviceShape keypad;
   keypad.name = "Fake Mouse Keypad";
   keypad.mouse = false;
   keypad.keyboard = true;
   keypad.usbParent = "usb1/1-1";
-  FakeDeviceSpec gamingMouse;
+  FakeDeviceShape gamingMouse;
   gamingMouse.usbParent = "usb1/1-1";
   const int shared = fake.add(gamingMouse);
   const int pad = fake.add(keypad);
@@ -143,7 +143,7 @@ TEST_F(InputDevicesTest, PassedFramesGoOutAsSentSwallowedOnesNotAndChangedOnesCh
 }
 
 TEST_F(InputDevicesTest, LegacyWheelsGainTheirHiResTwin) {
-  FakeDeviceSpec legacy;
+  FakeDeviceShape legacy;
   legacy.hiResWheel = false;
   const int mouse = fake.add(legacy);
   makeService();

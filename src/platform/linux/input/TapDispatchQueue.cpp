@@ -88,29 +88,30 @@ void TapDispatchQueue::drain() {
   uint64_t counter;
   [[maybe_unused]] const ssize_t n = ::read(eventFd_, &counter, sizeof counter);
 
-  // Watched events first: they were read before the frame that waits.
+  uint64_t generation = 0;
+  int count = 0;
   for (;;) {
+    // Watched events first: they were read before the frame that waits.
     InputEvent event;
     {
       std::lock_guard lock(mutex_);
-      if (stopped_ || size_ == 0) break;
+      if (stopped_) break;
+      if (size_ == 0) {
+        // Claimed under the same lock that saw the ring empty, so an event queued just before
+        // the frame cannot slip in behind it.
+        if (posted_ && !claimed_) {
+          claimed_ = true;
+          generation = generation_;
+          count = count_;
+          for (int i = 0; i < count; ++i) work_[size_t(i)] = batch_[size_t(i)];
+        }
+        break;
+      }
       event = ring_[size_t(head_)];
       head_ = (head_ + 1) % kRingSize;
       --size_;
     }
     deliver_(event, false);
-  }
-
-  uint64_t generation = 0;
-  int count = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (!stopped_ && posted_ && !claimed_) {
-      claimed_ = true;
-      generation = generation_;
-      count = count_;
-      for (int i = 0; i < count; ++i) work_[size_t(i)] = batch_[size_t(i)];
-    }
   }
   if (count > 0) {
     for (int i = 0; i < count; ++i) workVerdicts_[size_t(i)] = deliver_(work_[size_t(i)], true);
