@@ -90,8 +90,8 @@ bool AccessibilityHelper::resetTCCEntry(const std::optional<QString>& bundleID) 
   return outcome.exitCode == 0;
 }
 
-void AccessibilityHelper::openAccessibilitySettings() {
-  tools_.openAccessibilitySettings();
+bool AccessibilityHelper::openAccessibilitySettings() {
+  return tools_.openAccessibilitySettings();
 }
 
 void AccessibilityHelper::relaunchApp() {

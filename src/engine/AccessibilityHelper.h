@@ -53,7 +53,8 @@ class AccessibilityHelper : public QObject {
   // Resets the recorded decision for `bundleID` (absent: this program) and, for
   // another identifier, this program's too. The first reset's outcome. Blocks.
   bool resetTCCEntry(const std::optional<QString>& bundleID = std::nullopt);
-  void openAccessibilitySettings();
+  // Opens the place where the user grants input access; false when there is none.
+  bool openAccessibilitySettings();
   // Arranges a new instance shortly after this one has quit, then quits.
   void relaunchApp();
   // Shows the program's file in the file manager.
