@@ -55,6 +55,8 @@ class AccessibilityHelper : public QObject {
   bool resetTCCEntry(const std::optional<QString>& bundleID = std::nullopt);
   // Opens the place where the user grants input access; false when there is none.
   bool openAccessibilitySettings();
+  // What opening it grants, for the screen that offers it; empty when the system says nothing.
+  QString accessGrantDescription() const;
   // Arranges a new instance shortly after this one has quit, then quits.
   void relaunchApp();
   // Shows the program's file in the file manager.

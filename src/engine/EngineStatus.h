@@ -37,6 +37,8 @@ class EngineStatus : public QObject {
   // Whether the system accepts an event tap right now: a real probe, made and removed at once.
   // False without trust.
   virtual bool canCreateProbeTap() const = 0;
+  // What requestAccessibilityPermission grants, in the system's words; empty when it says nothing.
+  virtual QString accessGrantDescription() const = 0;
 
   // Starts the tap when it is not running and the permission is there.
   virtual void start() = 0;

@@ -53,6 +53,10 @@ bool LiveEngineStatus::canCreateProbeTap() const {
   return deps_.helper.canCreateProbeTap(true);
 }
 
+QString LiveEngineStatus::accessGrantDescription() const {
+  return deps_.helper.accessGrantDescription();
+}
+
 void LiveEngineStatus::start() {
   deps_.tap.start();
 }

@@ -42,6 +42,7 @@ class LiveEngineStatus : public EngineStatus {
   bool wasAutoDisabledDueToPermissionLoss() const override;
   bool isAccessibilityEnabled() const override;
   bool canCreateProbeTap() const override;
+  QString accessGrantDescription() const override;
   void start() override;
   void stop() override;
   void refreshAccessibilityPermission() override;

@@ -45,6 +45,9 @@ class SharedEngine : public EngineStatus {
   }
   bool isAccessibilityEnabled() const override { return wired_ && wired_->isAccessibilityEnabled(); }
   bool canCreateProbeTap() const override { return wired_ && wired_->canCreateProbeTap(); }
+  QString accessGrantDescription() const override {
+    return wired_ ? wired_->accessGrantDescription() : QString();
+  }
   void start() override {
     if (wired_) wired_->start();
   }

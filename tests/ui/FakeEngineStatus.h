@@ -40,8 +40,9 @@ class FakeEngineStatus : public EngineStatus {
   bool probeWorks = true;
   // The tap is refused when it should start (the engine then clears its permission flag).
   bool startFails = false;
-  // Whether a permission request finds a place to open.
+  // Whether a permission request finds a place to open, and what it says it grants.
   bool requestOpens = true;
+  QString grantDescription;
   QStringList calls;
   std::function<void()> fixCompletion;
   std::unique_ptr<PermissionRequestPoll> poll;
@@ -55,6 +56,7 @@ class FakeEngineStatus : public EngineStatus {
   bool wasAutoDisabledDueToPermissionLoss() const override { return autoDisabled; }
   bool isAccessibilityEnabled() const override { return trusted.value_or(permission); }
   bool canCreateProbeTap() const override { return isAccessibilityEnabled() && probeWorks; }
+  QString accessGrantDescription() const override { return grantDescription; }
 
   void start() override {
     calls << QStringLiteral("start");
