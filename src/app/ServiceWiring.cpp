@@ -7,11 +7,12 @@
 #include "diagnostics/UpdateManager.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "engine/AccessibilityHelper.h"
+#include "engine/AccessibilityPermissionWatch.h"
 #include "engine/DeviceManager.h"
 #include "engine/EngineServices.h"
-#include "engine/EngineStatus.h"
 #include "engine/EventTapManager.h"
 #include "engine/EventTapSafetyWatchdog.h"
+#include "engine/LiveEngineStatus.h"
 #include "plugins/PluginManager.h"
 #include "shelf/DropShelfManager.h"
 #include "shelf/DropShelfPanel.h"
@@ -83,49 +84,6 @@ class Diagnostics : public DiagnosticsService {
   void installCrashCapture() override { CrashReporter::installHandlers(); }
 };
 
-// The engine as the settings window and the tray see it.
-class LiveEngineStatus : public EngineStatus {
- public:
-  LiveEngineStatus() {
-    EventTapManager& tap = EventTapManager::shared();
-    connect(&tap, &EventTapManager::isRunningChanged, this, &EngineStatus::changed);
-    connect(&tap, &EventTapManager::hasAccessibilityPermissionChanged, this, &EngineStatus::changed);
-  }
-  void attachSafety() {
-    if (watchdog_) return;
-    watchdog_ = &EventTapSafetyWatchdog::shared();
-    detector_ = &AccessibilityDesyncDetector::shared();
-    connect(watchdog_, &EventTapSafetyWatchdog::circuitBreakerChanged, this, &EngineStatus::changed);
-    connect(detector_, &AccessibilityDesyncDetector::statusChanged, this, &EngineStatus::changed);
-    emit changed();
-  }
-
-  bool isRunning() const override { return EventTapManager::shared().isRunning(); }
-  bool hasAccessibilityPermission() const override {
-    return EventTapManager::shared().hasAccessibilityPermission();
-  }
-  bool isAccessibilityDesynced() const override {
-    return detector_ && detector_->status().kind() == AccessibilityHealthStatus::Kind::desyncedGhostEntry;
-  }
-  bool isCircuitBreakerTripped() const override { return watchdog_ && watchdog_->isCircuitBreakerTripped(); }
-  // Absent until start-up made them.
-  const EventTapSafetyWatchdog* watchdog() const { return watchdog_; }
-  const AccessibilityDesyncDetector* detector() const { return detector_; }
-  void start() override { EventTapManager::shared().start(); }
-  void stop() override { EventTapManager::shared().stop(); }
-  void requestAccessibilityPermission() override {
-    AccessibilityHelper& helper = AccessibilityHelper::shared();
-    helper.openAccessibilitySettings();
-    helper.pollForPermission(1.0, [] { EventTapManager::shared().start(); });
-  }
-  void performOneClickFix() override { AccessibilityDesyncDetector::shared().performOneClickFix(); }
-  void resetCircuitBreaker() override { EventTapSafetyWatchdog::shared().resetCircuitBreaker(); }
-
- private:
-  EventTapSafetyWatchdog* watchdog_ = nullptr;
-  AccessibilityDesyncDetector* detector_ = nullptr;
-};
-
 UpdateStatus::Release releaseOf(const ReleaseItem& item) {
   return {item.title, item.version, item.gitTag};
 }
@@ -185,7 +143,10 @@ void wireEngineServices() {
 }
 
 void wireEngineStatus() {
-  if (!engineStatus()) engineStatus() = new LiveEngineStatus;
+  if (!engineStatus())
+    engineStatus() = new LiveEngineStatus(
+        {EventTapManager::shared(), AccessibilityHelper::shared(),
+         []() -> AccessibilityPermissionWatch& { return AccessibilityPermissionWatch::shared(); }});
   SettingsWindowController::setSharedEngine(engineStatus());
 }
 
@@ -202,9 +163,7 @@ void wireDiagnosticsSources() {
   sources.lastTimeoutDate = [engine]() -> std::optional<QDateTime> {
     return engine->watchdog() ? engine->watchdog()->lastTimeoutDate() : std::nullopt;
   };
-  sources.accessibilityStatus = [engine] {
-    return engine->detector() ? toString(engine->detector()->status().kind()) : QStringLiteral("checking");
-  };
+  sources.accessibilityStatus = [engine] { return toString(engine->healthStatus().kind()); };
   sources.connectedDevices = [] {
     const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
     return std::vector<PointingDevice>(devices.cbegin(), devices.cend());
@@ -214,7 +173,8 @@ void wireDiagnosticsSources() {
 }
 
 void attachSafety() {
-  if (engineStatus()) engineStatus()->attachSafety();
+  if (engineStatus())
+    engineStatus()->attachSafety(EventTapSafetyWatchdog::shared(), AccessibilityDesyncDetector::shared());
 }
 
 void wireUpdater() {

@@ -23,9 +23,10 @@ QString AccessibilityHealthStatus::displayDescription() const {
       return QStringLiteral(
           "Corvane needs Accessibility permission to intercept scroll wheels and extra mouse buttons.");
     case Kind::repairing:
+      // There is no per-program entry or settings page on Linux: the repair checks the device
+      // access again and runs its setup.
       return QStringLiteral(
-          "Resetting the Accessibility permission entry and opening its settings. Please allow "
-          "Corvane when prompted.");
+          "Re-checking input device access and running its setup. Please confirm when Corvane asks.");
   }
   return {};
 }

@@ -43,7 +43,8 @@ AccessibilityHelper& AccessibilityHelper::shared() {
 
 bool AccessibilityHelper::isAccessibilityEnabled() const {
   const bool trusted = trust_.isProcessTrusted();
-  if (trusted && !hasHadPermissionBefore()) defaults_.setBool(QString::fromLatin1(kHasHadPermissionKey), true);
+  if (trusted && !hasHadPermissionBefore())
+    defaults_.setBool(QString::fromLatin1(kHasHadPermissionKey), true);
   return trusted;
 }
 
@@ -90,8 +91,13 @@ bool AccessibilityHelper::resetTCCEntry(const std::optional<QString>& bundleID) 
   return outcome.exitCode == 0;
 }
 
-void AccessibilityHelper::openAccessibilitySettings() {
-  tools_.openAccessibilitySettings();
+bool AccessibilityHelper::openAccessibilitySettings() {
+  return tools_.openAccessibilitySettings();
+}
+
+QString AccessibilityHelper::accessGrantDescription() const {
+  // The grant the settings open never includes the keyboards.
+  return tools_.inputAccessGrantDescription(false);
 }
 
 void AccessibilityHelper::relaunchApp() {

@@ -53,7 +53,10 @@ class AccessibilityHelper : public QObject {
   // Resets the recorded decision for `bundleID` (absent: this program) and, for
   // another identifier, this program's too. The first reset's outcome. Blocks.
   bool resetTCCEntry(const std::optional<QString>& bundleID = std::nullopt);
-  void openAccessibilitySettings();
+  // Opens the place where the user grants input access; false when there is none.
+  bool openAccessibilitySettings();
+  // What opening it grants, for the screen that offers it; empty when the system says nothing.
+  QString accessGrantDescription() const;
   // Arranges a new instance shortly after this one has quit, then quits.
   void relaunchApp();
   // Shows the program's file in the file manager.

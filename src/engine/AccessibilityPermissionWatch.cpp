@@ -25,11 +25,17 @@ const QString kCategory = QStringLiteral("EventTap");
 }  // namespace
 
 AccessibilityPermissionWatch::AccessibilityPermissionWatch(Dependencies deps, QObject* parent)
-    : QObject(parent), deps_(deps) {}
+    : QObject(parent),
+      deps_(deps),
+      requestPoll_(
+          deps.main, [this] { return deps_.helper.isAccessibilityEnabled(); },
+          [this] {
+            deps_.tap.setHasAccessibilityPermission(true);
+            if (!deps_.tap.isRunning()) deps_.tap.start();
+          }) {}
 
 AccessibilityPermissionWatch::~AccessibilityPermissionWatch() {
   if (permissionWatchdogTimer_) deps_.main.cancel(*permissionWatchdogTimer_);
-  if (requestTimer_) deps_.main.cancel(*requestTimer_);
   for (const QMetaObject::Connection& observer : workspaceObservers_) disconnect(observer);
 }
 
@@ -146,19 +152,16 @@ void AccessibilityPermissionWatch::handleAccessibilityPermissionRevoked() {
       this);
 }
 
-void AccessibilityPermissionWatch::requestAccessibilityPermission() {
-  deps_.helper.openAccessibilitySettings();
-  if (requestTimer_) deps_.main.cancel(*requestTimer_);
-  requestTimer_ = deps_.main.repeatEvery(
-      requestPollInterval,
-      [this] {
-        if (!deps_.helper.isAccessibilityEnabled()) return;
-        deps_.tap.setHasAccessibilityPermission(true);
-        deps_.main.cancel(*requestTimer_);
-        requestTimer_.reset();
-        deps_.tap.start();
-      },
-      this);
+bool AccessibilityPermissionWatch::requestAccessibilityPermission(QObject* requester,
+                                                                  std::function<void()> granted) {
+  const bool opened = deps_.helper.openAccessibilitySettings();
+  requestPoll_.wait(requester, requestPollInterval, std::move(granted));
+  return opened;
+}
+
+void AccessibilityPermissionWatch::waitForAccessibilityPermission(QObject* requester, double interval,
+                                                                  std::function<void()> granted) {
+  requestPoll_.wait(requester, interval, std::move(granted));
 }
 
 }  // namespace corvane

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/PermissionRequestPoll.h"
 #include "platform/MainScheduler.h"
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,8 +65,17 @@ class AccessibilityPermissionWatch : public QObject {
   // Detaches the tap and, when the engine was engaged, switches it off and asks
   // for the repair sheet.
   void handleAccessibilityPermissionRevoked();
-  // Opens the permission settings and starts the tap on the first trusted check (1 s polls).
-  void requestAccessibilityPermission();
+  // The process's one permission request: opens the place where input access is granted, then
+  // waits for it (see waitForAccessibilityPermission). Pressing again joins the same wait. False
+  // when there is no such place to open.
+  bool requestAccessibilityPermission(QObject* requester = nullptr, std::function<void()> granted = {});
+  // Waits for the permission without opening anything: the one poll checks the trust every
+  // `interval` seconds (the shortest any waiter asked for); on the first trusted check the tap
+  // takes the permission and starts, and `granted` runs on a later turn. The wait ends when trust
+  // arrives or `requester` is destroyed; a null requester waits until trust arrives.
+  void waitForAccessibilityPermission(QObject* requester, double interval,
+                                      std::function<void()> granted = {});
+  const PermissionRequestPoll& requestPoll() const { return requestPoll_; }
 
   // Media time of the last revocation; absent before the first.
   std::optional<double> lastRevocationTimestamp() const { return lastRevocationTimestamp_; }
@@ -76,7 +87,7 @@ class AccessibilityPermissionWatch : public QObject {
   Dependencies deps_;
   std::optional<double> lastRevocationTimestamp_;
   std::optional<MainScheduler::TaskId> permissionWatchdogTimer_;
-  std::optional<MainScheduler::TaskId> requestTimer_;
+  PermissionRequestPoll requestPoll_;
   std::vector<QMetaObject::Connection> workspaceObservers_;
 };
 

@@ -143,7 +143,8 @@ void HealthBanner::runAction() {
       engine_.start();
       break;
     case Kind::accessRequired:
-      engine_.requestAccessibilityPermission();
+      // Joins the process's one permission wait; it ends with this banner.
+      engine_.requestAccessibilityPermission(this);
       break;
   }
 }

@@ -7,12 +7,19 @@
 
 namespace corvane {
 
-// A hairline across the menu-bar window in the separator colour at an opacity.
+// A hairline across the menu-bar window (or down a row) in the separator colour at an opacity.
 class MenuBarDivider : public QWidget {
  public:
-  explicit MenuBarDivider(qreal opacity, QWidget* parent = nullptr) : QWidget(parent), opacity_(opacity) {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  explicit MenuBarDivider(qreal opacity, QWidget* parent = nullptr,
+                          Qt::Orientation orientation = Qt::Horizontal)
+      : QWidget(parent), opacity_(opacity) {
+    if (orientation == Qt::Horizontal) {
+      setFixedHeight(1);
+      setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+      setFixedWidth(1);
+      setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
   }
   qreal opacity() const { return opacity_; }
 

@@ -4,6 +4,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -39,8 +40,18 @@ QWidget* SettingsRoutes::makePane(SettingsTab tab, QWidget* parent) const {
 
 QWidget* SettingsRoutes::makeOnboarding(std::function<void()> onDismiss, QWidget* parent) const {
   if (onboarding_)
-    if (QWidget* view = onboarding_(std::move(onDismiss), parent)) return view;
-  return plainPage(QStringLiteral("Accessibility Permission"), QStringLiteral("lock.shield.fill"), parent);
+    if (QWidget* view = onboarding_(onDismiss, parent)) return view;
+  // Even unregistered, the screen must never be a dead end: it keeps a way on.
+  QWidget* page =
+      plainPage(QStringLiteral("Accessibility Permission"), QStringLiteral("lock.shield.fill"), parent);
+  auto* next = new QPushButton(QStringLiteral("Continue"), page);
+  next->setObjectName(QStringLiteral("plainPageContinue"));
+  QObject::connect(next, &QPushButton::clicked, page, [onDismiss] {
+    if (onDismiss) onDismiss();
+  });
+  static_cast<QVBoxLayout*>(page->layout())
+      ->insertWidget(page->layout()->count() - 1, next, 0, Qt::AlignHCenter);
+  return page;
 }
 
 QWidget* SettingsRoutes::makeTutorial(std::function<void()> onFinish, Destination destination,

@@ -12,7 +12,6 @@
 #include "ui/SmoothTheme.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -262,11 +261,10 @@ void SettingsView::updateRepairSheet() {
     sheet->setWindowTitle(tr("Accessibility Repair"));
     sheet->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(services_.routes.makeRepairSheet(sheet), 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    sheet->resize(520, 480);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The content brings its own Close (and Escape); it closes the sheet by closing its window.
+    layout->addWidget(services_.routes.makeRepairSheet(sheet));
     connect(sheet, &QDialog::finished, this, [this, sheet] {
       // The sheet closed itself: the presentation flag follows, as a binding would.
       if (sheet_ == sheet) {

@@ -19,23 +19,73 @@
 namespace corvane {
 namespace {
 
-// Until the engine is wired the window reports an engine that is not there: not running, no
-// permission, and requests that do nothing.
-class EngineNotWired : public EngineStatus {
+// The engine every view of the settings window and the tray holds. It forwards to the engine
+// wired at start-up, whenever that happens: the controller is made before the engine exists.
+// Until then it reads as absent: not running, no permission, and requests that do nothing.
+class SharedEngine : public EngineStatus {
  public:
-  bool isRunning() const override { return false; }
-  bool hasAccessibilityPermission() const override { return false; }
-  bool isAccessibilityDesynced() const override { return false; }
-  bool isCircuitBreakerTripped() const override { return false; }
-  void start() override {}
-  void stop() override {}
-  void requestAccessibilityPermission() override {}
-  void performOneClickFix() override {}
-  void resetCircuitBreaker() override {}
+  void wire(EngineStatus* engine) {
+    if (engine == wired_) return;
+    if (wired_) disconnect(wired_, nullptr, this, nullptr);
+    wired_ = engine;
+    if (wired_) connect(wired_, &EngineStatus::changed, this, &EngineStatus::changed);
+    emit changed();
+  }
+
+  bool isRunning() const override { return wired_ && wired_->isRunning(); }
+  bool hasAccessibilityPermission() const override { return wired_ && wired_->hasAccessibilityPermission(); }
+  bool isAccessibilityDesynced() const override { return wired_ && wired_->isAccessibilityDesynced(); }
+  bool isCircuitBreakerTripped() const override { return wired_ && wired_->isCircuitBreakerTripped(); }
+  AccessibilityHealthStatus healthStatus() const override {
+    return wired_ ? wired_->healthStatus() : AccessibilityHealthStatus::checking();
+  }
+  bool isRepairing() const override { return wired_ && wired_->isRepairing(); }
+  bool wasAutoDisabledDueToPermissionLoss() const override {
+    return wired_ && wired_->wasAutoDisabledDueToPermissionLoss();
+  }
+  bool isAccessibilityEnabled() const override { return wired_ && wired_->isAccessibilityEnabled(); }
+  bool canCreateProbeTap() const override { return wired_ && wired_->canCreateProbeTap(); }
+  QString accessGrantDescription() const override {
+    return wired_ ? wired_->accessGrantDescription() : QString();
+  }
+  void start() override {
+    if (wired_) wired_->start();
+  }
+  void stop() override {
+    if (wired_) wired_->stop();
+  }
+  void refreshAccessibilityPermission() override {
+    if (wired_) wired_->refreshAccessibilityPermission();
+  }
+  void clearAutoDisabledDueToPermissionLoss() override {
+    if (wired_) wired_->clearAutoDisabledDueToPermissionLoss();
+  }
+  bool requestAccessibilityPermission(QObject* requester, std::function<void()> granted) override {
+    return wired_ && wired_->requestAccessibilityPermission(requester, std::move(granted));
+  }
+  void waitForAccessibilityPermission(QObject* requester, double interval,
+                                      std::function<void()> granted) override {
+    if (wired_) wired_->waitForAccessibilityPermission(requester, interval, std::move(granted));
+  }
+  void checkHealth() override {
+    if (wired_) wired_->checkHealth();
+  }
+  void performOneClickFix(std::function<void()> completion) override {
+    if (wired_) wired_->performOneClickFix(std::move(completion));
+  }
+  void resetCircuitBreaker() override {
+    if (wired_) wired_->resetCircuitBreaker();
+  }
+  void relaunchApp() override {
+    if (wired_) wired_->relaunchApp();
+  }
+
+ private:
+  QPointer<EngineStatus> wired_;
 };
 
-EngineStatus*& wiredEngine() {
-  static EngineStatus* engine = nullptr;
+SharedEngine& sharedEngineProxy() {
+  static SharedEngine engine;
   return engine;
 }
 
@@ -92,12 +142,11 @@ SettingsWindowController::~SettingsWindowController() {
 }
 
 void SettingsWindowController::setSharedEngine(EngineStatus* engine) {
-  wiredEngine() = engine;
+  sharedEngineProxy().wire(engine);
 }
 
 EngineStatus& SettingsWindowController::sharedEngine() {
-  static EngineNotWired notWired;
-  return wiredEngine() ? *wiredEngine() : notWired;
+  return sharedEngineProxy();
 }
 
 SettingsWindowController& SettingsWindowController::shared() {

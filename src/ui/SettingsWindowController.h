@@ -44,11 +44,12 @@ class SettingsWindowController : public QObject {
   explicit SettingsWindowController(Services services, QObject* parent = nullptr);
   ~SettingsWindowController() override;
 
-  // The process-wide controller on the shared store and the engine wired at start-up
-  // (setSharedEngine, called before the first use; without it the engine shows as absent).
+  // The process-wide controller on the shared store and the shared engine.
   static SettingsWindowController& shared();
+  // Wires the engine that sharedEngine() forwards to; it may come after the controller was made.
   static void setSharedEngine(EngineStatus* engine);
-  // The engine wired with setSharedEngine, else one that reads as absent.
+  // One engine for the process's views: it forwards to the one wired with setSharedEngine, and
+  // reads as absent (not running, no permission) until then.
   static EngineStatus& sharedEngine();
 
   // The content size of the settings window on a screen's visible frame (none: no screen).

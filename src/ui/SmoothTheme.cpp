@@ -45,6 +45,24 @@ void strokeRounded(QPainter& p, const QRectF& rect, qreal radius, qreal width, c
 
 }  // namespace
 
+QColor SmoothTheme::color(ThemeColor name) {
+  switch (name) {
+    case ThemeColor::accent:
+      return accent();
+    case ThemeColor::accentSecondary:
+      return accentSecondary();
+    case ThemeColor::cyan:
+      return cyan();
+    case ThemeColor::teal:
+      return teal();
+    case ThemeColor::green:
+      return green();
+    case ThemeColor::purple:
+      return purple();
+  }
+  return accent();
+}
+
 QLinearGradient SmoothTheme::accentGradient(const QRectF& rect) {
   QLinearGradient g(rect.topLeft(), rect.bottomRight());
   g.setColorAt(0, accent());

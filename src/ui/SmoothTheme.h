@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ThemeColor.h"
 #include "ui/Spring.h"
 
 #include <QColor>
@@ -34,6 +35,9 @@ class SmoothTheme {
   // The system red and orange the banners and status dots use.
   static QColor red() { return QColor(255, 59, 48); }
   static QColor orange() { return QColor(255, 149, 0); }
+
+  // The colour a model record names.
+  static QColor color(ThemeColor name);
 
   // accent → accentSecondary from the top-left to the bottom-right corner of rect.
   static QLinearGradient accentGradient(const QRectF& rect);

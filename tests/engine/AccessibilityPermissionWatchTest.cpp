@@ -164,7 +164,7 @@ TEST_F(AccessibilityPermissionWatchTest, UnwatchableNotificationsAreLoggedAndThe
 
 TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapOnTheFirstTrustedTick) {
   setTrusted(false);
-  watch->requestAccessibilityPermission();
+  EXPECT_TRUE(watch->requestAccessibilityPermission());
   EXPECT_EQ(sim.simSystemTools().calls().back().kind, SystemToolCall::Kind::openAccessibilitySettings);
   sim.advance(30);
   EXPECT_EQ(tap.count("start"), 0);
@@ -175,6 +175,54 @@ TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapOnTheFirstTrustedTic
   EXPECT_TRUE(tap.hasAccessibilityPermission());
   sim.advance(10);
   EXPECT_EQ(tap.count("start"), 1);
+}
+
+TEST_F(AccessibilityPermissionWatchTest, TenPressesLeaveOnePollThatEndsWithTheWindowThatAsked) {
+  setTrusted(false);
+  auto window = std::make_unique<QObject>();
+  int granted = 0;
+  const int tasksBefore = sim.simMainScheduler().pendingTasks();
+  const size_t opensBefore = sim.simSystemTools().calls().size();
+  for (int i = 0; i < 10; ++i) watch->requestAccessibilityPermission(window.get(), [&] { ++granted; });
+  EXPECT_EQ(sim.simSystemTools().calls().size() - opensBefore, 10u) << "each press opens the grant";
+  EXPECT_EQ(watch->requestPoll().waiterCount(), 1);
+  EXPECT_EQ(sim.simMainScheduler().pendingTasks(), tasksBefore + 1);
+  const int checksBefore = sim.simAccessibilityTrust().checkCount();
+  sim.advance(3);
+  EXPECT_EQ(sim.simAccessibilityTrust().checkCount() - checksBefore, 3);
+
+  // The window that asked is gone: so is the poll, and a later grant starts nothing from it.
+  window.reset();
+  EXPECT_FALSE(watch->requestPoll().isPolling());
+  EXPECT_EQ(sim.simMainScheduler().pendingTasks(), tasksBefore);
+  setTrusted(true);
+  sim.advance(3);
+  EXPECT_EQ(tap.count("start"), 0);
+  EXPECT_EQ(granted, 0);
+}
+
+TEST_F(AccessibilityPermissionWatchTest, AWaitOpensNothingAndStartsTheTapOnce) {
+  setTrusted(false);
+  QObject screen;
+  int granted = 0;
+  watch->waitForAccessibilityPermission(&screen, 0.25, [&] { ++granted; });
+  const size_t opensBefore = sim.simSystemTools().calls().size();
+  watch->requestAccessibilityPermission(&screen);  // the screen's button joins its own wait
+  EXPECT_EQ(sim.simSystemTools().calls().size() - opensBefore, 1u);
+  EXPECT_DOUBLE_EQ(watch->requestPoll().interval(), 0.25);
+  setTrusted(true);
+  sim.advance(0.25);
+  EXPECT_EQ(tap.count("start"), 1);
+  EXPECT_TRUE(tap.hasAccessibilityPermission());
+  EXPECT_EQ(granted, 1);
+  EXPECT_FALSE(watch->requestPoll().isPolling());
+}
+
+TEST_F(AccessibilityPermissionWatchTest, RequestSaysWhenThereIsNothingToOpen) {
+  sim.simSystemTools().setSucceeds(false);
+  QObject window;
+  EXPECT_FALSE(watch->requestAccessibilityPermission(&window));
+  EXPECT_TRUE(watch->requestPoll().isPolling()) << "access granted by hand is still noticed";
 }
 
 }  // namespace

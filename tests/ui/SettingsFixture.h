@@ -22,14 +22,22 @@ class SettingsFixture : public ::testing::Test {
   SettingsFixture() {
     SmoothTheme::setAnimationsEnabled(false);
     controller.setVisibleFrameSource([this] { return screen; });
-    registerSettingsPanes(
-        routes, SettingsPaneServices{store, platform.mainScheduler(), notifications, platform.clock()});
+    registerSettingsPanes(routes, SettingsPaneServices{
+                                      .settings = store,
+                                      .scheduler = platform.mainScheduler(),
+                                      .notifications = notifications,
+                                      .clock = platform.clock(),
+                                      .engine = [this]() -> EngineStatus& { return engine; },
+                                      .permissionNotifications = platform.permissionNotifications(),
+                                      .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
+                                  });
   }
 
   SimPlatform platform;
   UserDefaults defaults;
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
-  FakeEngineStatus engine;
+  FakeEngineStatus engine{&platform.mainScheduler()};
+  int reportExports = 0;
   ApplicationPresence presence;
   AppNotifications notifications;
   SettingsRoutes routes;

@@ -233,5 +233,19 @@ TEST_F(SettingsViewTest, TabBarListsEightTabsAndHighlightsSettingsForTheHub) {
   EXPECT_EQ(bar->indicatorRect(), QRectF(bar->button(SettingsTab::devices)->geometry()));
 }
 
+TEST_F(SettingsViewTest, EvenAnUnregisteredPermissionScreenLeadsOn) {
+  engine.permission = false;
+  SettingsRoutes bare;
+  SettingsView view(
+      SettingsView::Services{store, engine, controller, notifications, platform.mainScheduler(), bare});
+  view.show();
+  ASSERT_TRUE(view.isShowingOnboarding());
+  auto* next = view.findChild<QPushButton*>(QStringLiteral("plainPageContinue"));
+  ASSERT_NE(next, nullptr);
+  next->click();
+  EXPECT_FALSE(view.isShowingOnboarding());
+  EXPECT_NE(view.tabBar(), nullptr);
+}
+
 }  // namespace
 }  // namespace corvane

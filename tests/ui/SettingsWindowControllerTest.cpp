@@ -164,6 +164,32 @@ TEST_F(SettingsWindowControllerTest, ShowingHidesFloatingPanelsButNotOrdinaryWin
   controller.window()->close();
 }
 
+// The controller is made at start-up before the engine exists; the engine it shows is the one
+// wired later.
+TEST(SettingsWindowSharedEngineTest, ForwardsToTheEngineWiredAfterwards) {
+  EngineStatus& shared = SettingsWindowController::sharedEngine();
+  EXPECT_FALSE(shared.hasAccessibilityPermission());
+  EXPECT_FALSE(shared.requestAccessibilityPermission(nullptr, {}));
+  int changes = 0;
+  QObject::connect(&shared, &EngineStatus::changed, [&] { ++changes; });
+  {
+    test::FakeEngineStatus wired;
+    wired.running = true;
+    SettingsWindowController::setSharedEngine(&wired);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(shared.isRunning());
+    EXPECT_TRUE(shared.hasAccessibilityPermission());
+    shared.performOneClickFix({});
+    EXPECT_EQ(wired.calls, QStringList{QStringLiteral("performOneClickFix")});
+    const int before = changes;
+    wired.set(wired.permission, false);
+    EXPECT_EQ(changes, before + 1);
+    EXPECT_FALSE(shared.hasAccessibilityPermission());
+    SettingsWindowController::setSharedEngine(nullptr);
+  }
+  EXPECT_FALSE(shared.isRunning());
+}
+
 }  // namespace
 }  // namespace corvane
 

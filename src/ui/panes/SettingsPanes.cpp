@@ -1,9 +1,12 @@
 #include "ui/panes/SettingsPanes.h"
 
+#include "diagnostics/DiagnosticReportService.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
 #include "ui/SettingsRoutes.h"
+#include "ui/SettingsWindowController.h"
+#include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
 
 namespace corvane {
@@ -12,12 +15,18 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   routes.setPane(SettingsTab::scroll, [services](QWidget* parent) -> QWidget* {
     return new ScrollSettingsView(services.settings, services.scheduler, services.clock, parent);
   });
+  registerOnboardingRoutes(routes, services);
 }
 
 void registerSettingsPanes(SettingsRoutes& routes) {
   Platform& platform = Platform::current();
-  registerSettingsPanes(routes, SettingsPaneServices{SettingsStore::shared(), platform.mainScheduler(),
-                                                     AppNotifications::shared(), platform.clock()});
+  registerSettingsPanes(
+      routes,
+      SettingsPaneServices{SettingsStore::shared(), platform.mainScheduler(), AppNotifications::shared(),
+                           platform.clock(),
+                           []() -> EngineStatus& { return SettingsWindowController::sharedEngine(); },
+                           platform.permissionNotifications(),
+                           [](QWidget* window) { DiagnosticReportService().exportReportToFile(window); }});
 }
 
 }  // namespace corvane

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
+
+class QWidget;
+
 namespace corvane {
 
 class AppNotifications;
 class Clock;
+class EngineStatus;
 class MainScheduler;
+class PermissionNotifications;
 class SettingsRoutes;
 class SettingsStore;
 
@@ -15,6 +21,13 @@ struct SettingsPaneServices {
   MainScheduler& scheduler;
   AppNotifications& notifications;
   const Clock& clock;
+  // The engine the window shows. Resolved when a view is built: the running application wires
+  // its engine after the panes are registered.
+  std::function<EngineStatus&()> engine;
+  // Tells when the input access may have changed (the repair sheet verifies then).
+  PermissionNotifications& permissionNotifications;
+  // Copies the diagnostic report and asks where to save it; `window` parents the dialog.
+  std::function<void(QWidget* window)> exportDiagnosticReport;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -1,0 +1,205 @@
+#include "ui/onboarding/OnboardingPermissionView.h"
+
+#include "ui/HealthBanner.h"
+#include "ui/ScreenshotSupport.h"
+#include "ui/SettingsFixture.h"
+#include "ui/SettingsView.h"
+#include "ui/SymbolIcons.h"
+#include "ui/SymbolLabel.h"
+#include "ui/onboarding/OnboardingController.h"
+#include "ui/onboarding/OnboardingControls.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace corvane {
+namespace {
+
+using Phase = OnboardingController::Phase;
+
+class OnboardingPermissionViewTest : public test::SettingsFixture {
+ protected:
+  OnboardingPermissionViewTest() { engine.permission = false; }
+
+  std::unique_ptr<SettingsView> makeRoot() {
+    return std::make_unique<SettingsView>(
+        SettingsView::Services{store, engine, controller, notifications, platform.mainScheduler(), routes});
+  }
+  static OnboardingPermissionView* screen(const SettingsView& root) {
+    return root.findChild<OnboardingPermissionView*>();
+  }
+  static void flushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(OnboardingPermissionViewTest, EachPhaseShowsItsStatusAndWayOn) {
+  // The screen says what the grant gives, in the system's words.
+  engine.grantDescription = QStringLiteral("Lets the user read the mice. Keyboards stay closed to programs.");
+  int dismissals = 0;
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications}, [&] { ++dismissals; });
+  OnboardingPermissionView view(ctl);
+  bool describesTheGrant = false;
+  for (QLabel* label : view.findChildren<QLabel*>())
+    describesTheGrant |= label->text() == engine.grantDescription;
+  EXPECT_TRUE(describesTheGrant);
+  view.resize(700, 750);
+  view.show();
+  EXPECT_TRUE(ctl.isPolling()) << "appearing starts the wait";
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Permission Not Granted"));
+  EXPECT_EQ(view.pillText(), QStringLiteral("REQUIRED"));
+  EXPECT_FALSE(view.grantButton()->isHidden());
+  EXPECT_FALSE(view.continueButton()->isHidden());
+  EXPECT_FALSE(view.getStartedButton()->isVisibleTo(&view));
+  EXPECT_DOUBLE_EQ(view.pulse(), 1.0) << "animations off: the pulse's far end";
+
+  view.grantButton()->click();
+  EXPECT_EQ(ctl.phase(), Phase::requested);
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Waiting for Input Access..."));
+  EXPECT_EQ(view.pillText(), QStringLiteral("LIVE"));
+  EXPECT_TRUE(view.statusSubtitle().contains(OnboardingController::appName()));
+
+  engine.trusted = true;
+  platform.advance(0.25);
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Permission Granted"));
+  EXPECT_TRUE(view.pillText().isEmpty());
+  EXPECT_TRUE(view.grantButton()->isHidden());
+  EXPECT_TRUE(view.continueButton()->isHidden()) << "no \"Continue anyway\" once granted";
+  EXPECT_TRUE(view.getStartedButton()->isVisibleTo(&view));
+  view.getStartedButton()->click();
+  EXPECT_EQ(dismissals, 1);
+  platform.advance(1.2);
+  EXPECT_EQ(dismissals, 2) << "the delayed hand-back still comes";
+}
+
+TEST_F(OnboardingPermissionViewTest, WithoutAHostCallbackThereIsNoContinueAndGetStartedDoesNothing) {
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications}, {});
+  OnboardingPermissionView view(ctl);
+  view.show();
+  EXPECT_TRUE(view.continueButton()->isHidden());
+  engine.trusted = true;
+  platform.advance(0.25);
+  ASSERT_TRUE(view.getStartedButton()->isVisibleTo(&view));
+  view.getStartedButton()->click();
+  platform.advance(2);
+  EXPECT_EQ(ctl.phase(), Phase::granted);
+}
+
+TEST_F(OnboardingPermissionViewTest, AStoppedEngineOffersTheRepairSheetAndContinue) {
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications}, [] {});
+  OnboardingPermissionView view(ctl);
+  view.show();
+  engine.trusted = true;
+  engine.startFails = true;
+  platform.advance(0.25);
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Engine Could Not Start"));
+  EXPECT_FALSE(view.repairSheetButton()->isHidden());
+  EXPECT_FALSE(view.getStartedButton()->isVisibleTo(&view));
+  EXPECT_FALSE(view.continueButton()->isHidden());
+  int sheets = 0;
+  QObject::connect(&notifications, &AppNotifications::showAccessibilityRepairSheet, [&] { ++sheets; });
+  view.repairSheetButton()->click();
+  EXPECT_EQ(sheets, 1);
+  view.repairLink()->click();
+  EXPECT_TRUE(engine.calls.contains(QStringLiteral("performOneClickFix")));
+}
+
+TEST_F(OnboardingPermissionViewTest, TheRootViewDropsTheScreenOnTheGrantAndTheControllerStillHandsBack) {
+  engine.trusted = true;
+  auto root = makeRoot();
+  root->show();
+  ASSERT_TRUE(root->isShowingOnboarding());
+  ASSERT_NE(screen(*root), nullptr);
+  platform.advance(0.25);
+  // The permission arrived: the main column replaces the screen at once.
+  EXPECT_FALSE(root->isShowingOnboarding());
+  flushDeletes();
+  EXPECT_EQ(screen(*root), nullptr);
+  EXPECT_FALSE(root->hasDismissedOnboarding());
+  platform.advance(1.2);
+  EXPECT_TRUE(root->hasDismissedOnboarding());
+  EXPECT_FALSE(root->showTutorialSheet());
+  platform.advance(0.15);
+  EXPECT_TRUE(root->showTutorialSheet()) << "the tutorial follows the hand-back";
+  EXPECT_EQ(engine.calls.count(QStringLiteral("start")), 1);
+}
+
+TEST_F(OnboardingPermissionViewTest, ContinueAnywayReachesTheTabsAndALaterGrantStillCounts) {
+  store.hasCompletedQuickTutorial.set(true);
+  auto root = makeRoot();
+  root->show();
+  OnboardingPermissionView* view = screen(*root);
+  ASSERT_NE(view, nullptr);
+  view->continueButton()->click();
+  EXPECT_FALSE(root->isShowingOnboarding());
+  ASSERT_NE(root->tabBar(), nullptr);
+  ASSERT_NE(root->banner(), nullptr);
+  EXPECT_FALSE(root->banner()->isHidden());
+
+  engine.trusted = true;
+  platform.advance(0.25);
+  EXPECT_TRUE(engine.running);
+  EXPECT_TRUE(root->banner()->isHidden());
+}
+
+TEST_F(OnboardingPermissionViewTest, ARebuiltScreenShowsTheSameController) {
+  auto root = makeRoot();
+  root->show();
+  OnboardingPermissionView* first = screen(*root);
+  ASSERT_NE(first, nullptr);
+  first->grantButton()->click();
+  OnboardingController* ctl = &first->controller();
+  // The permission comes and goes again before the hand-back: a new screen, the same state.
+  engine.set(engine.permission, true);
+  engine.set(engine.permission, false);
+  flushDeletes();
+  OnboardingPermissionView* second = screen(*root);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(&second->controller(), ctl);
+  EXPECT_EQ(second->statusTitle(), QStringLiteral("Waiting for Input Access..."));
+}
+
+TEST_F(OnboardingPermissionViewTest, RendersLightAndDarkWithEverySymbolAndNothingCut) {
+  struct Case {
+    const char* file;
+    bool dark;
+    Phase phase;
+  };
+  for (const Case& c : {Case{"onboarding-light.png", false, Phase::notRequested},
+                        Case{"onboarding-dark-waiting.png", true, Phase::requested},
+                        Case{"onboarding-granted-light.png", false, Phase::granted},
+                        Case{"onboarding-not-started-dark.png", true, Phase::notStarted}}) {
+    SCOPED_TRACE(c.file);
+    SimPlatform sim;
+    test::FakeEngineStatus eng{&sim.mainScheduler()};
+    eng.permission = false;
+    OnboardingController ctl({eng, sim.mainScheduler(), notifications}, [] {});
+    QWidget window;
+    window.resize(700, 750);
+    if (c.dark) window.setPalette(test::darkPalette(window.palette()));
+    auto* view = new OnboardingPermissionView(ctl, &window);
+    view->resize(window.size());
+    window.show();
+    if (c.phase != Phase::notRequested) view->grantButton()->click();
+    if (c.phase == Phase::granted || c.phase == Phase::notStarted) {
+      eng.trusted = true;
+      eng.startFails = c.phase == Phase::notStarted;
+      sim.advance(0.25);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(ctl.phase(), c.phase);
+    for (SymbolLabel* symbol : window.findChildren<SymbolLabel*>()) {
+      if (symbol->isVisible()) {
+        EXPECT_TRUE(SymbolIcons::resolves(symbol->symbol())) << symbol->symbol().toStdString();
+      }
+    }
+    for (FilledButton* button : window.findChildren<FilledButton*>()) {
+      if (!button->symbol().isEmpty()) {
+        EXPECT_TRUE(SymbolIcons::resolves(button->symbol()));
+      }
+    }
+    test::expectNothingClipped(&window);
+    test::saveScreenshot(&window, QString::fromLatin1(c.file));
+  }
+}
+
+}  // namespace
+}  // namespace corvane
