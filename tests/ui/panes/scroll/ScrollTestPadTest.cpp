@@ -123,6 +123,11 @@ TEST_F(ScrollTestPadTest, CanvasEventsDriveTheSimulatorWithTheCurrentMode) {
   test::spontaneousWheel(&window, canvas->mapTo(&window, at), QPoint(0, 120));
   platform.runDue();
   ASSERT_TRUE(pad->simulator().isCoasting());
+  // Moving towards the top lights the top glow.
+  const ScrollPlaygroundViewport::State up = pad->viewport()->state();
+  EXPECT_LT(up.velocity, 0);
+  EXPECT_GT(ScrollPlaygroundViewport::topGlowOpacity(up.velocity, up.isCoasting), 0);
+  EXPECT_EQ(ScrollPlaygroundViewport::bottomGlowOpacity(up.velocity, up.isCoasting), 0);
   test::click(pad->viewport(), pad->viewport()->mapFrom(canvas, at + QPoint(0, 4)));
   EXPECT_FALSE(pad->simulator().isCoasting());
 
