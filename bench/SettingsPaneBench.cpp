@@ -9,6 +9,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SmoothTheme.h"
 #include "ui/editors/ActionPicker.h"
@@ -82,11 +83,20 @@ struct Scene {
     SmoothTheme::setAnimationsEnabled(false);
     fillRealistically(store);
     launchApps(platform);
-    registerSettingsPanes(routes, SettingsPaneServices{store, platform.mainScheduler(), notifications});
+    registerSettingsPanes(routes, SettingsPaneServices{
+                                      .settings = store,
+                                      .scheduler = platform.mainScheduler(),
+                                      .notifications = notifications,
+                                      .clock = platform.clock(),
+                                      .engine = [this]() -> EngineStatus& { return engine; },
+                                      .permissionNotifications = platform.permissionNotifications(),
+                                      .exportDiagnosticReport = [](QWidget*) {},
+                                  });
   }
   SimPlatform platform;
   UserDefaults defaults;
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
+  test::FakeEngineStatus engine{&platform.mainScheduler()};
   AppNotifications notifications;
   SettingsRoutes routes;
   RunningAppsMonitor apps{platform.workspace()};
