@@ -59,13 +59,13 @@ QString section(int number, const char* title, const QString& body) {
 }  // namespace
 
 QString SupportReport::accessibilityStatusText(const QString& raw) {
-  if (raw == QLatin1String("desyncedGhostEntry")) return QStringLiteral("Accessibility Permission Desynced");
+  if (raw == QLatin1String("desyncedGhostEntry")) return QStringLiteral("Input Access Desynced");
   if (raw == QLatin1String("trippedSafetyBreaker")) return QStringLiteral("Engine Paused for Input Safety");
-  if (raw == QLatin1String("checking")) return QStringLiteral("Checking Accessibility Status...");
-  if (raw == QLatin1String("healthy")) return QStringLiteral("Accessibility Permissions Active");
-  if (raw == QLatin1String("notGranted")) return QStringLiteral("Accessibility Access Required");
+  if (raw == QLatin1String("checking")) return QStringLiteral("Checking Input Access...");
+  if (raw == QLatin1String("healthy")) return QStringLiteral("Input Access Active");
+  if (raw == QLatin1String("notGranted")) return QStringLiteral("Input Access Required");
   if (raw == QLatin1String("repairing")) return QStringLiteral("Repairing Permission Cache...");
-  return QStringLiteral("Checking Accessibility Status...");
+  return QStringLiteral("Checking Input Access...");
 }
 
 QString SupportReport::modifierText(EventModifiers modifiers) {

@@ -92,7 +92,7 @@ void AccessibilityDesyncDetector::checkHealth() {
     deps_.log.logError(kCategory,
                        QStringLiteral("Accessibility desynced (ghost permission): ") + ghostEntryReason);
     if (DiagnosticsService* diagnostics = deps_.services.diagnostics)
-      diagnostics->recordIssue(QStringLiteral("Accessibility Permission Desynced"), ghostEntryReason,
+      diagnostics->recordIssue(QStringLiteral("Input Access Desynced"), ghostEntryReason,
                                std::nullopt, std::nullopt);
     return;
   }

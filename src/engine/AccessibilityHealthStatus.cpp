@@ -21,7 +21,7 @@ QString AccessibilityHealthStatus::displayDescription() const {
           "operational.");
     case Kind::notGranted:
       return QStringLiteral(
-          "Corvane needs Accessibility permission to intercept scroll wheels and extra mouse buttons.");
+          "Corvane needs access to your input devices to intercept scroll wheels and extra mouse buttons.");
     case Kind::repairing:
       // There is no per-program entry or settings page on Linux: the repair checks the device
       // access again and runs its setup.

@@ -56,7 +56,7 @@ HealthBanner::Content HealthBanner::content(Kind kind) {
   switch (kind) {
     case Kind::desynced:
       return {QStringLiteral("xmark.shield.fill"), SmoothTheme::red(),
-              QStringLiteral("Accessibility Permission Desynced"),
+              QStringLiteral("Input Access Desynced"),
               QStringLiteral("Linux may report the permission as granted, but events are blocked. Click "
                              "One-Click Fix to repair."),
               tr("One-Click Fix")};
@@ -69,8 +69,8 @@ HealthBanner::Content HealthBanner::content(Kind kind) {
     case Kind::accessRequired:
       return {
           QStringLiteral("exclamationmark.triangle.fill"), SmoothTheme::orange(),
-          QStringLiteral("Accessibility Access Required"),
-          QStringLiteral("Corvane needs Accessibility permission to intercept scroll wheels and buttons."),
+          QStringLiteral("Input Access Required"),
+          QStringLiteral("Corvane needs access to your input devices to intercept scroll wheels and buttons."),
           tr("Grant Permission")};
   }
   return {};

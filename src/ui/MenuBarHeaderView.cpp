@@ -182,7 +182,7 @@ std::optional<MenuBarHeaderView::StatusLine> MenuBarHeaderView::statusLine(bool 
   switch (*kind) {
     case HealthBanner::Kind::desynced:
       return StatusLine{QStringLiteral("xmark.shield.fill"),
-                        QStringLiteral("Accessibility Desynced (Click to Fix)")};
+                        QStringLiteral("Input Access Desynced (Click to Fix)")};
     case HealthBanner::Kind::breakerTripped:
       return StatusLine{QStringLiteral("bolt.shield.fill"),
                         QStringLiteral("Engine Paused (Click to Resume)")};

@@ -43,7 +43,7 @@ QWidget* SettingsRoutes::makeOnboarding(std::function<void()> onDismiss, QWidget
     if (QWidget* view = onboarding_(onDismiss, parent)) return view;
   // Even unregistered, the screen must never be a dead end: it keeps a way on.
   QWidget* page =
-      plainPage(QStringLiteral("Accessibility Permission"), QStringLiteral("lock.shield.fill"), parent);
+      plainPage(QStringLiteral("Input Access"), QStringLiteral("lock.shield.fill"), parent);
   auto* next = new QPushButton(QStringLiteral("Continue"), page);
   next->setObjectName(QStringLiteral("plainPageContinue"));
   QObject::connect(next, &QPushButton::clicked, page, [onDismiss] {
@@ -64,7 +64,7 @@ QWidget* SettingsRoutes::makeTutorial(std::function<void()> onFinish, Destinatio
 QWidget* SettingsRoutes::makeRepairSheet(QWidget* parent) const {
   if (repairSheet_)
     if (QWidget* view = repairSheet_(parent)) return view;
-  return plainPage(QStringLiteral("Accessibility Repair"), QStringLiteral("wrench.and.screwdriver.fill"),
+  return plainPage(QStringLiteral("Input Access Repair"), QStringLiteral("wrench.and.screwdriver.fill"),
                    parent);
 }
 

@@ -258,7 +258,7 @@ void SettingsView::updateRepairSheet() {
   if (showRepairSheet_ && !sheet_) {
     auto* sheet = new QDialog(this, Qt::Sheet | Qt::Dialog);
     sheet->setObjectName(QStringLiteral("accessibilityRepairSheet"));
-    sheet->setWindowTitle(tr("Accessibility Repair"));
+    sheet->setWindowTitle(tr("Input Access Repair"));
     sheet->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);

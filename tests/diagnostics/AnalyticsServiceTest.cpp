@@ -232,14 +232,14 @@ TEST_F(AnalyticsTest, TestEnvironmentNeverSends) {
 TEST_F(AnalyticsTest, IssueThrottle) {
   make();
   http_.setImmediateResponse(HttpResponse::withStatus(200));
-  service().recordIssue("Accessibility Permission Desynced", "m");
+  service().recordIssue("Input Access Desynced", "m");
   service().recordIssue("Safety Circuit Breaker Tripped", "m");  // another title, same second
   EXPECT_EQ(http_.requests().size(), 2u);
   platform_.advance(59);
-  service().recordIssue("Accessibility Permission Desynced", "m");
+  service().recordIssue("Input Access Desynced", "m");
   EXPECT_EQ(http_.requests().size(), 2u);
   platform_.advance(1);
-  service().recordIssue("Accessibility Permission Desynced", "m");
+  service().recordIssue("Input Access Desynced", "m");
   EXPECT_EQ(http_.requests().size(), 3u);
   EXPECT_EQ(log_.getRecentErrorsAndWarnings(10).size(), 4u);  // every call is logged
   service().recordCrash("Crash: SIGABRT", "m");

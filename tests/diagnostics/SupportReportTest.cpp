@@ -74,7 +74,7 @@ const char* const kGolden =
     "2. ENGINE & PERMISSIONS STATUS\n"
     "--------------------------------------------------------------------------------\n"
     "• Accessibility Granted:    YES\n"
-    "• Permission Status:        Accessibility Permissions Active\n"
+    "• Permission Status:        Input Access Active\n"
     "• Core Event Engine:        RUNNING\n"
     "• Master Engine Switch:     Enabled\n"
     "• Safety Circuit Breaker:   Normal (Not Tripped)\n"
@@ -191,7 +191,7 @@ TEST(SupportReportTest, Variants) {
          r.accessibilityStatus = "desyncedGhostEntry";
        },
        {"• Accessibility Granted:    NO (Blocked by the system)\n",
-        "• Permission Status:        Accessibility Permission Desynced\n",
+        "• Permission Status:        Input Access Desynced\n",
         "• Core Event Engine:        STOPPED\n", "• Master Engine Switch:     Paused by User\n"}},
       {"radial menu off", [](SupportReport& r) { r.radialMenuEnabled = false; },
        "• Radial Menu:          Disabled\n"},
@@ -220,11 +220,11 @@ TEST(SupportReportTest, Variants) {
 
 TEST(SupportReportTest, StatusTextsAndScale) {
   const std::pair<const char*, const char*> statuses[] = {
-      {"desyncedGhostEntry", "Accessibility Permission Desynced"},
+      {"desyncedGhostEntry", "Input Access Desynced"},
       {"trippedSafetyBreaker", "Engine Paused for Input Safety"},
-      {"checking", "Checking Accessibility Status..."},
-      {"healthy", "Accessibility Permissions Active"},
-      {"notGranted", "Accessibility Access Required"},
+      {"checking", "Checking Input Access..."},
+      {"healthy", "Input Access Active"},
+      {"notGranted", "Input Access Required"},
       {"repairing", "Repairing Permission Cache..."},
   };
   for (const auto& [raw, text] : statuses) EXPECT_EQ(SupportReport::accessibilityStatusText(raw), text);

@@ -64,7 +64,7 @@ TEST_F(AccessibilityDesyncDetectorTest, CheckHealthDecisionTable) {
     EXPECT_EQ(f.logCount(DiagnosticLogLevel::error, "Permissions") - errors, c.errors);
     EXPECT_EQ(f.fakes.diagnostics.issues.size() - issues, size_t(c.issues));
     if (c.issues) {
-      EXPECT_EQ(f.fakes.diagnostics.issues.back().title, "Accessibility Permission Desynced");
+      EXPECT_EQ(f.fakes.diagnostics.issues.back().title, "Input Access Desynced");
     }
   }
 }
@@ -77,7 +77,7 @@ TEST_F(AccessibilityDesyncDetectorTest, StatusTextsAndEquality) {
   EXPECT_TRUE(Status::trippedSafetyBreaker("why").displayDescription().endsWith(
       "(why). Reverted to 100% native mouse input."));
   EXPECT_EQ(Status::notGranted().displayDescription(),
-            "Corvane needs Accessibility permission to intercept scroll wheels and extra mouse buttons.");
+            "Corvane needs access to your input devices to intercept scroll wheels and extra mouse buttons.");
 }
 
 TEST_F(AccessibilityDesyncDetectorTest, RepeatedChecksOnlyMoveTheDate) {

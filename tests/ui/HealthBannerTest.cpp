@@ -36,7 +36,7 @@ TEST(HealthBannerTest, ShowsTheKindsTextsAndFollowsTheEngine) {
   engine.set(engine.permission, false);
   EXPECT_EQ(banner.kind(), Kind::accessRequired);
   EXPECT_FALSE(banner.isHidden());
-  EXPECT_EQ(banner.title(), QStringLiteral("Accessibility Access Required"));
+  EXPECT_EQ(banner.title(), QStringLiteral("Input Access Required"));
   EXPECT_EQ(banner.actionButton()->text(), QStringLiteral("Grant Permission"));
 
   engine.set(engine.breakerTripped, true);
@@ -44,7 +44,7 @@ TEST(HealthBannerTest, ShowsTheKindsTextsAndFollowsTheEngine) {
   EXPECT_EQ(banner.actionButton()->text(), QStringLiteral("Resume Engine"));
 
   engine.set(engine.desynced, true);
-  EXPECT_EQ(banner.title(), QStringLiteral("Accessibility Permission Desynced"));
+  EXPECT_EQ(banner.title(), QStringLiteral("Input Access Desynced"));
   EXPECT_EQ(banner.actionButton()->text(), QStringLiteral("One-Click Fix"));
   EXPECT_EQ(HealthBanner::content(Kind::desynced).icon, QStringLiteral("xmark.shield.fill"));
 }

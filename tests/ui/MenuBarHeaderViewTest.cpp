@@ -14,8 +14,8 @@ TEST(MenuBarHeaderRulesTest, StatusLineFirstMatchWins) {
     const char* symbol;
   } cases[] = {
       {true, false, false, nullptr, nullptr},
-      {true, true, true, "Accessibility Desynced (Click to Fix)", "xmark.shield.fill"},
-      {false, true, false, "Accessibility Desynced (Click to Fix)", "xmark.shield.fill"},
+      {true, true, true, "Input Access Desynced (Click to Fix)", "xmark.shield.fill"},
+      {false, true, false, "Input Access Desynced (Click to Fix)", "xmark.shield.fill"},
       {true, false, true, "Engine Paused (Click to Resume)", "bolt.shield.fill"},
       {false, false, true, "Engine Paused (Click to Resume)", "bolt.shield.fill"},
       {false, false, false, "Permission Needed", "exclamationmark.triangle.fill"},
@@ -80,7 +80,7 @@ TEST_F(MenuBarHeaderViewTest, LinesComeAndGoWithTheEngineAndTheUpdater) {
   engine.set(engine.breakerTripped, true);
   EXPECT_EQ(header().statusMessage(), QStringLiteral("Engine Paused (Click to Resume)"));
   engine.set(engine.desynced, true);
-  EXPECT_EQ(header().statusMessage(), QStringLiteral("Accessibility Desynced (Click to Fix)"));
+  EXPECT_EQ(header().statusMessage(), QStringLiteral("Input Access Desynced (Click to Fix)"));
   updates.set(Phase::downloading);
   EXPECT_EQ(header().bannerText(), QStringLiteral("Update Available"));
   updates.set(Phase::upToDate);

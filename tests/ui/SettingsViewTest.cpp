@@ -51,7 +51,7 @@ TEST_F(SettingsViewTest, DismissingThePermissionScreenShowsTheBannerAndTheTutori
   EXPECT_FALSE(view->isShowingOnboarding());
   ASSERT_NE(view->banner(), nullptr);
   EXPECT_FALSE(view->banner()->isHidden());
-  EXPECT_EQ(view->banner()->title(), QStringLiteral("Accessibility Access Required"));
+  EXPECT_EQ(view->banner()->title(), QStringLiteral("Input Access Required"));
   EXPECT_FALSE(view->showTutorialSheet());
   platform.advance(0.149);
   EXPECT_FALSE(view->showTutorialSheet());

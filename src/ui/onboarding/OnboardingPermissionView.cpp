@@ -201,7 +201,7 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   auto* header = new QVBoxLayout;
   header->setSpacing(10 - 14);  // the tile's shadow room
   header->addWidget(new AppTile(this), 0, Qt::AlignHCenter);
-  auto* title = makeLabel(tr("Accessibility Permission Required"), 21, QFont::Bold,
+  auto* title = makeLabel(tr("Input Access Required"), 21, QFont::Bold,
                           ThemedLabel::Style::primary, this, -0.3);
   title->setAlignment(Qt::AlignHCenter);
   header->addWidget(title);

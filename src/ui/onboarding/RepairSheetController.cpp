@@ -138,15 +138,15 @@ void RepairSheetController::close() {
 QString RepairSheetController::title(Kind kind) {
   switch (kind) {
     case Kind::desyncedGhostEntry:
-      return tr("Accessibility Permission Desynced");
+      return tr("Input Access Desynced");
     case Kind::trippedSafetyBreaker:
       return tr("Engine Paused for Input Safety");
     case Kind::checking:
-      return tr("Checking Accessibility Status...");
+      return tr("Checking Input Access...");
     case Kind::healthy:
-      return tr("Accessibility Permissions Active");
+      return tr("Input Access Active");
     case Kind::notGranted:
-      return tr("Accessibility Access Required");
+      return tr("Input Access Required");
     case Kind::repairing:
       return tr("Repairing Input Access...");
   }

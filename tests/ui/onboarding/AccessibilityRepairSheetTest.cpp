@@ -41,15 +41,15 @@ TEST_F(AccessibilityRepairSheetTest, HeaderFollowsTheHealthStatus) {
     QColor color;
   };
   const Case cases[] = {
-      {AccessibilityHealthStatus::desyncedGhostEntry("r"), "Accessibility Permission Desynced",
+      {AccessibilityHealthStatus::desyncedGhostEntry("r"), "Input Access Desynced",
        "xmark.shield.fill", SmoothTheme::red()},
       {AccessibilityHealthStatus::trippedSafetyBreaker("r"), "Engine Paused for Input Safety",
        "bolt.shield.fill", SmoothTheme::orange()},
-      {AccessibilityHealthStatus::checking(), "Checking Accessibility Status...", "shield.lefthalf.filled",
+      {AccessibilityHealthStatus::checking(), "Checking Input Access...", "shield.lefthalf.filled",
        SmoothTheme::accent()},
-      {AccessibilityHealthStatus::healthy(), "Accessibility Permissions Active", "checkmark.shield.fill",
+      {AccessibilityHealthStatus::healthy(), "Input Access Active", "checkmark.shield.fill",
        SmoothTheme::green()},
-      {AccessibilityHealthStatus::notGranted(), "Accessibility Access Required",
+      {AccessibilityHealthStatus::notGranted(), "Input Access Required",
        "exclamationmark.shield.fill", SmoothTheme::orange()},
       {AccessibilityHealthStatus::repairing(), "Repairing Input Access...", "shield.lefthalf.filled",
        SmoothTheme::accent()},
