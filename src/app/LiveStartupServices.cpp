@@ -21,9 +21,9 @@
 #include "ui/FeedbackSheet.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarView.h"
+#include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/UpdateStatus.h"
-#include "ui/SettingsRoutes.h"
 #include "ui/panes/SettingsPanes.h"
 
 #include <QCoreApplication>
@@ -79,7 +79,7 @@ void LiveStartupServices::createEventTapManager() {
 void LiveStartupServices::declareMenuBarExtra() {
   menuBarExtra_ = new MenuBarExtra(
       MenuBarExtra::Services{
-          SettingsStore::shared(), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+          SettingsStore::shared(), mainScheduler(), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
           [](QWidget* parent) { return new MenuBarView(MenuBarView::sharedServices(), parent); },
           [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }},
       owner_);

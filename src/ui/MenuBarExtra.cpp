@@ -1,6 +1,7 @@
 #include "ui/MenuBarExtra.h"
 
 #include "model/SettingsStore.h"
+#include "platform/MainScheduler.h"
 #include "ui/NativeMenuPresenter.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
@@ -72,6 +73,7 @@ MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
 }
 
 MenuBarExtra::~MenuBarExtra() {
+  waitForTrayHost(false);
   // The tray icon goes first: on X11 it hides a window of its own as it goes, which must still
   // exist then.
   delete tray_;
@@ -86,12 +88,11 @@ void MenuBarExtra::buildIcon() {
   tray_->setToolTip(QStringLiteral("Corvane"));
   trayMenu_ = new QMenu;
   NativeMenuPresenter& presenter = NativeMenuPresenter::shared();
-  presenter.createItem(trayMenu_, QStringLiteral("Open Corvane Menu"),
-                       QStringLiteral("computermouse.fill"), {}, [this] { showPopup(); });
-  presenter.createItem(trayMenu_, QStringLiteral("Settings…"), QStringLiteral("gearshape.fill"), {},
-                       [this] {
-                         if (services_.openSettings) services_.openSettings();
-                       });
+  presenter.createItem(trayMenu_, QStringLiteral("Open Corvane Menu"), QStringLiteral("computermouse.fill"),
+                       {}, [this] { showPopup(); });
+  presenter.createItem(trayMenu_, QStringLiteral("Settings…"), QStringLiteral("gearshape.fill"), {}, [this] {
+    if (services_.openSettings) services_.openSettings();
+  });
   trayMenu_->addSeparator();
   presenter.createItem(trayMenu_, QStringLiteral("Quit Corvane"), QStringLiteral("power"), {}, [this] {
     if (services_.quit) services_.quit();
@@ -103,14 +104,26 @@ void MenuBarExtra::buildIcon() {
 }
 
 void MenuBarExtra::sync() {
-  const bool present =
-      services_.settings.showInMenuBar() && services_.trayAvailable && services_.trayAvailable();
+  const bool wanted = services_.settings.showInMenuBar();
+  const bool present = wanted && services_.trayAvailable && services_.trayAvailable();
+  waitForTrayHost(wanted && !present);
   if (present && !tray_) buildIcon();
   if (tray_) tray_->setVisible(present);
   if (!present && window_) window_->hide();
   if (present == iconPresent_) return;
   iconPresent_ = present;
   emit iconPresenceChanged(present);
+}
+
+void MenuBarExtra::waitForTrayHost(bool waiting) {
+  if (waiting == (trayHostWait_ != 0)) return;
+  if (waiting) {
+    trayHostWait_ = services_.scheduler.repeatEvery(
+        1.0, [this] { sync(); }, this);
+  } else {
+    services_.scheduler.cancel(trayHostWait_);
+    trayHostWait_ = 0;
+  }
 }
 
 void MenuBarExtra::togglePopup() {

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstdint>
 #include <functional>
 
 class QSystemTrayIcon;
@@ -14,16 +15,20 @@ class QWidget;
 
 namespace corvane {
 
+class MainScheduler;
 class SettingsStore;
 
 // The application's permanent presence: a tray icon, present while `showInMenuBar` is on and a
 // tray host exists, whose activation opens the menu-bar view in a frameless window beside it.
-// Main thread only.
+// While the setting is on and no tray host runs, it looks for one once a second: a panel often
+// starts after the programs of a session. Main thread only.
 class MenuBarExtra : public QObject {
   Q_OBJECT
  public:
   struct Services {
     SettingsStore& settings;
+    // Runs the wait for a tray host.
+    MainScheduler& scheduler;
     // Whether a tray host is running now.
     std::function<bool()> trayAvailable;
     // Builds the window's content (the menu-bar view).
@@ -57,12 +62,14 @@ class MenuBarExtra : public QObject {
 
  private:
   void buildIcon();
+  void waitForTrayHost(bool waiting);
 
   Services services_;
   QPointer<QMenu> trayMenu_;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QWidget> window_;
   bool iconPresent_ = false;
+  uint64_t trayHostWait_ = 0;
 };
 
 }  // namespace corvane

@@ -127,7 +127,7 @@ class CorvaneOnXDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QString error;
-    session = test::XSession::start({QSize(1366, 768), true, true}, &error);
+    session = test::XSession::start({QSize(1366, 768), true, trayHostAtStart}, &error);
     ASSERT_NE(session, nullptr) << error.toStdString();
     ASSERT_TRUE(QDir().mkpath(home.filePath("runtime")));
     ASSERT_TRUE(QFile::setPermissions(home.filePath("runtime"),
@@ -207,10 +207,34 @@ class CorvaneOnXDesktopTest : public ::testing::Test {
   static constexpr char kSavedSettings[] =
       R"({"isEnabled":{"bool":false},"smoothScrollEnabled":{"bool":false},)"
       R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false}})";
+  bool trayHostAtStart = true;
   QTemporaryDir home;
   std::unique_ptr<test::XSession> session;
   QProcess program;
 };
+
+// Autostarted programs often come up before the panel that hosts their tray icons.
+class CorvaneBeforeTheTrayHostTest : public CorvaneOnXDesktopTest {
+ protected:
+  void SetUp() override {
+    trayHostAtStart = false;
+    CorvaneOnXDesktopTest::SetUp();
+  }
+};
+
+TEST_F(CorvaneBeforeTheTrayHostTest, TheIconAppearsWhenATrayHostComesUpLater) {
+  start({});
+  ASSERT_TRUE(session->waitFor([&] {
+    for (const auto& window : session->windowsOfClass("Corvane", false))
+      if (!window.overrideRedirect && window.title == "Corvane") return true;
+    return false;
+  })) << output().toStdString();
+  QString error;
+  ASSERT_TRUE(session->startTrayHost(&error)) << error.toStdString();
+  EXPECT_TRUE(session->waitFor([&] { return !session->windowsOfClass("Corvane", true).empty(); }))
+      << "no icon in the tray host that came later\n"
+      << output().toStdString();
+}
 
 TEST_F(CorvaneOnXDesktopTest, QuitCorvaneInTheTrayMenuEndsCleanly) {
   start({});

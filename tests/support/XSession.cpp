@@ -102,29 +102,31 @@ std::unique_ptr<XSession> XSession::start(const Options& options, QString* error
       return nullptr;
     }
   }
-  if (options.trayHost) {
-    if (!session->startProcess(session->trayHost_, QStringLiteral("trayer"),
-                               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24"),
-                                QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                                QStringLiteral("--SetPartialStrut"), QStringLiteral("true"),
-                                QStringLiteral("--transparent"), QStringLiteral("false")},
-                               error))
-      return nullptr;
-    const QByteArray selectionName = "_NET_SYSTEM_TRAY_S" + QByteArray::number(session->screenNumber_);
-    const xcb_atom_t selection = atom(connection, selectionName.constData());
-    const auto ready = [&] {
-      ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-          connection, xcb_get_selection_owner(connection, selection), nullptr));
-      return owner && owner->owner != XCB_WINDOW_NONE;
-    };
-    if (!session->waitFor(ready, kStartTimeoutMs)) {
-      *error = QStringLiteral("the tray host did not come up") + session->log(QStringLiteral("trayer"));
-      return nullptr;
-    }
-  }
+  if (options.trayHost && !session->startTrayHost(error)) return nullptr;
   return session;
+}
+
+bool XSession::startTrayHost(QString* error) {
+  if (!startProcess(trayHost_, QStringLiteral("trayer"),
+                    {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                     QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                     QStringLiteral("true"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true"),
+                     QStringLiteral("--transparent"), QStringLiteral("false")},
+                    error))
+    return false;
+  const QByteArray selectionName = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber_);
+  const xcb_atom_t selection = atom(connection_, selectionName.constData());
+  const auto ready = [&] {
+    ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+  };
+  if (!waitFor(ready, kStartTimeoutMs)) {
+    *error = QStringLiteral("the tray host did not come up") + log(QStringLiteral("trayer"));
+    return false;
+  }
+  return true;
 }
 
 QString XSession::log(const QString& program) const {

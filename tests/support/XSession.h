@@ -63,6 +63,10 @@ class XSession {
   // The viewable windows of a WM_CLASS class, the ones inside the tray host apart.
   std::vector<Window> windowsOfClass(const QString& className, bool insideTrayHost) const;
 
+  // Starts the tray host now (as a panel that comes up after the programs of a session does) and
+  // waits until it owns the tray.
+  bool startTrayHost(QString* error);
+
   // Handles X events until `condition` holds or `timeoutMs` has passed; returns whether it holds.
   bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
   // A press and release of `button` at `at` (screen coordinates), as real pointer input.

@@ -12,6 +12,7 @@ class MenuBarExtraTest : public test::SettingsFixture {
  protected:
   MenuBarExtra::Services services() {
     return {store,
+            platform.mainScheduler(),
             [this] { return trayHost; },
             [this](QWidget* parent) {
               ++contentBuilt;
@@ -33,6 +34,32 @@ TEST_F(MenuBarExtraTest, IconIsPresentOnlyWithTheSettingAndATrayHost) {
   EXPECT_TRUE(extra.isIconPresent());
   trayHost = false;
   extra.sync();
+  EXPECT_FALSE(extra.isIconPresent());
+}
+
+TEST_F(MenuBarExtraTest, ATrayHostThatComesLaterGetsTheIconWithinASecond) {
+  trayHost = false;
+  MenuBarExtra::Services counted = services();
+  int asked = 0;
+  counted.trayAvailable = [&] {
+    ++asked;
+    return trayHost;
+  };
+  MenuBarExtra extra(counted);
+  platform.advance(5.0);
+  EXPECT_FALSE(extra.isIconPresent());
+  EXPECT_LE(asked, 6) << "no faster than once a second";
+  trayHost = true;
+  platform.advance(1.0);
+  EXPECT_TRUE(extra.isIconPresent());
+
+  // Present, or switched off, it stops looking.
+  trayHost = false;
+  platform.advance(3.0);
+  EXPECT_TRUE(extra.isIconPresent()) << "a host that goes away is the tray icon's own business";
+  store.showInMenuBar.set(false);
+  trayHost = true;
+  platform.advance(3.0);
   EXPECT_FALSE(extra.isIconPresent());
 }
 

@@ -60,8 +60,9 @@ TEST_P(WindowsOnXDesktopTest, EveryWindowFitsShowsItsTextsAndClosesFromInside) {
   QString error;
   auto session = test::XSession::start({screen, true, true}, &error);
   ASSERT_NE(session, nullptr) << error.toStdString();
-  const QString shots = QDir(QCoreApplication::applicationDirPath())
-                            .filePath(QStringLiteral("window-check/%1x%2").arg(screen.width()).arg(screen.height()));
+  const QString shots =
+      QDir(QCoreApplication::applicationDirPath())
+          .filePath(QStringLiteral("window-check/%1x%2").arg(screen.width()).arg(screen.height()));
   QDir(shots).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(shots));
   QTemporaryDir home;
@@ -89,13 +90,11 @@ TEST_P(WindowsOnXDesktopTest, EveryWindowFitsShowsItsTextsAndClosesFromInside) {
   EXPECT_FALSE(QDir(shots).entryList({"*.png"}).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnXDesktopTest, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                           return QStringLiteral("At%1x%2")
-                               .arg(info.param.width())
-                               .arg(info.param.height())
-                               .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowsOnXDesktopTest, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+    [](const ::testing::TestParamInfo<QSize>& info) {
+      return QStringLiteral("At%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+    });
 
 // ---------------------------------------------------------------------------------------------
 // The child: the windows themselves.
@@ -162,8 +161,8 @@ QStringList faultsIn(QWidget* top) {
     }
     // Text that does not fit is cut or elided.
     if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
-      const QSize need = label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
-                                           : label->minimumSizeHint();
+      const QSize need =
+          label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->minimumSizeHint();
       if (label->width() < need.width() || label->height() < need.height() - 1)
         faults << QStringLiteral("%1 is %2x%3 but needs %4x%5")
                       .arg(describe(label))
@@ -181,7 +180,8 @@ QStringList faultsIn(QWidget* top) {
                       .arg(button->height())
                       .arg(need.width())
                       .arg(need.height());
-      if (marksASpace(button->text())) faults << describe(button) + QStringLiteral(" shows its \"&\" as a mnemonic");
+      if (marksASpace(button->text()))
+        faults << describe(button) + QStringLiteral(" shows its \"&\" as a mnemonic");
     }
   }
   return faults;
@@ -226,10 +226,12 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
     EXPECT_TRUE(screen->geometry().contains(frame))
         << name.toStdString() << ": the window (" << frame.width() << "x" << frame.height()
         << ") is larger than the screen or outside it";
-    for (const QString& fault : faultsIn(surface)) ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();
+    for (const QString& fault : faultsIn(surface))
+      ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();
     if (!shots_.isEmpty()) {
       const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-      EXPECT_TRUE(shot.save(QDir(shots_).filePath(QStringLiteral("%1-%2.png").arg(++shotNumber_, 2, 10, QChar('0')).arg(name))));
+      EXPECT_TRUE(shot.save(QDir(shots_).filePath(
+          QStringLiteral("%1-%2.png").arg(++shotNumber_, 2, 10, QChar('0')).arg(name))));
     }
   }
 
@@ -268,10 +270,12 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
   void checkOpenedFrom(QWidget* pane, const QString& name) {
     QList<QPointer<QAbstractButton>> openers;
     for (QAbstractButton* button : pane->findChildren<QAbstractButton*>())
-      if (shown(button) && test::shownText(button->text()).trimmed().endsWith(QChar(0x2026))) openers << button;
+      if (shown(button) && test::shownText(button->text()).trimmed().endsWith(QChar(0x2026)))
+        openers << button;
     for (const QPointer<QAbstractButton>& opener : openers) {
       if (!opener || !shown(opener)) continue;
-      const QString label = name + QStringLiteral("-") + test::shownText(opener->text()).remove(QChar(0x2026)).trimmed();
+      const QString label =
+          name + QStringLiteral("-") + test::shownText(opener->text()).remove(QChar(0x2026)).trimmed();
       std::set<QWidget*> before;
       for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) before.insert(window);
@@ -349,7 +353,8 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
   checkSurface("settings-tutorial", [&] {
     QWidget* window = settingsWindowAt(SettingsTab::scroll);
     controller.settingsView()->setShowTutorialSheet(true);
-    return controller.settingsView()->tutorialOverlay() ? controller.settingsView()->tutorialOverlay() : window;
+    return controller.settingsView()->tutorialOverlay() ? controller.settingsView()->tutorialOverlay()
+                                                        : window;
   });
   controller.settingsView()->setShowTutorialSheet(false);
   checkSurface("settings-repair-sheet", [&] {
@@ -366,8 +371,12 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
   });
 
   // The tray icon's menu, the menu-bar window and its menus.
-  MenuBarExtra extra({store, [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-                      [this](QWidget* parent) { return new MenuBarView(services(), parent); }, {}, {}});
+  MenuBarExtra extra({store,
+                      platform.mainScheduler(),
+                      [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                      [this](QWidget* parent) { return new MenuBarView(services(), parent); },
+                      {},
+                      {}});
   ASSERT_TRUE(extra.isIconPresent()) << "the tray host is running";
   auto* tray = extra.findChild<QSystemTrayIcon*>();
   ASSERT_NE(tray, nullptr);
@@ -389,7 +398,8 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
       QMenu* menu = NativeMenuPresenter::shared().lastShownMenu();
       if (menu) {
         for (QAction* action : menu->actions())
-          EXPECT_FALSE(marksASpace(action->text())) << title.toStdString() << ": " << action->text().toStdString();
+          EXPECT_FALSE(marksASpace(action->text()))
+              << title.toStdString() << ": " << action->text().toStdString();
       }
       return menu;
     });
