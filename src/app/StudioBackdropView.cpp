@@ -13,11 +13,6 @@ QColor rgb(double r, double g, double b, double a = 1) {
                           static_cast<float>(a));
 }
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 }  // namespace
 
 StudioBackdropView::StudioBackdropView(Theme theme, QWidget* parent) : QWidget(parent), theme_(theme) {
@@ -42,10 +37,10 @@ void StudioBackdropView::paintEvent(QPaintEvent*) {
   // Radii 80 to 420 around the centre: clear inside 80 is not wanted, so the glow starts there.
   QRadialGradient glow(bounds.center(), 420);
   const double start = 80.0 / 420.0;
-  glow.setColorAt(0, withAlpha(SmoothTheme::accent(), dark ? 0.18 : 0.14));
-  glow.setColorAt(start, withAlpha(SmoothTheme::accent(), dark ? 0.18 : 0.14));
-  glow.setColorAt((1 + start) / 2, dark ? withAlpha(SmoothTheme::accentSecondary(), 0.08)
-                                        : withAlpha(SmoothTheme::cyan(), 0.06));
+  glow.setColorAt(0, SmoothTheme::withAlpha(SmoothTheme::accent(), dark ? 0.18 : 0.14));
+  glow.setColorAt(start, SmoothTheme::withAlpha(SmoothTheme::accent(), dark ? 0.18 : 0.14));
+  glow.setColorAt((1 + start) / 2, dark ? SmoothTheme::withAlpha(SmoothTheme::accentSecondary(), 0.08)
+                                        : SmoothTheme::withAlpha(SmoothTheme::cyan(), 0.06));
   glow.setColorAt(1, Qt::transparent);
   p.fillRect(bounds, glow);
 

@@ -15,10 +15,6 @@
 namespace corvane {
 
 namespace {
-template <typename T>
-T read(const std::function<T()>& hook, T fallback) {
-  return hook ? hook() : fallback;
-}
 
 QString hex4(int64_t value) {
   return QString::asprintf("0x%04X", unsigned(value));
@@ -63,11 +59,11 @@ QJsonObject AnalyticsService::systemDiagnostics() {
   d.insert(QStringLiteral("architecture"), info.architecture());
   d.insert(QStringLiteral("ramGB"), qint64(info.physicalMemoryBytes() >> 30));
 
-  d.insert(QStringLiteral("engineRunning"), read(sources.engineRunning, false));
-  d.insert(QStringLiteral("accessibilityGranted"), read(sources.accessibilityGranted, false));
-  d.insert(QStringLiteral("isCircuitBreakerTripped"), read(sources.circuitBreakerTripped, false));
+  d.insert(QStringLiteral("engineRunning"), DiagnosticsSources::read(sources.engineRunning, false));
+  d.insert(QStringLiteral("accessibilityGranted"), DiagnosticsSources::read(sources.accessibilityGranted, false));
+  d.insert(QStringLiteral("isCircuitBreakerTripped"), DiagnosticsSources::read(sources.circuitBreakerTripped, false));
   d.insert(QStringLiteral("isAccessibilityDesynced"),
-           read(sources.accessibilityStatus, QString()) == QLatin1String("desyncedGhostEntry"));
+           DiagnosticsSources::read(sources.accessibilityStatus, QString()) == QLatin1String("desyncedGhostEntry"));
 
   Displays& displays = env_.platform.displays();
   const QList<DisplayInfo> screens = displays.displays();
@@ -80,7 +76,7 @@ QJsonObject AnalyticsService::systemDiagnostics() {
     d.insert(QStringLiteral("mainDisplayRefreshRate"), qint64(std::lround(main->refreshRate)));
   }
 
-  const std::vector<PointingDevice> devices = read(sources.connectedDevices, {});
+  const std::vector<PointingDevice> devices = DiagnosticsSources::read(sources.connectedDevices, {});
   d.insert(QStringLiteral("connectedPointerDeviceCount"), qint64(devices.size()));
   if (!devices.empty()) {
     const PointingDevice& first = devices.front();
@@ -99,8 +95,8 @@ QJsonObject AnalyticsService::systemDiagnostics() {
   d.insert(QStringLiteral("windowSnappingEnabled"), s.windowSnappingEnabled());
   d.insert(QStringLiteral("dropShelfEnabled"), s.dropShelfEnabled());
   d.insert(QStringLiteral("buttonMappingEnabled"), s.buttonMappingEnabled());
-  d.insert(QStringLiteral("installedPluginCount"), read(sources.installedPluginCount, 0));
-  d.insert(QStringLiteral("enabledPluginCount"), read(sources.enabledPluginCount, 0));
+  d.insert(QStringLiteral("installedPluginCount"), DiagnosticsSources::read(sources.installedPluginCount, 0));
+  d.insert(QStringLiteral("enabledPluginCount"), DiagnosticsSources::read(sources.enabledPluginCount, 0));
   return d;
 }
 

@@ -17,10 +17,6 @@
 namespace corvane {
 
 namespace {
-template <typename T>
-T read(const std::function<T()>& hook, T fallback) {
-  return hook ? hook() : fallback;
-}
 
 void defaultChooser(QWidget* window, const QString& proposedName,
                     std::function<void(std::optional<QString>)> done) {
@@ -86,13 +82,13 @@ SupportReport DiagnosticReportService::collect() const {
   r.lowPowerMode = info.isLowPowerModeEnabled();
 
   const DiagnosticsSources& s = env_.sources;
-  r.accessibilityGranted = read(s.accessibilityGranted, false);
-  r.accessibilityStatus = read(s.accessibilityStatus, QStringLiteral("checking"));
-  r.engineRunning = read(s.engineRunning, false);
-  r.circuitBreakerTripped = read(s.circuitBreakerTripped, false);
-  r.circuitBreakerReason = read(s.circuitBreakerReason, std::optional<QString>());
-  r.lastTimeoutDate = read(s.lastTimeoutDate, std::optional<QDateTime>());
-  r.devices = read(s.connectedDevices, std::vector<PointingDevice>());
+  r.accessibilityGranted = DiagnosticsSources::read(s.accessibilityGranted, false);
+  r.accessibilityStatus = DiagnosticsSources::read(s.accessibilityStatus, QStringLiteral("checking"));
+  r.engineRunning = DiagnosticsSources::read(s.engineRunning, false);
+  r.circuitBreakerTripped = DiagnosticsSources::read(s.circuitBreakerTripped, false);
+  r.circuitBreakerReason = DiagnosticsSources::read(s.circuitBreakerReason, std::optional<QString>());
+  r.lastTimeoutDate = DiagnosticsSources::read(s.lastTimeoutDate, std::optional<QDateTime>());
+  r.devices = DiagnosticsSources::read(s.connectedDevices, std::vector<PointingDevice>());
 
   SettingsStore& st = env_.settings;
   r.masterSwitch = st.isEnabled();

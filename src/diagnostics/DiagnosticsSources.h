@@ -29,6 +29,12 @@ struct DiagnosticsSources {
 
   // The process-wide hooks, wired by the application at start-up.
   static DiagnosticsSources& shared();
+
+  // A hook's answer, or `fallback` when it is not wired.
+  template <typename T>
+  static T read(const std::function<T()>& hook, T fallback) {
+    return hook ? hook() : fallback;
+  }
 };
 
 }  // namespace corvane

@@ -18,7 +18,7 @@ namespace corvane {
 
 namespace {
 
-const QString kCategory = QStringLiteral("Permissions");
+const QString kAccessibilityDesyncDetectorCategory = QStringLiteral("Permissions");
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void AccessibilityDesyncDetector::checkHealth() {
       return;
     }
     setStatus(AccessibilityHealthStatus::desyncedGhostEntry(ghostEntryReason));
-    deps_.log.logError(kCategory,
+    deps_.log.logError(kAccessibilityDesyncDetectorCategory,
                        QStringLiteral("Accessibility desynced (ghost permission): ") + ghostEntryReason);
     if (DiagnosticsService* diagnostics = deps_.services.diagnostics)
       diagnostics->recordIssue(QStringLiteral("Input Access Desynced"), ghostEntryReason,
@@ -99,7 +99,7 @@ void AccessibilityDesyncDetector::checkHealth() {
 
   if (deps_.helper.hasHadPermissionBefore()) {
     setStatus(AccessibilityHealthStatus::desyncedGhostEntry(lostPermissionReason));
-    deps_.log.logError(kCategory, lostPermissionReason);
+    deps_.log.logError(kAccessibilityDesyncDetectorCategory, lostPermissionReason);
   } else {
     setStatus(AccessibilityHealthStatus::notGranted());
   }
@@ -109,7 +109,7 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
   if (isRepairing_) return;
   setRepairing(true);
   setStatus(AccessibilityHealthStatus::repairing());
-  deps_.log.logInfo(kCategory, QStringLiteral("Starting Guided One-Click Accessibility Fix..."));
+  deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("Starting Guided One-Click Accessibility Fix..."));
   engineConsoleLine(QStringLiteral("[Corvane] Starting Guided One-Click Accessibility Fix..."));
 
   deps_.watchdog.resetCircuitBreaker();
@@ -124,10 +124,10 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
     setRepairing(false);
     checkHealth();
     if (success)
-      deps_.log.logInfo(kCategory, QStringLiteral("One-Click Fix succeeded: Accessibility reconnected."));
+      deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix succeeded: Accessibility reconnected."));
     else
       deps_.log.logWarning(
-          kCategory, QStringLiteral("One-Click Fix poll timed out: Waiting for the user to grant access."));
+          kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix poll timed out: Waiting for the user to grant access."));
     if (completion) completion();
   });
 }

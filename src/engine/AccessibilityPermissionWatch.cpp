@@ -20,7 +20,7 @@ namespace corvane {
 
 namespace {
 
-const QString kCategory = QStringLiteral("EventTap");
+const QString kAccessibilityPermissionWatchCategory = QStringLiteral("EventTap");
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void AccessibilityPermissionWatch::setupPermissionWatchdog() {
   connect(&deps_.notifications, &PermissionNotifications::accessMayHaveChanged, this,
           [this] { checkPermissionLiveness(true); });
   if (!deps_.notifications.isWatching())
-    deps_.log.logWarning(kCategory,
+    deps_.log.logWarning(kAccessibilityPermissionWatchCategory,
                          QStringLiteral("Failed to register for input-access change notifications"));
   permissionWatchdogTimer_ = deps_.main.repeatEvery(
       timerInterval, [this] { checkPermissionLiveness(false); }, this);
@@ -77,7 +77,7 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
     if (!trusted) {
       handleAccessibilityPermissionRevoked();
     } else if (!deps_.helper.canCreateProbeTap(forceProbe)) {
-      deps_.log.logWarning(kCategory, QStringLiteral("Permission revocation or ghost state detected during "
+      deps_.log.logWarning(kAccessibilityPermissionWatchCategory, QStringLiteral("Permission revocation or ghost state detected during "
                                                      "liveness check (probe tap failed). Detaching."));
       handleAccessibilityPermissionRevoked();
     }
@@ -92,7 +92,7 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
 
   const bool tripped = deps_.watchdog.isCircuitBreakerTripped();
   if (deps_.tap.wasAutoDisabledDueToPermissionLoss() && !tripped) {
-    deps_.log.logInfo(kCategory, QStringLiteral("Accessibility permission restored by user. Automatically "
+    deps_.log.logInfo(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission restored by user. Automatically "
                                                 "re-enabling Corvane and starting engine."));
     engineConsoleLine(QStringLiteral("[Corvane] Permission restored. Auto-re-enabling engine..."));
     deps_.tap.setWasAutoDisabledDueToPermissionLoss(false);
@@ -109,7 +109,7 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
     return;
   }
   if (deps_.settings.isEnabled() && !tripped) {
-    deps_.log.logInfo(kCategory, QStringLiteral("Accessibility permission restored while app is running. "
+    deps_.log.logInfo(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission restored while app is running. "
                                                 "Automatically restarting event tap."));
     engineConsoleLine(
         QStringLiteral("[Corvane] Accessibility permission restored. Auto-starting event tap..."));
@@ -126,7 +126,7 @@ void AccessibilityPermissionWatch::handleAccessibilityPermissionRevoked() {
   deps_.tap.setHasAccessibilityPermission(false);
   if (!deps_.tap.isRunning() && !deps_.tap.eventTap() && !deps_.settings.isEnabled()) return;
 
-  deps_.log.logWarning(kCategory, QStringLiteral("Accessibility permission revoked or desynced while app is "
+  deps_.log.logWarning(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission revoked or desynced while app is "
                                                  "running. Disabling app and detaching event tap cleanly to "
                                                  "prevent input hang."));
   engineConsoleLine(

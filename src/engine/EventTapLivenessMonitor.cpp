@@ -17,7 +17,7 @@
 namespace corvane {
 
 namespace {
-const QString kCategory = QStringLiteral("LivenessMonitor");
+const QString kEventTapLivenessMonitorCategory = QStringLiteral("LivenessMonitor");
 
 // Pointer input only: key presses alone never count as the user waiting on the tap.
 constexpr EventType kPointerTypes[] = {
@@ -178,7 +178,7 @@ void EventTapLivenessMonitor::fail(const Failure& failure, const std::shared_ptr
   }
   stopTimerOnQueue();
   const QString text = failure.toString();
-  log_.logError(kCategory, QStringLiteral("Event tap force-detached off-main: ") + text);
+  log_.logError(kEventTapLivenessMonitorCategory, QStringLiteral("Event tap force-detached off-main: ") + text);
   engineConsoleLine(QStringLiteral("[Corvane Liveness ⚠️] Event tap force-detached: ") + text);
   main_.post(
       [this, failure] {

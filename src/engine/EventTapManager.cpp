@@ -24,7 +24,7 @@ namespace corvane {
 
 namespace {
 
-const QString kCategory = QStringLiteral("EventTap");
+const QString kEventTapManagerCategory = QStringLiteral("EventTap");
 const QString kOwnBundleIdentifier = QStringLiteral("com.corvane.Corvane");
 
 constexpr EventType kTappedTypes[] = {
@@ -215,7 +215,7 @@ void EventTapManager::start() {
       [this](EventType type, InputEvent& event) { return eventTapCallback(this, type, event); });
   if (!tap) {
     log_.logError(
-        kCategory,
+        kEventTapManagerCategory,
         QStringLiteral("Failed to create event tap. The virtual input device could not be created. Possible "
                        "missing input-device access (/dev/uinput)."));
     engineConsoleLine(
@@ -230,14 +230,14 @@ void EventTapManager::start() {
   tap->setEnabled(true);
   setIsRunning(true);
   liveness_.attach(tap);
-  log_.logInfo(kCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
+  log_.logInfo(kEventTapManagerCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
   checkHealth();
 }
 
 void EventTapManager::stop() {
   liveness_.detach();
   if (!isRunning_ && !eventTap_) return;
-  log_.logInfo(kCategory, QStringLiteral("Core event tap stopped."));
+  log_.logInfo(kEventTapManagerCategory, QStringLiteral("Core event tap stopped."));
   cleanDanglingTap();
   checkHealth();
   engineConsoleLine(QStringLiteral("[Corvane] Event tap stopped and button states flushed"));
@@ -286,7 +286,7 @@ void EventTapManager::disableTapNow() {
 }
 
 TapVerdict EventTapManager::handleTapDisabledByTimeout() {
-  log_.logWarning(kCategory,
+  log_.logWarning(kEventTapManagerCategory,
                   QStringLiteral("WindowServer reported tapDisabledByTimeout. Checking permissions and "
                                  "watchdog circuit breaker."));
   if (trust_.isProcessTrusted()) {
@@ -297,7 +297,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
           [this] {
             if (!isRunning_ || !eventTap_ || !eventTap_->isValid()) return;
             eventTap_->setEnabled(true);
-            log_.logInfo(kCategory, QStringLiteral("Event tap re-enabled after timeout."));
+            log_.logInfo(kEventTapManagerCategory, QStringLiteral("Event tap re-enabled after timeout."));
             // A release that arrived while the tap was off never reached the gesture manager.
             components_.gestureTapReenabled();
           },
@@ -306,7 +306,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
       main_.post([this] { tripCircuitBreaker(QStringLiteral("Repeated event tap timeouts")); }, this);
     }
   } else {
-    log_.logWarning(kCategory,
+    log_.logWarning(kEventTapManagerCategory,
                     QStringLiteral("Event tap timed out and process is untrusted or desynced. Tearing "
                                    "down tap immediately."));
     disableTapNow();
@@ -316,7 +316,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
 }
 
 TapVerdict EventTapManager::handleTapDisabledByUserInput() {
-  log_.logWarning(kCategory,
+  log_.logWarning(kEventTapManagerCategory,
                   QStringLiteral("WindowServer sent tapDisabledByUserInput (Accessibility revoked or user "
                                  "disabled tap). Immediately tearing down tap to prevent input freeze."));
   disableTapNow();
@@ -354,14 +354,14 @@ void EventTapManager::handleStall(double seconds) {
   if (count > kMaxSilentStallRetries) {
     const QString reason = QString::asprintf("Event tap stalled %d times in %ds (last stall: %.1fs)", count,
                                              int(kStallRetryWindow), seconds);
-    log_.logError(kCategory, QStringLiteral("Circuit breaker tripped: ") + reason);
+    log_.logError(kEventTapManagerCategory, QStringLiteral("Circuit breaker tripped: ") + reason);
     tripCircuitBreaker(reason);
     checkHealth();
     return;
   }
 
   log_.logWarning(
-      kCategory,
+      kEventTapManagerCategory,
       QString::asprintf("Event tap stalled (%.1fs). Performing silent background auto-recovery (%d/%d).",
                         seconds, count, kMaxSilentStallRetries));
   engineConsoleLine(QString::asprintf(
@@ -372,7 +372,7 @@ void EventTapManager::handleStall(double seconds) {
         if (!settings_.isEnabled() || isCircuitBreakerTripped()) return;
         start();
         if (!isRunning_) return;
-        log_.logInfo(kCategory,
+        log_.logInfo(kEventTapManagerCategory,
                      QStringLiteral("Silent auto-recovery succeeded. Core event tap operational."));
         engineConsoleLine(QStringLiteral("[Corvane] Silent auto-recovery succeeded. Event tap restarted."));
       },
@@ -392,7 +392,7 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
   setHasAccessibilityPermission(false);
   if (!isRunning_ && !eventTap_ && !settings_.isEnabled()) return;
 
-  log_.logWarning(kCategory,
+  log_.logWarning(kEventTapManagerCategory,
                   QStringLiteral("Accessibility permission revoked or desynced while app is running. "
                                  "Disabling app and detaching event tap cleanly to prevent input hang."));
   engineConsoleLine(

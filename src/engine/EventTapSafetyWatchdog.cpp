@@ -26,7 +26,7 @@ namespace corvane {
 
 namespace {
 
-const QString kCategory = QStringLiteral("Watchdog");
+const QString kEventTapSafetyWatchdogCategory = QStringLiteral("Watchdog");
 
 std::atomic<EventTapSafetyWatchdog*> gInstalled{nullptr};
 
@@ -140,7 +140,7 @@ bool EventTapSafetyWatchdog::recordTimeout() {
   const QString message = QStringLiteral("Event tap timeout detected (%1/%2). Cleanly re-enabling...")
                               .arg(n)
                               .arg(maxTimeoutsInWindow);
-  deps_.log.logWarning(kCategory, message);
+  deps_.log.logWarning(kEventTapSafetyWatchdogCategory, message);
   engineConsoleLine(QStringLiteral("[Corvane Safety] ") + message);
   return true;
 }
@@ -148,7 +148,7 @@ bool EventTapSafetyWatchdog::recordTimeout() {
 void EventTapSafetyWatchdog::tripCircuitBreaker(const QString& reason) {
   if (isCircuitBreakerTripped_) return;
   setTripped(true, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
-  deps_.log.logError(kCategory, QStringLiteral("Circuit breaker tripped: ") + reason);
+  deps_.log.logError(kEventTapSafetyWatchdogCategory, QStringLiteral("Circuit breaker tripped: ") + reason);
   engineConsoleLine(QStringLiteral("[Corvane Safety ⚠️] CIRCUIT BREAKER TRIPPED: ") + reason);
   if (DiagnosticsService* diagnostics = deps_.services.diagnostics) {
     const QJsonObject details{{QStringLiteral("timeoutCount"), int(timeoutTimestamps_.size())},
@@ -168,7 +168,7 @@ void EventTapSafetyWatchdog::tripCircuitBreaker(const QString& reason) {
 void EventTapSafetyWatchdog::resetCircuitBreaker() {
   setTripped(false, std::nullopt);
   timeoutTimestamps_.clear();
-  deps_.log.logInfo(kCategory, QStringLiteral("Circuit breaker reset. Ready to restart core event engine."));
+  deps_.log.logInfo(kEventTapSafetyWatchdogCategory, QStringLiteral("Circuit breaker reset. Ready to restart core event engine."));
   engineConsoleLine(
       QStringLiteral("[Corvane Safety] Circuit breaker reset. Ready to restart core event engine."));
 }

@@ -17,7 +17,7 @@ namespace corvane {
 
 namespace {
 
-double distance(QPointF a, QPointF b) {
+double pointDistance(QPointF a, QPointF b) {
   return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
@@ -78,7 +78,7 @@ const InputEvent* GestureManager::handleEvent(EventType type, const InputEvent& 
         abandonSession();
         return &event;
       }
-      if (state_.isPending() && distance(state_.startPoint, p) >= kStartDistance) {
+      if (state_.isPending() && pointDistance(state_.startPoint, p) >= kStartDistance) {
         abandonSession();
         return &event;
       }
@@ -97,7 +97,7 @@ void GestureManager::startPending(QPointF location, int buttonNumber) {
 const InputEvent* GestureManager::handleTriggerDragged(int buttonNumber, QPointF location,
                                                        const InputEvent& event) {
   if (state_.isDrawing() && state_.buttonNumber == buttonNumber) {
-    if (!currentPoints_.empty() && distance(currentPoints_.back(), location) >= kPointSpacing) {
+    if (!currentPoints_.empty() && pointDistance(currentPoints_.back(), location) >= kPointSpacing) {
       appendPoint(location);
       const int count = int(currentPoints_.size());
       if (count >= kLiveFirstCount && count % kLiveEvery == 0) evaluateLiveCandidate();
@@ -106,7 +106,7 @@ const InputEvent* GestureManager::handleTriggerDragged(int buttonNumber, QPointF
   }
   if (state_.isPending() && state_.buttonNumber == buttonNumber) {
     const QPointF start = state_.startPoint;
-    if (distance(start, location) >= kStartDistance) {
+    if (pointDistance(start, location) >= kStartDistance) {
       ++strokeGeneration_;
       setState(GestureSessionState::drawing(buttonNumber));
       setPoints({start, location});

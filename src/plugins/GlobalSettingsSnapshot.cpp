@@ -11,7 +11,7 @@ namespace corvane {
 
 namespace {
 
-DecodeResult<bool> asBool(const QJsonValue& value, QStringView what) {
+DecodeResult<bool> boolValue(const QJsonValue& value, QStringView what) {
   if (!value.isBool()) return DecodeError{QStringLiteral("%1 is not true or false").arg(what)};
   return value.toBool();
 }
@@ -83,9 +83,9 @@ DecodeResult<GlobalSettingsSnapshot> GlobalSettingsSnapshot::fromJson(const QJso
   auto mappings = optionalList<ButtonMapping>(*object, u"buttonMappings");
   auto speed = json::optionalField(*object, u"scrollSpeed", json::asNumber);
   auto duration = json::optionalField(*object, u"scrollDuration", json::asNumber);
-  auto smooth = json::optionalField(*object, u"smoothScrollEnabled", asBool);
-  auto vertical = json::optionalField(*object, u"verticalInvert", asBool);
-  auto horizontal = json::optionalField(*object, u"horizontalInvert", asBool);
+  auto smooth = json::optionalField(*object, u"smoothScrollEnabled", boolValue);
+  auto vertical = json::optionalField(*object, u"verticalInvert", boolValue);
+  auto horizontal = json::optionalField(*object, u"horizontalInvert", boolValue);
   auto gestures = optionalList<CustomGesture>(*object, u"customGestures");
   if (auto error =
           json::firstError(radial, mappings, speed, duration, smooth, vertical, horizontal, gestures))

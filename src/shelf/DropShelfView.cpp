@@ -29,11 +29,6 @@ namespace corvane {
 
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(float(alpha));
-  return color;
-}
-
 QColor white(qreal alpha) {
   return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
@@ -62,7 +57,7 @@ class ShelfIconBadge : public QWidget {
     const QRectF circle(rect());
     QPainterPath path;
     path.addEllipse(circle);
-    SmoothTheme::paintShadow(painter, path, withAlpha(SmoothTheme::accent(), 0.4), 4, QPointF(0, 0));
+    SmoothTheme::paintShadow(painter, path, SmoothTheme::withAlpha(SmoothTheme::accent(), 0.4), 4, QPointF(0, 0));
     painter.fillPath(path, SmoothTheme::accentGradient(circle));
     SymbolIcons::paint(painter, circle.adjusted(6, 6, -6, -6), QStringLiteral("tray.and.arrow.down.fill"),
                        Qt::white);
@@ -123,7 +118,7 @@ class DropZone : public QWidget {
     const QRectF inner = frame.adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath path;
     path.addRoundedRect(inner, 12, 12);
-    painter.fillPath(path, mix(white(0.03), withAlpha(SmoothTheme::accent(), 0.18), hover));
+    painter.fillPath(path, mix(white(0.03), SmoothTheme::withAlpha(SmoothTheme::accent(), 0.18), hover));
     QPen pen(mix(white(0.18), SmoothTheme::accent(), hover), 1.5, Qt::CustomDashLine, Qt::FlatCap,
              Qt::MiterJoin);
     pen.setMiterLimit(10);
@@ -152,7 +147,7 @@ class ListHighlight : public QWidget {
     const QRectF r = QRectF(rect()).adjusted(4.75, 4.75, -4.75, -4.75);
     QPainterPath path;
     path.addRoundedRect(r, 10, 10);
-    painter.fillPath(path, withAlpha(SmoothTheme::accent(), 0.12));
+    painter.fillPath(path, SmoothTheme::withAlpha(SmoothTheme::accent(), 0.12));
     painter.setPen(QPen(SmoothTheme::accent(), 1.5));
     painter.drawPath(path);
   }
@@ -274,7 +269,7 @@ void DropShelfView::build() {
                               QStringLiteral("Copy all items to clipboard"), this);
   clearButton_ = iconButton(QStringLiteral("trash"), 10.5, secondary, QStringLiteral("Clear shelf"), this);
   closeButton_ =
-      iconButton(QStringLiteral("xmark.circle.fill"), 13, withAlpha(secondary, secondary.alphaF() * 0.8),
+      iconButton(QStringLiteral("xmark.circle.fill"), 13, SmoothTheme::withAlpha(secondary, secondary.alphaF() * 0.8),
                  QStringLiteral("Close shelf"), this);
   closeButton_->setStyleSheet(
       QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
@@ -287,7 +282,7 @@ void DropShelfView::build() {
   divider->setFixedHeight(1);
   divider->setAutoFillBackground(true);
   QPalette dividerPalette = divider->palette();
-  dividerPalette.setColor(QPalette::Window, withAlpha(SmoothTheme::secondaryText(dark), 0.2));
+  dividerPalette.setColor(QPalette::Window, SmoothTheme::withAlpha(SmoothTheme::secondaryText(dark), 0.2));
   divider->setPalette(dividerPalette);
   root->addWidget(divider);
 
@@ -395,7 +390,7 @@ QColor DropShelfView::cardBorderTop() const {
 }
 
 QColor DropShelfView::cardBorderBottom() const {
-  return mix(white(0.06), withAlpha(SmoothTheme::accent(), 0.4), hoverProgress_);
+  return mix(white(0.06), SmoothTheme::withAlpha(SmoothTheme::accent(), 0.4), hoverProgress_);
 }
 
 void DropShelfView::syncItems() {

@@ -19,11 +19,6 @@ constexpr double kPillPaddingX = 10;
 constexpr double kPillPaddingY = 5;
 constexpr double kPillCornerRadius = 14;
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
-  return color;
-}
-
 struct PillLayout {
   QFont symbolFont = SmoothTheme::font(11, QFont::Bold);
   QFont nameFont = SmoothTheme::font(11, QFont::DemiBold);
@@ -208,8 +203,8 @@ void GestureTrailOverlayView::paintStroke(QPainter& painter) {
     painter.drawLine(stroke_.tail());
   };
   // The glow: the glow colour at 0.65, spread about 6 points around the stroke.
-  strokeWith(withAlpha(colors.glow, 0.65 * 0.18), width + 12);
-  strokeWith(withAlpha(colors.glow, 0.65 * 0.3), width + 6);
+  strokeWith(SmoothTheme::withAlpha(colors.glow, 0.65 * 0.18), width + 12);
+  strokeWith(SmoothTheme::withAlpha(colors.glow, 0.65 * 0.3), width + 6);
   strokeWith(gradient, width);
   painter.restore();
 }

@@ -13,11 +13,6 @@ namespace {
 constexpr qreal kCornerRadius = 14;
 constexpr qreal kMinimumSide = 20;
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(float(alpha));
-  return color;
-}
-
 }  // namespace
 
 SnapPreviewOverlayView::SnapPreviewOverlayView(SnapPreviewModel& model, QWidget* parent)
@@ -67,14 +62,14 @@ void SnapPreviewOverlayView::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(rect, kCornerRadius, kCornerRadius);
   // A soft shadow around the tint.
-  SmoothTheme::paintShadow(p, shape, withAlpha(Qt::black, 0.2), 20, QPointF(0, 0));
-  p.fillPath(shape, withAlpha(accent, 0.16));
+  SmoothTheme::paintShadow(p, shape, SmoothTheme::withAlpha(Qt::black, 0.2), 20, QPointF(0, 0));
+  p.fillPath(shape, SmoothTheme::withAlpha(accent, 0.16));
 
   // Border stroked inside the shape.
   const qreal border = 2.5;
   QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-  gradient.setColorAt(0, withAlpha(accent, 0.95));
-  gradient.setColorAt(1, withAlpha(accent, 0.65));
+  gradient.setColorAt(0, SmoothTheme::withAlpha(accent, 0.95));
+  gradient.setColorAt(1, SmoothTheme::withAlpha(accent, 0.65));
   QPen pen(QBrush(gradient), border);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
@@ -99,9 +94,9 @@ void SnapPreviewOverlayView::paintEvent(QPaintEvent*) {
   const QRectF pillRect(rect.center() - QPointF(pill.width() / 2, pill.height() / 2), pill);
   QPainterPath capsule;
   capsule.addRoundedRect(pillRect, pill.height() / 2, pill.height() / 2);
-  SmoothTheme::paintShadow(p, capsule, withAlpha(Qt::black, 0.35), 10, QPointF(0, 4));
-  p.fillPath(capsule, withAlpha(Qt::black, 0.6));
-  p.setPen(QPen(withAlpha(Qt::white, 0.18), 1));
+  SmoothTheme::paintShadow(p, capsule, SmoothTheme::withAlpha(Qt::black, 0.35), 10, QPointF(0, 4));
+  p.fillPath(capsule, SmoothTheme::withAlpha(Qt::black, 0.6));
+  p.setPen(QPen(SmoothTheme::withAlpha(Qt::white, 0.18), 1));
   p.drawRoundedRect(pillRect.adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2 - 0.5,
                     pill.height() / 2 - 0.5);
 

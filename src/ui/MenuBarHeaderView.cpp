@@ -18,11 +18,6 @@
 namespace corvane {
 namespace {
 
-QColor withAlpha(QColor color, float alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
-
 // A flat button whose label is a row of widgets over a painted background.
 class RowButton : public QPushButton {
  public:
@@ -72,8 +67,8 @@ class MenuBarHeaderView::Dot : public QWidget {
     const QPointF centre = QRectF(rect()).center();
     // The glow: the dot's colour at 0.8 fading out over 3 px.
     QRadialGradient glow(centre, 6.5);
-    glow.setColorAt(0.5, withAlpha(color_, 0.8f));
-    glow.setColorAt(1, withAlpha(color_, 0));
+    glow.setColorAt(0.5, SmoothTheme::withAlpha(color_, 0.8f));
+    glow.setColorAt(1, SmoothTheme::withAlpha(color_, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(centre, 6.5, 6.5);
@@ -113,7 +108,7 @@ MenuBarHeaderView::MenuBarHeaderView(SettingsStore& settings, EngineStatus& engi
   column->addWidget(new MenuBarDivider(0.4, this));
 
   const QColor red = SmoothTheme::red();
-  status_ = new RowButton([red](QPainter& p, const QRectF& r) { p.fillRect(r, withAlpha(red, 0.1f)); }, this);
+  status_ = new RowButton([red](QPainter& p, const QRectF& r) { p.fillRect(r, SmoothTheme::withAlpha(red, 0.1f)); }, this);
   status_->setObjectName(QStringLiteral("statusLine"));
   auto* statusRow = new QHBoxLayout(status_);
   statusRow->setContentsMargins(14, 6, 14, 6);
@@ -141,8 +136,8 @@ MenuBarHeaderView::MenuBarHeaderView(SettingsStore& settings, EngineStatus& engi
       [accent](QPainter& p, const QRectF& r) {
         QPainterPath shape;
         shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.fillPath(shape, withAlpha(accent, 0.12f));
-        p.setPen(QPen(withAlpha(accent, 0.3f), 1));
+        p.fillPath(shape, SmoothTheme::withAlpha(accent, 0.12f));
+        p.setPen(QPen(SmoothTheme::withAlpha(accent, 0.3f), 1));
         p.drawPath(shape);
       },
       bannerHolder);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -111,6 +112,16 @@ QColor SmoothTheme::secondaryText(bool dark) {
 QColor SmoothTheme::tertiaryText(bool dark) {
   return dark ? white(0.38) : black(0.32);
 }
+QColor SmoothTheme::withAlpha(QColor color, qreal alpha) {
+  color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  return color;
+}
+
+QColor SmoothTheme::scaledAlpha(QColor color, qreal factor) {
+  color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * factor, 0.0, 1.0)));
+  return color;
+}
+
 QColor SmoothTheme::glassTint(bool dark, qreal whiteAlpha) {
   return dark ? white(whiteAlpha) : black(whiteAlpha * 0.6);
 }

@@ -69,6 +69,9 @@ class SmoothTheme {
   // The faint white washes the controls are drawn with on dark windows; on light windows the
   // same wash in black, a little lighter, so it still shows.
   static QColor glassTint(bool dark, qreal whiteAlpha);
+  // `color` with its opacity set to `alpha` (clamped to 0…1), or multiplied by `factor`.
+  static QColor withAlpha(QColor color, qreal alpha);
+  static QColor scaledAlpha(QColor color, qreal factor);
   // A rounded plate in that wash with a 0.75-point outline in a stronger one, drawn inside rect;
   // a radius of half the height gives a capsule.
   static void glassPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark, qreal fillAlpha,

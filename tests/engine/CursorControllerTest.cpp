@@ -51,7 +51,7 @@ TEST_F(CursorControllerTest, SpeedAndCurveScaleTheDeltas) {
       {nan, 1, false, 3, 4, 3, 4},  // unusable: left alone
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.speed << " " << c.acceleration << " " << c.off << " " << c.dx);
+    SCOPED_TRACE(::testing::Message() << c.speed << " " << c.acceleration << " " << c.off << " " << c.dx);
     settings.cursorSpeed.set(c.speed);
     settings.cursorAcceleration.set(c.acceleration);
     settings.disableAcceleration.set(c.off);

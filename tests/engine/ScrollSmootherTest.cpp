@@ -224,7 +224,7 @@ TEST_F(ScrollSmootherTest, ShiftTurnsVerticalNotchesSideways) {
     int64_t y, x;
   };
   for (const Case& c : {Case{true, false, 0, 40}, Case{true, true, 0, -40}, Case{false, false, 40, 120}}) {
-    SCOPED_TRACE(testing::Message() << c.shiftToH << c.invert);
+    SCOPED_TRACE(::testing::Message() << c.shiftToH << c.invert);
     settings.shiftToHScroll.set(c.shiftToH);
     settings.hScrollDirInvert.set(c.invert);
     platform.simEventPoster().clear();
@@ -426,7 +426,7 @@ TEST_F(ScrollSmootherTest, EveryPixelNotchPostsExactlyItsDistance) {
     settings.scrollDuration.set(duration);
     for (int pixels = -60; pixels <= 60; ++pixels) {
       if (pixels == 0) continue;
-      SCOPED_TRACE(testing::Message() << duration << " frames, " << pixels << " px");
+      SCOPED_TRACE(::testing::Message() << duration << " frames, " << pixels << " px");
       platform.simEventPoster().clear();
       platform.advance(1);
       InputEvent event = notch(0);

@@ -20,7 +20,7 @@ constexpr int32_t kBack = 20;
 const QPointF kOverBack(150, 150);
 const QPointF kOverFront(700, 150);
 
-RunningApplication app(int32_t pid, const char* id, const char* name) {
+RunningApplication runningApp(int32_t pid, const char* id, const char* name) {
   RunningApplication a;
   a.pid = pid;
   a.bundleIdentifier = id;
@@ -32,8 +32,8 @@ class WindowRaiserTest : public ::testing::Test {
  public:
   WindowRaiserTest() {
     SimDesktop& d = sim.desktop();
-    d.addApplication(app(kFront, "org.example.Front", "Front"));
-    d.addApplication(app(kBack, "org.example.Back", "Back"));
+    d.addApplication(runningApp(kFront, "org.example.Front", "Front"));
+    d.addApplication(runningApp(kBack, "org.example.Back", "Back"));
     frontWindow = d.addWindow(kFront, QRectF(600, 100, 400, 300), "front");
     backWindow = d.addWindow(kBack, QRectF(100, 100, 400, 300), "back");
     backOther = d.addWindow(kBack, QRectF(1200, 100, 200, 200), "back other");
@@ -208,8 +208,8 @@ TEST_F(WindowRaiserTest, NoJobOrActivationRunsAfterTheRaiserIsGone) {
 TEST(WindowRaiserThreadedTest, RequestsAndJobsShareTheLockSafely) {
   SimPlatform sim;
   RecordingEngineServices fakes;
-  sim.desktop().addApplication(app(kFront, "org.example.Front", "Front"));
-  sim.desktop().addApplication(app(kBack, "org.example.Back", "Back"));
+  sim.desktop().addApplication(runningApp(kFront, "org.example.Front", "Front"));
+  sim.desktop().addApplication(runningApp(kBack, "org.example.Back", "Back"));
   sim.desktop().addWindow(kFront, QRectF(600, 100, 400, 300));
   sim.desktop().addWindow(kBack, QRectF(100, 100, 400, 300));
   sim.desktop().setFrontmostPid(kFront);

@@ -12,7 +12,7 @@ using namespace corvane;
 
 namespace {
 
-QJsonObject parse(const char* text) {
+QJsonObject parseJson(const char* text) {
   return QJsonDocument::fromJson(text).object();
 }
 
@@ -47,7 +47,7 @@ TEST(RadialMenuItem, DecodingNeedsTheFourRequiredKeys) {
   const char* ok =
       R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","label":"Copy","systemImage":"doc.on.doc",
           "action":{"systemAction":{"_0":"copy"}},"extra":true})";
-  const auto decoded = RadialMenuItem::fromJson(parse(ok));
+  const auto decoded = RadialMenuItem::fromJson(parseJson(ok));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->id, QUuid("0F8FAD5B-D9CB-469F-A165-70867728950E"));
   EXPECT_EQ(decoded->action, ButtonAction::systemAction(SystemAction::copy));
@@ -63,10 +63,10 @@ TEST(RadialMenuItem, DecodingNeedsTheFourRequiredKeys) {
           "colorHex":255})",
       R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","label":"Copy","systemImage":"x","action":{"copy":{}}})",
   };
-  for (const char* text : bad) EXPECT_FALSE(RadialMenuItem::fromJson(parse(text))) << text;
+  for (const char* text : bad) EXPECT_FALSE(RadialMenuItem::fromJson(parseJson(text))) << text;
 
   // One bad slice fails the list that holds it.
-  QJsonArray list{parse(ok), parse(bad[0])};
+  QJsonArray list{parseJson(ok), parseJson(bad[0])};
   EXPECT_FALSE(json::decodeArray<RadialMenuItem>(list, RadialMenuItem::fromJson));
 }
 

@@ -21,7 +21,7 @@ using namespace corvane;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text) {
+void writeStateFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -32,15 +32,15 @@ void writeFile(const QString& path, const QByteArray& text) {
 void makeInput(const QString& dir, const QByteArray& name, const QByteArray& bus, const QByteArray& vendor,
                const QByteArray& product, const QByteArray& uniq, const QByteArray& rel,
                const QByteArray& abs, const QByteArray& key, const QByteArray& props) {
-  writeFile(dir + "/name", name + "\n");
-  writeFile(dir + "/id/bustype", bus + "\n");
-  writeFile(dir + "/id/vendor", vendor + "\n");
-  writeFile(dir + "/id/product", product + "\n");
-  writeFile(dir + "/uniq", uniq + "\n");
-  writeFile(dir + "/capabilities/rel", rel + "\n");
-  writeFile(dir + "/capabilities/abs", abs + "\n");
-  writeFile(dir + "/capabilities/key", key + "\n");
-  writeFile(dir + "/properties", props + "\n");
+  writeStateFile(dir + "/name", name + "\n");
+  writeStateFile(dir + "/id/bustype", bus + "\n");
+  writeStateFile(dir + "/id/vendor", vendor + "\n");
+  writeStateFile(dir + "/id/product", product + "\n");
+  writeStateFile(dir + "/uniq", uniq + "\n");
+  writeStateFile(dir + "/capabilities/rel", rel + "\n");
+  writeStateFile(dir + "/capabilities/abs", abs + "\n");
+  writeStateFile(dir + "/capabilities/key", key + "\n");
+  writeStateFile(dir + "/properties", props + "\n");
 }
 
 // A fake sysfs: a USB mouse under a USB device that names its maker, an I2C
@@ -49,8 +49,8 @@ class FakeSysfs {
  public:
   FakeSysfs() {
     const QString usb = root.filePath("devices/usb1/1-1");
-    writeFile(usb + "/idVendor", "046d\n");
-    writeFile(usb + "/manufacturer", "Logitech\n");
+    writeStateFile(usb + "/idVendor", "046d\n");
+    writeStateFile(usb + "/manufacturer", "Logitech\n");
     const QString mouse = usb + "/1-1:1.0/0003:046D:C077.0001/input/input3";
     makeInput(mouse, "Logitech USB Optical Mouse", "0003", "046d", "c077", "", "103", "0", "1f0000 0 0 0 0",
               "0");
@@ -160,8 +160,8 @@ TEST(XdgLoginItems, WritesAndRemovesTheAutostartEntry) {
 
 TEST(DevicePermissionNotifications, ReportsAModeChangeOfADeviceNode) {
   QTemporaryDir dir;
-  writeFile(dir.filePath("input/event0"), "");
-  writeFile(dir.filePath("uinput"), "");
+  writeStateFile(dir.filePath("input/event0"), "");
+  writeStateFile(dir.filePath("uinput"), "");
   DevicePermissionNotifications notifications(dir.filePath("input"), dir.filePath("uinput"));
   EXPECT_TRUE(notifications.isWatching());
   int changes = 0;

@@ -55,11 +55,6 @@ QPainterPath zonePath(MouseHardwareDiagram::ZoneShape shape) {
   return cornerPath(r, 6, 2, 2, 6);
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 }  // namespace
 
 // The mouse itself: glow, body, the two inert click areas, the three zones and the sensor.
@@ -97,7 +92,7 @@ class MouseHardwareDiagram::Drawing : public QWidget {
     QPainterPath glow;
     const QRectF glowRect = placed(90, 140, 0, 0);
     glow.addRoundedRect(glowRect, 45, 45);
-    SmoothTheme::paintShadow(p, glow, withAlpha(accent, 0.14), 14, {0, 0});
+    SmoothTheme::paintShadow(p, glow, SmoothTheme::withAlpha(accent, 0.14), 14, {0, 0});
 
     const QRectF bodyRect = placed(84, 134, 0, 0);
     QPainterPath body;
@@ -119,7 +114,7 @@ class MouseHardwareDiagram::Drawing : public QWidget {
     QPainterPath sensor;
     const QRectF sensorRect = placed(5, 5, 0, 36);
     sensor.addEllipse(sensorRect);
-    SmoothTheme::paintShadow(p, sensor, withAlpha(accent, 0.9), 5, {0, 0});
+    SmoothTheme::paintShadow(p, sensor, SmoothTheme::withAlpha(accent, 0.9), 5, {0, 0});
     p.fillPath(sensor, SmoothTheme::accentGradient(sensorRect));
   }
 
@@ -133,23 +128,23 @@ class MouseHardwareDiagram::Drawing : public QWidget {
     const bool mapped = card_->isMapped(zone.buttonNumber);
     auto tint = [dark](qreal a) { return SmoothTheme::glassTint(dark, a); };
 
-    if (isWheel && look == ZoneLook::selected) SmoothTheme::paintShadow(p, path, withAlpha(accent, 0.6), 4, {0, 0});
+    if (isWheel && look == ZoneLook::selected) SmoothTheme::paintShadow(p, path, SmoothTheme::withAlpha(accent, 0.6), 4, {0, 0});
     if (look == ZoneLook::selected) {
       p.fillPath(path, SmoothTheme::accentGradient(r));
     } else if (isWheel) {
       // The wheel's fill ignores hover: mapped or plain.
       QLinearGradient fill(r.topLeft(), r.bottomLeft());
-      fill.setColorAt(0, mapped ? withAlpha(accent, 0.7) : tint(0.30));
-      fill.setColorAt(1, mapped ? withAlpha(SmoothTheme::accentSecondary(), 0.7) : tint(0.15));
+      fill.setColorAt(0, mapped ? SmoothTheme::withAlpha(accent, 0.7) : tint(0.30));
+      fill.setColorAt(1, mapped ? SmoothTheme::withAlpha(SmoothTheme::accentSecondary(), 0.7) : tint(0.15));
       p.fillPath(path, fill);
     } else {
       p.fillPath(path, look == ZoneLook::hovered  ? tint(0.20)
-                       : look == ZoneLook::mapped ? withAlpha(accent, 0.35)
+                       : look == ZoneLook::mapped ? SmoothTheme::withAlpha(accent, 0.35)
                                                   : tint(0.06));
     }
     const QColor outline = look == ZoneLook::selected ? accent
                            : look == ZoneLook::hovered ? tint(0.40)
-                           : look == ZoneLook::mapped  ? withAlpha(accent, 0.6)
+                           : look == ZoneLook::mapped  ? SmoothTheme::withAlpha(accent, 0.6)
                                                        : tint(0.12);
     p.strokePath(path, QPen(outline, 1));
   }
@@ -188,7 +183,7 @@ class MouseHardwareDiagram::Badge : public QAbstractButton {
     QPainterPath path;
     path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     if (selected) {
-      SmoothTheme::paintShadow(p, path, withAlpha(accent, 0.35), 5, {0, 0});
+      SmoothTheme::paintShadow(p, path, SmoothTheme::withAlpha(accent, 0.35), 5, {0, 0});
       p.fillPath(path, SmoothTheme::accentGradient(capsule));
       p.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.25), 0.75));
     } else {

@@ -35,7 +35,7 @@ class StatusBadge : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 14, 14);
-    p.fillPath(shape, withAlpha(color_, 0.15));
+    p.fillPath(shape, SmoothTheme::scaledAlpha(color_, 0.15));
     const qreal side = 24 * 1.15;
     SymbolIcons::paint(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), icon_, color_);
   }
@@ -89,7 +89,7 @@ class DiagnosticStepRow : public QWidget {
       p.setPen(Qt::NoPen);
       QColor idle = SmoothTheme::secondaryText(dark);
       idle.setAlphaF(0.12);
-      p.setBrush(completed ? withAlpha(SmoothTheme::green(), 0.15) : idle);
+      p.setBrush(completed ? SmoothTheme::scaledAlpha(SmoothTheme::green(), 0.15) : idle);
       p.drawEllipse(circle);
       if (completed) {
         const qreal side = 10 * 1.15;
@@ -271,7 +271,7 @@ void AccessibilityRepairSheet::refresh() {
   static_cast<StatusBadge*>(badge_)->set(RepairSheetController::icon(status.kind()), color);
   title_->setText(RepairSheetController::title(status.kind()));
   description_->setText(status.displayDescription());
-  header_->setOutline(withAlpha(color, 0.3));
+  header_->setOutline(SmoothTheme::scaledAlpha(color, 0.3));
   for (const RepairSheetController::Step& step : controller_->steps())
     static_cast<DiagnosticStepRow*>(steps_[step.number - 1])
         ->set(step.title, step.description, step.isCompleted);
@@ -281,7 +281,7 @@ void AccessibilityRepairSheet::refresh() {
   if (message) {
     const bool success = controller_->showSuccessBadge();
     const QColor tone = success ? SmoothTheme::green() : SmoothTheme::orange();
-    outcome_->setFill(RoundedPanel::Fill::color, 1, withAlpha(tone, 0.1));
+    outcome_->setFill(RoundedPanel::Fill::color, 1, SmoothTheme::scaledAlpha(tone, 0.1));
     outcomeIcon_->setSymbol(success ? QStringLiteral("checkmark.circle.fill")
                                     : QStringLiteral("info.circle.fill"));
     outcomeIcon_->setColor(tone);

@@ -201,7 +201,7 @@ QColor RoundedPanel::fillColor() const {
     case Fill::none:
       return {};
     case Fill::color:
-      return withAlpha(color_, opacity_);
+      return SmoothTheme::scaledAlpha(color_, opacity_);
     case Fill::material:
       return SmoothTheme::ultraThinMaterial(SmoothTheme::isDark(palette()));
     case Fill::tint:

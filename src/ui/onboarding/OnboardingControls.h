@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -122,10 +123,6 @@ QString emphasisToHtml(const QString& text);
 QWidget* makeDivider(qreal opacity, QWidget* parent, Qt::Orientation orientation = Qt::Horizontal);
 
 // `color` at `alpha` of its own opacity.
-inline QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
 // The label colour's tint at an opacity: white on a dark window, black on a light one (where
 // white would vanish).
 QColor labelTint(const QWidget* widget, qreal opacity);

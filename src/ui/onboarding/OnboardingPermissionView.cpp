@@ -32,7 +32,7 @@ class AppTile : public QWidget {
     const QRectF tile(kRoom, kRoom, 64, 64);
     QPainterPath shape;
     shape.addRoundedRect(tile, 18, 18);
-    SmoothTheme::paintShadow(p, shape, withAlpha(SmoothTheme::accent(), 0.35), 12, {0, 4});
+    SmoothTheme::paintShadow(p, shape, SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.35), 12, {0, 4});
     p.fillPath(shape, SmoothTheme::accentGradient(tile));
     const qreal side = 28 * 1.15;
     SymbolIcons::paint(p, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side),
@@ -59,12 +59,12 @@ class StatusSymbol : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = OnboardingController::statusColor(phase_);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(color, 0.18));
+    p.setBrush(SmoothTheme::scaledAlpha(color, 0.18));
     p.drawEllipse(QRectF(rect()));
     const QPointF c = QRectF(rect()).center();
     if (phase_ == Phase::requested) {
       const qreal scale = 0.8 + 0.5 * pulse_;
-      p.setBrush(withAlpha(color, 0.5 + 0.5 * pulse_));
+      p.setBrush(SmoothTheme::scaledAlpha(color, 0.5 + 0.5 * pulse_));
       p.drawEllipse(c, 5 * scale, 5 * scale);
       return;
     }
@@ -109,10 +109,10 @@ class StatusPill : public QWidget {
     const QColor color = OnboardingController::statusColor(phase_);
     const QRectF box(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(color, 0.12));
+    p.setBrush(SmoothTheme::scaledAlpha(color, 0.12));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const qreal dotAlpha = phase_ == Phase::requested ? 0.3 + 0.7 * pulse_ : 0.8;
-    p.setBrush(withAlpha(color, dotAlpha));
+    p.setBrush(SmoothTheme::scaledAlpha(color, dotAlpha));
     p.drawEllipse(QPointF(8 + 3, box.center().y()), 3, 3);
     p.setFont(SmoothTheme::font(9, QFont::Bold, 0.5));
     p.setPen(color);
@@ -137,7 +137,7 @@ class StepNumberBadge : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(0, 1, 20, 20);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(SmoothTheme::accent(), 0.15));
+    p.setBrush(SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.15));
     p.drawEllipse(circle);
     p.setFont(SmoothTheme::font(10.5, QFont::Bold));
     p.setPen(SmoothTheme::accent());
@@ -148,7 +148,7 @@ class StepNumberBadge : public QWidget {
   QString number_;
 };
 
-FilledButton::Look linkLook() {
+FilledButton::Look stepLinkLook() {
   FilledButton::Look look;
   look.ink = FilledButton::Ink::custom;
   look.inkColor = SmoothTheme::accent();
@@ -282,7 +282,7 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   primary.textWeight = QFont::Bold;
   primary.symbolSize = 13;
   primary.spacing = 8;
-  primary.shadowColor = withAlpha(SmoothTheme::accent(), 0.35);
+  primary.shadowColor = SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.35);
   primary.shadowRadius = 8;
   primary.shadowOffset = {0, 3};
   primary.fillsWidth = true;
@@ -296,8 +296,8 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   addCentered(column, repairSheet_);
 
   grantedPanel_ = new RoundedPanel(10, this);
-  grantedPanel_->setFill(RoundedPanel::Fill::color, 1, withAlpha(SmoothTheme::green(), 0.08));
-  grantedPanel_->setOutline(withAlpha(SmoothTheme::green(), 0.4));
+  grantedPanel_->setFill(RoundedPanel::Fill::color, 1, SmoothTheme::scaledAlpha(SmoothTheme::green(), 0.08));
+  grantedPanel_->setOutline(SmoothTheme::scaledAlpha(SmoothTheme::green(), 0.4));
   grantedPanel_->setMaximumWidth(380);
   auto* granted = new QVBoxLayout(grantedPanel_);
   granted->setContentsMargins(14, 14, 14, 14);
@@ -329,7 +329,7 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   help->setSpacing(14);
   help->addStretch(1);
   repair_ = new FilledButton(QStringLiteral("wrench.and.screwdriver"),
-                             tr("Access set up but not working? Repair"), linkLook(), this);
+                             tr("Access set up but not working? Repair"), stepLinkLook(), this);
   repair_->setToolTip(tr("Checks the input devices again and reconnects the engine, for up to a minute"));
   help->addWidget(repair_);
   continueDot_ = makeLabel(QStringLiteral("•"), 10, QFont::Normal, ThemedLabel::Style::tertiary, this);
@@ -383,7 +383,7 @@ void OnboardingPermissionView::refresh() {
   statusTitle_->setColor(color);
   statusSubtitle_->setText(OnboardingController::statusSubtitle(phase, OnboardingController::appName(),
                                                                 controller_.grantUnavailable()));
-  statusCard_->setOutline(withAlpha(color, 0.35));
+  statusCard_->setOutline(SmoothTheme::scaledAlpha(color, 0.35));
   static_cast<StatusSymbol*>(statusSymbol_)->set(phase, pulse_);
   static_cast<StatusPill*>(pill_)->set(phase, pulse_);
   const bool granted = phase == Phase::granted;

@@ -94,7 +94,7 @@ QWidget* highlightRow(const TutorialHighlight& highlight, const QColor& accent, 
       p.setRenderHint(QPainter::Antialiasing);
       const QRectF circle(0, 1, 22, 22);
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(color, 0.12));
+      p.setBrush(SmoothTheme::scaledAlpha(color, 0.12));
       p.drawEllipse(circle);
       const qreal side = 10.5 * 1.15;
       SymbolIcons::paint(p, QRectF(11 - side / 2, 12 - side / 2, side, side), symbol, color);
@@ -359,7 +359,7 @@ void QuickTutorialView::refreshChrome() {
   look.textWeight = QFont::Bold;
   look.symbolSize = 10;
   look.spacing = 6;
-  look.shadowColor = withAlpha(accent, 0.35);
+  look.shadowColor = SmoothTheme::scaledAlpha(accent, 0.35);
   look.shadowRadius = 6;
   look.shadowOffset = {0, 2};
   continue_->setLook(look);

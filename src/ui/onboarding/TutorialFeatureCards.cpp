@@ -93,7 +93,7 @@ TutorialButtonsVisual::TutorialButtonsVisual(bool animate, QWidget* parent)
         QPainterPath middle;
         const QRectF wheel(c.x() - 4, c.y() - 22 - 10, 8, 20);
         middle.addRoundedRect(wheel, 4, 4);
-        SmoothTheme::paintShadow(p, middle, withAlpha(SmoothTheme::purple(), 0.6), 4, {0, 0});
+        SmoothTheme::paintShadow(p, middle, SmoothTheme::scaledAlpha(SmoothTheme::purple(), 0.6), 4, {0, 0});
         p.fillPath(middle, SmoothTheme::purple());
         // The side buttons sit on the left edge.
         const qreal x = c.x() - 31 - 2, top = c.y() - 4 - (14 + 4 + 14) / 2.0;
@@ -130,7 +130,7 @@ TutorialGesturesVisual::TutorialGesturesVisual(bool animate, QWidget* parent)
         QPainterPath frame;
         frame.addRoundedRect(canvas, 12, 12);
         p.fillPath(frame, QColor::fromRgbF(0, 0, 0, 0.35));
-        p.setPen(QPen(withAlpha(SmoothTheme::teal(), 0.3), 1));
+        p.setPen(QPen(SmoothTheme::scaledAlpha(SmoothTheme::teal(), 0.3), 1));
         p.drawPath(frame);
         // A shallow arch across the canvas, in its own coordinates.
         const QPointF o = canvas.topLeft();
@@ -140,10 +140,10 @@ TutorialGesturesVisual::TutorialGesturesVisual(bool animate, QWidget* parent)
         QPainterPathStroker outline;
         outline.setWidth(4);
         outline.setCapStyle(Qt::RoundCap);
-        SmoothTheme::paintShadow(p, outline.createStroke(stroke), withAlpha(SmoothTheme::teal(), 0.8), 6,
+        SmoothTheme::paintShadow(p, outline.createStroke(stroke), SmoothTheme::scaledAlpha(SmoothTheme::teal(), 0.8), 6,
                                  {0, 0});
         QLinearGradient ink(o + QPointF(18, 0), o + QPointF(66, 0));
-        ink.setColorAt(0, withAlpha(SmoothTheme::teal(), 0.2));
+        ink.setColorAt(0, SmoothTheme::scaledAlpha(SmoothTheme::teal(), 0.2));
         ink.setColorAt(0.5, SmoothTheme::teal());
         ink.setColorAt(1, Qt::white);
         p.setPen(QPen(QBrush(ink), 4, Qt::SolidLine, Qt::RoundCap));
@@ -161,7 +161,7 @@ TutorialGesturesVisual::TutorialGesturesVisual(bool animate, QWidget* parent)
         const QRectF tag(c.x() - (fm.horizontalAdvance(text) + 8) / 2, c.y() + 24 - (fm.height() + 3) / 2,
                          fm.horizontalAdvance(text) + 8, fm.height() + 3);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(SmoothTheme::teal(), 0.15));
+        p.setBrush(SmoothTheme::scaledAlpha(SmoothTheme::teal(), 0.15));
         p.drawRoundedRect(tag, tag.height() / 2, tag.height() / 2);
         p.setFont(font);
         p.setPen(SmoothTheme::teal());
@@ -189,7 +189,7 @@ TutorialRadialSnappingVisual::TutorialRadialSnappingVisual(bool animate, QWidget
   auto* picture = new Picture(
       80, 100,
       [](QPainter& p, QPointF c, const QWidget* w) {
-        p.setPen(QPen(withAlpha(SmoothTheme::accentSecondary(), 0.3), 1.5));
+        p.setPen(QPen(SmoothTheme::scaledAlpha(SmoothTheme::accentSecondary(), 0.3), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 38 - 0.75, 38 - 0.75);
         p.setPen(Qt::NoPen);

@@ -45,7 +45,7 @@ class Capsule : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(color_, 0.15 - (dot_ ? 0.03 : 0)));
+    p.setBrush(SmoothTheme::scaledAlpha(color_, 0.15 - (dot_ ? 0.03 : 0)));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     qreal x = padX_;
     if (dot_) {
@@ -108,7 +108,7 @@ class KeyPill : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(SmoothTheme::accent(), 0.12));
+    p.setBrush(SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.12));
     p.drawRoundedRect(QRectF(rect()), 4, 4);
     p.setPen(SmoothTheme::accent());
     p.drawText(rect(), Qt::AlignCenter, key_);
@@ -147,12 +147,12 @@ class WelcomePicture : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(SmoothTheme::accent(), 0.18));
+    p.setBrush(SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.18));
     p.drawEllipse(c, 40 * haloScale_, 40 * haloScale_);
     const QRectF tile(c.x() - 28, c.y() - 28, 56, 56);
     QPainterPath shape;
     shape.addRoundedRect(tile, 18, 18);
-    SmoothTheme::paintShadow(p, shape, withAlpha(SmoothTheme::accent(), 0.4), 10, {0, 3});
+    SmoothTheme::paintShadow(p, shape, SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.4), 10, {0, 3});
     p.fillPath(shape, SmoothTheme::accentGradient(tile));
     const qreal side = 26 * 1.15;
     SymbolIcons::paint(p, QRectF(c.x() - side / 2, c.y() - side / 2, side, side),

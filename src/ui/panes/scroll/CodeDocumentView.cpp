@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-constexpr double kPadX = 10, kPadY = 8, kLineSpacing = 3, kNumberWidth = 22, kGap = 10;
+constexpr double kDocPadX = 10, kDocPadY = 8, kDocLineSpacing = 3, kDocNumberWidth = 22, kDocGap = 10;
 
 QFont numberFont() {
   return SmoothTheme::font(9, QFont::Normal, 0, true);
@@ -81,7 +81,7 @@ CodeDocumentView::CodeDocumentView() {
 
 double CodeDocumentView::height() const {
   const double n = double(codeLines_.size());
-  return kPadY * 2 + n * lineHeight() + std::max(0.0, n - 1) * kLineSpacing;
+  return kDocPadY * 2 + n * lineHeight() + std::max(0.0, n - 1) * kDocLineSpacing;
 }
 
 void CodeDocumentView::paint(QPainter& p, double width, bool dark) const {
@@ -89,19 +89,19 @@ void CodeDocumentView::paint(QPainter& p, double width, bool dark) const {
   const double h = lineHeight();
   QColor numberColor = SmoothTheme::secondaryText(dark);
   numberColor.setAlphaF(numberColor.alphaF() * 0.4);
-  const double textX = kPadX + kNumberWidth + kGap;
-  double y = kPadY;
+  const double textX = kDocPadX + kDocNumberWidth + kDocGap;
+  double y = kDocPadY;
   for (const Line& line : codeLines_) {
     p.setFont(numberFont());
     p.setPen(numberColor);
-    p.drawText(QRectF(kPadX, y, kNumberWidth, h), Qt::AlignRight | Qt::AlignBottom,
+    p.drawText(QRectF(kDocPadX, y, kDocNumberWidth, h), Qt::AlignRight | Qt::AlignBottom,
                QString::number(line.number));
     p.setFont(textFont());
     p.setPen(colorOf(line.color, dark));
     // One line each: what does not fit is cut.
-    p.drawText(QRectF(textX, y, std::max(0.0, width - kPadX - textX), h), Qt::AlignLeft | Qt::AlignBottom,
+    p.drawText(QRectF(textX, y, std::max(0.0, width - kDocPadX - textX), h), Qt::AlignLeft | Qt::AlignBottom,
                line.text);
-    y += h + kLineSpacing;
+    y += h + kDocLineSpacing;
   }
   p.restore();
 }

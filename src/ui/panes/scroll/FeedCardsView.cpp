@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-constexpr double kPad = 8, kSpacing = 6, kCardPadX = 10, kCardPadY = 6;
+constexpr double kPad = 8, kCardSpacing = 6, kCardPadX = 10, kCardPadY = 6;
 
 QFont titleFont() {
   return SmoothTheme::font(10, QFont::DemiBold);
@@ -53,7 +53,7 @@ FeedCardsView::FeedCardsView() {
 
 double FeedCardsView::height() const {
   const double n = double(feedItems_.size());
-  return kPad * 2 + n * cardHeight() + std::max(0.0, n - 1) * kSpacing;
+  return kPad * 2 + n * cardHeight() + std::max(0.0, n - 1) * kCardSpacing;
 }
 
 void FeedCardsView::paint(QPainter& p, double width, bool dark) const {
@@ -103,7 +103,7 @@ void FeedCardsView::paint(QPainter& p, double width, bool dark) const {
         QFontMetricsF(subtitleFont()).elidedText(item.subtitle, Qt::ElideRight, textWidth);
     p.drawText(QRectF(x, top + titleHeight + 1, textWidth, subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                subtitle);
-    y += h + kSpacing;
+    y += h + kCardSpacing;
   }
   p.restore();
 }

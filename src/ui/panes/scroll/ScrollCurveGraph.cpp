@@ -15,11 +15,6 @@
 namespace corvane {
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
-
 ScrollChip::Look metricBadgeLook() {
   ScrollChip::Look look;
   look.textSize = 9.5;
@@ -93,8 +88,8 @@ class ScrollCurveGraph::Plot : public QWidget {
     area.lineTo(0, h);
     area.closeSubpath();
     QLinearGradient fill(0, 0, 0, h);
-    fill.setColorAt(0, withAlpha(accent, 0.28));
-    fill.setColorAt(1, withAlpha(accent, 0.01));
+    fill.setColorAt(0, SmoothTheme::withAlpha(accent, 0.28));
+    fill.setColorAt(1, SmoothTheme::withAlpha(accent, 0.01));
     p.fillPath(area, fill);
 
     const QPainterPath stroke = trimmed(curve, graph_->animationProgress_);
@@ -102,13 +97,13 @@ class ScrollCurveGraph::Plot : public QWidget {
       const QPainterPath outline =
           QPainterPathStroker(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin))
               .createStroke(stroke);
-      SmoothTheme::paintShadow(p, outline, withAlpha(accent, 0.6), 6, {});
+      SmoothTheme::paintShadow(p, outline, SmoothTheme::withAlpha(accent, 0.6), 6, {});
       p.strokePath(stroke, QPen(QBrush(SmoothTheme::accentGradient(QRectF(rect()))), 2.5, Qt::SolidLine,
                                 Qt::RoundCap, Qt::RoundJoin));
     }
 
     const double markerX = ScrollCurveGeometry::markerX(graph_->duration_, w);
-    p.fillRect(QRectF(markerX - 0.5, 0, 1, h), withAlpha(accent, 0.35));
+    p.fillRect(QRectF(markerX - 0.5, 0, 1, h), SmoothTheme::withAlpha(accent, 0.35));
 
     const QPointF particle =
         ScrollCurveGeometry::curvePoint(graph_->particleProgress_, w, h, graph_->brakePoint_);

@@ -34,11 +34,6 @@ ScrollChip::Look buttonLook(const QColor& stroke, qreal padX) {
   return look;
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
-
 }  // namespace
 
 ScrollPlaygroundViewport::ScrollPlaygroundViewport(QWidget* parent) : QWidget(parent) {
@@ -46,7 +41,7 @@ ScrollPlaygroundViewport::ScrollPlaygroundViewport(QWidget* parent) : QWidget(pa
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-  ScrollChip::Look zoom = buttonLook(withAlpha(SmoothTheme::accent(), 0.3), 6);
+  ScrollChip::Look zoom = buttonLook(SmoothTheme::withAlpha(SmoothTheme::accent(), 0.3), 6);
   zoom.monospaced = true;
   zoomButton_ = new ScrollChip(QStringLiteral("arrow.counterclockwise"), QString(), zoom, this);
   zoomButton_->setToolTip(QStringLiteral("Reset Zoom Scale (Hold ⌃ Ctrl + scroll to zoom)"));
@@ -154,16 +149,16 @@ void ScrollPlaygroundViewport::paintEvent(QPaintEvent*) {
   const double top = topGlowOpacity(state_.velocity, state_.isCoasting);
   if (top > 0) {
     QLinearGradient glow(0, 0, 0, kGlowHeight);
-    glow.setColorAt(0, withAlpha(SmoothTheme::cyan(), top));
-    glow.setColorAt(1, withAlpha(SmoothTheme::cyan(), 0));
+    glow.setColorAt(0, SmoothTheme::withAlpha(SmoothTheme::cyan(), top));
+    glow.setColorAt(1, SmoothTheme::withAlpha(SmoothTheme::cyan(), 0));
     p.fillRect(QRectF(0, 0, width, kGlowHeight), glow);
   }
   const double bottom = bottomGlowOpacity(state_.velocity, state_.isCoasting);
   if (bottom > 0) {
     const double y = bounds.height() - kGlowHeight;
     QLinearGradient glow(0, y, 0, bounds.height());
-    glow.setColorAt(0, withAlpha(SmoothTheme::accent(), 0));
-    glow.setColorAt(1, withAlpha(SmoothTheme::accent(), bottom));
+    glow.setColorAt(0, SmoothTheme::withAlpha(SmoothTheme::accent(), 0));
+    glow.setColorAt(1, SmoothTheme::withAlpha(SmoothTheme::accent(), bottom));
     p.fillRect(QRectF(0, y, width, kGlowHeight), glow);
   }
   p.restore();

@@ -19,11 +19,6 @@ namespace {
 
 using Format = ScrollTelemetryFormat;
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
-
 // The translucent rounded background the read-out's parts stand on.
 void paintPanel(QPainter& p, const QRectF& rect, qreal radius, qreal strokeWidth, bool dark) {
   p.setRenderHint(QPainter::Antialiasing);
@@ -146,7 +141,7 @@ class ScrollTelemetryHUD::StateBadge : public QWidget {
     QPainterPath dot;
     const qreal r = 4 * dotScale_;
     dot.addEllipse(centre, r, r);
-    SmoothTheme::paintShadow(p, dot, withAlpha(color_, isCoasting_ ? 0.8 : 0.2), isCoasting_ ? 5 : 2, {});
+    SmoothTheme::paintShadow(p, dot, SmoothTheme::scaledAlpha(color_, isCoasting_ ? 0.8 : 0.2), isCoasting_ ? 5 : 2, {});
     p.fillPath(dot, color_);
     y += 8 + 3;
     p.setFont(labelFont());
@@ -189,7 +184,7 @@ class ScrollTelemetryHUD::WaveformStrip : public QWidget {
   void setCoasting(bool isCoasting) {
     symbol_->setColor(isCoasting
                           ? SmoothTheme::accent()
-                          : withAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.5));
+                          : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.5));
   }
 
  protected:
@@ -235,8 +230,8 @@ ScrollTelemetryHUD::ScrollTelemetryHUD(ScrollPhysicsSimulator& simulator, QWidge
   chip.padY = 4;
   chip.cornerRadius = -1;
   chip.foreground = SmoothTheme::accent();
-  chip.fillColor = withAlpha(SmoothTheme::accent(), 0.12);
-  chip.stroke = withAlpha(SmoothTheme::accent(), 0.35);
+  chip.fillColor = SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.12);
+  chip.stroke = SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.35);
   chip.strokeWidth = 0.8;
   modifierChip_ = new ScrollChip(QStringLiteral("command.circle.fill"), QString(), chip, this);
   modifierChip_->hide();
@@ -300,7 +295,7 @@ void ScrollTelemetryHUD::refresh() {
       color = SmoothTheme::accent();
       break;
     case Format::MotionState::rest:
-      color = withAlpha(secondary, 0.5);
+      color = SmoothTheme::scaledAlpha(secondary, 0.5);
       break;
   }
   badge_->show(state, color, s.isCoasting());
@@ -325,8 +320,8 @@ void ScrollTelemetryHUD::refresh() {
   look.cornerRadius = 6;
   look.followsText = true;
   look.symbolColor = tone;
-  look.fillColor = withAlpha(tone, 0.14);
-  look.stroke = withAlpha(tone, 0.35);
+  look.fillColor = SmoothTheme::scaledAlpha(tone, 0.14);
+  look.stroke = SmoothTheme::scaledAlpha(tone, 0.35);
   look.strokeWidth = 0.8;
   steppedButton_->setLook(look);
   steppedButton_->setContent(stepped ? QStringLiteral("circle.grid.cross.fill") : QStringLiteral("sparkles"),

@@ -25,11 +25,6 @@ namespace {
 // The system yellow of the hint banner.
 const QColor kYellow(255, 204, 0);
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
-
 ScrollChip::Look presetLook(bool active) {
   ScrollChip::Look look;
   look.textSize = 9.5;
@@ -41,8 +36,8 @@ ScrollChip::Look presetLook(bool active) {
   look.cornerRadius = 5;
   // Invalid foreground: the secondary colour.
   if (active) look.foreground = SmoothTheme::accent();
-  look.fillColor = active ? withAlpha(SmoothTheme::accent(), 0.18) : QColor::fromRgbF(1, 1, 1, 0.04);
-  look.stroke = active ? withAlpha(SmoothTheme::accent(), 0.4) : QColor::fromRgbF(1, 1, 1, 0.06);
+  look.fillColor = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.18) : QColor::fromRgbF(1, 1, 1, 0.04);
+  look.stroke = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.4) : QColor::fromRgbF(1, 1, 1, 0.06);
   look.strokeWidth = 0.7;
   return look;
 }
@@ -71,7 +66,7 @@ class ScrollTestPad::CoastingDot : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = lit_ ? SmoothTheme::accent()
-                              : withAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.35);
+                              : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.35);
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QRectF(rect()).center(), 3 * scale_, 3 * scale_);
@@ -109,10 +104,10 @@ class ScrollTestPad::GuidanceBanner : public QWidget {
     const QRectF box(rect());
     QPainterPath shape;
     shape.addRoundedRect(box, 6, 6);
-    p.fillPath(shape, withAlpha(kYellow, 0.06));
+    p.fillPath(shape, SmoothTheme::scaledAlpha(kYellow, 0.06));
     QPainterPath edge;
     edge.addRoundedRect(box.adjusted(0.3, 0.3, -0.3, -0.3), 5.7, 5.7);
-    p.strokePath(edge, QPen(withAlpha(kYellow, 0.18), 0.6));
+    p.strokePath(edge, QPen(SmoothTheme::scaledAlpha(kYellow, 0.18), 0.6));
     const qreal symbol = 9.5 * 1.15;
     SymbolIcons::paint(p, QRectF(8, box.center().y() - symbol / 2, symbol, symbol),
                        QStringLiteral("lightbulb.max.fill"), kYellow);
