@@ -12,6 +12,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/onboarding/OnboardingControls.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -233,6 +234,12 @@ void DeviceCardView::makeOverrideRows() {
   mmo_->setContentsMargins(0, 2, 0, 0);
   connect(mmo_, &SettingsCheckbox::changedByUser, this, [this](bool on) { model_.setMmoKeypadEnabled(on); });
   column->addWidget(mmo_);
+}
+
+void DeviceCardView::changeEvent(QEvent* event) {
+  ThemeCard::changeEvent(event);
+  // The not-connected symbol colour follows the appearance.
+  if (event->type() == QEvent::PaletteChange && typeSymbol_) refreshHeader();
 }
 
 void DeviceCardView::refreshHeader() {

@@ -42,6 +42,9 @@ class DeviceCardView : public ThemeCard {
   FilledButton* reportButton() const { return report_; }
   SettingsCheckbox* mmoBox() const { return mmo_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   QWidget* makeHeader();
   void makeOverrideRows();

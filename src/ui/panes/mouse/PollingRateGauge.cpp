@@ -154,6 +154,8 @@ PollingRateGauge::PollingRateGauge(EventTapService& taps, MainScheduler& schedul
 
   auto* info = new QVBoxLayout;
   info->setSpacing(6);
+  // The column stands centred beside the taller dial.
+  info->addStretch(1);
   auto* title = new QHBoxLayout;
   auto* name = new ThemedLabel(QStringLiteral("Hardware Polling Rate"), ThemedLabel::Style::primary, this);
   name->setFont(SmoothTheme::font(11.5, QFont::Bold));
@@ -178,6 +180,7 @@ PollingRateGauge::PollingRateGauge(EventTapService& taps, MainScheduler& schedul
   badges->addWidget(interval_);
   badges->addStretch(1);
   info->addLayout(badges);
+  info->addStretch(1);
   row->addLayout(info, 1);
 
   connect(meter_, &PollingRateMeter::changed, this, &PollingRateGauge::refresh);

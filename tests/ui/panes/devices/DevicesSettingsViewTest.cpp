@@ -7,6 +7,7 @@
 #include "ui/SettingsPicker.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/onboarding/OnboardingControls.h"
 #include "ui/panes/devices/DeviceCardView.h"
@@ -267,6 +268,37 @@ TEST_F(DevicesSettingsViewTest, TheWindowShowsThePaneForTheDevicesTab) {
   window->resize(window->minimumSize());
   QApplication::processEvents();
   EXPECT_LE(pane->widget()->minimumSizeHint().width(), pane->viewport()->width());
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The whole pane at the window's width, written next to the test program (devices-pane-*.png).
+TEST_F(DevicesSettingsViewTest, WholePaneLooksFinished) {
+  plug(hid("input5", "MX Master 3S for Business", 0x046D, 0xB034, "Bluetooth"));
+  plug(hid("input6", "Razer Naga V2 Pro", 0x1532, 0x00A8));
+  plug(hid("input7", "SYNA8004:00 06CB:CD8B Touchpad", 0x06CB, 0xCD8B, "I2C", HidDeviceInfo::Kind::touchpad));
+  plug(hid("input8", "Magic Mouse", 0x05AC, 0x0269, "Bluetooth"));
+  unplug("input8");
+  DeviceCardModel(store, devices.connectedDevices()[1]).selectProfile(QStringLiteral("mmo-12-button"));
+  for (bool dark : {false, true}) {
+    auto pane = makePane();
+    if (dark) pane->setPalette(test::darkPalette(pane->palette()));
+    // Wrapped texts settle at the width: grow by what still scrolls.
+    pane->resize(664, pane->widget()->sizeHint().height());
+    QApplication::processEvents();
+    pane->resize(664, pane->height() + pane->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0);
+    test::expectNothingClipped(pane.get());
+    test::saveScreenshot(pane.get(),
+                         dark ? QStringLiteral("devices-pane-dark.png") : QStringLiteral("devices-pane.png"));
+  }
+  // No devices: the scanning notice.
+  store.deviceOverrides.set({});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/SettingsFixture.h"
 #include "ui/SettingsSlider.h"
 #include "ui/ThemedLabel.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/onboarding/OnboardingControls.h"
 #include "ui/panes/mouse/AccelerationCurveGraph.h"
@@ -203,6 +204,32 @@ TEST_F(MouseSettingsViewTest, TheWindowShowsThePaneForTheMouseTab) {
   QApplication::processEvents();
   platform.advance(1);
   EXPECT_EQ(platform.simEventTaps().monitorCount(), 1);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The whole pane at the window's width, written next to the test program (mouse-pane-*.png).
+TEST_F(MouseSettingsViewTest, WholePaneLooksFinished) {
+  store.cursorControlEnabled.set(true);
+  store.disableAcceleration.set(true);
+  store.cursorSpeed.set(2.0);
+  for (bool dark : {false, true}) {
+    auto pane = makePane();
+    if (dark) pane->setPalette(test::darkPalette(pane->palette()));
+    test::click(pane->applyButton());
+    // Wrapped texts settle at the width: grow by what still scrolls.
+    pane->resize(664, pane->widget()->sizeHint().height());
+    QApplication::processEvents();
+    pane->resize(664, pane->height() + pane->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0);
+    test::expectNothingClipped(pane.get());
+    test::saveScreenshot(pane.get(), dark ? QStringLiteral("mouse-pane-dark.png") : QStringLiteral("mouse-pane.png"));
+  }
 }
 
 }  // namespace
