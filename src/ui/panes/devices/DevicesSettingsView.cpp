@@ -10,6 +10,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/ThemeCard.h"
 #include "ui/ThemedLabel.h"
+#include "ui/panes/PaneControls.h"
 #include "ui/panes/devices/DeviceCardView.h"
 
 #include <QHBoxLayout>
@@ -19,18 +20,12 @@
 namespace corvane {
 namespace {
 
-struct ToggleRow {
-  const char* label;
-  BoolSetting SettingsStore::*setting;
-  const char* help;
-};
-
-const ToggleRow kIsolation = {
+const PaneToggleRow kIsolation = {
     "Enable Multi-Device Isolation Engine", &SettingsStore::deviceIsolationEnabled,
     "Distinguishes between touchpads, Magic Mice and external USB/Bluetooth mice using the device "
     "information udev and the kernel report for each input device."};
 // Corvane never reads touchpads on Linux, so their scrolling always stays the desktop's own.
-const ToggleRow kBypass[] = {
+const PaneToggleRow kBypass[] = {
     {"Automatically bypass Built-in Trackpads (Recommended)", &SettingsStore::bypassTrackpads,
      "Leaves touchpad scrolling to the desktop, keeping its own kinetic scrolling, pinch-to-zoom and "
      "gestures. On Linux Corvane never reads touchpads, so their scrolling is never smoothed."},
@@ -38,15 +33,6 @@ const ToggleRow kBypass[] = {
      "Meant to let an Apple Magic Mouse keep its own touch-surface momentum. Stored with your settings; "
      "this version still smooths Magic Mouse scrolling like any other mouse's."},
 };
-
-SettingsToggle* makeToggle(SettingsStore& settings, const ToggleRow& row, QWidget* parent) {
-  BoolSetting& setting = settings.*row.setting;
-  auto* toggle =
-      new SettingsToggle(QString::fromUtf8(row.label), setting(), QString::fromUtf8(row.help), parent);
-  toggle->setObjectName(setting.name());
-  bindSetting(toggle, settings, setting);
-  return toggle;
-}
 
 // A circle in the accent gradient with a white symbol on it.
 class GradientBadge : public QWidget {
@@ -76,20 +62,8 @@ DevicesSettingsView::DevicesSettingsView(SettingsStore& settings, DeviceManager&
                                          QWidget* parent)
     : QScrollArea(parent), settings_(settings), devices_(devices), reportDevice_(std::move(reportDevice)) {
   setObjectName(QStringLiteral("devicesSettingsView"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  // A bar shows only when the pane is taller than the window, so that every card stays
-  // reachable without a wheel.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  viewport()->setAutoFillBackground(false);
-
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("devicesSettingsContent"));
-  content->setAutoFillBackground(false);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(18, 14, 18, 28);
-  column->setSpacing(16);
+  QVBoxLayout* column = makePaneColumn(this, QStringLiteral("devicesSettingsContent"));
+  QWidget* content = column->parentWidget();
   column->addWidget(makeIsolationSection());
 
   devicesSection_ = new PremiumSection(devicesTitle(0), QStringLiteral("computermouse.fill"), content);
@@ -125,12 +99,12 @@ QList<DeviceCardView*> DevicesSettingsView::cards() const {
 QWidget* DevicesSettingsView::makeIsolationSection() {
   auto* section = new PremiumSection(QStringLiteral("Multi-Device & Peripheral Isolation"),
                                      QStringLiteral("cable.connector.horizontal"));
-  section->addWidget(makeToggle(settings_, kIsolation, section));
-  for (const ToggleRow& row : kBypass) {
+  section->addWidget(makeSettingToggle(settings_, kIsolation, section));
+  for (const PaneToggleRow& row : kBypass) {
     auto* divider = new MenuBarDivider(0.25, section);
     section->addWidget(divider);
     isolationRows_ << divider;
-    SettingsToggle* toggle = makeToggle(settings_, row, section);
+    SettingsToggle* toggle = makeSettingToggle(settings_, row, section);
     section->addWidget(toggle);
     isolationRows_ << toggle;
   }

@@ -3,6 +3,7 @@
 #include "engine/CursorController.h"
 #include "model/SettingsStore.h"
 #include "ui/PremiumSection.h"
+#include "ui/panes/PaneControls.h"
 #include "ui/SettingBinding.h"
 #include "ui/SettingsSlider.h"
 #include "ui/SettingsToggle.h"
@@ -20,48 +21,15 @@
 namespace corvane {
 namespace {
 
-struct SliderRow {
-  const char* label;
-  DoubleSetting SettingsStore::*setting;
-  double lower, upper, step;
-  const char* format;
-  const char* help;
-};
-
-struct ToggleRow {
-  const char* label;
-  BoolSetting SettingsStore::*setting;
-  const char* help;
-};
-
-const SliderRow kSpeed = {"Speed multiplier", &SettingsStore::cursorSpeed, 0.1, 10.0, 0.1, "%.1f×",
+const PaneSliderRow kSpeed = {"Speed multiplier", &SettingsStore::cursorSpeed, 0.1, 10.0, 0.1, "%.1f×",
                           "Cursor movement speed multiplier. 1.0 = the desktop's own speed."};
-const SliderRow kGain = {"Acceleration gain", &SettingsStore::cursorAcceleration, 0.0, 3.0, 0.1, "%.1f",
+const PaneSliderRow kGain = {"Acceleration gain", &SettingsStore::cursorAcceleration, 0.0, 3.0, 0.1, "%.1f",
                          "Cursor acceleration curvature. Higher = faster response at high velocity."};
-const ToggleRow kControl = {"Enable custom cursor control", &SettingsStore::cursorControlEnabled,
+const PaneToggleRow kControl = {"Enable custom cursor control", &SettingsStore::cursorControlEnabled,
                             "Override the desktop's cursor speed and acceleration curves"};
-const ToggleRow kLinear = {"Disable acceleration (1:1 Movement)", &SettingsStore::disableAcceleration,
+const PaneToggleRow kLinear = {"Disable acceleration (1:1 Movement)", &SettingsStore::disableAcceleration,
                            "Completely disable cursor acceleration for pure 1:1 linear mouse-to-screen "
                            "movement. Essential for competitive gaming and precision design."};
-
-// Each control shows its setting and writes it once per change by the user; its object name is
-// the setting's.
-SettingsSlider* makeSlider(SettingsStore& settings, const SliderRow& row, QWidget* parent) {
-  DoubleSetting& setting = settings.*row.setting;
-  auto* slider = new SettingsSlider(QString::fromUtf8(row.label), setting(), row.lower, row.upper, row.step,
-                                    QString::fromUtf8(row.format), QString::fromUtf8(row.help), true, parent);
-  slider->setObjectName(setting.name());
-  return bindSetting(slider, settings, setting);
-}
-
-SettingsToggle* makeToggle(SettingsStore& settings, const ToggleRow& row, QWidget* parent) {
-  BoolSetting& setting = settings.*row.setting;
-  auto* toggle =
-      new SettingsToggle(QString::fromUtf8(row.label), setting(), QString::fromUtf8(row.help), parent);
-  toggle->setObjectName(setting.name());
-  bindSetting(toggle, settings, setting);
-  return toggle;
-}
 
 FilledButton::Look applyLook() {
   FilledButton::Look look;
@@ -86,20 +54,8 @@ MouseSettingsView::MouseSettingsView(SettingsStore& settings, CursorController& 
                                      MainScheduler& scheduler, QWidget* parent)
     : QScrollArea(parent), settings_(settings), cursor_(cursor) {
   setObjectName(QStringLiteral("mouseSettingsView"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  // A bar shows only when the pane is taller than the window, so that every control stays
-  // reachable without a wheel.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  viewport()->setAutoFillBackground(false);
-
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("mouseSettingsContent"));
-  content->setAutoFillBackground(false);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(18, 14, 18, 28);
-  column->setSpacing(16);
+  QVBoxLayout* column = makePaneColumn(this, QStringLiteral("mouseSettingsContent"));
+  QWidget* content = column->parentWidget();
 
   graph_ = new AccelerationCurveGraph(settings.cursorSpeed(), settings.cursorAcceleration(),
                                       settings.disableAcceleration(), content);
@@ -144,13 +100,13 @@ MouseSettingsView::MouseSettingsView(SettingsStore& settings, CursorController& 
 QWidget* MouseSettingsView::makeControlSection() {
   auto* section =
       new PremiumSection(QStringLiteral("Cursor Control"), QStringLiteral("cursorarrow.motionlines"));
-  section->addWidget(makeToggle(settings_, kControl, section));
+  section->addWidget(makeSettingToggle(settings_, kControl, section));
   return section;
 }
 
 QWidget* MouseSettingsView::makeSpeedSection() {
   auto* section = new PremiumSection(QStringLiteral("Cursor Speed"), QStringLiteral("speedometer"));
-  section->addWidget(makeSlider(settings_, kSpeed, section));
+  section->addWidget(makeSettingSlider(settings_, kSpeed, section));
   speedBar_ = new CursorSpeedBar(settings_.cursorSpeed(), section);
   followSetting(settings_, SettingKey::cursorSpeed, speedBar_,
                 [this] { speedBar_->setSpeed(settings_.cursorSpeed()); });
@@ -161,8 +117,8 @@ QWidget* MouseSettingsView::makeSpeedSection() {
 QWidget* MouseSettingsView::makeAccelerationSection() {
   auto* section =
       new PremiumSection(QStringLiteral("Acceleration Curve"), QStringLiteral("chart.line.uptrend.xyaxis"));
-  section->addWidget(makeSlider(settings_, kGain, section));
-  section->addWidget(makeToggle(settings_, kLinear, section));
+  section->addWidget(makeSettingSlider(settings_, kGain, section));
+  section->addWidget(makeSettingToggle(settings_, kLinear, section));
   notice_ = makeLinearNotice(section);
   section->addWidget(notice_);
   followSetting(settings_, SettingKey::disableAcceleration, notice_,
