@@ -4,6 +4,9 @@
 // the registry gets its own benchmark (BM_BuildPane/<tab>); the editors the panes embed are built
 // here too, as the mapping rows and scope selector of a full pane build them.
 
+#include "AllocationCounter.h"
+#include "engine/CursorController.h"
+#include "engine/DeviceManager.h"
 #include "engine/RunningAppsMonitor.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
@@ -16,6 +19,7 @@
 #include "ui/editors/AppIconRow.h"
 #include "ui/editors/MouseHardwareDiagram.h"
 #include "ui/panes/SettingsPanes.h"
+#include "ui/panes/mouse/PollingRateMeter.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -78,11 +82,55 @@ void launchApps(SimPlatform& platform) {
                                                        QStringLiteral("Running %1").arg(i), {}, {}, {}});
 }
 
+// Eight pointing devices, as a desk with a laptop, a dock and a few mice has: six external mice
+// (two with stored overrides), a touchpad and a Magic Mouse.
+void plugDevices(SimPlatform& platform, SettingsStore& store) {
+  const char* mice[] = {"Logitech MX Master 3S", "Razer Naga Pro",      "SteelSeries Aerox 9",
+                        "Generic USB Mouse",     "Razer DeathAdder V3", "Logitech G600"};
+  int n = 0;
+  for (const char* name : mice) {
+    HidDeviceInfo info;
+    info.key = QStringLiteral("input%1").arg(++n);
+    info.vendorId = 0x046D + n;
+    info.productId = 0xC000 + n;
+    info.transport = QStringLiteral("USB");
+    info.product = QString::fromUtf8(name);
+    info.manufacturer = QStringLiteral("Maker %1").arg(n);
+    platform.simHidDevices().plug(info);
+  }
+  HidDeviceInfo touchpad;
+  touchpad.key = QStringLiteral("input20");
+  touchpad.kind = HidDeviceInfo::Kind::touchpad;
+  touchpad.transport = QStringLiteral("I2C");
+  touchpad.product = QStringLiteral("SYNA8004:00 06CB:CD8B Touchpad");
+  platform.simHidDevices().plug(touchpad);
+  HidDeviceInfo magic;
+  magic.key = QStringLiteral("input21");
+  magic.vendorId = 0x05AC;
+  magic.productId = 0x0269;
+  magic.transport = QStringLiteral("Bluetooth");
+  magic.product = QStringLiteral("Magic Mouse");
+  platform.simHidDevices().plug(magic);
+
+  QMap<QString, DeviceOverride> overrides;
+  for (const PointingDevice& device : DeviceManager(&platform.simHidDevices(), platform.mainScheduler())
+                                          .connectedDevices()
+                                          .mid(0, 2)) {
+    DeviceOverride record;
+    record.assignedProfileId = QStringLiteral("mmo-12-button");
+    record.mmoKeypadEnabled = true;
+    overrides.insert(device.id, record);
+  }
+  store.deviceOverrides.set(overrides);
+}
+
 struct Scene {
   Scene() {
     SmoothTheme::setAnimationsEnabled(false);
     fillRealistically(store);
     launchApps(platform);
+    plugDevices(platform, store);
+    devices.refreshConnectedDevices();
     registerSettingsPanes(routes, SettingsPaneServices{
                                       .settings = store,
                                       .scheduler = platform.mainScheduler(),
@@ -91,6 +139,10 @@ struct Scene {
                                       .engine = [this]() -> EngineStatus& { return engine; },
                                       .permissionNotifications = platform.permissionNotifications(),
                                       .exportDiagnosticReport = [](QWidget*) {},
+                                      .cursor = [this]() -> CursorController& { return cursor; },
+                                      .eventTaps = platform.eventTaps(),
+                                      .devices = [this]() -> DeviceManager& { return devices; },
+                                      .reportDevice = [](const PointingDevice&) {},
                                   });
   }
   SimPlatform platform;
@@ -100,6 +152,8 @@ struct Scene {
   AppNotifications notifications;
   SettingsRoutes routes;
   RunningAppsMonitor apps{platform.workspace()};
+  CursorController cursor{store, platform};
+  DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};
 };
 
 // Made in main after the application object and gone before it.
@@ -152,6 +206,20 @@ void BM_BuildMouseHardwareDiagram(benchmark::State& state) {
   buildLoop(state, [&](QWidget* host) { return new MouseHardwareDiagram(3, mappings, host); });
 }
 
+// The polling-rate gauge's share of each pointer move: its monitor adds one to a counter, and
+// allocates nothing.
+void BM_PollingRateMonitorEvent(benchmark::State& state) {
+  SimPlatform& platform = scene().platform;
+  PollingRateMeter meter(platform.eventTaps(), platform.mainScheduler());
+  meter.start();
+  InputEvent move(EventType::mouseMoved);
+  const long before = gAllocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(platform.simEventTaps().deliver(move));
+  state.counters["allocations/event"] =
+      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+  if (meter.eventCount() != int64_t(state.iterations())) state.SkipWithError("the gauge missed events");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +238,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_BuildAppIconRow", BM_BuildAppIconRow)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildMouseHardwareDiagram", BM_BuildMouseHardwareDiagram)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PollingRateMonitorEvent", BM_PollingRateMonitorEvent);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -69,11 +69,12 @@ std::optional<int64_t> CursorController::systemAccelerationValue(double accelera
   return InputEvent::saturatingInt(acceleration * 65536.0);
 }
 
-void CursorController::applySystemSettings() {
-  if (!hid_.isAccelerationSettable()) return;
-  if (std::optional<int64_t> value =
-          systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration()))
-    hid_.setPointerAcceleration(*value);
+std::optional<int64_t> CursorController::applySystemSettings() {
+  if (!hid_.isAccelerationSettable()) return std::nullopt;
+  const std::optional<int64_t> value =
+      systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration());
+  if (!value || !hid_.setPointerAcceleration(*value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace corvane

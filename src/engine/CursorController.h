@@ -23,8 +23,10 @@ class CursorController {
 
   // Changes the event's delta fields in place and returns the same event.
   InputEvent& handleMouseMoved(InputEvent& event);
-  // Pushes the global acceleration (or "off") to the system's pointer setting.
-  void applySystemSettings();
+  // Pushes the global acceleration (or "off") to the system's pointer setting. Returns the value
+  // the system took, none when nothing was changed (the setting is not settable here, the write
+  // failed, or the acceleration is not a number), so the caller can say what happened.
+  std::optional<int64_t> applySystemSettings();
 
   // The deltas after speed and acceleration; false when the settings give no
   // usable result (NaN), in which case the deltas are left alone.

@@ -21,6 +21,8 @@ class PremiumSection : public QWidget {
   QVBoxLayout* contentLayout() const { return content_; }
   void addWidget(QWidget* widget);
   QWidget* card() const { return card_; }
+  // A new title for a section made with one (a section without a header keeps none).
+  void setTitle(const QString& title);
   // The header's text as shown (upper case), empty without a title.
   QString shownTitle() const;
   bool hasHeader() const { return header_ != nullptr; }

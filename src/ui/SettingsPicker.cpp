@@ -45,7 +45,7 @@ void SettingsPicker::buildMenu(QMenu& menu) {
     action->setChecked(entry.tag == value_);
     action->setData(entry.tag);
     connect(action, &QAction::triggered, this, [this, tag = entry.tag] {
-      if (tag == value_) return;
+      if (tag == value_ && !choosingShownEmits_) return;
       setValue(tag);
       emit valueChangedByUser(tag);
     });

@@ -27,6 +27,9 @@ class SettingsPicker : public PopupMenuButton {
   void setValue(const QString& value);
   // The index of the entry the value selects, or -1.
   int currentIndex() const;
+  // Choosing the entry already shown emits too: for a face that shows a suggestion until the
+  // user confirms it.
+  void setChoosingShownEntryEmits(bool emits) { choosingShownEmits_ = emits; }
 
  signals:
   void valueChangedByUser(const QString& tag);
@@ -36,6 +39,7 @@ class SettingsPicker : public PopupMenuButton {
 
   QList<Entry> entries_;
   QString value_;
+  bool choosingShownEmits_ = false;
 };
 
 }  // namespace corvane

@@ -74,21 +74,21 @@ TEST_F(CursorControllerTest, SwitchedOffLeavesEventsUntouched) {
 
 TEST_F(CursorControllerTest, SystemSettingIsFixedPointOrOff) {
   settings.disableAcceleration.set(true);
-  controller.applySystemSettings();
+  EXPECT_EQ(controller.applySystemSettings(), -1);
   settings.disableAcceleration.set(false);
   settings.cursorAcceleration.set(1.5);
-  controller.applySystemSettings();
+  EXPECT_EQ(controller.applySystemSettings(), 98304);
   settings.cursorAcceleration.set(1e300);
   controller.applySystemSettings();
   settings.cursorAcceleration.set(std::numeric_limits<double>::quiet_NaN());
-  controller.applySystemSettings();  // nothing pushed
+  EXPECT_EQ(controller.applySystemSettings(), std::nullopt);  // nothing pushed
   std::vector<int64_t> values;
   for (const auto& [time, value] : platform.simHidSystem().values()) values.push_back(value);
   EXPECT_EQ(values, (std::vector<int64_t>{-1, 98304, std::numeric_limits<int64_t>::max()}));
 
   platform.simHidSystem().setSettable(false);
   settings.cursorAcceleration.set(2);
-  controller.applySystemSettings();
+  EXPECT_EQ(controller.applySystemSettings(), std::nullopt);
   EXPECT_EQ(platform.simHidSystem().values().size(), 3u);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "diagnostics/FeedbackTopic.h"
+#include "engine/CursorController.h"
+#include "engine/DeviceManager.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -30,6 +33,16 @@ class SettingsFixture : public ::testing::Test {
                                       .engine = [this]() -> EngineStatus& { return engine; },
                                       .permissionNotifications = platform.permissionNotifications(),
                                       .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
+                                      .cursor = [this]() -> CursorController& { return cursor; },
+                                      .eventTaps = platform.eventTaps(),
+                                      .devices = [this]() -> DeviceManager& { return devices; },
+                                      .reportDevice =
+                                          [this](const PointingDevice& device) {
+                                            reportedDevices << device;
+                                            controller.showFeedback(
+                                                toString(FeedbackTopic::mouseHardwareSupport),
+                                                QVariant::fromValue(device));
+                                          },
                                   });
   }
 
@@ -38,6 +51,11 @@ class SettingsFixture : public ::testing::Test {
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   FakeEngineStatus engine{&platform.mainScheduler()};
   int reportExports = 0;
+  CursorController cursor{store, platform};
+  // Lists the simulated desktop's devices (platform.simHidDevices()).
+  DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};
+  // Every device a Devices tab card reported.
+  QList<PointingDevice> reportedDevices;
   ApplicationPresence presence;
   AppNotifications notifications;
   SettingsRoutes routes;

@@ -1,12 +1,17 @@
 #include "ui/panes/SettingsPanes.h"
 
 #include "diagnostics/DiagnosticReportService.h"
+#include "diagnostics/FeedbackTopic.h"
+#include "engine/CursorController.h"
+#include "engine/DeviceManager.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/onboarding/OnboardingRoutes.h"
+#include "ui/panes/devices/DevicesSettingsView.h"
+#include "ui/panes/mouse/MouseSettingsView.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
 
 namespace corvane {
@@ -14,6 +19,13 @@ namespace corvane {
 void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& services) {
   routes.setPane(SettingsTab::scroll, [services](QWidget* parent) -> QWidget* {
     return new ScrollSettingsView(services.settings, services.scheduler, services.clock, parent);
+  });
+  routes.setPane(SettingsTab::mouse, [services](QWidget* parent) -> QWidget* {
+    return new MouseSettingsView(services.settings, services.cursor(), services.eventTaps, services.scheduler,
+                                 parent);
+  });
+  routes.setPane(SettingsTab::devices, [services](QWidget* parent) -> QWidget* {
+    return new DevicesSettingsView(services.settings, services.devices(), services.reportDevice, parent);
   });
   registerOnboardingRoutes(routes, services);
 }
@@ -26,7 +38,14 @@ void registerSettingsPanes(SettingsRoutes& routes) {
                            platform.clock(),
                            []() -> EngineStatus& { return SettingsWindowController::sharedEngine(); },
                            platform.permissionNotifications(),
-                           [](QWidget* window) { DiagnosticReportService().exportReportToFile(window); }});
+                           [](QWidget* window) { DiagnosticReportService().exportReportToFile(window); },
+                           []() -> CursorController& { return CursorController::shared(); },
+                           platform.eventTaps(),
+                           []() -> DeviceManager& { return DeviceManager::shared(); },
+                           [](const PointingDevice& device) {
+                             SettingsWindowController::shared().showFeedback(
+                                 toString(FeedbackTopic::mouseHardwareSupport), QVariant::fromValue(device));
+                           }});
 }
 
 }  // namespace corvane

@@ -8,7 +8,10 @@ namespace corvane {
 
 class AppNotifications;
 class Clock;
+class CursorController;
+class DeviceManager;
 class EngineStatus;
+class EventTapService;
 class MainScheduler;
 class PermissionNotifications;
 class SettingsRoutes;
@@ -16,6 +19,8 @@ class SettingsStore;
 
 // What the panes read and write. Production passes the process-wide instances; tests pass
 // their own store on the simulated desktop. Panes that need more add it here.
+struct PointingDevice;
+
 struct SettingsPaneServices {
   SettingsStore& settings;
   MainScheduler& scheduler;
@@ -28,6 +33,15 @@ struct SettingsPaneServices {
   PermissionNotifications& permissionNotifications;
   // Copies the diagnostic report and asks where to save it; `window` parents the dialog.
   std::function<void(QWidget* window)> exportDiagnosticReport;
+  // The pointer-speed part whose desktop setting the Mouse tab's Apply button writes.
+  std::function<CursorController&()> cursor;
+  // Watches pointer events for the Mouse tab's polling-rate gauge.
+  EventTapService& eventTaps;
+  // The pointing devices the Devices tab lists; resolved when the tab is built (the first use
+  // starts the device matching).
+  std::function<DeviceManager&()> devices;
+  // Opens the feedback form on the hardware-support topic with this device chosen.
+  std::function<void(const PointingDevice&)> reportDevice;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -65,6 +65,10 @@ class OnboardingOnDeviceAccessTest : public ::testing::Test {
                                       .engine = [this]() -> EngineStatus& { return status; },
                                       .permissionNotifications = sim.permissionNotifications(),
                                       .exportDiagnosticReport = {},
+                                      .cursor = {},
+                                      .eventTaps = sim.eventTaps(),
+                                      .devices = {},
+                                      .reportDevice = {},
                                   });
   }
 

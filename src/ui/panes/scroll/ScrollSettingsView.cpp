@@ -9,6 +9,7 @@
 #include "ui/SettingsToggle.h"
 #include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
+#include "ui/panes/PaneControls.h"
 #include "ui/panes/scroll/ScrollChip.h"
 #include "ui/panes/scroll/ScrollCurveGraph.h"
 #include "ui/panes/scroll/ScrollTestPad.h"
@@ -19,27 +20,13 @@
 namespace corvane {
 namespace {
 
-struct SliderRow {
-  const char* label;
-  DoubleSetting SettingsStore::*setting;
-  double lower, upper, step;
-  const char* format;
-  const char* help;
-};
-
-struct ToggleRow {
-  const char* label;
-  BoolSetting SettingsStore::*setting;
-  const char* help;
-};
-
 struct ModifierRow {
   const char* badge;
   const char* caption;
   BoolSetting SettingsStore::*setting;
 };
 
-const SliderRow kDynamics[] = {
+const PaneSliderRow kDynamics[] = {
     {"Duration", &SettingsStore::scrollDuration, 2, 120, 1, "%.0f",
      "Scroll coast duration in frames (2–120). Higher = longer trackpad-like coast."},
     {"Brake point", &SettingsStore::scrollBrakePoint, 0.1, 1.0, 0.05, "%.2f",
@@ -50,14 +37,14 @@ const SliderRow kDynamics[] = {
     {"More smooth", &SettingsStore::scrollMoreSmooth, 0, 5, 1, "%.0f",
      "Additional interpolation passes for extra smoothness."},
 };
-const SliderRow kHorizontalSpeed = {"Horizontal scroll speed",
+const PaneSliderRow kHorizontalSpeed = {"Horizontal scroll speed",
                                     &SettingsStore::horizontalScrollSpeed,
                                     1,
                                     60,
                                     1,
                                     "%.0f",
                                     "Speed multiplier for horizontal scrolling"};
-const SliderRow kModifierGain = {"Mod scroll speed gain",
+const PaneSliderRow kModifierGain = {"Mod scroll speed gain",
                                  &SettingsStore::modScrollSpeedGain,
                                  1,
                                  10,
@@ -65,7 +52,7 @@ const SliderRow kModifierGain = {"Mod scroll speed gain",
                                  "%.1f×",
                                  "Speed multiplier when using modifier key + scroll"};
 
-const ToggleRow kOptions[] = {
+const PaneToggleRow kOptions[] = {
     {"Smooth scroll", &SettingsStore::smoothScrollEnabled, "Enable butter-smooth scrolling animation"},
     {"Vertical dir invert", &SettingsStore::verticalInvert,
      "Invert vertical scroll direction (natural scrolling)"},
@@ -80,30 +67,13 @@ const ModifierRow kModifierKeys[] = {
     {"⌘ Cmd", "to Fast-Scroll", &SettingsStore::cmdToFastScroll},
 };
 
-const ToggleRow kModifierInverts[] = {
+const PaneToggleRow kModifierInverts[] = {
     {"H-scroll dir invert", &SettingsStore::hScrollDirInvert, nullptr},
     {"Zoom dir invert", &SettingsStore::zoomDirInvert, nullptr},
 };
 
-// Each control shows its setting and writes it once per change by the user; its object name is
+// Each check box shows its setting and writes it once per change by the user; its object name is
 // the setting's.
-SettingsSlider* makeSlider(SettingsStore& settings, const SliderRow& row, QWidget* parent) {
-  DoubleSetting& setting = settings.*row.setting;
-  auto* slider = new SettingsSlider(QString::fromUtf8(row.label), setting(), row.lower, row.upper, row.step,
-                                    QString::fromUtf8(row.format), QString::fromUtf8(row.help), true, parent);
-  slider->setObjectName(setting.name());
-  return bindSetting(slider, settings, setting);
-}
-
-SettingsToggle* makeToggle(SettingsStore& settings, const ToggleRow& row, QWidget* parent) {
-  BoolSetting& setting = settings.*row.setting;
-  auto* toggle = new SettingsToggle(QString::fromUtf8(row.label), setting(),
-                                    row.help ? QString::fromUtf8(row.help) : QString(), parent);
-  toggle->setObjectName(setting.name());
-  bindSetting(toggle, settings, setting);
-  return toggle;
-}
-
 SettingsCheckbox* makeCheckbox(SettingsStore& settings, BoolSetting SettingsStore::*member,
                                const QString& label, QWidget* parent) {
   BoolSetting& setting = settings.*member;
@@ -118,20 +88,8 @@ ScrollSettingsView::ScrollSettingsView(SettingsStore& settings, MainScheduler& s
                                        QWidget* parent)
     : QScrollArea(parent), settings_(settings) {
   setObjectName(QStringLiteral("scrollSettingsView"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  // A bar shows only when the pane is taller than the window, so that every control stays
-  // reachable without a wheel.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  viewport()->setAutoFillBackground(false);
-
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("scrollSettingsContent"));
-  content->setAutoFillBackground(false);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(18, 14, 18, 28);
-  column->setSpacing(16);
+  QVBoxLayout* column = makePaneColumn(this, QStringLiteral("scrollSettingsContent"));
+  QWidget* content = column->parentWidget();
 
   graph_ = new ScrollCurveGraph(scheduler, settings.scrollDuration(), settings.scrollBrakePoint(),
                                 settings.scrollSpeed(), settings.scrollAcceleration(), content);
@@ -157,22 +115,22 @@ ScrollSettingsView::ScrollSettingsView(SettingsStore& settings, MainScheduler& s
 QWidget* ScrollSettingsView::makeDynamicsSection() {
   auto* section =
       new PremiumSection(QStringLiteral("Scrolling Dynamics"), QStringLiteral("slider.horizontal.3"));
-  for (const SliderRow& row : kDynamics) section->addWidget(makeSlider(settings_, row, section));
+  for (const PaneSliderRow& row : kDynamics) section->addWidget(makeSettingSlider(settings_, row, section));
   return section;
 }
 
 QWidget* ScrollSettingsView::makeOptionsSection() {
   auto* section = new PremiumSection(QStringLiteral("Scroll Options"), QStringLiteral("checkmark.seal"));
-  for (const ToggleRow& row : kOptions) section->addWidget(makeToggle(settings_, row, section));
+  for (const PaneToggleRow& row : kOptions) section->addWidget(makeSettingToggle(settings_, row, section));
   return section;
 }
 
 QWidget* ScrollSettingsView::makeHorizontalSection() {
   auto* section = new PremiumSection(QStringLiteral("Physical Horizontal Scroll"),
                                      QStringLiteral("arrow.left.and.right"));
-  section->addWidget(makeSlider(settings_, kHorizontalSpeed, section));
+  section->addWidget(makeSettingSlider(settings_, kHorizontalSpeed, section));
   section->addWidget(
-      makeToggle(settings_, {"Horizontal dir invert", &SettingsStore::horizontalInvert, nullptr}, section));
+      makeSettingToggle(settings_, {"Horizontal dir invert", &SettingsStore::horizontalInvert, nullptr}, section));
   return section;
 }
 
@@ -204,14 +162,14 @@ QWidget* ScrollSettingsView::makeModifierSection() {
 
   auto* inverts = new QVBoxLayout;
   inverts->setSpacing(8);
-  for (const ToggleRow& invert : kModifierInverts)
+  for (const PaneToggleRow& invert : kModifierInverts)
     inverts->addWidget(makeCheckbox(settings_, invert.setting, QString::fromUtf8(invert.label), columns));
   inverts->addStretch(1);
   row->addLayout(inverts, 1);
   section->addWidget(columns);
 
   section->addWidget(new MenuBarDivider(0.25, section));
-  section->addWidget(makeSlider(settings_, kModifierGain, section));
+  section->addWidget(makeSettingSlider(settings_, kModifierGain, section));
   return section;
 }
 
