@@ -9,6 +9,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "shelf/DropShelfStore.h"
 #include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SmoothTheme.h"
@@ -91,6 +92,7 @@ struct Scene {
                                       .engine = [this]() -> EngineStatus& { return engine; },
                                       .permissionNotifications = platform.permissionNotifications(),
                                       .exportDiagnosticReport = [](QWidget*) {},
+                                      .dropShelf = &shelf,
                                   });
   }
   SimPlatform platform;
@@ -98,6 +100,7 @@ struct Scene {
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   test::FakeEngineStatus engine{&platform.mainScheduler()};
   AppNotifications notifications;
+  DropShelfStore shelf{platform.clock(), platform.mainScheduler(), nullptr};
   SettingsRoutes routes;
   RunningAppsMonitor apps{platform.workspace()};
 };

@@ -4,6 +4,8 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "shelf/DropShelfStore.h"
+#include "shelf/ShelfPanelService.h"
 #include "ui/ApplicationPresence.h"
 #include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
@@ -13,7 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace corvane::test {
+
+// Records what the shelf's window was asked to do.
+struct RecordingShelfPanel : ShelfPanelService {
+  void show(std::optional<QPointF> at) override { calls.push_back(at ? "show at point" : "show"); }
+  void hide() override { calls.push_back("hide"); }
+  std::vector<std::string> calls;
+};
 
 // A settings window controller on the simulated desktop with in-memory defaults, a scripted
 // engine and a 1440×875 screen.
@@ -30,6 +42,7 @@ class SettingsFixture : public ::testing::Test {
                                       .engine = [this]() -> EngineStatus& { return engine; },
                                       .permissionNotifications = platform.permissionNotifications(),
                                       .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
+                                      .dropShelf = &shelf,
                                   });
   }
 
@@ -38,6 +51,8 @@ class SettingsFixture : public ::testing::Test {
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   FakeEngineStatus engine{&platform.mainScheduler()};
   int reportExports = 0;
+  RecordingShelfPanel shelfPanel;
+  DropShelfStore shelf{platform.clock(), platform.mainScheduler(), &shelfPanel};
   ApplicationPresence presence;
   AppNotifications notifications;
   SettingsRoutes routes;

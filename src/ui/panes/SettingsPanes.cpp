@@ -4,16 +4,22 @@
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "shelf/DropShelfStore.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
+#include "ui/panes/smart/SmartFeaturesSettingsView.h"
 
 namespace corvane {
 
 void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& services) {
   routes.setPane(SettingsTab::scroll, [services](QWidget* parent) -> QWidget* {
     return new ScrollSettingsView(services.settings, services.scheduler, services.clock, parent);
+  });
+  routes.setPane(SettingsTab::smart, [services](QWidget* parent) -> QWidget* {
+    DropShelfStore& shelf = services.dropShelf ? *services.dropShelf : DropShelfStore::shared();
+    return new SmartFeaturesSettingsView(services.settings, shelf, services.clock, parent);
   });
   registerOnboardingRoutes(routes, services);
 }

@@ -8,6 +8,7 @@ namespace corvane {
 
 class AppNotifications;
 class Clock;
+class DropShelfStore;
 class EngineStatus;
 class MainScheduler;
 class PermissionNotifications;
@@ -28,6 +29,8 @@ struct SettingsPaneServices {
   PermissionNotifications& permissionNotifications;
   // Copies the diagnostic report and asks where to save it; `window` parents the dialog.
   std::function<void(QWidget* window)> exportDiagnosticReport;
+  // The shelf the Smart tab shows and drives; null: the process-wide one.
+  DropShelfStore* dropShelf = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
