@@ -25,7 +25,7 @@ CustomGestureRow::CustomGestureRow(const CustomGesture& gesture, QWidget* parent
   row->addWidget(thumbnail_);
 
   auto* texts = new QWidget(this);
-  texts->setFixedWidth(150);
+  texts->setMinimumWidth(150);
   auto* column = new QVBoxLayout(texts);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(1);

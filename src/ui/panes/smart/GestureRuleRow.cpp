@@ -32,7 +32,7 @@ GestureRuleRow::GestureRuleRow(const GestureRule& rule, QWidget* parent)
   row->addWidget(tile_);
 
   auto* texts = new QWidget(this);
-  texts->setFixedWidth(160);
+  texts->setMinimumWidth(160);
   auto* column = new QVBoxLayout(texts);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(1);

@@ -31,11 +31,18 @@ class SubTabButton : public QAbstractButton {
     setAttribute(Qt::WA_Hover);
   }
 
-  QSize sizeHint() const override { return minimumSizeHint(); }
-  QSize minimumSizeHint() const override {
+  // Every button asks for the widest label's room and can shrink to its symbol, so the bar
+  // always divides its width equally; a label that no longer fits is cut with an ellipsis.
+  QSize sizeHint() const override {
     const QFontMetricsF fm(SmoothTheme::font(11, QFont::Bold));
-    const qreal width = kSymbol + kGap + fm.horizontalAdvance(toString(subTab_)) + 12;
-    return {int(std::ceil(width)), int(std::ceil(std::max(kSymbol, fm.height()))) + 12};
+    qreal widest = 0;
+    for (SmartSubTab subTab : allCases<SmartSubTab>()) widest = std::max(widest, fm.horizontalAdvance(toString(subTab)));
+    return {int(std::ceil(kSymbol + kGap + widest + 12)), rowHeight()};
+  }
+  QSize minimumSizeHint() const override { return {int(std::ceil(kSymbol)) + 12, rowHeight()}; }
+  static int rowHeight() {
+    const QFontMetricsF fm(SmoothTheme::font(11, QFont::Bold));
+    return int(std::ceil(std::max(kSymbol, fm.height()))) + 12;
   }
 
  protected:
@@ -47,8 +54,9 @@ class SubTabButton : public QAbstractButton {
     QColor fg = selected ? QColor(Qt::white) : SmoothTheme::secondaryText(dark);
     if (!selected && underMouse()) fg = SmoothTheme::primaryText(dark);
     const QFont font = SmoothTheme::font(11, selected ? QFont::Bold : QFont::Medium);
-    const QString label = toString(subTab_);
-    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(label);
+    const QFontMetricsF fm(font);
+    const QString label = fm.elidedText(toString(subTab_), Qt::ElideRight, std::max(0.0, width() - kSymbol - kGap - 8));
+    const qreal textWidth = fm.horizontalAdvance(label);
     qreal x = (width() - (kSymbol + kGap + textWidth)) / 2;
     SymbolIcons::paint(p, QRectF(x, (height() - kSymbol) / 2, kSymbol, kSymbol), systemImage(subTab_), fg);
     x += kSymbol + kGap;
