@@ -130,6 +130,34 @@ void BM_BuildPane(benchmark::State& state, SettingsTab tab) {
   buildLoop(state, [tab](QWidget* host) { return scene().routes.makePane(tab, host); });
 }
 
+// The Smart tab on each sub-tab, with a full radial menu (12 slices) and 20 recorded gestures.
+void BM_BuildSmartSubTab(benchmark::State& state, SmartSubTab subTab) {
+  SettingsStore& store = scene().store;
+  const std::vector<RadialMenuItem> slices = store.radialMenuItems();
+  const std::vector<CustomGesture> gestures = store.customGestures();
+  std::vector<RadialMenuItem> twelve = RadialMenuItem::defaults();
+  while (twelve.size() < 12) {
+    RadialMenuItem extra = twelve[twelve.size() % 8];
+    extra.id = QUuid::createUuid();
+    twelve.push_back(extra);
+  }
+  store.radialMenuItems.set(twelve);
+  std::vector<CustomGesture> twenty;
+  for (int i = 0; i < 20; ++i) {
+    CustomGesture g = CustomGesture::defaultGestures(QDateTime::currentDateTimeUtc()).front();
+    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    g.name = QStringLiteral("Gesture %1").arg(i);
+    for (int p = 0; p < 40; ++p) g.rawPoints.push_back({double(p * 3), double((p * 7) % 60)});
+    twenty.push_back(g);
+  }
+  store.customGestures.set(twenty);
+  store.selectedSmartSubTab.set(subTab);
+  buildLoop(state, [](QWidget* host) { return scene().routes.makePane(SettingsTab::smart, host); });
+  store.selectedSmartSubTab.set(SmartSubTab::windows);
+  store.radialMenuItems.set(slices);
+  store.customGestures.set(gestures);
+}
+
 // One action picker per stored mapping, as the buttons pane lists them.
 void BM_BuildMappingRows(benchmark::State& state) {
   const std::vector<ButtonMapping> mappings = scene().store.buttonMappings();
@@ -168,6 +196,10 @@ int main(int argc, char** argv) {
     if (!scene().routes.hasPane(tab)) continue;
     const std::string name = "BM_BuildPane/" + toString(tab).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_BuildPane, tab)->Unit(benchmark::kMicrosecond);
+  }
+  for (SmartSubTab subTab : allCases<SmartSubTab>()) {
+    const std::string name = "BM_BuildSmartSubTab/" + toString(subTab).remove(u' ').toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), BM_BuildSmartSubTab, subTab)->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_BuildMappingRows", BM_BuildMappingRows)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildAppIconRow", BM_BuildAppIconRow)->Unit(benchmark::kMicrosecond);
