@@ -8,8 +8,6 @@
 #include "ui/panes/smart/GestureRowParts.h"
 #include "ui/panes/smart/PlainSymbolButton.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -17,42 +15,14 @@ CustomGestureRow::CustomGestureRow(const CustomGesture& gesture, QWidget* parent
     : AdaptiveControlBackground(6, parent), gesture_(gesture) {
   setObjectName(QStringLiteral("customGestureRow"));
   setTracksHover(true);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 4, 8, 4);
-  row->setSpacing(8);
-
+  QBoxLayout* row = GestureRowParts::frame(this);
   thumbnail_ = new CustomStrokeThumbnail(gesture.cgPoints(), this);
   row->addWidget(thumbnail_);
-
-  auto* texts = new QWidget(this);
-  texts->setMinimumWidth(150);
-  auto* column = new QVBoxLayout(texts);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(1);
-  name_ = new ThemedLabel(QString(), ThemedLabel::Style::primary, texts);
-  name_->setFont(SmoothTheme::font(11, QFont::DemiBold));
-  column->addWidget(name_);
-  auto* kind = new ThemedLabel(QStringLiteral("Custom Gesture"), ThemedLabel::Style::secondary, texts);
-  kind->setFont(SmoothTheme::font(9));
-  column->addWidget(kind);
-  row->addWidget(texts);
+  ThemedLabel* kind = nullptr;
+  row->addWidget(GestureRowParts::nameColumn(this, 150, &name_, &kind));
+  kind->setText(QStringLiteral("Custom Gesture"));
   row->addStretch(1);
-
-  picker_ = new ActionPicker(gesture.action, true, this);
-  connect(picker_, &ActionPicker::actionChangedByUser, this, [this](const ButtonAction& action) {
-    CustomGesture edited = gesture_;
-    edited.action = action;
-    emit updated(edited);
-  });
-  row->addWidget(picker_);
-
-  switch_ = GestureRowParts::rowSwitch(gesture.isEnabled, this);
-  connect(switch_, &ElasticToggle::changedByUser, this, [this](bool on) {
-    CustomGesture edited = gesture_;
-    edited.isEnabled = on;
-    emit updated(edited);
-  });
-  row->addWidget(switch_);
+  GestureRowParts::addEditors(this, row, gesture, &picker_, &switch_);
 
   PlainSymbolButton::Look look;
   look.symbolSize = 11;
@@ -78,9 +48,7 @@ void CustomGestureRow::setGesture(const CustomGesture& gesture) {
   thumbnail_->setPoints(gesture.cgPoints());
   name_->setText(gesture.name);
   GestureRowParts::styleName(name_, gesture.isEnabled);
-  picker_->setAction(gesture.action);
-  picker_->setEnabled(gesture.isEnabled);
-  switch_->setOn(gesture.isEnabled);
+  GestureRowParts::showEditors(gesture, picker_, switch_);
 }
 
 }  // namespace corvane

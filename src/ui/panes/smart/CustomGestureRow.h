@@ -23,6 +23,7 @@ class CustomGestureRow : public AdaptiveControlBackground {
 
   void setGesture(const CustomGesture& gesture);
   const CustomGesture& gesture() const { return gesture_; }
+  const CustomGesture& value() const { return gesture_; }
 
   ThemedLabel* nameLabel() const { return name_; }
   ActionPicker* actionPicker() const { return picker_; }

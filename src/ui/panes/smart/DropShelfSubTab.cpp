@@ -17,9 +17,7 @@ DropShelfSubTab::DropShelfSubTab(SettingsStore& s, DropShelfStore& shelf, QWidge
     : QWidget(parent), shelf_(shelf) {
   using namespace SmartControls;
   setObjectName(QStringLiteral("dropShelfSubTab"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = SmartControls::column(this);
   // Turning it off also hides an open shelf; the store's handler does that.
   column->addWidget(toggle(s, s.dropShelfEnabled, "Enable Magnetic Drop Shelf",
                            "A floating magnetic stash pocket attached to your cursor for holding files, links, "

@@ -6,11 +6,9 @@
 #include "ui/ThemedLabel.h"
 #include "ui/editors/ActionPicker.h"
 #include "ui/panes/smart/GestureRowParts.h"
+#include "ui/panes/smart/SmartControls.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -18,12 +16,9 @@ GestureRuleRow::GestureRuleRow(const GestureRule& rule, QWidget* parent)
     : AdaptiveControlBackground(6, parent), rule_(rule) {
   setObjectName(QStringLiteral("gestureRuleRow"));
   setTracksHover(true);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 4, 8, 4);
-  row->setSpacing(8);
+  QBoxLayout* row = GestureRowParts::frame(this);
 
-  // The tile is painted by the row (below); the symbol sits on it.
-  tile_ = new QWidget(this);
+  tile_ = new WashPlate(6, 0.06, 0, this);
   tile_->setFixedSize(28, 28);
   auto* tileLayout = new QHBoxLayout(tile_);
   tileLayout->setContentsMargins(0, 0, 0, 0);
@@ -31,35 +26,9 @@ GestureRuleRow::GestureRuleRow(const GestureRule& rule, QWidget* parent)
   tileLayout->addWidget(icon_, 0, Qt::AlignCenter);
   row->addWidget(tile_);
 
-  auto* texts = new QWidget(this);
-  texts->setMinimumWidth(160);
-  auto* column = new QVBoxLayout(texts);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(1);
-  name_ = new ThemedLabel(QString(), ThemedLabel::Style::primary, texts);
-  name_->setFont(SmoothTheme::font(11, QFont::DemiBold));
-  column->addWidget(name_);
-  shape_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, texts);
-  shape_->setFont(SmoothTheme::font(9));
-  column->addWidget(shape_);
-  row->addWidget(texts);
+  row->addWidget(GestureRowParts::nameColumn(this, 160, &name_, &shape_));
   row->addStretch(1);
-
-  picker_ = new ActionPicker(rule.action, true, this);
-  connect(picker_, &ActionPicker::actionChangedByUser, this, [this](const ButtonAction& action) {
-    GestureRule edited = rule_;
-    edited.action = action;
-    emit updated(edited);
-  });
-  row->addWidget(picker_);
-
-  switch_ = GestureRowParts::rowSwitch(rule.isEnabled, this);
-  connect(switch_, &ElasticToggle::changedByUser, this, [this](bool on) {
-    GestureRule edited = rule_;
-    edited.isEnabled = on;
-    emit updated(edited);
-  });
-  row->addWidget(switch_);
+  GestureRowParts::addEditors(this, row, rule, &picker_, &switch_);
 
   setRule(rule);
 }
@@ -76,18 +45,7 @@ void GestureRuleRow::setRule(const GestureRule& rule) {
   name_->setText(displayName(rule.shapeID));
   GestureRowParts::styleName(name_, rule.isEnabled);
   shape_->setText(QStringLiteral("Shape: ") + symbolString(rule.shapeID));
-  picker_->setAction(rule.action);
-  picker_->setEnabled(rule.isEnabled);
-  switch_->setOn(rule.isEnabled);
-}
-
-void GestureRuleRow::paintEvent(QPaintEvent* event) {
-  AdaptiveControlBackground::paintEvent(event);
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tile;
-  tile.addRoundedRect(QRectF(tile_->geometry()), 6, 6);
-  p.fillPath(tile, SmoothTheme::glassTint(SmoothTheme::isDark(palette()), 0.06));
+  GestureRowParts::showEditors(rule, picker_, switch_);
 }
 
 }  // namespace corvane

@@ -20,6 +20,7 @@ class GestureRuleRow : public AdaptiveControlBackground {
 
   void setRule(const GestureRule& rule);
   const GestureRule& rule() const { return rule_; }
+  const GestureRule& value() const { return rule_; }
 
   ThemedLabel* nameLabel() const { return name_; }
   ThemedLabel* shapeLabel() const { return shape_; }
@@ -28,9 +29,6 @@ class GestureRuleRow : public AdaptiveControlBackground {
 
  signals:
   void updated(const corvane::GestureRule& rule);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   GestureRule rule_;

@@ -206,20 +206,7 @@ QWidget* GestureSettingsView::makeRecorded(QWidget* parent) {
 QWidget* GestureSettingsView::makeEmptyState(QWidget* parent) {
   using namespace SmartControls;
   // A faint plate with the drawing hand, what to do, and two ways to begin.
-  class Plate : public QWidget {
-   public:
-    using QWidget::QWidget;
-
-   protected:
-    void paintEvent(QPaintEvent*) override {
-      QPainter p(this);
-      p.setRenderHint(QPainter::Antialiasing);
-      QPainterPath plate;
-      plate.addRoundedRect(QRectF(rect()), 8, 8);
-      p.fillPath(plate, SmoothTheme::glassTint(SmoothTheme::isDark(palette()), 0.03));
-    }
-  };
-  auto* plate = new Plate(parent);
+  auto* plate = new WashPlate(8, 0.03, 0, parent);
   plate->setObjectName(QStringLiteral("noCustomGestures"));
   auto* row = new QHBoxLayout(plate);
   row->setContentsMargins(10, 10, 10, 10);

@@ -18,9 +18,7 @@ namespace corvane {
 RadialMenuSubTab::RadialMenuSubTab(SettingsStore& s, QWidget* parent) : QWidget(parent), settings_(s) {
   using namespace SmartControls;
   setObjectName(QStringLiteral("radialMenuSubTab"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = SmartControls::column(this);
   column->addWidget(toggle(s, s.radialMenuEnabled, "Enable Radial Quick Action Menu",
                            "Hold a mouse button to summon a circular pie menu at the cursor for instant access to "
                            "customizable actions.",

@@ -11,6 +11,7 @@
 #include "ui/panes/smart/GestureDrawingPad.h"
 #include "ui/panes/smart/GestureListEdits.h"
 #include "ui/panes/smart/PlainSymbolButton.h"
+#include "ui/panes/smart/SmartControls.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,24 +28,6 @@ namespace {
 constexpr double kAreaRadius = 12;
 
 }  // namespace
-
-// The drawing area's backdrop: a faint rounded plate with the pad and the placeholder on it.
-class RecordGestureModalSheet::DrawingArea : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool dark = SmoothTheme::isDark(palette());
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kAreaRadius, kAreaRadius);
-    p.fillPath(plate, SmoothTheme::glassTint(dark, 0.04));
-    p.setPen(QPen(SmoothTheme::glassTint(dark, 0.15), 1));
-    p.drawPath(plate);
-  }
-};
 
 RecordGestureModalSheet::RecordGestureModalSheet(double strokeWidth, const QColor& strokeColor,
                                                  std::optional<CustomGesture> initialGesture, const Clock& clock,
@@ -78,7 +61,8 @@ RecordGestureModalSheet::RecordGestureModalSheet(double strokeWidth, const QColo
   header->addWidget(cancel_, 0, Qt::AlignTop);
   column->addLayout(header);
 
-  auto* area = new DrawingArea(this);
+  // The drawing area: a faint outlined plate with the pad and the placeholder on it.
+  auto* area = new WashPlate(kAreaRadius, 0.04, 0.15, this);
   area->setFixedHeight(180);
   auto* stack = new QStackedLayout(area);
   stack->setStackingMode(QStackedLayout::StackAll);

@@ -53,7 +53,6 @@ class RecordGestureModalSheet : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  class DrawingArea;
   void refresh();
 
   std::optional<CustomGesture> initial_;

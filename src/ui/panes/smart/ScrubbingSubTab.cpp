@@ -15,9 +15,7 @@ namespace corvane {
 ScrubbingSubTab::ScrubbingSubTab(SettingsStore& s, QWidget* parent) : QWidget(parent) {
   using namespace SmartControls;
   setObjectName(QStringLiteral("scrubbingSubTab"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = SmartControls::column(this);
   column->addWidget(toggle(s, s.semanticScrubEnabled, "Enable Semantic Element Scrubbing",
                            "Dynamically transforms the scroll wheel into a contextual slider when hovering over "
                            "specific parts of the desktop: its top panel, its dock, tab bars and video players.",

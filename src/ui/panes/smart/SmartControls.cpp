@@ -8,6 +8,8 @@
 #include "ui/SmoothTheme.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -56,13 +58,11 @@ QWidget* divider(QWidget* parent) {
   return new MenuBarDivider(0.25, parent);
 }
 
-QWidget* shownWhile(SettingsStore& store, BoolSetting& setting, QWidget* parent, QBoxLayout** layout) {
+QWidget* shownWhile(SettingsStore& store, BoolSetting& setting, QWidget* parent, QBoxLayout** layoutOut) {
   auto* group = new QWidget(parent);
-  auto* column = new QVBoxLayout(group);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* layout = column(group);
   followSetting(store, setting.key(), group, [group, &setting] { group->setVisible(setting()); });
-  *layout = column;
+  *layoutOut = layout;
   return group;
 }
 
@@ -78,7 +78,30 @@ QWidget* captionRow(const QString& caption, QWidget* control, QWidget* parent) {
   return row;
 }
 
+QVBoxLayout* column(QWidget* widget) {
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  return layout;
+}
+
 }  // namespace SmartControls
+
+WashPlate::WashPlate(qreal cornerRadius, qreal fillAlpha, qreal outlineAlpha, QWidget* parent)
+    : QWidget(parent), radius_(cornerRadius), fill_(fillAlpha), outline_(outlineAlpha) {}
+
+void WashPlate::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool dark = SmoothTheme::isDark(palette());
+  QPainterPath plate;
+  plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+  p.fillPath(plate, SmoothTheme::glassTint(dark, fill_));
+  if (outline_ > 0) {
+    p.setPen(QPen(SmoothTheme::glassTint(dark, outline_), 1));
+    p.drawPath(plate);
+  }
+}
 
 CompactSlider::CompactSlider(double lower, double upper, double step, std::function<QString(double)> format,
                              int sliderWidth, int valueWidth, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QSlider;
 
 namespace corvane {
@@ -38,8 +39,24 @@ QWidget* divider(QWidget* parent);
 QWidget* shownWhile(SettingsStore& store, BoolSetting& setting, QWidget* parent, QBoxLayout** layout);
 // A row of a caption, a flexible space and a control.
 QWidget* captionRow(const QString& caption, QWidget* control, QWidget* parent);
+// A sub-tab's column: no margins, spacing 12.
+QVBoxLayout* column(QWidget* widget);
 
 }  // namespace SmartControls
+
+// A rounded plate in the controls' faint wash (white on dark windows, black on light ones),
+// outlined when outlineAlpha is above 0. Lay content out in it as in any widget.
+class WashPlate : public QWidget {
+  Q_OBJECT
+ public:
+  WashPlate(qreal cornerRadius, qreal fillAlpha, qreal outlineAlpha, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal radius_, fill_, outline_;
+};
 
 // A plain stepped slider with its value to the right, for rows that name the setting themselves.
 // Like SettingsSlider, positions are lower + k·step, the value belongs to the caller (setValue

@@ -15,9 +15,7 @@ namespace corvane {
 WindowSnappingSubTab::WindowSnappingSubTab(SettingsStore& s, QWidget* parent) : QWidget(parent) {
   using namespace SmartControls;
   setObjectName(QStringLiteral("windowsSubTab"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = SmartControls::column(this);
   column->addWidget(toggle(s, s.windowSnappingEnabled, "Enable Smart Window Snapping",
                            "Control and snap windows with an 8-way directional radial dial, scroll wheel fraction "
                            "cycling (1/3 ↔ 1/2 ↔ 2/3), edge drag snapping, and multi-monitor throwing.",

@@ -17,19 +17,7 @@
 namespace corvane {
 namespace {
 
-std::vector<RadialMenuItem> slices(int count) {
-  std::vector<RadialMenuItem> list;
-  for (int i = 0; i < count; ++i) {
-    RadialMenuItem item;
-    item.id = QUuid::createUuid();
-    item.label = QStringLiteral("Slice %1").arg(i + 1);
-    item.systemImage = QStringLiteral("star");
-    item.action = ButtonAction::systemAction(SystemAction::copy);
-    item.colorHex = QStringLiteral("#FF8800");
-    list.push_back(item);
-  }
-  return list;
-}
+using test::slices;
 
 class RadialMenuSubTabTest : public test::SmartFixture {
  protected:

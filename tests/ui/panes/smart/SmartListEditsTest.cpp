@@ -7,6 +7,7 @@
 #include "ui/panes/smart/MouseButtonActivationGuide.h"
 #include "ui/panes/smart/RadialMiniatureGeometry.h"
 #include "ui/panes/smart/RadialSliceList.h"
+#include "ui/panes/smart/SmartTestSupport.h"
 #include "ui/panes/smart/WindowRadialDialMiniPreview.h"
 
 #include <QRegularExpression>
@@ -18,17 +19,7 @@
 namespace corvane {
 namespace {
 
-std::vector<RadialMenuItem> slices(int count) {
-  std::vector<RadialMenuItem> list;
-  for (int i = 0; i < count; ++i) {
-    RadialMenuItem item;
-    item.id = QUuid::createUuid();
-    item.label = QString::number(i);
-    item.systemImage = QStringLiteral("star");
-    list.push_back(item);
-  }
-  return list;
-}
+using test::slices;
 
 TEST(RadialSliceListTest, KeepsBetweenTwoAndTwelveSlicesAndIgnoresStalePositions) {
   struct Case {

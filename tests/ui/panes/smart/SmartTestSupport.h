@@ -7,8 +7,24 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace corvane::test {
+
+// Radial slices with distinct ids, labels "Slice 1" …, a copy action and a colour.
+inline std::vector<RadialMenuItem> slices(int count) {
+  std::vector<RadialMenuItem> list;
+  for (int i = 0; i < count; ++i) {
+    RadialMenuItem item;
+    item.id = QUuid::createUuid();
+    item.label = QStringLiteral("Slice %1").arg(i + 1);
+    item.systemImage = QStringLiteral("star");
+    item.action = ButtonAction::systemAction(SystemAction::copy);
+    item.colorHex = QStringLiteral("#FF8800");
+    list.push_back(item);
+  }
+  return list;
+}
 
 // The Smart tab on the simulated desktop with in-memory settings and a recorded shelf window.
 class SmartFixture : public SettingsFixture {
