@@ -6,6 +6,7 @@
 #include "ui/SettingsPicker.h"
 #include "ui/SettingsSlider.h"
 #include "ui/panes/smart/SmartTestSupport.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiTestSupport.h"
 #include "ui/panes/smart/DropShelfSubTab.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -85,6 +87,20 @@ TEST_F(SmartFeaturesSettingsViewTest, TheBodyFollowsTheSelectionWhoeverSetsIt) {
   EXPECT_NE(pane->body()->findChild<DropShelfSubTab*>(), nullptr);
   EXPECT_TRUE(bar->isSelected(SmartSubTab::dropShelf));
   EXPECT_EQ(bar->highlightRect(), QRectF(bar->button(SmartSubTab::dropShelf)->geometry()));
+}
+
+TEST_F(SmartFeaturesSettingsViewTest, ANoticeSitsAboveTheSubTabsAndStaysAcrossThem) {
+  auto pane = makePane();
+  const int barTop = pane->subTabBar()->geometry().top();
+  auto* notice = new QLabel(QStringLiteral("Native Wayland windows cannot be snapped."));
+  pane->addNotice(notice);
+  settle();
+  EXPECT_EQ(notice->parentWidget(), pane.get());
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_LT(notice->geometry().bottom(), pane->subTabBar()->geometry().top());
+  EXPECT_GT(pane->subTabBar()->geometry().top(), barTop);
+  select(SmartSubTab::scrubbing);
+  EXPECT_TRUE(notice->isVisible());
 }
 
 TEST_F(SmartFeaturesSettingsViewTest, TheFiveButtonsShareTheBarEquallyAtAnyWidth) {
@@ -348,20 +364,25 @@ TEST_F(SmartFeaturesSettingsViewTest, EverySubTabRendersWhole) {
   }
   store.radialMenuItems.set(twelve);
   shelf.addText(QStringLiteral("A note"));
-  auto pane = makePane({700, 700});
-  for (SmartSubTab subTab : allCases<SmartSubTab>()) {
-    SCOPED_TRACE(toString(subTab).toStdString());
-    select(subTab);
-    // Tall enough that nothing scrolls.
-    for (int round = 0; round < 3; ++round) {
-      pane->resize(700, pane->height() + pane->scrollArea()->verticalScrollBar()->maximum());
-      settle();
+  for (bool dark : {false, true}) {
+    auto pane = makePane({700, 700});
+    if (dark) pane->setPalette(test::darkPalette(pane->palette()));
+    for (SmartSubTab subTab : allCases<SmartSubTab>()) {
+      SCOPED_TRACE(toString(subTab).toStdString() + (dark ? " dark" : ""));
+      select(subTab);
+      // Tall enough that nothing scrolls.
+      for (int round = 0; round < 3; ++round) {
+        pane->resize(700, pane->height() + pane->scrollArea()->verticalScrollBar()->maximum());
+        settle();
+      }
+      EXPECT_EQ(pane->scrollArea()->verticalScrollBar()->maximum(), 0);
+      test::expectNothingClipped(pane.get());
+      const QImage image = pane->grab().toImage();
+      ASSERT_FALSE(image.isNull());
+      const QString name = toString(subTab).remove(u' ') + (dark ? QStringLiteral("-dark") : QString());
+      EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+      pane->resize(700, 700);
     }
-    EXPECT_EQ(pane->scrollArea()->verticalScrollBar()->maximum(), 0);
-    const QImage image = pane->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QDir(folder).filePath(toString(subTab).remove(u' ') + QStringLiteral(".png"))));
-    pane->resize(700, 700);
   }
   RecordGestureModalSheet sheet(4.5, GestureSettingsView::trailColor(QStringLiteral("azure")),
                                 CustomGesture::defaultGestures(platform.clock().currentDate()).front(),
