@@ -11,6 +11,7 @@
 #include "ui/panes/smart/SmartSubTabBar.h"
 #include "ui/panes/smart/WindowSnappingSubTab.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -91,6 +92,9 @@ void SmartFeaturesSettingsView::showSubTab() {
   shown_ = selected;
   body_ = makeBody(selected, column_->parentWidget());
   column_->insertWidget(0, body_);
+  // Laid out now, rows and scroll area together, so the new body is never drawn or measured
+  // squeezed into the old one's height while the layout requests wait in the queue.
+  if (isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   scroll_->verticalScrollBar()->setValue(0);
 }
 
