@@ -12,6 +12,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "shelf/DropShelfStore.h"
 #include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SmoothTheme.h"
@@ -143,6 +144,7 @@ struct Scene {
                                       .eventTaps = platform.eventTaps(),
                                       .devices = [this]() -> DeviceManager& { return devices; },
                                       .reportDevice = [](const PointingDevice&) {},
+                                      .dropShelf = &shelf,
                                   });
   }
   SimPlatform platform;
@@ -150,6 +152,7 @@ struct Scene {
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   test::FakeEngineStatus engine{&platform.mainScheduler()};
   AppNotifications notifications;
+  DropShelfStore shelf{platform.clock(), platform.mainScheduler(), nullptr};
   SettingsRoutes routes;
   RunningAppsMonitor apps{platform.workspace()};
   CursorController cursor{store, platform};
@@ -179,6 +182,34 @@ void buildLoop(benchmark::State& state, Build build) {
 
 void BM_BuildPane(benchmark::State& state, SettingsTab tab) {
   buildLoop(state, [tab](QWidget* host) { return scene().routes.makePane(tab, host); });
+}
+
+// The Smart tab on each sub-tab, with a full radial menu (12 slices) and 20 recorded gestures.
+void BM_BuildSmartSubTab(benchmark::State& state, SmartSubTab subTab) {
+  SettingsStore& store = scene().store;
+  const std::vector<RadialMenuItem> slices = store.radialMenuItems();
+  const std::vector<CustomGesture> gestures = store.customGestures();
+  std::vector<RadialMenuItem> twelve = RadialMenuItem::defaults();
+  while (twelve.size() < 12) {
+    RadialMenuItem extra = twelve[twelve.size() % 8];
+    extra.id = QUuid::createUuid();
+    twelve.push_back(extra);
+  }
+  store.radialMenuItems.set(twelve);
+  std::vector<CustomGesture> twenty;
+  for (int i = 0; i < 20; ++i) {
+    CustomGesture g = CustomGesture::defaultGestures(QDateTime::currentDateTimeUtc()).front();
+    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    g.name = QStringLiteral("Gesture %1").arg(i);
+    for (int p = 0; p < 40; ++p) g.rawPoints.push_back({double(p * 3), double((p * 7) % 60)});
+    twenty.push_back(g);
+  }
+  store.customGestures.set(twenty);
+  store.selectedSmartSubTab.set(subTab);
+  buildLoop(state, [](QWidget* host) { return scene().routes.makePane(SettingsTab::smart, host); });
+  store.selectedSmartSubTab.set(SmartSubTab::windows);
+  store.radialMenuItems.set(slices);
+  store.customGestures.set(gestures);
 }
 
 // One action picker per stored mapping, as the buttons pane lists them.
@@ -233,6 +264,10 @@ int main(int argc, char** argv) {
     if (!scene().routes.hasPane(tab)) continue;
     const std::string name = "BM_BuildPane/" + toString(tab).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_BuildPane, tab)->Unit(benchmark::kMicrosecond);
+  }
+  for (SmartSubTab subTab : allCases<SmartSubTab>()) {
+    const std::string name = "BM_BuildSmartSubTab/" + toString(subTab).remove(u' ').toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), BM_BuildSmartSubTab, subTab)->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_BuildMappingRows", BM_BuildMappingRows)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildAppIconRow", BM_BuildAppIconRow)->Unit(benchmark::kMicrosecond);

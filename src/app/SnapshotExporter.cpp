@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -28,7 +30,7 @@ const std::array<SnapshotExporter::TabCapture, 9> SnapshotExporter::kTabCaptures
     {SettingsTab::mouse, "Mouse", "03_mouse.png", "Cursor Speed & 1000Hz Polling Rate"},
     {SettingsTab::buttons, "Buttons", "04_buttons.png", "Button & Gesture Remapping"},
     {SettingsTab::devices, "Devices", "05_devices.png", "Multi-Device Isolation & Tuning"},
-    {SettingsTab::smart, "Smart", "06_smart_features.png", "Smart Features & Drop Shelf"},
+    {SettingsTab::smart, "Smart", "06_smart_features.png", "Smart Features & Drop Shelf", true},
     {SettingsTab::keyboard, "Keyboard", "07_keyboard.png", "Keyboard Navigation & Shortcuts"},
     {SettingsTab::exception, "Exceptions", "08_exceptions.png", "App Exceptions & Custom Profiles"},
     {SettingsTab::community, "Plugins", "09_community.png", "Community Plugins & Shortcut Hub"},
@@ -143,6 +145,36 @@ bool SnapshotExporter::capture(QWidget* window, const QString& folder, const QSt
   return false;
 }
 
+bool SnapshotExporter::captureWholePane(QWidget* window, const QString& folder, const QString& name) {
+  const QSize minimum = window->minimumSize();
+  const QSize maximum = window->maximumSize();
+  const QSize size = window->size();
+  // The window's own scroll area (the outermost one) keeps its content; a pane's inner scroll
+  // areas show all of theirs once the window is as much taller as they scroll.
+  auto hiddenHeight = [window] {
+    int hidden = 0;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+      if (!area->isVisible() || area->objectName() == QLatin1String("settingsScroll")) continue;
+      hidden = std::max(hidden, area->verticalScrollBar()->maximum());
+    }
+    return hidden;
+  };
+  for (int round = 0; round < 3; ++round) {
+    const int hidden = hiddenHeight();
+    if (hidden <= 0) break;
+    const QSize grown(window->width(), window->height() + hidden);
+    window->setMinimumSize(grown);
+    window->setMaximumSize(grown);
+    window->resize(grown);
+    env_.wait(0.3);
+  }
+  const bool captured = capture(window, folder, name);
+  window->setMinimumSize(minimum);
+  window->setMaximumSize(maximum);
+  window->resize(size);
+  return captured;
+}
+
 int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
   missing_.clear();
   // A folder that cannot be made shows up as failed captures below.
@@ -179,7 +211,10 @@ int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
     if (row.tab == SettingsTab::settings)
       env_.settings.selectedSettingsSubsection.set(SettingsSubsection::general);
     env_.wait(0.6);
-    capture(window, outputFolder, QString::fromLatin1(row.file));
+    if (row.wholePane)
+      captureWholePane(window, outputFolder, QString::fromLatin1(row.file));
+    else
+      capture(window, outputFolder, QString::fromLatin1(row.file));
   }
   env_.print(QStringLiteral("  -> Capturing Menu Bar Companion Popover..."));
   captureMenuBar(outputFolder);

@@ -44,6 +44,8 @@ class SnapshotExporter {
     const char* logName;
     const char* file;
     const char* caption;
+    // The window grows for this capture until the pane's own content needs no scrolling.
+    bool wholePane = false;
   };
   struct KeyScreenshot {
     const char* source;
@@ -71,6 +73,8 @@ class SnapshotExporter {
 
  private:
   bool capture(QWidget* window, const QString& folder, const QString& name);
+  // Captures the window grown until no scroll area inside the pane scrolls, then restores its size.
+  bool captureWholePane(QWidget* window, const QString& folder, const QString& name);
   void captureMenuBar(const QString& folder);
   void captureDropShelf(const QString& folder);
   void copyKeyScreenshots(const QString& folder);

@@ -73,13 +73,17 @@ QRectF PopupMenuButton::textRect() const {
   return QRectF(left, 0, std::max<qreal>(0, right - left), height());
 }
 
+QString PopupMenuButton::label() const {
+  return QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QString PopupMenuButton::shownText() const {
-  return QFontMetricsF(font_).elidedText(text(), Qt::ElideRight, textRect().width());
+  return QFontMetricsF(font_).elidedText(label(), Qt::ElideRight, textRect().width());
 }
 
 QSize PopupMenuButton::sizeHint() const {
   const QFontMetricsF fm(font_);
-  qreal w = padX_ * 2 + fm.horizontalAdvance(text()) + spacing_ + kChevronGap + kChevron + 1;
+  qreal w = padX_ * 2 + fm.horizontalAdvance(label()) + spacing_ + kChevronGap + kChevron + 1;
   if (!symbol_.isEmpty()) w += symbolBox_ + spacing_;
   const qreal h = padY_ * 2 + std::max({fm.height(), symbolSize_ * 1.15, kChevron * 1.15});
   return QSize(qCeil(w), qCeil(h));

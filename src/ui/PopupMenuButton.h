@@ -35,7 +35,10 @@ class PopupMenuButton : public QAbstractButton {
   void setTextColor(const QColor& color);
   void setPadding(qreal horizontal, qreal vertical);
   void setSpacing(qreal spacing) { spacing_ = spacing; }
-  // The text as drawn at the current width (cut at the end with an ellipsis when too long).
+  // The face's text is a button label: set it with every "&" doubled (ActionText::literal).
+  // label() is the text as the face shows it, shownText() the same cut at the current width
+  // (with an ellipsis when too long).
+  QString label() const;
   QString shownText() const;
   bool isHovered() const { return hovered_; }
 

@@ -1,5 +1,7 @@
 #include "ui/SettingsPicker.h"
 
+#include "ui/ActionText.h"
+
 #include "ui/SmoothTheme.h"
 
 #include <QMenu>
@@ -26,8 +28,8 @@ SettingsPicker::SettingsPicker(QList<Entry> entries, const QString& value, QWidg
 void SettingsPicker::setValue(const QString& value) {
   value_ = value;
   const int index = currentIndex();
-  setText(index >= 0 ? entries_[index].label : QString());
-  setAccessibleName(text());
+  setText(index >= 0 ? ActionText::literal(entries_[index].label) : QString());
+  setAccessibleName(label());
   updateGeometry();
   update();
 }

@@ -82,7 +82,8 @@ TEST(SettingsPickerTest, FaceFollowsTheValueAndTheMenuIsBuiltOnShow) {
   actions[2]->trigger();
   picker.menu()->hide();
   EXPECT_EQ(reported, QStringList{QStringLiteral("none")});
-  EXPECT_EQ(picker.text(), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(picker.label(), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(picker.text(), QStringLiteral("Tom && Jerry")) << "a button label: no mnemonic";
 
   // Each opening rebuilds the entries once, marking the current one.
   picker.setValue(QStringLiteral("option"));

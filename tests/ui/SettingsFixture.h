@@ -7,6 +7,8 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "shelf/DropShelfStore.h"
+#include "shelf/ShelfPanelService.h"
 #include "ui/ApplicationPresence.h"
 #include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
@@ -16,7 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace corvane::test {
+
+// Records what the shelf's window was asked to do.
+struct RecordingShelfPanel : ShelfPanelService {
+  void show(std::optional<QPointF> at) override { calls.push_back(at ? "show at point" : "show"); }
+  void hide() override { calls.push_back("hide"); }
+  std::vector<std::string> calls;
+};
 
 // A settings window controller on the simulated desktop with in-memory defaults, a scripted
 // engine and a 1440×875 screen.
@@ -43,6 +55,7 @@ class SettingsFixture : public ::testing::Test {
                                                 toString(FeedbackTopic::mouseHardwareSupport),
                                                 QVariant::fromValue(device));
                                           },
+                                      .dropShelf = &shelf,
                                   });
   }
 
@@ -56,6 +69,8 @@ class SettingsFixture : public ::testing::Test {
   DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};
   // Every device a Devices tab card reported.
   QList<PointingDevice> reportedDevices;
+  RecordingShelfPanel shelfPanel;
+  DropShelfStore shelf{platform.clock(), platform.mainScheduler(), &shelfPanel};
   ApplicationPresence presence;
   AppNotifications notifications;
   SettingsRoutes routes;

@@ -1,5 +1,7 @@
 #include "ui/editors/ActionPicker.h"
 
+#include "ui/ActionText.h"
+
 #include "platform/InputEvent.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
@@ -114,8 +116,8 @@ ActionPicker::ActionPicker(const ButtonAction& action, bool compact, QWidget* pa
 void ActionPicker::setAction(const ButtonAction& action) {
   action_ = action;
   setSymbol(symbolFor(action_));
-  setText(action_.displayName());
-  setAccessibleName(text());
+  setText(ActionText::literal(action_.displayName()));
+  setAccessibleName(label());
   updateGeometry();
   update();
 }

@@ -7,12 +7,14 @@
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "shelf/DropShelfStore.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/devices/DevicesSettingsView.h"
 #include "ui/panes/mouse/MouseSettingsView.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
+#include "ui/panes/smart/SmartFeaturesSettingsView.h"
 
 namespace corvane {
 
@@ -26,6 +28,10 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   });
   routes.setPane(SettingsTab::devices, [services](QWidget* parent) -> QWidget* {
     return new DevicesSettingsView(services.settings, services.devices(), services.reportDevice, parent);
+  });
+  routes.setPane(SettingsTab::smart, [services](QWidget* parent) -> QWidget* {
+    DropShelfStore& shelf = services.dropShelf ? *services.dropShelf : DropShelfStore::shared();
+    return new SmartFeaturesSettingsView(services.settings, shelf, services.clock, parent);
   });
   registerOnboardingRoutes(routes, services);
 }

@@ -10,6 +10,7 @@ class AppNotifications;
 class Clock;
 class CursorController;
 class DeviceManager;
+class DropShelfStore;
 class EngineStatus;
 class EventTapService;
 class MainScheduler;
@@ -42,6 +43,8 @@ struct SettingsPaneServices {
   std::function<DeviceManager&()> devices;
   // Opens the feedback form on the hardware-support topic with this device chosen.
   std::function<void(const PointingDevice&)> reportDevice;
+  // The shelf the Smart tab shows and drives; null: the process-wide one.
+  DropShelfStore* dropShelf = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
