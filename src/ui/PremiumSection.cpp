@@ -57,6 +57,10 @@ void PremiumSection::addWidget(QWidget* widget) {
   content_->addWidget(widget);
 }
 
+void PremiumSection::setTitle(const QString& title) {
+  if (title_) title_->setText(title.toUpper());
+}
+
 QString PremiumSection::shownTitle() const {
   return title_ ? title_->text() : QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RunningAppsMonitor.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -30,10 +31,12 @@ class SettingsFixture : public ::testing::Test {
                                       .engine = [this]() -> EngineStatus& { return engine; },
                                       .permissionNotifications = platform.permissionNotifications(),
                                       .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
+                                      .runningApps = &apps,
                                   });
   }
 
   SimPlatform platform;
+  RunningAppsMonitor apps{platform.workspace()};
   UserDefaults defaults;
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   FakeEngineStatus engine{&platform.mainScheduler()};

@@ -11,6 +11,7 @@ class Clock;
 class EngineStatus;
 class MainScheduler;
 class PermissionNotifications;
+class RunningAppsMonitor;
 class SettingsRoutes;
 class SettingsStore;
 
@@ -28,6 +29,8 @@ struct SettingsPaneServices {
   PermissionNotifications& permissionNotifications;
   // Copies the diagnostic report and asks where to save it; `window` parents the dialog.
   std::function<void(QWidget* window)> exportDiagnosticReport;
+  // The applications the per-app scope rows offer; none listed when null.
+  const RunningAppsMonitor* runningApps = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
