@@ -2,9 +2,16 @@
 
 #include "ui/SmoothTheme.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 namespace corvane {
+namespace {
+constexpr struct {
+  const char* glyph;
+  uint64_t bit;
+} kChips[] = {{"⇧", 1}, {"⌃", 2}, {"⌥", 4}, {"⌘", 8}};
+}  // namespace
 
 ModifierChip::ModifierChip(const QString& glyph, bool isOn, QWidget* parent) : QAbstractButton(parent), on_(isOn) {
   setText(glyph);
@@ -40,6 +47,33 @@ void ModifierChip::paintEvent(QPaintEvent*) {
   painter.setPen(c.glyph);
   painter.setFont(SmoothTheme::font(10, on_ ? QFont::Bold : QFont::Normal));
   painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+ModifierChips::ModifierChips(int width, QWidget* parent) : QWidget(parent) {
+  setFixedWidth(width);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  for (size_t i = 0; i < std::size(kChips); ++i) {
+    chips_[i] = new ModifierChip(QString::fromUtf8(kChips[i].glyph), false, this);
+    const EventModifiers bit(kChips[i].bit);
+    connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] { emit toggleRequested(bit); });
+    row->addWidget(chips_[i]);
+  }
+  row->addStretch(1);
+}
+
+void ModifierChips::setModifiers(EventModifiers modifiers) {
+  for (size_t i = 0; i < std::size(kChips); ++i) chips_[i]->setOn(modifiers.contains(EventModifiers(kChips[i].bit)));
+}
+
+QWidget* makeFixedCell(QWidget* content, int width, Qt::Alignment alignment, QWidget* parent) {
+  auto* cell = new QWidget(parent);
+  cell->setFixedWidth(width);
+  auto* layout = new QHBoxLayout(cell);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content, 0, alignment);
+  return cell;
 }
 
 }  // namespace corvane

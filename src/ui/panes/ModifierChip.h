@@ -1,7 +1,11 @@
 #pragma once
 
+#include "model/EventModifiers.h"
+
 #include <QAbstractButton>
 #include <QColor>
+
+#include <array>
 
 namespace corvane {
 
@@ -29,5 +33,24 @@ class ModifierChip : public QAbstractButton {
  private:
   bool on_;
 };
+
+// The four chips of a mapping row, ⇧ ⌃ ⌥ ⌘ (bits 1, 2, 4, 8), each asking to toggle its bit.
+class ModifierChips : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ModifierChips(int width, QWidget* parent = nullptr);
+  void setModifiers(EventModifiers modifiers);
+  ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
+
+ signals:
+  void toggleRequested(corvane::EventModifiers bit);
+
+ private:
+  std::array<ModifierChip*, 4> chips_{};
+};
+
+// A fixed-width cell holding one control at the given alignment, for rows that line up with
+// column headings.
+QWidget* makeFixedCell(QWidget* content, int width, Qt::Alignment alignment, QWidget* parent);
 
 }  // namespace corvane

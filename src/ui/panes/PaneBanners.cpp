@@ -1,12 +1,16 @@
 #include "ui/panes/PaneBanners.h"
 
+#include "engine/RunningAppsMonitor.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
+#include "ui/editors/AppIconRow.h"
 #include "ui/panes/scroll/ScrollChip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace corvane {
 namespace {
@@ -39,6 +43,34 @@ QAbstractButton* makePaneTextButton(const QString& symbol, const QString& text, 
   button->setInteractive(true);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+QVBoxLayout* setUpPaneColumn(QScrollArea* pane, int minimumWidth) {
+  pane->setFrameShape(QFrame::NoFrame);
+  pane->setWidgetResizable(true);
+  // Bars show only when the window is smaller than the pane, so every control stays reachable.
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  pane->viewport()->setAutoFillBackground(false);
+  auto* content = new QWidget(pane);
+  content->setAutoFillBackground(false);
+  content->setMinimumWidth(minimumWidth);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(18, 14, 18, 28);
+  column->setSpacing(16);
+  pane->setWidget(content);
+  return column;
+}
+
+AppIconRow* addScopeRow(QVBoxLayout* column, const RunningAppsMonitor* apps) {
+  auto* row = new AppIconRow(apps ? apps->runningApps() : QList<RunningAppsMonitor::AppInfo>{}, std::nullopt, true,
+                             column->parentWidget());
+  if (apps) row->followApps(const_cast<RunningAppsMonitor&>(*apps));
+  auto* box = new QHBoxLayout;
+  box->setContentsMargins(2, 0, 2, 0);
+  box->addWidget(row);
+  column->addLayout(box);
+  return row;
 }
 
 PaneProfileBanner::PaneProfileBanner(QWidget* parent) : QWidget(parent) {

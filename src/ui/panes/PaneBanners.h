@@ -4,9 +4,13 @@
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace corvane {
 
+class AppIconRow;
+class RunningAppsMonitor;
 class ScrollChip;
 
 // The tinted lines the Buttons and Keyboard tabs show above their lists. Each updates in place.
@@ -49,6 +53,12 @@ class PaneWarningLine : public QWidget {
   QLabel* text_;
   QAbstractButton* close_;
 };
+
+// Sets up a per-app tab as a frameless scroll area (bars only as needed) around a content column
+// of the given minimum width, padded like every pane, and returns the column.
+QVBoxLayout* setUpPaneColumn(QScrollArea* pane, int minimumWidth);
+// The scope row at the top of the column: Global and every running application, following them.
+AppIconRow* addScopeRow(QVBoxLayout* column, const RunningAppsMonitor* apps);
 
 // A small flat button of a symbol and/or a text in one colour, for the banners and headers.
 QAbstractButton* makePaneTextButton(const QString& symbol, const QString& text, qreal size, const QColor& color,

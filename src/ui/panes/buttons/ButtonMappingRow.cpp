@@ -16,20 +16,6 @@
 namespace corvane {
 namespace {
 
-constexpr struct {
-  const char* glyph;
-  uint64_t bit;
-} kChips[] = {{"⇧", 1}, {"⌃", 2}, {"⌥", 4}, {"⌘", 8}};
-
-QWidget* fixedCell(QWidget* content, int width, Qt::Alignment alignment, QWidget* parent) {
-  auto* cell = new QWidget(parent);
-  cell->setFixedWidth(width);
-  auto* layout = new QHBoxLayout(cell);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content, 0, alignment);
-  return cell;
-}
-
 QColor tint(int level, qreal alpha) {
   QColor c(level, level, level);
   c.setAlphaF(float(alpha));
@@ -57,19 +43,9 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   triggerMenu_->setMenuBuilder([this](QMenu& menu) { buildTriggerMenu(menu); });
   row->addWidget(triggerMenu_);
 
-  auto* chips = new QWidget(this);
-  chips->setFixedWidth(76);
-  auto* chipRow = new QHBoxLayout(chips);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(2);
-  for (size_t i = 0; i < std::size(kChips); ++i) {
-    chips_[i] = new ModifierChip(QString::fromUtf8(kChips[i].glyph), false, chips);
-    const EventModifiers bit(kChips[i].bit);
-    connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] { attemptToggleModifier(bit); });
-    chipRow->addWidget(chips_[i]);
-  }
-  chipRow->addStretch(1);
-  row->addWidget(chips);
+  chips_ = new ModifierChips(76, this);
+  connect(chips_, &ModifierChips::toggleRequested, this, [this](EventModifiers bit) { attemptToggleModifier(bit); });
+  row->addWidget(chips_);
 
   action_ = new ActionPicker(ButtonAction::doNothing(), true, this);
   connect(action_, &ActionPicker::actionChangedByUser, this, [this](const ButtonAction& action) {
@@ -86,7 +62,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
     value.isEnabled = on;
     write(value);
   });
-  row->addWidget(fixedCell(active_, 38, Qt::AlignCenter, this));
+  row->addWidget(makeFixedCell(active_, 38, Qt::AlignCenter, this));
 
   pass_ = new SettingsCheckbox(QString(), false, 11, this);
   pass_->setAccessibleName(QStringLiteral("Pass"));
@@ -95,7 +71,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
     value.clickThrough = on;
     write(value);
   });
-  row->addWidget(fixedCell(pass_, 36, Qt::AlignCenter, this));
+  row->addWidget(makeFixedCell(pass_, 36, Qt::AlignCenter, this));
 
   auto* trash = makePaneTextButton(QStringLiteral("trash"), QString(), 9.5,
                                    SmoothTheme::tertiaryText(SmoothTheme::isDark(palette())), this);
@@ -103,7 +79,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   connect(trash, &QAbstractButton::clicked, this, [this] {
     if (onDelete_) onDelete_();
   });
-  delete_ = fixedCell(trash, 22, Qt::AlignCenter, this);
+  delete_ = makeFixedCell(trash, 22, Qt::AlignCenter, this);
   row->addWidget(delete_);
 }
 
@@ -122,8 +98,7 @@ void ButtonMappingRow::showMapping() {
   shown_ = binding_ ? binding_->get() : ButtonMapping{};
   buttonMenu_->setText(ButtonMappingEdits::buttonShortLabel(shown_.event.buttonNumber));
   triggerMenu_->setText(ButtonMappingEdits::triggerShortLabel(shown_.event.trigger));
-  for (size_t i = 0; i < std::size(kChips); ++i)
-    chips_[i]->setOn(shown_.event.modifiers.contains(EventModifiers(kChips[i].bit)));
+  chips_->setModifiers(shown_.event.modifiers);
   action_->setAction(shown_.action);
   active_->setOn(shown_.isEnabled);
   pass_->setOn(shown_.clickThrough);
@@ -200,6 +175,10 @@ void ButtonMappingRow::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(outline, 0.75));
   painter.setBrush(fill);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 8, 8);
+}
+
+ModifierChip* ButtonMappingRow::chip(int index) const {
+  return chips_->chip(index);
 }
 
 }  // namespace corvane

@@ -16,6 +16,7 @@ namespace corvane {
 
 class ActionPicker;
 class ModifierChip;
+class ModifierChips;
 class PopupMenuButton;
 class SettingsCheckbox;
 
@@ -42,7 +43,7 @@ class ButtonMappingRow : public QWidget {
 
   PopupMenuButton* buttonMenu() const { return buttonMenu_; }
   PopupMenuButton* triggerMenu() const { return triggerMenu_; }
-  ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
+  ModifierChip* chip(int index) const;
   ActionPicker* actionPicker() const { return action_; }
   SettingsCheckbox* activeBox() const { return active_; }
   SettingsCheckbox* passBox() const { return pass_; }
@@ -66,7 +67,7 @@ class ButtonMappingRow : public QWidget {
   std::function<void()> onDelete_;
   PopupMenuButton* buttonMenu_;
   PopupMenuButton* triggerMenu_;
-  std::array<ModifierChip*, 4> chips_{};
+  ModifierChips* chips_;
   ActionPicker* action_;
   SettingsCheckbox* active_;
   SettingsCheckbox* pass_;

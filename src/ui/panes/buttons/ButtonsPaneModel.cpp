@@ -175,7 +175,7 @@ void ButtonsPaneModel::addNewMapping(std::optional<int> buttonNumber) {
     const QUuid id = PaneAppScope::ensureException(settings_, runningApps(), *selectedAppID_);
     PaneAppScope::updateException(settings_, id, [&](AppException& e) {
       if (!e.buttonMappings) e.buttonMappings.emplace();
-      (*e.buttonMappings)[added->event.id()] = added->action;
+      e.buttonMappings->insert_or_assign(added->event.id(), added->action);
     });
   } else {
     std::vector<ButtonMapping> list = settings_.buttonMappings();
@@ -207,7 +207,7 @@ PaneBinding<ButtonMapping> ButtonsPaneModel::binding(Row row) const {
               const std::map<QString, ButtonAction> before = *e.buttonMappings;
               const QString key = value.event.id();
               if (key != row.storedKey) e.buttonMappings->erase(row.storedKey);
-              (*e.buttonMappings)[key] = value.action;
+              e.buttonMappings->insert_or_assign(key, value.action);
               if (*e.buttonMappings != before) settings->exceptions.set(std::move(list));
             }};
   }

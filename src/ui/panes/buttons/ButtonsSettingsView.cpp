@@ -68,29 +68,14 @@ ButtonsSettingsView::ButtonsSettingsView(SettingsStore& settings, MainScheduler&
                                          const RunningAppsMonitor* apps, QWidget* parent)
     : QScrollArea(parent), settings_(settings), model_(new ButtonsPaneModel(settings, scheduler, apps, this)) {
   setObjectName(QStringLiteral("buttonsSettingsView"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  viewport()->setAutoFillBackground(false);
 
   // Mappings of the primary buttons never stay in the global list.
   model_->removePrimaryButtonMappings();
 
-  auto* content = new QWidget(this);
-  content->setAutoFillBackground(false);
-  content->setMinimumWidth(640);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(18, 14, 18, 28);
-  column->setSpacing(16);
-
-  scope_ = new AppIconRow(model_->runningApps(), std::nullopt, true, content);
-  if (apps) scope_->followApps(const_cast<RunningAppsMonitor&>(*apps));
+  QVBoxLayout* column = setUpPaneColumn(this, 640);
+  QWidget* content = column->parentWidget();
+  scope_ = addScopeRow(column, apps);
   connect(scope_, &AppIconRow::selectedAppIDChangedByUser, model_, &ButtonsPaneModel::setSelectedAppID);
-  auto* scopeBox = new QHBoxLayout;
-  scopeBox->setContentsMargins(2, 0, 2, 0);
-  scopeBox->addWidget(scope_);
-  column->addLayout(scopeBox);
 
   banner_ = new PaneProfileBanner(content);
   connect(banner_->resetButton(), &QAbstractButton::clicked, model_, &ButtonsPaneModel::resetToGlobal);
@@ -106,7 +91,6 @@ ButtonsSettingsView::ButtonsSettingsView(SettingsStore& settings, MainScheduler&
   column->addWidget(makeMappingSection(content));
   column->addWidget(makeBehaviorSection(content));
   column->addStretch(1);
-  setWidget(content);
 
   connect(model_, &ButtonsPaneModel::stateChanged, this, &ButtonsSettingsView::refresh);
   connect(&model_->warning(), &PaneWarning::changed, this, &ButtonsSettingsView::refresh);

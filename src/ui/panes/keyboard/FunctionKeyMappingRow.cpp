@@ -11,21 +11,6 @@
 #include <QPainter>
 
 namespace corvane {
-namespace {
-constexpr struct {
-  const char* glyph;
-  uint64_t bit;
-} kChips[] = {{"⇧", 1}, {"⌃", 2}, {"⌥", 4}, {"⌘", 8}};
-
-QWidget* cell(QWidget* content, int width, Qt::Alignment alignment, QWidget* parent) {
-  auto* box = new QWidget(parent);
-  box->setFixedWidth(width);
-  auto* layout = new QHBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content, 0, alignment);
-  return box;
-}
-}  // namespace
 
 FunctionKeyMappingRow::FunctionKeyMappingRow(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
@@ -33,22 +18,12 @@ FunctionKeyMappingRow::FunctionKeyMappingRow(QWidget* parent) : QWidget(parent) 
   row->setSpacing(8);
   key_ = new KeyCapView(QStringLiteral("F1"), std::nullopt, false, false, KeyCapView::KeyCapSize::small, this);
   // The cap's shadow room overhangs its 44 pt column.
-  row->addWidget(cell(key_, 44, Qt::AlignLeft, this));
-  auto* chips = new QWidget(this);
-  chips->setFixedWidth(86);
-  auto* chipRow = new QHBoxLayout(chips);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(2);
-  for (size_t i = 0; i < std::size(kChips); ++i) {
-    chips_[i] = new ModifierChip(QString::fromUtf8(kChips[i].glyph), false, chips);
-    const EventModifiers bit(kChips[i].bit);
-    connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] {
-      if (onToggle_) onToggle_(bit);
-    });
-    chipRow->addWidget(chips_[i]);
-  }
-  chipRow->addStretch(1);
-  row->addWidget(chips);
+  row->addWidget(makeFixedCell(key_, 44, Qt::AlignLeft, this));
+  chips_ = new ModifierChips(86, this);
+  connect(chips_, &ModifierChips::toggleRequested, this, [this](EventModifiers bit) {
+    if (onToggle_) onToggle_(bit);
+  });
+  row->addWidget(chips_);
   action_ = new ActionPicker(ButtonAction::doNothing(), true, this);
   connect(action_, &ActionPicker::actionChangedByUser, this, [this](const ButtonAction& action) {
     FunctionKeyMapping value = shown_;
@@ -63,14 +38,14 @@ FunctionKeyMappingRow::FunctionKeyMappingRow(QWidget* parent) : QWidget(parent) 
     value.isEnabled = on;
     write(value);
   });
-  row->addWidget(cell(enabled_, 44, Qt::AlignCenter, this));
+  row->addWidget(makeFixedCell(enabled_, 44, Qt::AlignCenter, this));
   auto* trash = makePaneTextButton(QStringLiteral("trash"), QString(), 9,
                                    SmoothTheme::tertiaryText(SmoothTheme::isDark(palette())), this);
   trash->setAccessibleName(QStringLiteral("Delete"));
   connect(trash, &QAbstractButton::clicked, this, [this] {
     if (onDelete_) onDelete_();
   });
-  delete_ = cell(trash, 44, Qt::AlignCenter, this);
+  delete_ = makeFixedCell(trash, 44, Qt::AlignCenter, this);
   row->addWidget(delete_);
 }
 
@@ -87,8 +62,7 @@ void FunctionKeyMappingRow::show() {
   shown_ = binding_ ? binding_->get() : FunctionKeyMapping{};
   key_->setKeyName(QStringLiteral("F%1").arg(shown_.functionKey));
   key_->setSelected(highlighted_);
-  for (size_t i = 0; i < std::size(kChips); ++i)
-    chips_[i]->setOn(shown_.modifiers.contains(EventModifiers(kChips[i].bit)));
+  chips_->setModifiers(shown_.modifiers);
   action_->setAction(shown_.action);
   enabled_->setOn(shown_.isEnabled);
 }
@@ -117,6 +91,10 @@ void FunctionKeyMappingRow::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(outline, width));
   painter.setBrush(fill);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+ModifierChip* FunctionKeyMappingRow::chip(int index) const {
+  return chips_->chip(index);
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@ namespace corvane {
 class ActionPicker;
 class KeyCapView;
 class ModifierChip;
+class ModifierChips;
 class SettingsCheckbox;
 
 // One function-key mapping of the Keyboard tab: the key cap, four modifier chips (asking the host
@@ -31,7 +32,7 @@ class FunctionKeyMappingRow : public QWidget {
   const FunctionKeyMapping& mapping() const { return shown_; }
   bool isHighlighted() const { return highlighted_; }
   KeyCapView* keyCap() const { return key_; }
-  ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
+  ModifierChip* chip(int index) const;
   ActionPicker* actionPicker() const { return action_; }
   SettingsCheckbox* enabledBox() const { return enabled_; }
   QWidget* deleteButton() const { return delete_; }
@@ -49,7 +50,7 @@ class FunctionKeyMappingRow : public QWidget {
   std::function<void(EventModifiers)> onToggle_;
   std::function<void()> onDelete_;
   KeyCapView* key_;
-  std::array<ModifierChip*, 4> chips_{};
+  ModifierChips* chips_;
   ActionPicker* action_;
   SettingsCheckbox* enabled_;
   QWidget* delete_;

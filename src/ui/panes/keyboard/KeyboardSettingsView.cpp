@@ -139,26 +139,11 @@ KeyboardSettingsView::KeyboardSettingsView(SettingsStore& settings, MainSchedule
                                            const RunningAppsMonitor* apps, QWidget* parent)
     : QScrollArea(parent), settings_(settings), model_(new KeyboardPaneModel(settings, scheduler, apps, this)) {
   setObjectName(QStringLiteral("keyboardSettingsView"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  viewport()->setAutoFillBackground(false);
 
-  auto* content = new QWidget(this);
-  content->setAutoFillBackground(false);
-  content->setMinimumWidth(600);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(18, 14, 18, 28);
-  column->setSpacing(16);
-
-  scope_ = new AppIconRow(model_->runningApps(), std::nullopt, true, content);
-  if (apps) scope_->followApps(const_cast<RunningAppsMonitor&>(*apps));
+  QVBoxLayout* column = setUpPaneColumn(this, 600);
+  QWidget* content = column->parentWidget();
+  scope_ = addScopeRow(column, apps);
   connect(scope_, &AppIconRow::selectedAppIDChangedByUser, model_, &KeyboardPaneModel::setSelectedAppID);
-  auto* scopeBox = new QHBoxLayout;
-  scopeBox->setContentsMargins(2, 0, 2, 0);
-  scopeBox->addWidget(scope_);
-  column->addLayout(scopeBox);
 
   banner_ = new PaneProfileBanner(content);
   connect(banner_->resetButton(), &QAbstractButton::clicked, model_, &KeyboardPaneModel::resetAppToGlobal);
@@ -171,7 +156,6 @@ KeyboardSettingsView::KeyboardSettingsView(SettingsStore& settings, MainSchedule
   column->addWidget(makeSystemKeysCard(content));
   column->addWidget(makeSubstitutions(content));
   column->addStretch(1);
-  setWidget(content);
 
   connect(model_, &KeyboardPaneModel::stateChanged, this, &KeyboardSettingsView::refresh);
   connect(&model_->warning(), &PaneWarning::changed, this, &KeyboardSettingsView::refresh);

@@ -5,6 +5,7 @@
 #include "ui/panes/PaneWarning.h"
 #include "ui/panes/buttons/ButtonMappingEdits.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 

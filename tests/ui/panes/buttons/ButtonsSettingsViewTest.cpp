@@ -6,6 +6,7 @@
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/buttons/ButtonMappingRow.h"
 #include "ui/panes/buttons/ButtonsPaneModel.h"
+#include "ui/panes/keyboard/KeyboardPaneModel.h"
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
 
 #include <QLabel>
