@@ -31,7 +31,8 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
 
   buttonMenu_ = new PopupMenuButton(this);
   buttonMenu_->setTextFont(SmoothTheme::font(11, QFont::DemiBold));
-  buttonMenu_->setPadding(7, 5);
+  buttonMenu_->setPadding(5, 5);
+  buttonMenu_->setSpacing(4);
   buttonMenu_->setFixedWidth(104);
   buttonMenu_->setMenuBuilder([this](QMenu& menu) { buildButtonMenu(menu); });
   row->addWidget(buttonMenu_);
@@ -39,6 +40,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   triggerMenu_ = new PopupMenuButton(this);
   triggerMenu_->setTextFont(SmoothTheme::font(10.5, QFont::Medium));
   triggerMenu_->setPadding(7, 5);
+  triggerMenu_->setSpacing(4);
   triggerMenu_->setFixedWidth(118);
   triggerMenu_->setMenuBuilder([this](QMenu& menu) { buildTriggerMenu(menu); });
   row->addWidget(triggerMenu_);
@@ -97,6 +99,7 @@ void ButtonMappingRow::setRow(PaneBinding<ButtonMapping> mapping, std::vector<Bu
 void ButtonMappingRow::showMapping() {
   shown_ = binding_ ? binding_->get() : ButtonMapping{};
   buttonMenu_->setText(ButtonMappingEdits::buttonShortLabel(shown_.event.buttonNumber));
+  buttonMenu_->setToolTip(buttonMenu_->text());
   triggerMenu_->setText(ButtonMappingEdits::triggerShortLabel(shown_.event.trigger));
   chips_->setModifiers(shown_.event.modifiers);
   action_->setAction(shown_.action);

@@ -199,6 +199,8 @@ PaneBinding<ButtonMapping> ButtonsPaneModel::binding(Row row) const {
             [settings, appID, row](const ButtonMapping& value) {
               // A row whose entry (or whose application's exception) is gone writes nothing:
               // the write would bring back what was deleted.
+              // An application's dictionary keeps only the action: flag changes store nothing.
+              if (value.event == row.mapping.event && value.action == row.mapping.action) return;
               std::vector<AppException> list = settings->exceptions();
               const auto index = PaneAppScope::matchingException(list, appID);
               if (!index) return;

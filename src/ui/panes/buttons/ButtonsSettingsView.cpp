@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -192,16 +193,18 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
   connect(detect_, &QAbstractButton::clicked, model_, &ButtonsPaneModel::startDetectingButton);
   presets_ = commandButton(QStringLiteral("slider.horizontal.2.square"), SmoothTheme::purple(),
                            QStringLiteral("Presets…"), commands);
-  connect(presets_, &QAbstractButton::clicked, this, [this] {
-    // Built when it opens, never before.
-    QMenu menu(this);
+  // Filled each time it is about to show, never before; it does not block the window.
+  auto* presetMenu = new QMenu(this);
+  connect(presetMenu, &QMenu::aboutToShow, this, [this, presetMenu] {
+    presetMenu->clear();
     for (const MouseHardwareProfile& profile : MouseHardwareProfile::allBuiltInProfiles()) {
-      QAction* item = menu.addAction(SymbolIcons::icon(profile.iconName), ActionText::literal(profile.name));
+      QAction* item = presetMenu->addAction(SymbolIcons::icon(profile.iconName), ActionText::literal(profile.name));
       connect(item, &QAction::triggered, this,
               [this, profile] { settings_.applyHardwareProfile(profile, std::nullopt); });
     }
-    menu.exec(presets_->mapToGlobal(QPoint(0, presets_->height())));
   });
+  connect(presets_, &QAbstractButton::clicked, this,
+          [this, presetMenu] { presetMenu->popup(presets_->mapToGlobal(QPoint(0, presets_->height()))); });
   commandRow->addWidget(add_, 1);
   commandRow->addWidget(detect_, 1);
   commandRow->addWidget(presets_, 1);
@@ -226,7 +229,17 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
     dialog->setWindowTitle(QStringLiteral("Report Hardware"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FeedbackSheet(FeedbackTopic::mouseHardwareSupport, std::nullopt, dialog));
+    // On a small screen the form scrolls instead of being cut off.
+    auto* scroller = new QScrollArea(dialog);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* sheet = new FeedbackSheet(FeedbackTopic::mouseHardwareSupport, std::nullopt, scroller);
+    scroller->setWidget(sheet);
+    layout->addWidget(scroller);
+    QSize size = sheet->sizeHint();
+    if (const QScreen* screen = window()->screen())
+      size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+    dialog->resize(size);
     dialog->open();
   });
   report_ = report;

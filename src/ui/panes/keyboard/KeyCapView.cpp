@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 
@@ -172,7 +174,12 @@ void KeyCapView::paintEvent(QPaintEvent*) {
   const qreal inset = g.borderWidth / 2;
   painter.drawRoundedRect(surface.adjusted(inset, inset, -inset, -inset), 6, 6);
 
-  const QFont legendFont = SmoothTheme::font(m.legendFontSize, selected_ ? QFont::Bold : QFont::DemiBold);
+  QFont legendFont = SmoothTheme::font(m.legendFontSize, selected_ ? QFont::Bold : QFont::DemiBold);
+  // A long key name ("Caps Lock" on a small cap) is set smaller so that it stays on the key.
+  const qreal room = m.width - 6;
+  const qreal natural = QFontMetricsF(legendFont).horizontalAdvance(keyName_);
+  if (natural > room && natural > 0)
+    legendFont.setPixelSize(std::max(6, int(legendFont.pixelSize() * room / natural)));
   const QFont modifierFont = SmoothTheme::font(m.modifiersFontSize, QFont::Bold);
   const qreal legendWidth = QFontMetricsF(legendFont).horizontalAdvance(keyName_);
   const qreal modifierWidth = showsModifiers() ? QFontMetricsF(modifierFont).horizontalAdvance(*modifiers_) : 0;

@@ -221,7 +221,11 @@ QWidget* KeyboardSettingsView::makeMappingsSection(QWidget* parent) {
   header->addStretch(1);
   presets_ = pillButton(QStringLiteral("wand.and.stars"), SmoothTheme::accent(), QStringLiteral("Presets"), 11,
                         mappings_);
-  connect(presets_, &QAbstractButton::clicked, this, &KeyboardSettingsView::showPresetsMenu);
+  // Filled each time it is about to show, from the scope as it is then; it does not block the window.
+  auto* presetMenu = new QMenu(this);
+  connect(presetMenu, &QMenu::aboutToShow, this, [this, presetMenu] { fillPresetsMenu(*presetMenu); });
+  connect(presets_, &QAbstractButton::clicked, this,
+          [this, presetMenu] { presetMenu->popup(presets_->mapToGlobal(QPoint(0, presets_->height()))); });
   header->addWidget(presets_);
   add_ = pillButton(QStringLiteral("plus.circle.fill"), SmoothTheme::accent(), QStringLiteral("Add Mapping"), 11,
                     mappings_);
@@ -387,9 +391,8 @@ QStringList KeyboardSettingsView::presetMenuTitles() const {
   return titles;
 }
 
-void KeyboardSettingsView::showPresetsMenu() {
-  // Built when it opens, from the scope as it is then.
-  QMenu menu(this);
+void KeyboardSettingsView::fillPresetsMenu(QMenu& menu) {
+  menu.clear();
   for (const PresetItem& item : kPresets) {
     QAction* action =
         menu.addAction(SymbolIcons::icon(QString::fromLatin1(item.symbol)), ActionText::literal(QString::fromUtf8(item.title)));
@@ -410,7 +413,6 @@ void KeyboardSettingsView::showPresetsMenu() {
   }
   connect(menu.addAction(SymbolIcons::icon(QStringLiteral("trash")), QStringLiteral("Clear All Mappings")),
           &QAction::triggered, model_, &KeyboardPaneModel::clearAllMappings);
-  menu.exec(presets_->mapToGlobal(QPoint(0, presets_->height())));
 }
 
 void KeyboardSettingsView::refresh() {

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QMenu;
 
 namespace corvane {
 
@@ -67,7 +68,7 @@ class KeyboardSettingsView : public QScrollArea {
   QWidget* makeMappingsSection(QWidget* parent);
   QWidget* makeSystemKeysCard(QWidget* parent);
   QWidget* makeSubstitutions(QWidget* parent);
-  void showPresetsMenu();
+  void fillPresetsMenu(QMenu& menu);
   void refresh();
   void refreshSubstitutions();
 

@@ -210,7 +210,7 @@ TEST_F(ButtonsPaneModelTest, GlobalBindingEditsByIdAndDropsStaleWrites) {
 
   model.deleteMapping(1);
   ASSERT_EQ(store.buttonMappings().size(), 1u);
-  EXPECT_EQ(binding.get().action, ButtonAction::passThrough());  // last known value
+  EXPECT_EQ(binding.get().id, b.id);  // the mapping as it was when the binding was made
   changed.clickThrough = true;
   binding.set(changed);
   EXPECT_EQ(store.buttonMappings().size(), 1u);  // the deleted mapping does not come back

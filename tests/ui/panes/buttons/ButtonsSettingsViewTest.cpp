@@ -98,3 +98,4 @@ TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {
 
 }  // namespace
 }  // namespace corvane
+
