@@ -111,8 +111,8 @@ std::variant<ButtonMapping, QString> propose(const std::vector<ButtonMapping>& a
   if (const std::optional<QString> holder = holderOf(all, mapping.id, proposed))
     return proposed.displayName() + QStringLiteral(" is already assigned to \"") + *holder +
            QStringLiteral("\".");
-  ButtonMapping changed = mapping;
-  changed.event = proposed;
+  std::variant<ButtonMapping, QString> changed(std::in_place_index<0>, mapping);
+  std::get<0>(changed).event = proposed;
   return changed;
 }
 

@@ -85,8 +85,8 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   row->addWidget(delete_);
 }
 
-void ButtonMappingRow::setRow(PaneBinding<ButtonMapping> mapping, std::vector<ButtonMapping> allMappings,
-                              bool isHighlighted) {
+void ButtonMappingRow::setRow(PaneBinding<ButtonMapping> mapping,
+                              std::shared_ptr<const std::vector<ButtonMapping>> allMappings, bool isHighlighted) {
   binding_.emplace(std::move(mapping));
   all_ = std::move(allMappings);
   if (highlighted_ != isHighlighted) {
@@ -113,7 +113,7 @@ void ButtonMappingRow::write(const ButtonMapping& value) {
 }
 
 void ButtonMappingRow::attempt(const ButtonEvent& proposed) {
-  auto result = ButtonMappingEdits::propose(all_, shown_, proposed);
+  auto result = ButtonMappingEdits::propose(*all_, shown_, proposed);
   if (const QString* refusal = std::get_if<QString>(&result)) {
     if (onConflict_) onConflict_(*refusal);
     return;
@@ -138,7 +138,7 @@ void ButtonMappingRow::buildButtonMenu(QMenu& menu) {
     menu.addSection(QString::fromUtf8(section.title));
     for (const auto& entry : section.entries) {
       const bool taken = ButtonMappingEdits::holderOf(
-                             all_, shown_.id, ButtonMappingEdits::withButton(shown_.event, entry.value))
+                             *all_, shown_.id, ButtonMappingEdits::withButton(shown_.event, entry.value))
                              .has_value();
       QString title = QString::fromUtf8(entry.title);
       if (taken) title += QStringLiteral(" (In Use)");
@@ -156,7 +156,7 @@ void ButtonMappingRow::buildTriggerMenu(QMenu& menu) {
     for (const auto& entry : section.entries) {
       const auto trigger = ButtonTrigger(entry.value);
       const bool taken =
-          ButtonMappingEdits::holderOf(all_, shown_.id, ButtonMappingEdits::withTrigger(shown_.event, trigger))
+          ButtonMappingEdits::holderOf(*all_, shown_.id, ButtonMappingEdits::withTrigger(shown_.event, trigger))
               .has_value();
       QString title = QString::fromUtf8(entry.title);
       if (taken) title += QStringLiteral(" (In Use)");

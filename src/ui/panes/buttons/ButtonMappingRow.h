@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,9 @@ class ButtonMappingRow : public QWidget {
  public:
   explicit ButtonMappingRow(QWidget* parent = nullptr);
 
-  void setRow(PaneBinding<ButtonMapping> mapping, std::vector<ButtonMapping> allMappings, bool isHighlighted);
+  // The rows of one list share `allMappings`.
+  void setRow(PaneBinding<ButtonMapping> mapping, std::shared_ptr<const std::vector<ButtonMapping>> allMappings,
+              bool isHighlighted);
   void setOnConflict(std::function<void(const QString&)> onConflict) { onConflict_ = std::move(onConflict); }
   void setOnDelete(std::function<void()> onDelete) { onDelete_ = std::move(onDelete); }
 
@@ -60,7 +63,7 @@ class ButtonMappingRow : public QWidget {
   void showMapping();
 
   std::optional<PaneBinding<ButtonMapping>> binding_;
-  std::vector<ButtonMapping> all_;
+  std::shared_ptr<const std::vector<ButtonMapping>> all_ = std::make_shared<const std::vector<ButtonMapping>>();
   ButtonMapping shown_;
   bool highlighted_ = false;
   std::function<void(const QString&)> onConflict_;

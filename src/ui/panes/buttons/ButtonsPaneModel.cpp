@@ -215,7 +215,8 @@ PaneBinding<ButtonMapping> ButtonsPaneModel::binding(Row row) const {
   }
   const ButtonMapping made = row.mapping;
   return {[settings, made] {
-            for (const ButtonMapping& m : settings->buttonMappings())
+            // The stored list without a copy: every row reads it on each refresh.
+            for (const ButtonMapping& m : *settings->buttonMappings.shared())
               if (m.id == made.id) return m;
             return made;
           },

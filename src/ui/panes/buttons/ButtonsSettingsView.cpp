@@ -95,8 +95,9 @@ ButtonsSettingsView::ButtonsSettingsView(SettingsStore& settings, MainScheduler&
 
   connect(model_, &ButtonsPaneModel::stateChanged, this, &ButtonsSettingsView::refresh);
   connect(&model_->warning(), &PaneWarning::changed, this, &ButtonsSettingsView::refresh);
-  followSetting(settings_, SettingKey::buttonMappingsData, this, [this] { refresh(); });
-  followSetting(settings_, SettingKey::exceptionsData, this, [this] { refresh(); });
+  for (SettingKey key : {SettingKey::buttonMappingsData, SettingKey::exceptionsData})
+    settings_.observe(key, this, [this] { refresh(); });
+  refresh();
 }
 
 ButtonsSettingsView::~ButtonsSettingsView() {
@@ -302,9 +303,10 @@ QWidget* ButtonsSettingsView::makeBehaviorSection(QWidget* parent) {
 void ButtonsSettingsView::refresh() {
   // Each list is read once per refresh.
   const std::vector<ButtonsPaneModel::Row> rows = model_->currentRows();
-  std::vector<ButtonMapping> mappings;
-  mappings.reserve(rows.size());
-  for (const auto& row : rows) mappings.push_back(row.mapping);
+  auto all = std::make_shared<std::vector<ButtonMapping>>();
+  all->reserve(rows.size());
+  for (const auto& row : rows) all->push_back(row.mapping);
+  const std::vector<ButtonMapping>& mappings = *all;
   const std::optional<QString>& app = model_->selectedAppID();
   const QString name = model_->selectedAppName();
 
@@ -341,7 +343,7 @@ void ButtonsSettingsView::refresh() {
   }
   const std::optional<int>& selected = model_->selectedDiagramButton();
   for (size_t i = 0; i < rows.size(); ++i)
-    rows_[i]->setRow(model_->binding(rows[i]), mappings,
+    rows_[i]->setRow(model_->binding(rows[i]), all,
                      selected && *selected == rows[i].mapping.event.buttonNumber);
   rowsBox_->setVisible(!rows.empty());
 

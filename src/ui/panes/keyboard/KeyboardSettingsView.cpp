@@ -161,8 +161,10 @@ KeyboardSettingsView::KeyboardSettingsView(SettingsStore& settings, MainSchedule
   connect(&model_->warning(), &PaneWarning::changed, this, &KeyboardSettingsView::refresh);
   for (SettingKey key : {SettingKey::functionKeyMappingsData, SettingKey::exceptionsData,
                          SettingKey::functionKeysEnabled})
-    followSetting(settings_, key, this, [this] { refresh(); });
-  followSetting(settings_, SettingKey::keySubstitutionsData, this, [this] { refreshSubstitutions(); });
+    settings_.observe(key, this, [this] { refresh(); });
+  settings_.observe(SettingKey::keySubstitutionsData, this, [this] { refreshSubstitutions(); });
+  refresh();
+  refreshSubstitutions();
 }
 
 QWidget* KeyboardSettingsView::makeFunctionKeySection(QWidget* parent) {

@@ -128,7 +128,7 @@ TEST_F(ButtonsPaneModelTest, AddSearchWalksButtonsModifiersAndTriggersWithDefaul
       {3, ButtonTrigger::scrollDown, 0, SystemAction::volumeDown},
       {3, ButtonTrigger::click, 8, SystemAction::swipeBack},
   };
-  for (const Step& step : expected) model.addNewMapping();
+  for (size_t i = 0; i < std::size(expected); ++i) model.addNewMapping();
   const auto list = store.buttonMappings();
   ASSERT_EQ(list.size(), std::size(expected));
   for (size_t i = 0; i < list.size(); ++i) {
