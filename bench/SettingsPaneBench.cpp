@@ -1,6 +1,6 @@
 // Building what a settings tab shows, from the tab's selection to a laid-out widget, with the
-// store holding what a long-time user's settings hold: mappings on five buttons, a dozen per-app
-// exceptions and the default radial, gesture, function-key and substitution lists. Every pane in
+// store holding what a long-time user's settings hold: about sixty mappings on ten buttons, twenty
+// per-app exceptions and the default radial, gesture, function-key and substitution lists. Every pane in
 // the registry gets its own benchmark (BM_BuildPane/<tab>); the editors the panes embed are built
 // here too, as the mapping rows and scope selector of a full pane build them.
 
@@ -48,7 +48,7 @@ void fillRealistically(SettingsStore& store) {
                                     ButtonTrigger::dragLeft, ButtonTrigger::dragRight};
   const SystemAction actions[] = {SystemAction::snapLeft, SystemAction::missionControl, SystemAction::playPause,
                                   SystemAction::showRadialMenu, SystemAction::copy};
-  for (int button = 2; button <= 6; ++button)
+  for (int button = 2; button <= 11; ++button)
     for (size_t i = 0; i < std::size(triggers); ++i)
       mappings.push_back(mapping(button, triggers[i], ButtonAction::systemAction(actions[(button + i) % 5])));
   mappings.push_back(mapping(7, ButtonTrigger::click,
@@ -56,7 +56,7 @@ void fillRealistically(SettingsStore& store) {
   store.buttonMappings.set(mappings);
 
   std::vector<AppException> exceptions;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 20; ++i) {
     AppException e;
     e.id = QUuid::createUuid();
     e.bundleIdentifier = QStringLiteral("org.example.app%1").arg(i);
@@ -145,6 +145,7 @@ struct Scene {
                                       .devices = [this]() -> DeviceManager& { return devices; },
                                       .reportDevice = [](const PointingDevice&) {},
                                       .dropShelf = &shelf,
+                                      .runningApps = &apps,
                                   });
   }
   SimPlatform platform;

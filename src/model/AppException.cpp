@@ -70,7 +70,7 @@ std::vector<AppException::ParsedMapping> AppException::parsedButtonMappings() co
   for (const auto& [key, action] : *buttonMappings) {
     if (auto event = ButtonEvent::fromId(key)) {
       keys.push_back({event->buttonNumber, event->displayName().toUcs4(), pairs.size()});
-      pairs.push_back({*event, action});
+      pairs.push_back({*event, action, key});
     }
   }
   std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {

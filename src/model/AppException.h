@@ -25,6 +25,9 @@ struct AppException {
   struct ParsedMapping {
     ButtonEvent event;
     ButtonAction action;
+    // The dictionary key the entry is stored under, exactly (an older form included), so that
+    // an edit or a delete acts on that very entry.
+    QString storedKey;
     friend bool operator==(const ParsedMapping&, const ParsedMapping&) = default;
   };
 

@@ -56,6 +56,11 @@ void ElasticToggle::setOn(bool on) {
 QString ElasticToggle::label() const {
   return label_->text();
 }
+void ElasticToggle::setTexts(const QString& label, const QString& helpText) {
+  label_->setText(label);
+  if (help_) help_->setText(helpText);
+}
+
 QString ElasticToggle::helpText() const {
   return help_ ? help_->text() : QString();
 }

@@ -19,6 +19,8 @@ class ElasticToggle : public QAbstractButton {
   void setOn(bool on);
   QString label() const;
   QString helpText() const;
+  // Replaces the texts of a row made with a help text.
+  void setTexts(const QString& label, const QString& helpText);
   // 0 at the leading end, 1 at the trailing end (may overshoot while springing).
   qreal knobPosition() const { return knob_; }
   QRect switchRect() const;

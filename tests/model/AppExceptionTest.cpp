@@ -172,6 +172,7 @@ TEST(AppException, ParsedButtonMappingsSortByButtonThenLabel) {
   const auto both = twins.parsedButtonMappings();
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[0].event, both[1].event);
+  EXPECT_EQ(QSet<QString>({both[0].storedKey, both[1].storedKey}), QSet<QString>({"button3_click", "3-click-0"}));
 }
 
 TEST(AppException, RemovingFunctionKeyRows) {

@@ -3,6 +3,7 @@
 #include "diagnostics/FeedbackTopic.h"
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"
+#include "engine/RunningAppsMonitor.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -56,10 +57,12 @@ class SettingsFixture : public ::testing::Test {
                                                 QVariant::fromValue(device));
                                           },
                                       .dropShelf = &shelf,
+                                      .runningApps = &apps,
                                   });
   }
 
   SimPlatform platform;
+  RunningAppsMonitor apps{platform.workspace()};
   UserDefaults defaults;
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   FakeEngineStatus engine{&platform.mainScheduler()};

@@ -4,6 +4,7 @@
 #include "diagnostics/FeedbackTopic.h"
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"
+#include "engine/RunningAppsMonitor.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
@@ -13,6 +14,8 @@
 #include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/devices/DevicesSettingsView.h"
 #include "ui/panes/mouse/MouseSettingsView.h"
+#include "ui/panes/buttons/ButtonsSettingsView.h"
+#include "ui/panes/keyboard/KeyboardSettingsView.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
 #include "ui/panes/smart/SmartFeaturesSettingsView.h"
 
@@ -33,6 +36,12 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
     DropShelfStore& shelf = services.dropShelf ? *services.dropShelf : DropShelfStore::shared();
     return new SmartFeaturesSettingsView(services.settings, shelf, services.clock, parent);
   });
+  routes.setPane(SettingsTab::buttons, [services](QWidget* parent) -> QWidget* {
+    return new ButtonsSettingsView(services.settings, services.scheduler, services.runningApps, parent);
+  });
+  routes.setPane(SettingsTab::keyboard, [services](QWidget* parent) -> QWidget* {
+    return new KeyboardSettingsView(services.settings, services.scheduler, services.runningApps, parent);
+  });
   registerOnboardingRoutes(routes, services);
 }
 
@@ -51,7 +60,8 @@ void registerSettingsPanes(SettingsRoutes& routes) {
                            [](const PointingDevice& device) {
                              SettingsWindowController::shared().showFeedback(
                                  toString(FeedbackTopic::mouseHardwareSupport), QVariant::fromValue(device));
-                           }});
+                           },
+                           &DropShelfStore::shared(), &RunningAppsMonitor::shared()});
 }
 
 }  // namespace corvane

@@ -15,6 +15,7 @@ class EngineStatus;
 class EventTapService;
 class MainScheduler;
 class PermissionNotifications;
+class RunningAppsMonitor;
 class SettingsRoutes;
 class SettingsStore;
 
@@ -45,6 +46,8 @@ struct SettingsPaneServices {
   std::function<void(const PointingDevice&)> reportDevice;
   // The shelf the Smart tab shows and drives; null: the process-wide one.
   DropShelfStore* dropShelf = nullptr;
+  // The applications the per-app scope rows offer; none listed when null.
+  const RunningAppsMonitor* runningApps = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -1,0 +1,79 @@
+#include "ui/panes/ModifierChip.h"
+
+#include "ui/SmoothTheme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace corvane {
+namespace {
+constexpr struct {
+  const char* glyph;
+  uint64_t bit;
+} kChips[] = {{"⇧", 1}, {"⌃", 2}, {"⌥", 4}, {"⌘", 8}};
+}  // namespace
+
+ModifierChip::ModifierChip(const QString& glyph, bool isOn, QWidget* parent) : QAbstractButton(parent), on_(isOn) {
+  setText(glyph);
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(17, 17);
+}
+
+void ModifierChip::setOn(bool on) {
+  if (on_ == on) return;
+  on_ = on;
+  update();
+}
+
+ModifierChip::Colors ModifierChip::colors(bool on, bool dark) {
+  auto tint = [](int level, qreal alpha) {
+    QColor c(level, level, level);
+    c.setAlphaF(float(alpha));
+    return c;
+  };
+  if (on) return {Qt::white, SmoothTheme::accent(), tint(255, 0.2)};
+  if (dark) return {tint(255, 0.7), tint(255, 0.08), tint(255, 0.1)};
+  return {tint(0, 0.75), tint(0, 0.05), tint(0, 0.12)};
+}
+
+void ModifierChip::paintEvent(QPaintEvent*) {
+  const Colors c = colors(on_, SmoothTheme::isDark(palette()));
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+  painter.setPen(QPen(c.outline, 0.5));
+  painter.setBrush(c.fill);
+  painter.drawRoundedRect(box, 4, 4);
+  painter.setPen(c.glyph);
+  painter.setFont(SmoothTheme::font(10, on_ ? QFont::Bold : QFont::Normal));
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+ModifierChips::ModifierChips(int width, QWidget* parent) : QWidget(parent) {
+  setFixedWidth(width);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  for (size_t i = 0; i < std::size(kChips); ++i) {
+    chips_[i] = new ModifierChip(QString::fromUtf8(kChips[i].glyph), false, this);
+    const EventModifiers bit(kChips[i].bit);
+    connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] { emit toggleRequested(bit); });
+    row->addWidget(chips_[i]);
+  }
+  row->addStretch(1);
+}
+
+void ModifierChips::setModifiers(EventModifiers modifiers) {
+  for (size_t i = 0; i < std::size(kChips); ++i) chips_[i]->setOn(modifiers.contains(EventModifiers(kChips[i].bit)));
+}
+
+QWidget* makeFixedCell(QWidget* content, int width, Qt::Alignment alignment, QWidget* parent) {
+  auto* cell = new QWidget(parent);
+  cell->setFixedWidth(width);
+  auto* layout = new QHBoxLayout(cell);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content, 0, alignment);
+  return cell;
+}
+
+}  // namespace corvane

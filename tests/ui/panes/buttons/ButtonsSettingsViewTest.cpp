@@ -1,0 +1,101 @@
+#include "ui/panes/buttons/ButtonsSettingsView.h"
+
+#include "ui/PopupMenuButton.h"
+#include "ui/SettingsFixture.h"
+#include "ui/UiTestSupport.h"
+#include "ui/panes/PaneBanners.h"
+#include "ui/panes/buttons/ButtonMappingRow.h"
+#include "ui/panes/buttons/ButtonsPaneModel.h"
+#include "ui/panes/keyboard/KeyboardPaneModel.h"
+#include "ui/panes/keyboard/KeyboardSettingsView.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace corvane {
+namespace {
+
+class ButtonsSettingsViewTest : public test::SettingsFixture {
+ protected:
+  std::unique_ptr<ButtonsSettingsView> makePane() {
+    auto pane = std::make_unique<ButtonsSettingsView>(store, platform.mainScheduler(), &apps);
+    pane->resize(760, 800);
+    pane->show();
+    return pane;
+  }
+};
+
+TEST_F(ButtonsSettingsViewTest, ShowingEitherPaneWithUnusualStoredValuesWritesNothing) {
+  defaults.setData("buttonMappingsData", QByteArray("not json"));
+  defaults.setData("exceptionsData",
+                   QByteArray(R"([{"id":"0A2E5B8E-4A8C-4C1A-9C51-2A6D2D8E0F11","bundleIdentifier":"app",)"
+                              R"("appName":"App","buttonMappings":{"zz":{"doNothing":{}},"99-click-77":{"doNothing":{}}}}])"));
+  defaults.setData("functionKeyMappingsData", QByteArray("[]"));
+  QStringList written;
+  defaults.setWriteObserver([&](const QString& key) { written << key; });
+  SettingsStore fresh(defaults, platform.mainScheduler(), platform.clock());
+  {
+    ButtonsSettingsView buttons(fresh, platform.mainScheduler(), &apps);
+    buttons.resize(760, 800);
+    buttons.show();
+    buttons.model().setSelectedAppID("app");
+    KeyboardSettingsView keyboard(fresh, platform.mainScheduler(), &apps);
+    keyboard.resize(760, 800);
+    keyboard.show();
+    keyboard.model().setSelectedAppID("app");
+    platform.runDue();
+  }
+  EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+}
+
+TEST_F(ButtonsSettingsViewTest, RowsFollowTheListInPlaceAndMenusMarkTakenEntries) {
+  store.buttonMappings.set({});
+  auto pane = makePane();
+  EXPECT_TRUE(pane->emptyState()->isVisible());
+  EXPECT_EQ(pane->emptyTitle()->text(), "No extra button mappings configured");
+  test::click(pane->addButton());
+  test::click(pane->addButton());
+  ASSERT_EQ(pane->rows().size(), 2u);
+  ButtonMappingRow* first = pane->rows()[0];
+  EXPECT_FALSE(pane->emptyState()->isVisible());
+
+  // The second row holds Back double click: the first row's trigger menu shows it in use.
+  first->triggerMenu()->menu()->aboutToShow();
+  bool sawInUse = false;
+  for (QAction* action : first->triggerMenu()->menu()->actions())
+    if (action->text() == "Double Click (In Use)") {
+      sawInUse = true;
+      EXPECT_FALSE(action->isEnabled());
+    }
+  EXPECT_TRUE(sawInUse);
+
+  first->attemptSetTrigger(ButtonTrigger::doubleClick);
+  EXPECT_EQ(pane->warningLine()->text(), "Back (B4) 2× is already assigned to \"Swipe Back\".");
+  EXPECT_TRUE(pane->warningLine()->isVisible());
+  first->attemptSetTrigger(ButtonTrigger::hold);
+  EXPECT_EQ(pane->rows()[0], first);  // updated in place
+  EXPECT_EQ(store.buttonMappings()[0].event.trigger, ButtonTrigger::hold);
+}
+
+TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {
+  auto pane = makePane();
+  EXPECT_FALSE(pane->profileBanner()->isVisible());
+  pane->model().setSelectedAppID("org.example.None");
+  EXPECT_TRUE(pane->profileBanner()->isVisible());
+  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(Inheriting global)");
+  EXPECT_FALSE(pane->profileBanner()->resetButton()->isVisible());
+  EXPECT_EQ(pane->emptyTitle()->text(), "No button overrides for org.example.None");
+  test::click(pane->detectButton());
+  EXPECT_TRUE(pane->learnBanner()->isVisible());
+  EXPECT_FALSE(pane->emptyState()->isVisible());
+  test::click(pane->cancelLearnButton());
+  EXPECT_FALSE(pane->learnBanner()->isVisible());
+  EXPECT_TRUE(pane->emptyState()->isVisible());
+  pane->model().addNewMapping();
+  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(1 overrides)");
+  EXPECT_TRUE(pane->profileBanner()->resetButton()->isVisible());
+}
+
+}  // namespace
+}  // namespace corvane
+
