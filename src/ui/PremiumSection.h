@@ -25,8 +25,6 @@ class PremiumSection : public QWidget {
   void setTitle(const QString& title);
   // The header's text as shown (upper case), empty without a title.
   QString shownTitle() const;
-  // Replaces the title of a section made with one.
-  void setTitle(const QString& title);
   bool hasHeader() const { return header_ != nullptr; }
   bool hasHeaderSymbol() const { return symbol_ != nullptr; }
 

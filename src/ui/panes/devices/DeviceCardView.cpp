@@ -20,11 +20,6 @@
 namespace corvane {
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
-
 // The rounded plate the type symbol sits on.
 class TypeBadge : public QWidget {
  public:
@@ -35,7 +30,7 @@ class TypeBadge : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.12));
+    p.setBrush(SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.12));
     p.drawRoundedRect(QRectF(rect()), 8, 8);
   }
 };
@@ -56,7 +51,7 @@ class ConnectionDot : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(connected_ ? SmoothTheme::green()
-                          : withAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.4));
+                          : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), 0.4));
     p.drawEllipse(QRectF(rect()));
   }
 

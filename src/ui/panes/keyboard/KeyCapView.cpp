@@ -14,10 +14,6 @@ namespace {
 QColor grey(qreal level, qreal alpha = 1) {
   return QColor::fromRgbF(float(level), float(level), float(level), float(alpha));
 }
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(float(alpha));
-  return color;
-}
 QColor rgb(qreal r, qreal g, qreal b) {
   return QColor::fromRgbF(float(r), float(g), float(b));
 }
@@ -72,7 +68,7 @@ KeyCapView::Colors KeyCapView::colors(bool selected, bool pressed, bool hovered,
   const QColor accent = SmoothTheme::accent();
   Colors c;
   if (selected)
-    c.base = withAlpha(accent, dark ? 0.85 : 0.75);
+    c.base = SmoothTheme::withAlpha(accent, dark ? 0.85 : 0.75);
   else
     c.base = dark ? grey(0.05) : grey(pressed ? 0.82 : 0.7);
 
@@ -104,7 +100,7 @@ KeyCapView::Colors KeyCapView::colors(bool selected, bool pressed, bool hovered,
   c.legend = dark ? QColor(Qt::white) : (selected ? accent : grey(0.1));
 
   if (selected && !dark)
-    c.shadow = withAlpha(accent, 0.28);
+    c.shadow = SmoothTheme::withAlpha(accent, 0.28);
   else if (pressed)
     c.shadow = grey(0, dark ? 0.08 : 0.04);
   else if (hovered)

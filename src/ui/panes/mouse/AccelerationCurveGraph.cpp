@@ -13,11 +13,6 @@
 namespace corvane {
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
-
 QPainterPath pathThrough(const QPolygonF& points) {
   QPainterPath path;
   if (points.isEmpty()) return path;
@@ -75,7 +70,7 @@ class AccelerationCurveGraph::Plot : public QWidget {
       p.drawLine(QPointF(w * f, 0), QPointF(w * f, h));
     }
 
-    QPen reference(withAlpha(SmoothTheme::secondaryText(dark), 0.35), 1.5);
+    QPen reference(SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.35), 1.5);
     reference.setDashPattern({4 / 1.5, 4 / 1.5});  // 4 pt on, 4 pt off at this width
     p.strokePath(pathThrough(AccelerationCurveGeometry::referenceCurve(w, h)), reference);
 
@@ -84,7 +79,7 @@ class AccelerationCurveGraph::Plot : public QWidget {
     const QPen stroke(QBrush(SmoothTheme::accentGradient(QRectF(rect()))), 2.5, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin);
     const QPainterPath outline = QPainterPathStroker(stroke).createStroke(response);
-    SmoothTheme::paintShadow(p, outline, withAlpha(SmoothTheme::accent(), 0.55), 5, {});
+    SmoothTheme::paintShadow(p, outline, SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.55), 5, {});
     p.strokePath(response, stroke);
     p.restore();
 
@@ -124,7 +119,7 @@ AccelerationCurveGraph::AccelerationCurveGraph(double speed, double acceleration
   referenceLegend_ =
       new ThemedLabel(AccelerationCurveGeometry::referenceLegend(), ThemedLabel::Style::tertiary, this);
   referenceLegend_->setFont(SmoothTheme::font(9.5, QFont::Medium));
-  entry(new LegendDot([](bool dark) { return withAlpha(SmoothTheme::secondaryText(dark), 0.4); }, this),
+  entry(new LegendDot([](bool dark) { return SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.4); }, this),
         referenceLegend_);
   responseLegend_ = new ThemedLabel(QString(), ThemedLabel::Style::accent, this);
   responseLegend_->setFont(SmoothTheme::font(9.5, QFont::Bold));

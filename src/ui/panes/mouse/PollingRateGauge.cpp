@@ -17,11 +17,6 @@ const QString kRefusedHint =
     QStringLiteral("Not measured: this desktop does not let Corvane watch pointer movement.");
 const QString kNotMeasured = QStringLiteral("--");
 
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(color.alphaF() * alpha);
-  return color;
-}
-
 QColor gradeColorOf(PollingRateMeter::Grade grade, bool dark) {
   switch (grade) {
     case PollingRateMeter::Grade::pro:
@@ -80,7 +75,7 @@ class PollingRateGauge::Dial : public QWidget {
       arc.arcTo(ring, 90, -360 * std::min(fraction_, 1.0));
       const QPen pen(QBrush(SmoothTheme::accentGradient(ring)), kLine, Qt::SolidLine, Qt::RoundCap);
       SmoothTheme::paintShadow(p, QPainterPathStroker(pen).createStroke(arc),
-                               withAlpha(SmoothTheme::accent(), 0.45), 6, {});
+                               SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.45), 6, {});
       p.strokePath(arc, pen);
     }
 
