@@ -133,7 +133,13 @@ int runApplication(int argc, char** argv) {
   QList<QUrl> opened;
   if (!mode) {
     opened = openRequest(arguments, QDir::currentPath());
-    if (instance.handToRunningInstance(toStrings(opened))) return 0;
+    const SingleInstance::HandOff handOff = instance.handToRunningInstance(toStrings(opened));
+    if (handOff.outcome == SingleInstance::HandOff::Outcome::delivered) return 0;
+    if (handOff.outcome == SingleInstance::HandOff::Outcome::refused) {
+      QTextStream(stderr) << "[Corvane] Corvane is already running and refused this request ("
+                          << handOff.reason << ").\n";
+      return 1;
+    }
     if (!instance.listen())
       QTextStream(stderr) << "[Corvane] Could not listen for later starts on " << instance.socketPath()
                           << "\n";

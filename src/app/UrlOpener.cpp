@@ -26,7 +26,17 @@ UrlOpener::Services UrlOpener::sharedServices() {
 }
 
 void UrlOpener::open(const QList<QUrl>& urls) {
-  for (const QUrl& url : urls) handleURL(url);
+  pending_.insert(pending_.end(), urls.begin(), urls.end());
+  if (!draining_) handleNext();
+}
+
+void UrlOpener::handleNext() {
+  draining_ = !pending_.empty();
+  if (!draining_) return;
+  const QUrl url = pending_.front();
+  pending_.pop_front();
+  handleURL(url);
+  services_.scheduler.post([this] { handleNext(); }, this);
 }
 
 bool UrlOpener::isPluginFile(const QUrl& url) {
