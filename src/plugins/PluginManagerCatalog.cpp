@@ -17,8 +17,6 @@ namespace corvane {
 namespace {
 
 constexpr double kFetchTimeoutSeconds = 8.0;
-// Far above any real catalogue; a larger answer is a broken one.
-constexpr qint64 kMaxCatalogBytes = 16 * 1024 * 1024;
 
 const CorvPlugin* findById(const std::vector<CorvPlugin>& plugins, const QString& id) {
   for (const CorvPlugin& plugin : plugins)
