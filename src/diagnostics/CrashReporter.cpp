@@ -1,5 +1,7 @@
 #include "diagnostics/CrashReporter.h"
 
+#include "platform/BoundedFile.h"
+#include "platform/ConsoleLine.h"
 #include "platform/InputSafetyHooks.h"
 
 #include "diagnostics/AnalyticsService.h"
@@ -142,14 +144,13 @@ void CrashReporter::handleUncaughtException(const QString& name, const std::opti
 }
 
 bool CrashReporter::checkAndReportPendingCrash() {
-  QFile file(filePath_);
-  if (!file.exists()) return false;
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(filePath_).exists() && !QFileInfo(filePath_).isSymLink()) return false;
+  const BoundedFile::Result file = BoundedFile::read(filePath_, kMaxReportBytes, BoundedFile::Links::refuse);
+  if (!file.ok()) {
     QFile::remove(filePath_);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
+  const QByteArray& bytes = file.data;
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) {
@@ -204,12 +205,8 @@ CrashReportSummary CrashReporter::parseCrashReport(const QString& text) {
 
 void CrashReporter::parseAndDispatchCrashReport(const QString& text) {
   const CrashReportSummary summary = parseCrashReport(text);
-  const QByteArray line =
-      QStringLiteral("[Corvane CrashReporter] Previous session crash detected: %1. Reporting it.\n")
-          .arg(summary.title)
-          .toUtf8();
-  std::fputs(line.constData(), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(
+      QStringLiteral("[Corvane CrashReporter] Previous session crash detected: %1. Reporting it.").arg(summary.title));
   if (sink_) sink_(summary.title, summary.message, summary.details, summary.logText);
 }
 
