@@ -1,5 +1,7 @@
 #include "app/CorvaneApp.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "CorvaneBuildInfo.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchModeDispatch.h"
@@ -136,8 +138,9 @@ int runApplication(int argc, char** argv) {
     const SingleInstance::HandOff handOff = instance.handToRunningInstance(toStrings(opened));
     if (handOff.outcome == SingleInstance::HandOff::Outcome::delivered) return 0;
     if (handOff.outcome == SingleInstance::HandOff::Outcome::refused) {
-      QTextStream(stderr) << "[Corvane] Corvane is already running and refused this request ("
-                          << handOff.reason << ").\n";
+      ConsoleLine::write(QStringLiteral("[Corvane] Corvane is already running and refused this request (") +
+                             handOff.reason + QStringLiteral(")."),
+                         stderr);
       return 1;
     }
     if (!instance.listen())

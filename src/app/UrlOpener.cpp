@@ -1,5 +1,7 @@
 #include "app/UrlOpener.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "app/PluginFileReader.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
@@ -7,7 +9,6 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace corvane {
 
@@ -82,7 +83,7 @@ void UrlOpener::print(const QString& line) const {
   if (services_.console)
     services_.console(line);
   else
-    QTextStream(stdout) << line << Qt::endl;
+    ConsoleLine::write(line);
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "diagnostics/UpdateManager.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "diagnostics/UpdateVersion.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -47,8 +49,7 @@ void UpdateManager::print(const QString& line) const {
     env_.console(line);
     return;
   }
-  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(line);
 }
 
 void UpdateManager::setState(UpdateState state) {
