@@ -26,6 +26,7 @@ UpdateManager::~UpdateManager() {
   // A staging job under way finishes (and posts its outcome, which never runs)
   // while the manager is still whole; waiting ones are dropped.
   if (stagingQueue_) stagingQueue_->shutdown();
+  discardArchive();
 }
 
 UpdateManager& UpdateManager::shared() {
