@@ -122,13 +122,16 @@ int runApplication(int argc, char** argv) {
   // A tray application: closing the settings window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   // SIGTERM and SIGINT end the main loop like "Quit Corvane" does, without asking the windows
-  // (the safety watchdog restores native input first); a second one ends the process at once.
+  // (the handler gives input back at once, the safety watchdog restores native input first); a
+  // second one ends the process at once.
   TerminationSignalRelay::setEnding([](int signal) {
     if (gEndingSignal != 0) TerminationSignalRelay::reraiseWithDefaultAction(signal);
     gEndingSignal = signal;
     QCoreApplication::exit(0);
   });
   TerminationSignalRelay::install({});
+  // A main thread that cannot end within this (hung, or stuck in a modal wait) is ended anyway.
+  TerminationSignalRelay::setDeadline(3);
 
   const QStringList arguments = QApplication::arguments();
   SingleInstance instance(SingleInstance::defaultSocketPath());
