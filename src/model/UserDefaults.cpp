@@ -274,9 +274,8 @@ void UserDefaults::load() {
   file.close();
   if (!document.isObject()) {
     // Keep the unreadable file beside the new one rather than overwrite it on the next save.
-    const QString aside = filePath_ + QStringLiteral(".unreadable");
-    QFile::remove(aside);
-    QFile::rename(filePath_, aside);
+    const QString aside = keepUnreadable();
+    if (!aside.isEmpty()) recoveredFile_ = aside;
     DiagnosticLogger::shared().logWarning(category(), QStringLiteral("The settings file could not be read"),
                                           QStringLiteral("Kept as %1: %2").arg(aside, error.errorString()));
     return;
@@ -288,6 +287,23 @@ void UserDefaults::load() {
     else
       unreadable_.insert(it.key(), it.value());
   }
+}
+
+QString UserDefaults::keepUnreadable() {
+  // Each broken file under a name of its own, dated, so that a second one never replaces the first.
+  const QFileInfo file(filePath_);
+  const QString prefix = file.fileName() + QStringLiteral(".unreadable-");
+  QDateTime stamp = QDateTime::currentDateTimeUtc();
+  QString aside;
+  do {
+    aside = file.dir().filePath(prefix + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    stamp = stamp.addMSecs(1);
+  } while (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink());
+  if (!QFile::rename(filePath_, aside)) return {};
+  // The newest few are enough; the names sort by their dates.
+  QStringList kept = file.dir().entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+  while (kept.size() > kMaxKeptUnreadable) QFile::remove(file.dir().filePath(kept.takeFirst()));
+  return aside;
 }
 
 void UserDefaults::flush() {
