@@ -40,7 +40,8 @@ std::atomic<int> gFirstSignal{0};
 std::atomic<int> gDeadlineMs{0};
 std::atomic<bool> gStopping{false};
 sem_t gSignalled;
-std::thread gDeadlineThread;
+// Never destroyed at exit: a joinable thread object would end the process with std::terminate.
+std::thread* gDeadlineThread = nullptr;
 std::mutex gDeadlineMutex;
 std::condition_variable gDeadlineChanged;
 
@@ -129,7 +130,7 @@ bool install(std::function<void()> restore, Reraise reraise) {
     if (::sigaction(kSignals[i], &action, &gPrevious[i]) != 0) return false;
   }
   gInstalled = true;
-  gDeadlineThread = std::thread(waitForDeadline);
+  gDeadlineThread = new std::thread(waitForDeadline);
   if (QCoreApplication* app = QCoreApplication::instance()) {
     gNotifier = new QSocketNotifier(gReadFd, QSocketNotifier::Read, app);
     QObject::connect(gNotifier, &QSocketNotifier::activated, gNotifier, [] { handlePending(); });
@@ -153,7 +154,9 @@ void uninstall() {
   }
   gDeadlineChanged.notify_all();
   ::sem_post(&gSignalled);
-  gDeadlineThread.join();
+  gDeadlineThread->join();
+  delete gDeadlineThread;
+  gDeadlineThread = nullptr;
   ::sem_destroy(&gSignalled);
   gDeadlineMs.store(0);
   gRestore = {};
