@@ -1,9 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include "app/HandOffRequest.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -57,28 +57,11 @@ QString SingleInstance::defaultSocketPath() {
   return folder + QStringLiteral("/corvane.socket");
 }
 
-QByteArray SingleInstance::encode(const QStringList& urls) {
-  return QJsonDocument(QJsonArray::fromStringList(urls)).toJson(QJsonDocument::Compact);
-}
-
-std::optional<QStringList> SingleInstance::decode(const QByteArray& bytes) {
-  if (bytes.size() > kMaxRequestBytes) return std::nullopt;
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-  if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
-  QStringList urls;
-  for (const QJsonValue& value : document.array()) {
-    if (!value.isString()) return std::nullopt;
-    urls << value.toString();
-  }
-  return urls;
-}
-
 SingleInstance::HandOff SingleInstance::handToRunningInstance(const QStringList& urls, int timeoutMs) const {
   QLocalSocket socket;
   socket.connectToServer(path_);
   if (!socket.waitForConnected(timeoutMs)) return {};
-  const QByteArray request = encode(urls);
+  const QByteArray request = HandOffRequest::encode(urls);
   if (request.size() > kMaxRequestBytes) {
     socket.abort();
     return {HandOff::Outcome::refused, QStringLiteral("the request is too large")};
@@ -171,7 +154,7 @@ void SingleInstance::acceptPending() {
         return;
       }
       if (!mayBeComplete(request->bytes)) return;
-      if (std::optional<QStringList> urls = decode(request->bytes)) {
+      if (std::optional<QStringList> urls = HandOffRequest::decode(request->bytes)) {
         request->done = true;
         request->bytes.clear();
         peer->write(kAccepted);
@@ -185,7 +168,7 @@ void SingleInstance::acceptPending() {
       // A peer that ends the connection instead of waiting for the answer.
       if (!request->done) {
         request->done = true;
-        if (std::optional<QStringList> urls = decode(request->bytes)) emit requestReceived(*urls);
+        if (std::optional<QStringList> urls = HandOffRequest::decode(request->bytes)) emit requestReceived(*urls);
       }
       --connections_;
       peer->deleteLater();

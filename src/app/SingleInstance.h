@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HandOffRequest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ class SingleInstance : public QObject {
   Q_OBJECT
  public:
   // Requests larger than this are refused unread.
-  static constexpr qint64 kMaxRequestBytes = 256 * 1024;
+  static constexpr qint64 kMaxRequestBytes = HandOffRequest::kMaxBytes;
 
   struct Limits {
     // A peer that has not completed its request by then is dropped.
@@ -51,9 +53,9 @@ class SingleInstance : public QObject {
   QString socketPath() const { return path_; }
   int connectionCount() const { return connections_; }
 
-  // The request as it travels: a compact JSON array of strings. Anything else decodes to none.
-  static QByteArray encode(const QStringList& urls);
-  static std::optional<QStringList> decode(const QByteArray& bytes);
+  // The request as it travels (HandOffRequest).
+  static QByteArray encode(const QStringList& urls) { return HandOffRequest::encode(urls); }
+  static std::optional<QStringList> decode(const QByteArray& bytes) { return HandOffRequest::decode(bytes); }
 
  signals:
   // A later start asked to open these (empty: it only asked to be shown).

@@ -50,6 +50,8 @@ class CrashReporter {
   bool checkAndReportPendingCrash();
   void parseAndDispatchCrashReport(const QString& text);
   static CrashReportSummary parseCrashReport(const QString& text);
+  // The line before the stack in every report.
+  static constexpr char kStackMarker[] = "--- STACK TRACE ---";
 
   // The uncaught-exception path (from the terminate handler): writes the exception
   // report atomically, restores native input and logs the crash.
