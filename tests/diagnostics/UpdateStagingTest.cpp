@@ -17,6 +17,13 @@ using update_test::Entry;
 using Type = update_test::Entry::Type;
 
 namespace {
+// The install folder with `extra` entries added.
+std::vector<Entry> with(std::vector<Entry> extra) {
+  auto entries = update_test::installFolderEntries();
+  entries.insert(entries.end(), extra.begin(), extra.end());
+  return entries;
+}
+
 class UpdateStagingTest : public ::testing::Test {
  protected:
   UpdateStaging::Outcome stage(const QByteArray& archive) {
@@ -89,11 +96,6 @@ TEST_F(UpdateStagingTest, SignatureIsCheckedBeforeAnythingIsUnpacked) {
 }
 
 TEST_F(UpdateStagingTest, UnsafeOrMisshapenArchivesAreRefusedAndLeaveNothing) {
-  auto with = [](std::vector<Entry> extra) {
-    auto entries = update_test::installFolderEntries();
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
-  };
   const QString outside = QDir(root_.path()).filePath("escaped");
   struct Case {
     const char* name;
@@ -164,11 +166,6 @@ TEST_F(UpdateStagingTest, BombsLinkChainsLinkedManifestsAndOlderReleasesAreRefus
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(update_test::manifest());
   }
-  auto with = [](std::vector<Entry> extra) {
-    auto entries = update_test::installFolderEntries();
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
-  };
   UpdateStaging::Options fewEntries;
   fewEntries.limits.maxEntries = 3;
   UpdateStaging::Options fewBytes;
