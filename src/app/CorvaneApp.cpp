@@ -1,5 +1,7 @@
 #include "app/CorvaneApp.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "CorvaneBuildInfo.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchModeDispatch.h"
@@ -120,20 +122,30 @@ int runApplication(int argc, char** argv) {
   // A tray application: closing the settings window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   // SIGTERM and SIGINT end the main loop like "Quit Corvane" does, without asking the windows
-  // (the safety watchdog restores native input first); a second one ends the process at once.
+  // (the handler gives input back at once, the safety watchdog restores native input first); a
+  // second one ends the process at once.
   TerminationSignalRelay::setEnding([](int signal) {
     if (gEndingSignal != 0) TerminationSignalRelay::reraiseWithDefaultAction(signal);
     gEndingSignal = signal;
     QCoreApplication::exit(0);
   });
   TerminationSignalRelay::install({});
+  // A main thread that cannot end within this (hung, or stuck in a modal wait) is ended anyway.
+  TerminationSignalRelay::setDeadline(3);
 
   const QStringList arguments = QApplication::arguments();
   SingleInstance instance(SingleInstance::defaultSocketPath());
   QList<QUrl> opened;
   if (!mode) {
     opened = openRequest(arguments, QDir::currentPath());
-    if (instance.handToRunningInstance(toStrings(opened))) return 0;
+    const SingleInstance::HandOff handOff = instance.handToRunningInstance(toStrings(opened));
+    if (handOff.outcome == SingleInstance::HandOff::Outcome::delivered) return 0;
+    if (handOff.outcome == SingleInstance::HandOff::Outcome::refused) {
+      ConsoleLine::write(QStringLiteral("[Corvane] Corvane is already running and refused this request (") +
+                             handOff.reason + QStringLiteral(")."),
+                         stderr);
+      return 1;
+    }
     if (!instance.listen())
       QTextStream(stderr) << "[Corvane] Could not listen for later starts on " << instance.socketPath()
                           << "\n";

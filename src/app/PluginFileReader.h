@@ -2,6 +2,7 @@
 
 #include "plugins/CorvPlugin.h"
 #include "plugins/PluginError.h"
+#include "plugins/PluginManager.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ namespace corvane {
 // device or a pipe cannot exhaust memory or hang the main thread.
 namespace PluginFileReader {
 
-inline constexpr qint64 kMaxPluginFileBytes = 1048576;
+inline constexpr qint64 kMaxPluginFileBytes = PluginManager::kMaxPluginFileBytes;
 inline constexpr int kFileTooLargeCode = 413;
 
 // The 413 error of the plugin domain.

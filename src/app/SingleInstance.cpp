@@ -1,17 +1,52 @@
 #include "app/SingleInstance.h"
 
+#include "app/HandOffRequest.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace corvane {
 
+namespace {
+
+constexpr char kAccepted[] = "ok\n";
+constexpr char kRefusedPrefix[] = "refused: ";
+
+// The last byte that is not white space closes a JSON array: only then is decoding worth a try.
+bool mayBeComplete(const QByteArray& bytes) {
+  for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+    const char c = bytes.at(i);
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    return c == ']';
+  }
+  return false;
+}
+
+void refuse(QLocalSocket* peer, const char* reason) {
+  peer->write(QByteArray(kRefusedPrefix) + reason + '\n');
+  peer->disconnectFromServer();
+}
+
+// Someone answers on the path: a running instance owns it.
+bool answers(const QString& path) {
+  QLocalSocket probe;
+  probe.connectToServer(path);
+  const bool connected = probe.waitForConnected(200);
+  probe.abort();
+  return connected;
+}
+
+}  // namespace
+
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), path_(std::move(socketPath)) {}
+    : SingleInstance(std::move(socketPath), Limits{}, parent) {}
+
+SingleInstance::SingleInstance(QString socketPath, Limits limits, QObject* parent)
+    : QObject(parent), path_(std::move(socketPath)), limits_(limits) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -22,66 +57,125 @@ QString SingleInstance::defaultSocketPath() {
   return folder + QStringLiteral("/corvane.socket");
 }
 
-QByteArray SingleInstance::encode(const QStringList& urls) {
-  return QJsonDocument(QJsonArray::fromStringList(urls)).toJson(QJsonDocument::Compact);
-}
-
-std::optional<QStringList> SingleInstance::decode(const QByteArray& bytes) {
-  if (bytes.size() > kMaxRequestBytes) return std::nullopt;
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-  if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
-  QStringList urls;
-  for (const QJsonValue& value : document.array()) {
-    if (!value.isString()) return std::nullopt;
-    urls << value.toString();
-  }
-  return urls;
-}
-
-bool SingleInstance::handToRunningInstance(const QStringList& urls, int timeoutMs) const {
+SingleInstance::HandOff SingleInstance::handToRunningInstance(const QStringList& urls, int timeoutMs) const {
   QLocalSocket socket;
   socket.connectToServer(path_);
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(encode(urls));
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-  return true;
+  if (!socket.waitForConnected(timeoutMs)) return {};
+  const QByteArray request = HandOffRequest::encode(urls);
+  if (request.size() > kMaxRequestBytes) {
+    socket.abort();
+    return {HandOff::Outcome::refused, QStringLiteral("the request is too large")};
+  }
+  socket.write(request);
+  if (!socket.waitForBytesWritten(timeoutMs)) return {};
+  // The running instance answers once it has the whole request. An instance that predates the
+  // answer reads until the end instead: without an answer, ending the connection delivers it.
+  QByteArray answer;
+  while (!answer.contains('\n') && answer.size() < 1024 && socket.waitForReadyRead(timeoutMs))
+    answer += socket.read(1024 - answer.size());
+  if (socket.state() == QLocalSocket::ConnectedState) {
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+  }
+  const QByteArray line = answer.left(answer.indexOf('\n')).trimmed();
+  if (line.startsWith(kRefusedPrefix))
+    return {HandOff::Outcome::refused, QString::fromUtf8(line.mid(qsizetype(sizeof kRefusedPrefix) - 1))};
+  return {HandOff::Outcome::delivered, {}};
+}
+
+bool SingleInstance::isListening() const {
+  // After a failed accept Qt still calls the server listening, but its descriptor and its socket
+  // file are gone; a file removed by someone else loses later starts just the same.
+  return server_ && server_->isListening() && server_->socketDescriptor() >= 0 && QFileInfo::exists(path_);
+}
+
+bool SingleInstance::openServer() {
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (server_->listen(path_)) return true;
+  // Left by a process that ended without closing it, as long as nobody answers on it.
+  if (server_->serverError() != QAbstractSocket::AddressInUseError || !QFileInfo(path_).exists() ||
+      answers(path_))
+    return false;
+  QLocalServer::removeServer(path_);
+  return server_->listen(path_);
 }
 
 bool SingleInstance::listen() {
   if (server_) return server_->isListening();
   server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(path_)) {
-    // Left by a process that ended without closing it: nobody answered on it above.
-    if (server_->serverError() != QAbstractSocket::AddressInUseError || !QFileInfo(path_).exists())
-      return false;
-    QLocalServer::removeServer(path_);
-    if (!server_->listen(path_)) return false;
-  }
-  connect(server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-      auto buffer = std::make_shared<QByteArray>();
-      auto take = [this, peer, buffer] {
-        buffer->append(peer->readAll());
-        if (buffer->size() > kMaxRequestBytes) {
-          buffer->clear();
-          peer->abort();
-        }
-      };
-      connect(peer, &QLocalSocket::readyRead, this, take);
-      connect(peer, &QLocalSocket::disconnected, this, [this, peer, buffer, take] {
-        take();
-        if (std::optional<QStringList> urls = decode(*buffer)) emit requestReceived(*urls);
-        peer->deleteLater();
-      });
-      // Data may already have arrived before the connections above.
-      if (peer->bytesAvailable() > 0) take();
-    }
-  });
+  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
+  if (!openServer()) return false;
+  // When an accept fails (out of descriptors, for example) Qt closes the server and removes the
+  // socket file without telling anyone; a later start would then become a second instance.
+  listenCheck_ = new QTimer(this);
+  connect(listenCheck_, &QTimer::timeout, this, &SingleInstance::ensureListening);
+  listenCheck_->start(limits_.listenCheckMs);
   return true;
+}
+
+void SingleInstance::ensureListening() {
+  if (!server_ || isListening()) return;
+  server_->close();
+  openServer();
+}
+
+void SingleInstance::acceptPending() {
+  while (QLocalSocket* peer = server_->nextPendingConnection()) {
+    if (connections_ >= limits_.maxConnections) {
+      connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+      refuse(peer, "busy");
+      continue;
+    }
+    ++connections_;
+    struct Request {
+      QByteArray bytes;
+      bool done = false;
+    };
+    auto request = std::make_shared<Request>();
+    auto* deadline = new QTimer(peer);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, peer, [peer, request] {
+      request->done = true;
+      peer->abort();
+    });
+    deadline->start(limits_.idleTimeoutMs);
+
+    auto take = [this, peer, request] {
+      if (request->done) {
+        if (peer->isOpen()) peer->readAll();
+        return;
+      }
+      // Never more than one byte past the limit, however much the peer sends.
+      request->bytes += peer->read(kMaxRequestBytes + 1 - request->bytes.size());
+      if (request->bytes.size() > kMaxRequestBytes) {
+        request->done = true;
+        request->bytes.clear();
+        refuse(peer, "too large");
+        return;
+      }
+      if (!mayBeComplete(request->bytes)) return;
+      if (std::optional<QStringList> urls = HandOffRequest::decode(request->bytes)) {
+        request->done = true;
+        request->bytes.clear();
+        peer->write(kAccepted);
+        peer->disconnectFromServer();
+        emit requestReceived(*urls);
+      }
+    };
+    connect(peer, &QLocalSocket::readyRead, this, take);
+    connect(peer, &QLocalSocket::disconnected, this, [this, peer, request, take] {
+      take();
+      // A peer that ends the connection instead of waiting for the answer.
+      if (!request->done) {
+        request->done = true;
+        if (std::optional<QStringList> urls = HandOffRequest::decode(request->bytes)) emit requestReceived(*urls);
+      }
+      --connections_;
+      peer->deleteLater();
+    });
+    // Data may already have arrived before the connections above.
+    if (peer->bytesAvailable() > 0) take();
+  }
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HandOffRequest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,40 +9,68 @@
 #include <optional>
 
 class QLocalServer;
+class QTimer;
 
 namespace corvane {
 
 // One running Corvane per user: a later start hands its URLs and files to the running one over a
-// local socket in the user's runtime folder, created with user-only access, and ends. Main
+// local socket in the user's runtime folder, created with user-only access, and ends. The running
+// one answers "ok" or "refused: <reason>" so that the later start can say what happened. Main
 // thread only.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // Requests larger than this are dropped unread.
-  static constexpr qint64 kMaxRequestBytes = 256 * 1024;
+  // Requests larger than this are refused unread.
+  static constexpr qint64 kMaxRequestBytes = HandOffRequest::kMaxBytes;
+
+  struct Limits {
+    // A peer that has not completed its request by then is dropped.
+    int idleTimeoutMs = 5000;
+    // Connections served at once; later ones are refused.
+    int maxConnections = 8;
+    // How often the server checks that it still listens (Qt closes it when an accept fails).
+    int listenCheckMs = 2000;
+  };
+
+  struct HandOff {
+    enum class Outcome { noInstance, delivered, refused };
+    Outcome outcome = Outcome::noInstance;
+    QString reason;  // for refused: the running instance's words
+  };
 
   explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+  SingleInstance(QString socketPath, Limits limits, QObject* parent = nullptr);
   ~SingleInstance() override;
   // "corvane.socket" in the user's runtime folder.
   static QString defaultSocketPath();
 
-  // Hands the request to a running instance; true when one took it.
-  bool handToRunningInstance(const QStringList& urls, int timeoutMs = 1000) const;
-  // Starts answering later starts; replaces a socket file that nobody answers on.
+  // Hands the request to a running instance.
+  HandOff handToRunningInstance(const QStringList& urls, int timeoutMs = 1000) const;
+  // Starts answering later starts; replaces a socket file that nobody answers on. Once listening,
+  // listens again whenever the server has been closed under it.
   bool listen();
+  bool isListening() const;
   QString socketPath() const { return path_; }
+  int connectionCount() const { return connections_; }
 
-  // The request as it travels: a compact JSON array of strings. Anything else decodes to none.
-  static QByteArray encode(const QStringList& urls);
-  static std::optional<QStringList> decode(const QByteArray& bytes);
+  // The request as it travels (HandOffRequest).
+  static QByteArray encode(const QStringList& urls) { return HandOffRequest::encode(urls); }
+  static std::optional<QStringList> decode(const QByteArray& bytes) { return HandOffRequest::decode(bytes); }
 
  signals:
   // A later start asked to open these (empty: it only asked to be shown).
   void requestReceived(const QStringList& urls);
 
  private:
+  bool openServer();
+  void acceptPending();
+  void ensureListening();
+
   QString path_;
+  Limits limits_;
   QLocalServer* server_ = nullptr;
+  QTimer* listenCheck_ = nullptr;
+  int connections_ = 0;
 };
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "app/UrlOpener.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "app/PluginFileReader.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
@@ -7,7 +9,6 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace corvane {
 
@@ -26,7 +27,17 @@ UrlOpener::Services UrlOpener::sharedServices() {
 }
 
 void UrlOpener::open(const QList<QUrl>& urls) {
-  for (const QUrl& url : urls) handleURL(url);
+  pending_.insert(pending_.end(), urls.begin(), urls.end());
+  if (!draining_) handleNext();
+}
+
+void UrlOpener::handleNext() {
+  draining_ = !pending_.empty();
+  if (!draining_) return;
+  const QUrl url = pending_.front();
+  pending_.pop_front();
+  handleURL(url);
+  services_.scheduler.post([this] { handleNext(); }, this);
 }
 
 bool UrlOpener::isPluginFile(const QUrl& url) {
@@ -72,7 +83,7 @@ void UrlOpener::print(const QString& line) const {
   if (services_.console)
     services_.console(line);
   else
-    QTextStream(stdout) << line << Qt::endl;
+    ConsoleLine::write(line);
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 
 namespace corvane {
@@ -32,7 +33,9 @@ class UrlOpener : public QObject {
   // On the process-wide plugin manager and settings window.
   static Services sharedServices();
 
-  // Each URL in order, one after the other; the hand-overs run on later turns of the main loop.
+  // Each URL in order, one after the other: the first now, each later one on a later turn of the
+  // main loop, so that thousands of files never hold the main thread. The hand-overs run on later
+  // turns too.
   void open(const QList<QUrl>& urls);
   void handleURL(const QUrl& url);
 
@@ -44,8 +47,11 @@ class UrlOpener : public QObject {
 
  private:
   void print(const QString& line) const;
+  void handleNext();
 
   Services services_;
+  std::deque<QUrl> pending_;
+  bool draining_ = false;
 };
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "diagnostics/AnalyticsService.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "diagnostics/CrashReporter.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
@@ -95,8 +97,7 @@ void AnalyticsService::print(const QString& line) const {
     env_.console(line);
     return;
   }
-  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(line);
 }
 
 void AnalyticsService::postJson(const QUrl& url, const QJsonObject& body, Delivered done) {

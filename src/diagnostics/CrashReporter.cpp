@@ -1,5 +1,7 @@
 #include "diagnostics/CrashReporter.h"
 
+#include "platform/BoundedFile.h"
+#include "platform/ConsoleLine.h"
 #include "platform/InputSafetyHooks.h"
 
 #include "diagnostics/AnalyticsService.h"
@@ -28,17 +30,8 @@ namespace {
 std::atomic<CrashReporter*> gActiveReporter{nullptr};
 std::atomic<bool> gInTerminate{false};
 
-const QString kStackMarker = QStringLiteral("--- STACK TRACE ---");
+const QString kStackMarker = QString::fromLatin1(CrashReporter::kStackMarker);
 const QString kNoReason = QStringLiteral("No reason provided");
-
-QString trimBlanksAndTabs(const QString& text) {
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-  while (start < end && isBlank(text[start])) ++start;
-  while (end > start && isBlank(text[end - 1])) --end;
-  return text.mid(start, end - start);
-}
 
 QString typeName(const std::type_info* type) {
   if (!type) return QStringLiteral("unknown exception");
@@ -142,14 +135,13 @@ void CrashReporter::handleUncaughtException(const QString& name, const std::opti
 }
 
 bool CrashReporter::checkAndReportPendingCrash() {
-  QFile file(filePath_);
-  if (!file.exists()) return false;
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(filePath_).exists() && !QFileInfo(filePath_).isSymLink()) return false;
+  const BoundedFile::Result file = BoundedFile::read(filePath_, kMaxReportBytes, BoundedFile::Links::refuse);
+  if (!file.ok()) {
     QFile::remove(filePath_);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
+  const QByteArray& bytes = file.data;
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) {
@@ -162,54 +154,10 @@ bool CrashReporter::checkAndReportPendingCrash() {
   return true;
 }
 
-CrashReportSummary CrashReporter::parseCrashReport(const QString& text) {
-  QString crashType = QStringLiteral("Unknown Crash");
-  QString crashName;
-  QString reason;
-  QStringList stackLines;
-  bool inStack = false;
-  const auto valueOf = [](const QString& line, const QString& label) {
-    QString value = line;
-    value.remove(label);
-    return trimBlanksAndTabs(value);
-  };
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    if (line.startsWith(kStackMarker)) {
-      inStack = true;
-    } else if (inStack) {
-      stackLines << line;
-    } else if (line.startsWith(QLatin1String("TYPE:"))) {
-      crashType = valueOf(line, QStringLiteral("TYPE:"));
-    } else if (line.startsWith(QLatin1String("NAME:"))) {
-      crashName = valueOf(line, QStringLiteral("NAME:"));
-    } else if (line.startsWith(QLatin1String("SIGNAL:"))) {
-      crashName = valueOf(line, QStringLiteral("SIGNAL:"));
-    } else if (line.startsWith(QLatin1String("REASON:"))) {
-      reason = valueOf(line, QStringLiteral("REASON:"));
-    }
-  }
-  CrashReportSummary summary;
-  summary.title =
-      crashName.isEmpty() ? QStringLiteral("App Crash: ") + crashType : QStringLiteral("Crash: ") + crashName;
-  summary.message =
-      reason.isEmpty() ? QStringLiteral("Process terminated abnormally in previous run") : reason;
-  const QString stackText = stackLines.join(QLatin1Char('\n')).trimmed();
-  summary.details.insert(QStringLiteral("crashType"), crashType);
-  summary.details.insert(QStringLiteral("crashName"), crashName);
-  summary.details.insert(QStringLiteral("isCrash"), true);
-  if (!reason.isEmpty()) summary.details.insert(QStringLiteral("reason"), reason);
-  summary.logText = stackText.isEmpty() ? text : stackText;
-  return summary;
-}
-
 void CrashReporter::parseAndDispatchCrashReport(const QString& text) {
   const CrashReportSummary summary = parseCrashReport(text);
-  const QByteArray line =
-      QStringLiteral("[Corvane CrashReporter] Previous session crash detected: %1. Reporting it.\n")
-          .arg(summary.title)
-          .toUtf8();
-  std::fputs(line.constData(), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(
+      QStringLiteral("[Corvane CrashReporter] Previous session crash detected: %1. Reporting it.").arg(summary.title));
   if (sink_) sink_(summary.title, summary.message, summary.details, summary.logText);
 }
 

@@ -28,6 +28,8 @@ class CrashReporter {
 
   // `filePath` is the hand-over file; its folder is created now.
   CrashReporter(QString filePath, CrashSink sink);
+  // Our reports are a few kilobytes; a larger file was not written by us and is dropped unread.
+  static constexpr qint64 kMaxReportBytes = 1 << 20;
 
   // Writes into the application data folder and hands crashes to the issue reporter.
   static CrashReporter& shared();
@@ -48,6 +50,8 @@ class CrashReporter {
   bool checkAndReportPendingCrash();
   void parseAndDispatchCrashReport(const QString& text);
   static CrashReportSummary parseCrashReport(const QString& text);
+  // The line before the stack in every report.
+  static constexpr char kStackMarker[] = "--- STACK TRACE ---";
 
   // The uncaught-exception path (from the terminate handler): writes the exception
   // report atomically, restores native input and logs the crash.

@@ -1,5 +1,7 @@
 #include "diagnostics/DiagnosticReportService.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/LogSanitizer.h"
 #include "model/DiagnosticLogger.h"
@@ -149,8 +151,7 @@ void DiagnosticReportService::exportReportToFile(
     if (console) {
       console(line);
     } else {
-      std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-      std::fflush(stdout);
+      ConsoleLine::write(line);
     }
     if (completion) completion(std::nullopt);
   };

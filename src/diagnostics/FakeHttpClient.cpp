@@ -29,6 +29,19 @@ bool FakeHttpClient::respond(const HttpResponse& response) {
   if (exchange.hasContext && !exchange.context) return true;
   if (exchange.progress && response.isHttpResponse())
     exchange.progress(response.body.size(), response.body.size());
+  // Like the real client: a streamed body goes to the sink, within the size limit.
+  const HttpRequest& request = exchange.request;
+  if (request.bodySink && response.failure == HttpResponse::Failure::none) {
+    HttpResponse streamed = response;
+    streamed.body.clear();
+    if (request.maxResponseBytes > 0 && response.body.size() > request.maxResponseBytes) {
+      streamed.failure = HttpResponse::Failure::tooLarge;
+    } else if (request.bodySink->write(response.body) != response.body.size()) {
+      streamed.failure = HttpResponse::Failure::transport;
+    }
+    if (exchange.done) exchange.done(streamed);
+    return true;
+  }
   if (exchange.done) exchange.done(response);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -23,6 +25,10 @@ struct HttpRequest {
   bool ephemeral = false;
   // The answer is abandoned once its body grows past this; 0 means no limit.
   qint64 maxResponseBytes = 0;
+  // When set (open for writing), the body is written here as it arrives instead of being held in
+  // memory, and the response's body stays empty. A failed write ends the request as a transport
+  // failure.
+  std::shared_ptr<QIODevice> bodySink;
 
   QByteArray header(const QByteArray& name) const;
   void setHeader(const QByteArray& name, const QByteArray& value);

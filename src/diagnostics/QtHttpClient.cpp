@@ -32,6 +32,13 @@ bool isLoopback(const QUrl& url) {
 }
 }  // namespace
 
+bool QtHttpClient::isAllowedRedirect(const QUrl& from, const QUrl& to, bool loopbackOnly) {
+  if (!to.isValid() || !isHttpScheme(to) || to.host().isEmpty()) return false;
+  if (from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() != QLatin1String("https"))
+    return false;
+  return !loopbackOnly || isLoopback(to);
+}
+
 QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
 
 QtHttpClient::~QtHttpClient() = default;
@@ -83,13 +90,26 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   }
+  // Every redirect is checked here rather than left to the default policy.
+  r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   QNetworkReply* reply = manager_->sendCustomRequest(r, request.method, request.body);
 
   struct State {
     bool timedOut = false;
     bool tooLarge = false;
+    bool sinkFailed = false;
+    bool redirectRefused = false;
+    qint64 written = 0;
   };
   auto state = std::make_shared<State>();
+  connect(reply, &QNetworkReply::redirected, reply, [reply, state, loopbackOnly = loopbackOnly_](const QUrl& to) {
+    if (isAllowedRedirect(reply->url(), to, loopbackOnly)) {
+      emit reply->redirectAllowed();
+    } else {
+      state->redirectRefused = true;
+      reply->abort();
+    }
+  });
   if (request.timeoutSeconds > 0) {
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -109,10 +129,35 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
             }
             if (progress) progress(received, total);
           });
+  // Streamed answers are written out as they arrive, so that memory holds one chunk at a time.
+  const std::shared_ptr<QIODevice> sink = request.bodySink;
+  auto drain = [reply, state, limit, sink] {
+    if (!sink || state->tooLarge || state->sinkFailed) return;
+    const QByteArray chunk = reply->readAll();
+    state->written += chunk.size();
+    if (limit > 0 && state->written > limit) {
+      state->tooLarge = true;
+      reply->abort();
+    } else if (sink->write(chunk) != chunk.size()) {
+      state->sinkFailed = true;
+      reply->abort();
+    }
+  };
+  if (sink) connect(reply, &QNetworkReply::readyRead, reply, drain);
   if (context) connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-  connect(reply, &QNetworkReply::finished, this, [reply, state, deliver] {
+  connect(reply, &QNetworkReply::finished, this, [reply, state, deliver, drain, sink] {
     reply->deleteLater();
-    deliver(responseFrom(reply, state->timedOut, state->tooLarge));
+    drain();
+    HttpResponse response = responseFrom(reply, state->timedOut, state->tooLarge);
+    if (state->redirectRefused) {
+      response.failure = HttpResponse::Failure::transport;
+      response.statusCode.reset();
+      response.errorText = QStringLiteral("refused a redirect to a less safe address");
+    } else if (state->sinkFailed && response.failure == HttpResponse::Failure::none) {
+      response.failure = HttpResponse::Failure::transport;
+      response.errorText = QStringLiteral("the download could not be saved: ") + sink->errorString();
+    }
+    deliver(response);
   });
 }
 

@@ -24,6 +24,10 @@ class QtHttpClient : public QObject, public HttpClient {
   // CORVANE_TEST_ENVIRONMENT=1, so that no test reaches the network).
   void setLoopbackOnly(bool on) { loopbackOnly_ = on; }
 
+  // A redirect is followed only to an HTTP(S) address, never from HTTPS down to HTTP, and only
+  // to loopback when `loopbackOnly`.
+  static bool isAllowedRedirect(const QUrl& from, const QUrl& to, bool loopbackOnly);
+
   // Builds the result of a finished reply; public so that its rules are testable.
   static HttpResponse responseFrom(QNetworkReply* reply, bool timedOut, bool tooLarge);
 

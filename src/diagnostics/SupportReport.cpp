@@ -35,6 +35,8 @@ QString hex4(int64_t value) {
   return QString::asprintf("0x%04X", unsigned(value));
 }
 QString whole(double value) {
+  // Beyond what an integer holds (or not a number at all), the number is shown as it is.
+  if (!(std::abs(value) < 9.0e18)) return QString::number(value, 'g', 6);
   return QString::number(qint64(std::trunc(value)));
 }
 QString fixed2(double value) {

@@ -1,5 +1,8 @@
 #include "diagnostics/UpdateArchive.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <archive.h>
@@ -41,8 +44,9 @@ Result unsafe(const QString& name, QString detail = {}) {
 }
 
 // Runs with the working directory at the destination, so that every entry name
-// stays relative and the library's own checks apply to it unchanged.
-Result extractHere(const QByteArray& data) {
+// stays relative and the library's own checks apply to it unchanged. The links
+// written are listed in `links`.
+Result extractHere(const QByteArray& data, const Limits& limits, QStringList& links) {
   ReadArchive in(archive_read_new(), &archive_read_free);
   WriteArchive out(archive_write_disk_new(), &archive_write_free);
   if (!in || !out) return {Result::Failure::unreadable, {}, QStringLiteral("out of memory")};
@@ -53,10 +57,14 @@ Result extractHere(const QByteArray& data) {
   if (archive_read_open_memory(in.get(), data.constData(), size_t(data.size())) != ARCHIVE_OK) {
     return {Result::Failure::unreadable, {}, errorText(in.get())};
   }
+  qint64 unpacked = 0;
+  int entries = 0;
   for (;;) {
     archive_entry* entry = nullptr;
     const int status = archive_read_next_header(in.get(), &entry);
     if (status == ARCHIVE_EOF) break;
+    if (++entries > limits.maxEntries)
+      return {Result::Failure::tooLarge, {}, QStringLiteral("more than %1 entries").arg(limits.maxEntries)};
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
       return {Result::Failure::unreadable, {}, errorText(in.get())};
     }
@@ -69,6 +77,7 @@ Result extractHere(const QByteArray& data) {
       if (!target || !isContainedLink(name, QString::fromUtf8(target))) {
         return unsafe(name, QStringLiteral("link leaves the folder"));
       }
+      links << name;
     } else if (type != AE_IFREG && type != AE_IFDIR) {
       return unsafe(name, QStringLiteral("not a file, folder or link"));
     }
@@ -84,6 +93,12 @@ Result extractHere(const QByteArray& data) {
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
           return {Result::Failure::unreadable, name, errorText(in.get())};
+        }
+        // Counted as it is written: the sizes in the headers may lie.
+        unpacked += qint64(size);
+        if (unpacked > limits.maxUnpackedBytes) {
+          return {Result::Failure::tooLarge, name,
+                  QStringLiteral("more than %1 bytes unpacked").arg(limits.maxUnpackedBytes)};
         }
         if (archive_write_data_block(out.get(), block, size, offset) != ARCHIVE_OK) {
           return {Result::Failure::writeFailed, name, errorText(out.get())};
@@ -117,18 +132,62 @@ bool isContainedLink(const QString& entryPath, const QString& target) {
   return true;
 }
 
-Result extract(const QByteArray& archive, const QString& destination) {
+namespace {
+// Where `path` (absolute) leads on disk, following every link as the system would,
+// also where the end does not exist yet. Empty when the links loop.
+QString resolveOnDisk(const QString& path) {
+  QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString current = QStringLiteral("/");  // holds no link
+  int hops = 0;
+  while (!parts.isEmpty()) {
+    const QString part = parts.takeFirst();
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) {
+      current = QFileInfo(current).path();
+      continue;
+    }
+    const QString next = current == QLatin1String("/") ? current + part : current + QLatin1Char('/') + part;
+    char raw[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(next).constData(), raw, sizeof raw);
+    if (length < 0) {
+      current = next;
+      continue;
+    }
+    if (++hops > 40 || length == ssize_t(sizeof raw)) return {};
+    const QString target = QFile::decodeName(QByteArray(raw, length));
+    if (target.startsWith(QLatin1Char('/'))) current = QStringLiteral("/");
+    parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+  }
+  return current;
+}
+}  // namespace
+
+bool linkStaysInside(const QString& linkPath, const QString& root) {
+  const QString resolved = resolveOnDisk(linkPath);
+  return !resolved.isEmpty() &&
+         (resolved == root || resolved.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')));
+}
+
+Result extract(const QByteArray& archive, const QString& destination, const Limits& limits) {
   // The working directory belongs to the whole process; a thread of our own with
   // an unshared file-system context can move it without touching anyone else's.
   Result result;
+  QStringList links;
   std::thread worker([&] {
     if (unshare(CLONE_FS) != 0 || chdir(destination.toLocal8Bit().constData()) != 0) {
       result = {Result::Failure::writeFailed, {}, QStringLiteral("cannot enter the staging folder")};
       return;
     }
-    result = extractHere(archive);
+    result = extractHere(archive, limits, links);
   });
   worker.join();
+  if (!result.ok()) return result;
+  // Each link's text stayed inside, but a link may point through another one: only
+  // the files on disk tell where a chain really ends.
+  for (const QString& name : links) {
+    if (!linkStaysInside(QDir(destination).filePath(name), destination))
+      return unsafe(name, QStringLiteral("link leaves the folder through another link"));
+  }
   return result;
 }
 

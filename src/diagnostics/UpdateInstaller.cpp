@@ -1,5 +1,7 @@
 #include "diagnostics/UpdateInstaller.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "diagnostics/UpdateStaging.h"
 #include "platform/Platform.h"
 #include "platform/SystemTools.h"
@@ -239,8 +241,7 @@ int helperMain(const QStringList& arguments) {
         return tools.startDetached(program, args);
       },
       [](const QString& line) {
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
+        ConsoleLine::write(line);
       });
 }
 

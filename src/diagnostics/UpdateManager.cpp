@@ -1,5 +1,7 @@
 #include "diagnostics/UpdateManager.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "diagnostics/UpdateVersion.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
@@ -24,6 +26,7 @@ UpdateManager::~UpdateManager() {
   // A staging job under way finishes (and posts its outcome, which never runs)
   // while the manager is still whole; waiting ones are dropped.
   if (stagingQueue_) stagingQueue_->shutdown();
+  discardArchive();
 }
 
 UpdateManager& UpdateManager::shared() {
@@ -47,8 +50,7 @@ void UpdateManager::print(const QString& line) const {
     env_.console(line);
     return;
   }
-  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(line);
 }
 
 void UpdateManager::setState(UpdateState state) {

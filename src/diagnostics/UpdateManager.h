@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <functional>
@@ -94,8 +95,9 @@ class UpdateManager : public QObject {
   void setDownloadProgress(double progress);
   void finishCheck(const HttpResponse& response, bool silent);
   void archiveArrived(const HttpResponse& response, const QUrl& url);
-  void signatureArrived(const HttpResponse& response, const QByteArray& archive);
-  void stage(const QByteArray& archive, const QByteArray& signature);
+  void signatureArrived(const HttpResponse& response);
+  void stage(const QByteArray& signature);
+  void discardArchive();
   QUrl urlFromDefaults(const char* key, const QUrl& fallback) const;
   void print(const QString& line) const;
 
@@ -106,6 +108,8 @@ class UpdateManager : public QObject {
   std::optional<ReleaseItem> activeDownloadItem_;
   // The running download's requests; destroying it abandons them.
   std::unique_ptr<QObject> download_;
+  // The archive as it arrives: a private file under the staging root, removed with it.
+  std::shared_ptr<QTemporaryFile> archiveFile_;
   std::unique_ptr<WorkQueue> stagingQueue_;
   uint64_t downloadGeneration_ = 0;
   QString stagingFolder_;

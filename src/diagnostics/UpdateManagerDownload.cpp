@@ -1,6 +1,8 @@
 #include "diagnostics/UpdateManager.h"
 
+#include "diagnostics/UpdateSignature.h"
 #include "diagnostics/UpdateStaging.h"
+#include "diagnostics/UpdateVersion.h"
 #include "platform/BuildSettings.h"
 #include "platform/Platform.h"
 #include "platform/SystemTools.h"
@@ -8,6 +10,7 @@
 #include "platform/Workspace.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace corvane {
 
@@ -39,6 +42,18 @@ void UpdateManager::startDownload(const ReleaseItem& item) {
     setState(UpdateState::error(QStringLiteral("Release asset filename is missing.")));
     return;
   }
+  // An archive that could never be verified is not worth a byte of the user's bandwidth.
+  if (!UpdateSignature::decodePublicKey(env_.build.updatePublicKey)) {
+    setState(UpdateState::error(UpdateSignature::message(env_.build.updatePublicKey.trimmed().isEmpty()
+                                                             ? UpdateSignature::Verdict::noKey
+                                                             : UpdateSignature::Verdict::badKey)));
+    return;
+  }
+  if (!isRemoteVersionNewer(item.gitTag)) {
+    setState(UpdateState::error(QStringLiteral("Update refused: %1 is not newer than the running version %2.")
+                                    .arg(item.gitTag.left(40), currentTag())));
+    return;
+  }
   const QUrl url = archiveUrl(fileName);
   if (!isHttps(url)) {
     setState(UpdateState::error(
@@ -52,7 +67,17 @@ void UpdateManager::startDownload(const ReleaseItem& item) {
     return;
   }
 
+  // The archive goes straight to a private file, never whole into memory.
+  auto file = std::make_shared<QTemporaryFile>(
+      QDir(env_.tempRoot).filePath(QLatin1String(UpdateStaging::kStagingPrefix) + QStringLiteral("XXXXXX.download")));
+  if (!file->open()) {
+    setState(UpdateState::error(QStringLiteral("Failed to stage update file: ") + file->errorString()));
+    return;
+  }
+
   activeDownloadItem_ = item;
+  discardArchive();
+  archiveFile_ = std::move(file);
   setDownloadProgress(0);
   setState(UpdateState::downloading(0));
   ++downloadGeneration_;
@@ -62,6 +87,7 @@ void UpdateManager::startDownload(const ReleaseItem& item) {
   request.url = url;
   request.timeoutSeconds = kDownloadTimeout;
   request.maxResponseBytes = kMaxArchiveBytes;
+  request.bodySink = archiveFile_;
   print(QStringLiteral("[Corvane] Downloading update from ") + url.toString() + QStringLiteral("..."));
   env_.http.send(
       request, download_.get(), [this, url](const HttpResponse& response) { archiveArrived(response, url); },
@@ -73,8 +99,15 @@ void UpdateManager::startDownload(const ReleaseItem& item) {
       });
 }
 
+void UpdateManager::discardArchive() {
+  // Removed by name: the network side may still hold the file object for a moment.
+  if (archiveFile_) archiveFile_->remove();
+  archiveFile_.reset();
+}
+
 void UpdateManager::cancelDownload() {
   download_.reset();
+  discardArchive();
   activeDownloadItem_.reset();
   setDownloadProgress(0);
   setState(UpdateState::idle());
@@ -83,11 +116,13 @@ void UpdateManager::cancelDownload() {
 void UpdateManager::archiveArrived(const HttpResponse& response, const QUrl& url) {
   if (!activeDownloadItem_) return;
   if (response.failure != HttpResponse::Failure::none || !response.isHttpResponse()) {
+    discardArchive();
     setState(UpdateState::error(QStringLiteral("Download failed: ") + describeFailure(response)));
     return;
   }
   // An error page would otherwise reach the signature check and be reported as tampering.
   if (!response.isSuccess()) {
+    discardArchive();
     setState(UpdateState::error(
         QStringLiteral("Download failed: the server answered with status %1.").arg(*response.statusCode)));
     return;
@@ -97,33 +132,41 @@ void UpdateManager::archiveArrived(const HttpResponse& response, const QUrl& url
   request.url.setPath(url.path() + QStringLiteral(".sig"));
   request.timeoutSeconds = kFeedTimeout;
   request.maxResponseBytes = 4096;
-  const QByteArray archive = response.body;
-  env_.http.send(request, download_.get(),
-                 [this, archive](const HttpResponse& signature) { signatureArrived(signature, archive); });
+  if (!archiveFile_ || !archiveFile_->flush()) {
+    setState(UpdateState::error(QStringLiteral("Download failed: the download could not be saved.")));
+    return;
+  }
+  env_.http.send(request, download_.get(), [this](const HttpResponse& signature) { signatureArrived(signature); });
 }
 
-void UpdateManager::signatureArrived(const HttpResponse& response, const QByteArray& archive) {
+void UpdateManager::signatureArrived(const HttpResponse& response) {
   if (!activeDownloadItem_) return;
   if (response.failure != HttpResponse::Failure::none || !response.isHttpResponse()) {
+    discardArchive();
     setState(UpdateState::error(QStringLiteral("Download failed: ") + describeFailure(response)));
     return;
   }
-  stage(archive, response.isSuccess() ? response.body : QByteArray());
+  stage(response.isSuccess() ? response.body : QByteArray());
 }
 
-void UpdateManager::stage(const QByteArray& archive, const QByteArray& signature) {
+void UpdateManager::stage(const QByteArray& signature) {
   if (!stagingQueue_) stagingQueue_ = env_.platform.makeWorkQueue(QStringLiteral("update staging"));
   const uint64_t generation = downloadGeneration_;
   const ReleaseItem item = *activeDownloadItem_;
   const QString previous = std::exchange(stagingFolder_, QString());
   const QString key = env_.build.updatePublicKey;
   const QString tempRoot = env_.tempRoot;
+  const QString archive = archiveFile_->fileName();
+  UpdateStaging::Options options;
+  options.runningVersion = UpdateVersion::currentShortVersion(env_.bundle);
   MainScheduler& main = env_.platform.mainScheduler();
-  stagingQueue_->async([this, &main, generation, item, previous, archive, signature, key, tempRoot] {
+  stagingQueue_->async([this, &main, generation, item, previous, archive, signature, key, tempRoot, options] {
     if (!previous.isEmpty()) QDir(previous).removeRecursively();
-    const UpdateStaging::Outcome outcome = UpdateStaging::stage(archive, signature, key, tempRoot);
+    const UpdateStaging::Outcome outcome = UpdateStaging::stageFile(archive, signature, key, tempRoot, options);
     main.post(
         [this, generation, item, outcome] {
+          // Unpacked or refused, the download itself is of no further use.
+          if (generation == downloadGeneration_) discardArchive();
           // A newer download replaced this one: its staged copy is of no use.
           if (generation != downloadGeneration_) {
             if (!outcome.stagingFolder.isEmpty()) QDir(outcome.stagingFolder).removeRecursively();

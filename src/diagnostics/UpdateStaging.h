@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagnostics/UpdateArchive.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,16 +27,29 @@ struct Outcome {
   bool ok() const { return error.isEmpty(); }
 };
 
+struct Options {
+  UpdateArchive::Limits limits;
+  // The running program's short version: a bundle whose manifest names an older one
+  // is refused. Empty: not checked.
+  QString runningVersion;
+};
+
 // Verifies the archive's detached signature against `publicKey` before anything
 // of it touches the disk, then unpacks it into a new private (0700) folder under
 // `tempRoot` and checks the install folder's shape. A failed staging leaves no folder.
 Outcome stage(const QByteArray& archive, const QByteArray& signature, const QString& publicKey,
-              const QString& tempRoot);
+              const QString& tempRoot, const Options& options = {});
+// The same for an archive saved in a file, which is mapped rather than read into memory.
+Outcome stageFile(const QString& archivePath, const QByteArray& signature, const QString& publicKey,
+                  const QString& tempRoot, const Options& options = {});
 
 // The install folder's shape: none when it holds the executable and a manifest
 // with our identifier, else the user-facing reason.
 std::optional<QString> checkInstallFolder(const QString& folder);
 // The manifest's identifier, or "missing" when the file, the key or a string is absent.
+// A manifest that is a link is not followed.
 QString manifestIdentifier(const QString& folder);
+// The manifest's version, none when absent.
+std::optional<QString> manifestVersion(const QString& folder);
 
 }  // namespace corvane::UpdateStaging

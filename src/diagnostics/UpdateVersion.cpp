@@ -38,6 +38,10 @@ QString currentTag(const AppVersion::Bundle& bundle) {
   return QLatin1Char('v') + p.shortVersion + QLatin1Char('.') + p.build;
 }
 
+QString currentShortVersion(const AppVersion::Bundle& bundle) {
+  return versionParts(bundle).shortVersion;
+}
+
 QString currentDisplayVersion(const AppVersion::Bundle& bundle) {
   const Parts p = versionParts(bundle);
   return QLatin1Char('v') + p.shortVersion + QStringLiteral(" (") + p.build + QLatin1Char(')');

@@ -16,6 +16,8 @@ inline constexpr char kFallbackBuild[] = "01";
 
 // "v" + short version + "." + the build's last two characters.
 QString currentTag(const AppVersion::Bundle& bundle);
+// The short version the tag is made from, without "v" or build.
+QString currentShortVersion(const AppVersion::Bundle& bundle);
 // "v" + short version + " (" + the build's last two characters + ")".
 QString currentDisplayVersion(const AppVersion::Bundle& bundle);
 

@@ -56,7 +56,8 @@ bool CursorController::scaleDeltas(double& dx, double& dy, double speed, double 
     x *= factor;
     y *= factor;
   }
-  if (std::isnan(x) || std::isnan(y)) return false;
+  // Unusable (NaN or infinite, from a broken setting or an overflowing curve): left alone.
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   dx = x;
   dy = y;
   return true;

@@ -1,13 +1,11 @@
 #include "engine/EngineConsole.h"
 
-#include <cstdio>
+#include "platform/ConsoleLine.h"
 
 namespace corvane {
 
 void engineConsoleLine(const QString& line) {
-  const QByteArray text = line.toUtf8() + '\n';
-  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-  std::fflush(stdout);
+  ConsoleLine::write(line);
 }
 
 }  // namespace corvane

@@ -1,12 +1,20 @@
 #include "engine/TerminationSignalRelay.h"
 
+#include "platform/InputSafetyHooks.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace corvane::TerminationSignalRelay {
 
@@ -24,17 +32,72 @@ std::function<void()> gRestore;
 Reraise gReraise;
 Reraise gEnding;
 
+// The deadline: a thread of ours waits for the first signal, then for the
+// deadline, and ends the process if it is still there.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> gSignalCount{0};
+std::atomic<int> gFirstSignal{0};
+std::atomic<int> gDeadlineMs{0};
+std::atomic<bool> gStopping{false};
+sem_t gSignalled;
+// Never destroyed at exit: a joinable thread object would end the process with std::terminate.
+std::thread* gDeadlineThread = nullptr;
+std::mutex gDeadlineMutex;
+std::condition_variable gDeadlineChanged;
+
+// Async-signal-safe: input back, then the signal's own default action.
+[[noreturn]] void endNow(int signal) {
+  InputSafetyHooks::disableTap();
+  reraiseWithDefaultAction(signal);
+  ::_exit(128 + signal);
+}
+
 void onSignal(int signal) {
   const int saved = errno;
+  const bool repeated = gSignalCount.fetch_add(1) > 0;
+  if (repeated) endNow(signal);
+  gFirstSignal.store(signal);
+  InputSafetyHooks::disableTap();
   const unsigned char byte = static_cast<unsigned char>(signal);
   if (gWriteFd >= 0) {
     // A full pipe already holds a pending termination; dropping this byte is fine.
     [[maybe_unused]] const ssize_t written = ::write(gWriteFd, &byte, 1);
   }
+  ::sem_post(&gSignalled);
   errno = saved;
 }
 
+void waitForDeadline() {
+  for (;;) {
+    while (::sem_wait(&gSignalled) != 0 && errno == EINTR) {
+    }
+    if (gStopping.load()) return;
+    std::unique_lock lock(gDeadlineMutex);
+    // Not stopped by uninstall within the deadline (or, with none set, until one is): the main
+    // loop is not ending the process.
+    for (;;) {
+      const int ms = gDeadlineMs.load();
+      const auto stopped = [] { return gStopping.load(); };
+      if (ms <= 0) {
+        gDeadlineChanged.wait(lock, [&] { return stopped() || gDeadlineMs.load() > 0; });
+        if (stopped()) return;
+        continue;
+      }
+      if (gDeadlineChanged.wait_for(lock, std::chrono::milliseconds(ms), stopped)) return;
+      endNow(gFirstSignal.load());
+    }
+  }
+}
+
 }  // namespace
+
+void setDeadline(double seconds) {
+  {
+    std::lock_guard lock(gDeadlineMutex);
+    gDeadlineMs.store(seconds > 0 ? std::max(1, int(seconds * 1000)) : 0);
+  }
+  gDeadlineChanged.notify_all();
+}
 
 void reraiseWithDefaultAction(int signal) {
   struct sigaction action {};
@@ -56,6 +119,9 @@ bool install(std::function<void()> restore, Reraise reraise) {
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   gReadFd = fds[0];
   gWriteFd = fds[1];
+  gSignalCount.store(0);
+  gStopping.store(false);
+  ::sem_init(&gSignalled, 0, 0);
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -64,6 +130,7 @@ bool install(std::function<void()> restore, Reraise reraise) {
     if (::sigaction(kSignals[i], &action, &gPrevious[i]) != 0) return false;
   }
   gInstalled = true;
+  gDeadlineThread = new std::thread(waitForDeadline);
   if (QCoreApplication* app = QCoreApplication::instance()) {
     gNotifier = new QSocketNotifier(gReadFd, QSocketNotifier::Read, app);
     QObject::connect(gNotifier, &QSocketNotifier::activated, gNotifier, [] { handlePending(); });
@@ -81,6 +148,17 @@ void uninstall() {
   ::close(writeFd);
   ::close(gReadFd);
   gReadFd = -1;
+  {
+    std::lock_guard lock(gDeadlineMutex);
+    gStopping.store(true);
+  }
+  gDeadlineChanged.notify_all();
+  ::sem_post(&gSignalled);
+  gDeadlineThread->join();
+  delete gDeadlineThread;
+  gDeadlineThread = nullptr;
+  ::sem_destroy(&gSignalled);
+  gDeadlineMs.store(0);
   gRestore = {};
   gReraise = {};
   gEnding = {};

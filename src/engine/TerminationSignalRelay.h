@@ -4,12 +4,15 @@
 
 namespace corvane {
 
-// SIGTERM and SIGINT reach the main thread through a self-pipe: the signal
-// handler only writes the signal number as one byte, which is
-// async-signal-safe. On the main thread the relay restores native input and
-// then ends the process the way the signal asks (its default action, raised
-// again), so nothing that takes locks or touches engine state ever runs inside
-// the handler.
+// SIGTERM and SIGINT reach the main thread through a self-pipe. The handler
+// first gives the user's input back through the tap's signal-safe switch-off
+// (so a hung main thread never keeps the mouse and keyboard), then writes the
+// signal number as one byte; both are async-signal-safe. On the main thread the
+// relay restores native input and then ends the process the way the signal asks
+// (its default action, raised again), so nothing that takes locks or touches
+// engine state ever runs inside the handler. A second signal, or a main loop
+// that has not ended the process within the deadline, ends it at once with the
+// signal's default action.
 namespace TerminationSignalRelay {
 
 // Given the signal number after the restore; the default resets the signal's
@@ -26,6 +29,9 @@ bool install(std::function<void()> restore, Reraise reraise = {});
 // application sets an orderly quit that raises the signal once its windows
 // are gone.
 void setEnding(Reraise ending);
+// How long the process may take to end after the first signal before it is
+// ended without the main loop; 0 (the default) waits for ever.
+void setDeadline(double seconds);
 // Puts the previous signal actions back and closes the pipe (tests).
 void uninstall();
 // The pipe's read end, -1 when not installed.

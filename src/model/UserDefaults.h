@@ -69,6 +69,13 @@ class UserDefaults {
   void flush();
   QString filePath() const { return filePath_; }
 
+  // How many unreadable settings files are kept beside the file, the newest ones.
+  static constexpr int kMaxKeptUnreadable = 5;
+  // Where the settings file that could not be read at load was kept (empty when it was read).
+  // Cleared once the user has been told.
+  QString recoveredFile() const { return recoveredFile_; }
+  void clearRecoveredFile() { recoveredFile_.clear(); }
+
   // Told of every write and removal, in order (tests count them).
   void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
 
@@ -79,8 +86,11 @@ class UserDefaults {
  private:
   void load();
   void changed(const QString& key);
+  // Moves the unreadable settings file aside; where it went, empty when it could not be moved.
+  QString keepUnreadable();
 
   QHash<QString, Value> values_;
+  QString recoveredFile_;
   // Entries of the file this build cannot read, kept so that saving loses nothing.
   QJsonObject unreadable_;
   QString filePath_;

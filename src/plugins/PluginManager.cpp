@@ -11,6 +11,8 @@
 #include "plugins/PluginValidator.h"
 
 #include <QDir>
+#include "platform/BoundedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -171,18 +173,21 @@ void PluginManager::loadInstalledPlugins() {
   for (const QFileInfo& entry : entries) {
     const QString suffix = entry.suffix();
     if (suffix != QLatin1String("corvplugin") && suffix != QLatin1String("json")) continue;
-    QFile file(entry.filePath());
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    if (auto plugin = CorvPlugin::decode(file.readAll()); plugin.ok())
+    // The folder is ours: a link, a pipe or a huge file planted there is skipped.
+    const BoundedFile::Result file =
+        BoundedFile::read(entry.filePath(), kMaxPluginFileBytes, BoundedFile::Links::refuse);
+    if (!file.ok()) continue;
+    if (auto plugin = CorvPlugin::decode(file.data); plugin.ok())
       plugins.push_back(std::move(plugin).value());
   }
   setInstalledPlugins(std::move(plugins));
 }
 
 void PluginManager::loadCatalogCache() {
-  QFile file(env_.catalogCacheFile);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  auto catalog = CorvPluginCatalog::decode(file.readAll());
+  const BoundedFile::Result file =
+      BoundedFile::read(env_.catalogCacheFile, kMaxCatalogBytes, BoundedFile::Links::refuse);
+  if (!file.ok()) return;
+  auto catalog = CorvPluginCatalog::decode(file.data);
   if (catalog.ok() && !catalog->plugins.empty()) setRemoteCatalog(std::move(catalog).value().plugins);
 }
 

@@ -59,6 +59,9 @@ class PluginManager : public QObject {
   static QUrl defaultFallbackCatalogUrl();  // "catalog.json" in the public repository
 
   static constexpr const char* kEnabledIdsKey = "enabledPluginIDs";
+  // A plugin document or a catalogue larger than these is a broken one.
+  static constexpr qint64 kMaxPluginFileBytes = 1048576;
+  static constexpr qint64 kMaxCatalogBytes = 16 * 1024 * 1024;
 
   const std::vector<CorvPlugin>& installedPlugins() const { return installedPlugins_; }
   const QSet<QString>& enabledPluginIDs() const { return enabledPluginIDs_; }

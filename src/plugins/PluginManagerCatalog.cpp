@@ -1,6 +1,8 @@
 // The remote catalogue, its cache, the merged catalogue and plugin deep links.
 
 #include "diagnostics/HttpClient.h"
+
+#include "platform/ConsoleLine.h"
 #include "platform/MainScheduler.h"
 #include "plugins/CorvPluginCatalog.h"
 #include "plugins/CuratedPlugins.h"
@@ -9,7 +11,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QSet>
-#include <QTextStream>
 #include <QUrlQuery>
 
 namespace corvane {
@@ -17,8 +18,6 @@ namespace corvane {
 namespace {
 
 constexpr double kFetchTimeoutSeconds = 8.0;
-// Far above any real catalogue; a larger answer is a broken one.
-constexpr qint64 kMaxCatalogBytes = 16 * 1024 * 1024;
 
 const CorvPlugin* findById(const std::vector<CorvPlugin>& plugins, const QString& id) {
   for (const CorvPlugin& plugin : plugins)
@@ -113,7 +112,8 @@ void PluginManager::handleDeepLinkInstall(const QUrl& url, std::function<void()>
       setPendingPluginToInstall(found);
       if (installPrompt_) installPrompt_(found);
     } else {
-      QTextStream(stdout) << "[Corvane] Deep-link plugin " << id << " could not be resolved from catalog.\n";
+      ConsoleLine::write(QStringLiteral("[Corvane] Deep-link plugin ") + id +
+                         QStringLiteral(" could not be resolved from catalog."));
     }
   };
   const std::vector<CorvPlugin> catalog = curatedCatalog();

@@ -1,5 +1,7 @@
 #include "plugins/PluginSettingsApplier.h"
 
+#include "platform/ConsoleLine.h"
+
 #include "model/DiagnosticLogger.h"
 #include "model/KeyShortcutParser.h"
 #include "model/ReferenceDate.h"
@@ -9,7 +11,6 @@
 #include "plugins/GlobalSettingsSnapshot.h"
 
 #include <QSet>
-#include <QTextStream>
 #include <QUuid>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool sameSlot(const ButtonEvent& a, const ButtonEvent& b) {
 }
 
 void report(const QString& problem) {
-  QTextStream(stdout) << "[Corvane] " << problem << '\n';
+  ConsoleLine::write(QStringLiteral("[Corvane] ") + problem);
   DiagnosticLogger::shared().logError(QStringLiteral("Plugins"), problem);
 }
 

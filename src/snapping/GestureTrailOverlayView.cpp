@@ -1,5 +1,7 @@
 #include "snapping/GestureTrailOverlayView.h"
 
+#include "model/FiniteRange.h"
+
 #include "model/SettingsStore.h"
 #include "engine/GestureTrailSource.h"
 #include "ui/SmoothTheme.h"
@@ -177,9 +179,13 @@ void GestureTrailOverlayView::paintEvent(QPaintEvent*) {
   paintPill(painter, t);
 }
 
+double GestureTrailOverlayView::strokeWidth(double stored) {
+  return finiteInRange(stored, 0, 200, 0);
+}
+
 void GestureTrailOverlayView::paintStroke(QPainter& painter) {
   const TrailColors colors = trailColors(settings_.gestureTrailColor());
-  const double width = std::max(0.0, settings_.gestureStrokeWidth());
+  const double width = strokeWidth(settings_.gestureStrokeWidth());
   painter.save();
   // The stroke is kept in global space; the panel's screen starts at the origin.
   painter.translate(-screenOrigin_);

@@ -23,6 +23,8 @@ class GestureTrailOverlayView : public QWidget {
   Q_OBJECT
 
  public:
+  // The stored line width as drawn: never negative, never wider than a trail can be seen.
+  static double strokeWidth(double stored);
   struct TrailColors {
     QColor leading;
     QColor trailing;

@@ -1,5 +1,7 @@
 #include "snapping/RadialMenuOverlayView.h"
 
+#include "model/FiniteRange.h"
+
 #include "model/SettingsStore.h"
 #include "snapping/RadialMenuManager.h"
 #include "snapping/RadialWheelPainter.h"
@@ -37,7 +39,9 @@ double RadialMenuOverlayView::sliceMiddleDegrees(int index, int count) {
 }
 
 double RadialMenuOverlayView::pieRadius() const {
-  return settings_.radialMenuRadius();
+  // As stored, within what a screen can show.
+  return finiteInRange(settings_.radialMenuRadius(), -kMaximumRadius, kMaximumRadius,
+                       settings_.radialMenuRadius.defaultValue());
 }
 
 QRectF RadialMenuOverlayView::pieFrame() const {

@@ -23,6 +23,7 @@ class RadialMenuOverlayView : public RadialOverlayView {
   static double sliceStartDegrees(int index, int count);
   static double sliceMiddleDegrees(int index, int count);
 
+  static constexpr double kMaximumRadius = 4096;
   double pieRadius() const;
   QRectF pieFrame() const;
 

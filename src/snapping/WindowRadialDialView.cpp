@@ -47,7 +47,8 @@ WindowRadialDialView::WindowRadialDialView(WindowRadialDialManager& manager, Set
 
 double WindowRadialDialView::wheelRadius() const {
   const double radius = settings_.windowRadialDialRadius();
-  return radius > 0 ? radius : kDefaultRadius;
+  // NaN fails the comparison too; a radius beyond any screen is drawn at the largest one.
+  return radius > 0 ? std::min(radius, kMaximumRadius) : kDefaultRadius;
 }
 
 QRectF WindowRadialDialView::wheelFrame() const {

@@ -30,6 +30,7 @@ class WindowRadialDialView : public RadialOverlayView {
   static const std::array<SectorItem, 8>& sectors();
 
   static constexpr double kDefaultRadius = 120;
+  static constexpr double kMaximumRadius = 4096;
 
   WindowRadialDialView(WindowRadialDialManager& manager, SettingsStore& settings, QWidget* parent = nullptr);
 

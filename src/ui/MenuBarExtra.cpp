@@ -1,8 +1,10 @@
 #include "ui/MenuBarExtra.h"
 
 #include "model/SettingsStore.h"
+#include "model/UserDefaults.h"
 #include "platform/MainScheduler.h"
 #include "ui/NativeMenuPresenter.h"
+#include "ui/SettingsRecoveryNotice.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 
@@ -103,6 +105,16 @@ void MenuBarExtra::buildIcon() {
   });
 }
 
+void MenuBarExtra::tellAboutRecoveredSettings() {
+  // Once: the settings window keeps the notice until it is dismissed.
+  const QString kept = services_.settings.userDefaults().recoveredFile();
+  if (recoveryTold_ || kept.isEmpty()) return;
+  recoveryTold_ = true;
+  const QString message = SettingsRecoveryNotice::message(kept);
+  tray_->showMessage(SettingsRecoveryNotice::title(), message, QSystemTrayIcon::Warning, 20000);
+  emit trayMessageShown(message);
+}
+
 void MenuBarExtra::sync() {
   const bool wanted = services_.settings.showInMenuBar();
   const bool present = wanted && services_.trayAvailable && services_.trayAvailable();
@@ -110,6 +122,7 @@ void MenuBarExtra::sync() {
   if (present && !tray_) buildIcon();
   if (tray_) tray_->setVisible(present);
   if (!present && window_) window_->hide();
+  if (present) tellAboutRecoveredSettings();
   if (present == iconPresent_) return;
   iconPresent_ = present;
   emit iconPresenceChanged(present);

@@ -59,10 +59,14 @@ class MenuBarExtra : public QObject {
 
  signals:
   void iconPresenceChanged(bool present);
+  // A message was shown beside the icon.
+  void trayMessageShown(const QString& message);
 
  private:
   void buildIcon();
   void waitForTrayHost(bool waiting);
+  // Says once, beside the icon, that the settings file could not be read and where it was kept.
+  void tellAboutRecoveredSettings();
 
   Services services_;
   QPointer<QMenu> trayMenu_;
@@ -70,6 +74,7 @@ class MenuBarExtra : public QObject {
   QPointer<QWidget> window_;
   bool iconPresent_ = false;
   uint64_t trayHostWait_ = 0;
+  bool recoveryTold_ = false;
 };
 
 }  // namespace corvane

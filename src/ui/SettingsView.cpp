@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "ui/HealthBanner.h"
+#include "ui/SettingsRecoveryNotice.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsTabBar.h"
@@ -156,6 +157,8 @@ void SettingsView::buildMainColumn() {
   column->addWidget(new Divider(main_));
   banner_ = new HealthBanner(services_.engine, main_);
   column->addWidget(banner_);
+  recoveryNotice_ = new SettingsRecoveryNotice(services_.settings.userDefaults(), main_);
+  column->addWidget(recoveryNotice_);
   paneArea_ = new QWidget(main_);
   paneArea_->setObjectName(QStringLiteral("paneArea"));
   auto* paneLayout = new QVBoxLayout(paneArea_);

@@ -17,6 +17,7 @@ namespace corvane {
 class AppNotifications;
 class EngineStatus;
 class HealthBanner;
+class SettingsRecoveryNotice;
 class MainScheduler;
 class SettingsHeader;
 class SettingsRoutes;
@@ -64,6 +65,7 @@ class SettingsView : public QWidget {
   SettingsHeader* header() const { return header_; }
   SettingsTabBar* tabBar() const { return tabBar_; }
   HealthBanner* banner() const { return banner_; }
+  SettingsRecoveryNotice* recoveryNotice() const { return recoveryNotice_; }
   QWidget* currentPane() const { return pane_; }
   SettingsTab currentPaneTab() const { return paneTab_; }
   QWidget* tutorialOverlay() const { return overlay_; }
@@ -95,6 +97,7 @@ class SettingsView : public QWidget {
   SettingsHeader* header_ = nullptr;
   SettingsTabBar* tabBar_ = nullptr;
   HealthBanner* banner_ = nullptr;
+  SettingsRecoveryNotice* recoveryNotice_ = nullptr;
   QWidget* paneArea_ = nullptr;
   QPointer<QWidget> pane_;
   SettingsTab paneTab_ = SettingsTab::scroll;

@@ -148,5 +148,15 @@ TEST_F(UrlOpenerTest, SeveralUrlsAreHandledInOrder) {
   EXPECT_TRUE(run({}).isEmpty());
 }
 
+TEST_F(UrlOpenerTest, ManyFilesAreReadOnePerTurn) {
+  QList<QUrl> urls;
+  for (int i = 0; i < 3; ++i) urls << file(QStringLiteral("p%1.json").arg(i), pluginBytes(900));
+  opener.open(urls);
+  EXPECT_EQ(events, QStringList{"touch"}) << "only the first file is read in this turn";
+  platform.advance(0);
+  EXPECT_EQ(events.count("touch"), 3);
+  EXPECT_EQ(events.count("prompt:com.example.sample"), 3);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -137,6 +139,35 @@ TEST_F(CrashReporterTest, NextLaunchHandling) {
   EXPECT_EQ(calls_[0].logText, "frame");
   EXPECT_FALSE(reporter.checkAndReportPendingCrash());  // reported once only
   EXPECT_EQ(calls_.size(), 1u);
+}
+
+TEST_F(CrashReporterTest, APlantedReportThatIsHugeOrNotAFileIsDroppedUnread) {
+  CrashReporter reporter = makeReporter();
+  const QByteArray report = "TYPE: Signal\nSIGNAL: SIGSEGV\n--- STACK TRACE ---\n";
+  writeFile(report + QByteArray(CrashReporter::kMaxReportBytes, 'f'));
+  EXPECT_FALSE(reporter.checkAndReportPendingCrash());
+  EXPECT_FALSE(QFile::exists(path()));
+
+  // A named pipe with no writer would block a plain read forever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+  EXPECT_FALSE(reporter.checkAndReportPendingCrash());
+  EXPECT_FALSE(QFile::exists(path()));
+
+  // A link put in its place is not followed.
+  const QString elsewhere = dir_.filePath("elsewhere.log");
+  {
+    QFile file(elsewhere);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(report);
+  }
+  ASSERT_TRUE(QFile::link(elsewhere, path()));
+  EXPECT_FALSE(reporter.checkAndReportPendingCrash());
+  EXPECT_FALSE(QFileInfo(path()).isSymLink());
+  EXPECT_TRUE(QFile::exists(elsewhere));
+  EXPECT_TRUE(calls_.empty());
+
+  writeFile(report + QByteArray(1000, 'f'));
+  EXPECT_TRUE(reporter.checkAndReportPendingCrash());
 }
 
 // --- death tests: the child process crashes for real ---

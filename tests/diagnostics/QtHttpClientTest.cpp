@@ -1,6 +1,8 @@
 #include "diagnostics/QtHttpClient.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -134,4 +136,69 @@ TEST(QtHttpClientTest, SharedClientStaysOnLoopbackUnderTheTestEnvironment) {
   LoopbackServer server("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   request.url = server.url("/ok");
   EXPECT_EQ(run(shared, request).statusCode, 204);
+}
+
+TEST(QtHttpClientTest, AStreamedBodyGoesToItsSinkWithinTheLimit) {
+  QTemporaryDir dir;
+  const QByteArray body(300000, 'z');
+  // No length announced: only the bytes as they arrive can stop an oversized answer.
+  LoopbackServer server("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+  QtHttpClient client;
+  HttpRequest request;
+  request.url = server.url("/archive");
+  auto file = std::make_shared<QFile>(dir.filePath("archive"));
+  ASSERT_TRUE(file->open(QIODevice::WriteOnly));
+  request.bodySink = file;
+  HttpResponse response = run(client, request);
+  file->close();
+  EXPECT_TRUE(response.isSuccess());
+  EXPECT_TRUE(response.body.isEmpty()) << "the body is not held in memory";
+  EXPECT_EQ(file->size(), body.size());
+
+  auto small = std::make_shared<QFile>(dir.filePath("small"));
+  ASSERT_TRUE(small->open(QIODevice::WriteOnly));
+  request.bodySink = small;
+  request.maxResponseBytes = 100000;
+  response = run(client, request);
+  small->close();
+  EXPECT_EQ(response.failure, HttpResponse::Failure::tooLarge);
+  EXPECT_LE(small->size(), 100000);
+}
+
+TEST(QtHttpClientTest, RedirectsNeverGoToALessSafeAddress) {
+  struct Case {
+    const char *from, *to;
+    bool loopbackOnly, allowed;
+  };
+  const Case cases[] = {
+      {"https://a.test/x", "https://b.test/y", false, true},
+      {"http://a.test/x", "https://b.test/y", false, true},
+      {"http://a.test/x", "http://b.test/y", false, true},
+      {"https://a.test/x", "http://a.test/x", false, false},
+      {"https://a.test/x", "ftp://a.test/x", false, false},
+      {"https://a.test/x", "file:///etc/passwd", false, false},
+      {"http://127.0.0.1/x", "http://127.0.0.1:8080/y", true, true},
+      {"http://127.0.0.1/x", "http://example.com/y", true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QtHttpClient::isAllowedRedirect(QUrl(c.from), QUrl(c.to), c.loopbackOnly), c.allowed)
+        << c.from << " -> " << c.to;
+
+  // On loopback: a redirect to another loopback server is followed, one away from it refused.
+  LoopbackServer target("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\ndone");
+  LoopbackServer hop("HTTP/1.1 302 Found\r\nLocation: " + target.url("/final").toEncoded() +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  QtHttpClient client;
+  client.setLoopbackOnly(true);
+  HttpRequest request;
+  request.url = hop.url("/start");
+  HttpResponse response = run(client, request);
+  EXPECT_EQ(response.body, "done");
+
+  LoopbackServer away(
+      "HTTP/1.1 302 Found\r\nLocation: http://example.com/\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  request.url = away.url("/start");
+  response = run(client, request);
+  EXPECT_EQ(response.failure, HttpResponse::Failure::transport);
+  EXPECT_EQ(response.errorText, "refused a redirect to a less safe address");
 }

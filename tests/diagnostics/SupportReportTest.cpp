@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace corvane;
 
 namespace {
@@ -151,6 +153,10 @@ TEST(SupportReportTest, Variants) {
       {"no devices", [](SupportReport& r) { r.devices.clear(); },
        "--\nDetected 0 pointing device(s):\n  • No HID pointing devices detected.\n\n---"},
       {"no screens", [](SupportReport& r) { r.screens.clear(); }, "• Active Displays:     None detected\n"},
+      {"broken radius from the settings file",
+       [](SupportReport& r) { r.radialMenuRadius = std::numeric_limits<double>::quiet_NaN(); },
+       "(8 items, radius: nanpt)"},
+      {"huge radius", [](SupportReport& r) { r.radialMenuRadius = 1e300; }, "(8 items, radius: 1e+300pt)"},
       {"override names a profile",
        [](SupportReport& r) {
          r.deviceOverrides["dev-1"] = overrideWith(QString("custom-profile"), false, true);

@@ -1,6 +1,7 @@
 #include "UpdateManagerTest.h"
 #include "platform/sim/SimSystemTools.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace corvane;
@@ -54,6 +55,62 @@ TEST_F(UpdateDownloadTest, RefusalsBeforeAnyRequest) {
   EXPECT_TRUE(manager().state().message().contains("Update it with the package manager instead."));
   EXPECT_TRUE(http_.requests().empty());
   EXPECT_EQ(manager().activeDownloadItem(), std::nullopt);
+}
+
+TEST_F(UpdateDownloadTest, NothingIsDownloadedThatCouldNeverBeInstalled) {
+  struct Case {
+    const char* name;
+    QString key;
+    QString tag;
+    QString message;
+  };
+  const QString goodKey = key_.publicKeyBase64();
+  const Case cases[] = {
+      {"no key", "", "v26.9.21.01", "This build has no update signing key, so updates cannot be verified."},
+      {"blank key", "  ", "v26.9.21.01", "This build has no update signing key, so updates cannot be verified."},
+      {"bad key", "c2hvcnQ=", "v26.9.21.01",
+       "The update signing key of this build is not a valid Ed25519 public key."},
+      {"same version", goodKey, "v26.9.20.01",
+       "Update refused: v26.9.20.01 is not newer than the running version v26.9.20.01."},
+      {"older version", goodKey, "v26.9.19.05",
+       "Update refused: v26.9.19.05 is not newer than the running version v26.9.20.01."},
+  };
+  for (const Case& c : cases) {
+    build_.updatePublicKey = c.key;
+    make();
+    manager().startDownload(release(c.tag));
+    EXPECT_EQ(manager().state(), UpdateState::error(c.message)) << c.name;
+    EXPECT_TRUE(http_.requests().empty()) << c.name;
+    EXPECT_EQ(manager().activeDownloadItem(), std::nullopt) << c.name;
+  }
+  EXPECT_TRUE(QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(UpdateDownloadTest, TheArchiveIsStreamedIntoAPrivateFileThatIsRemovedAfterStaging) {
+  make();
+  manager().startDownload(release());
+  ASSERT_EQ(http_.pendingCount(), 1);
+  const HttpRequest request = http_.pendingRequest();
+  EXPECT_EQ(request.maxResponseBytes, UpdateManager::kMaxArchiveBytes);
+  auto* file = qobject_cast<QFile*>(request.bodySink.get());
+  ASSERT_NE(file, nullptr) << "the archive must not be held in memory";
+  const QString path = file->fileName();
+  EXPECT_TRUE(path.startsWith(stagingRoot() + "/CorvaneUpdate-"));
+  EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+
+  const QByteArray archive = goodArchive();
+  deliver(archive, key_.sign(archive));
+  ASSERT_EQ(manager().state().kind(), UpdateState::Kind::readyToInstall)
+      << manager().state().describe().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path));
+
+  // A cancelled download leaves no file behind either.
+  manager().startDownload(release());
+  const QString second = qobject_cast<QFile*>(http_.pendingRequest().bodySink.get())->fileName();
+  EXPECT_TRUE(QFileInfo::exists(second));
+  manager().cancelDownload();
+  EXPECT_FALSE(QFileInfo::exists(second));
 }
 
 TEST_F(UpdateDownloadTest, ProgressThenVerifiedStaging) {

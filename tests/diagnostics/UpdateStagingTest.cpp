@@ -17,6 +17,13 @@ using update_test::Entry;
 using Type = update_test::Entry::Type;
 
 namespace {
+// The install folder with `extra` entries added.
+std::vector<Entry> with(std::vector<Entry> extra) {
+  auto entries = update_test::installFolderEntries();
+  entries.insert(entries.end(), extra.begin(), extra.end());
+  return entries;
+}
+
 class UpdateStagingTest : public ::testing::Test {
  protected:
   UpdateStaging::Outcome stage(const QByteArray& archive) {
@@ -89,11 +96,6 @@ TEST_F(UpdateStagingTest, SignatureIsCheckedBeforeAnythingIsUnpacked) {
 }
 
 TEST_F(UpdateStagingTest, UnsafeOrMisshapenArchivesAreRefusedAndLeaveNothing) {
-  auto with = [](std::vector<Entry> extra) {
-    auto entries = update_test::installFolderEntries();
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
-  };
   const QString outside = QDir(root_.path()).filePath("escaped");
   struct Case {
     const char* name;
@@ -155,6 +157,89 @@ TEST_F(UpdateStagingTest, UnsafeOrMisshapenArchivesAreRefusedAndLeaveNothing) {
   // A signed body that is no archive at all (an error page).
   EXPECT_EQ(stage("<html>Not found</html>").error, "Failed to extract update package.");
   EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(UpdateStagingTest, BombsLinkChainsLinkedManifestsAndOlderReleasesAreRefused) {
+  const QString outside = QDir(root_.path()).filePath("outside.json");
+  {
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(update_test::manifest());
+  }
+  UpdateStaging::Options fewEntries;
+  fewEntries.limits.maxEntries = 3;
+  UpdateStaging::Options fewBytes;
+  fewBytes.limits.maxUnpackedBytes = 4096;
+  UpdateStaging::Options newerRunning;
+  newerRunning.runningVersion = "26.9.22";
+  const QString tooLarge = "Update archive unpacks to more than an update can hold.";
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    UpdateStaging::Options options;
+    QString message;
+  };
+  const Case cases[] = {
+      {"too many entries", update_test::installFolderEntries(), fewEntries, tooLarge},
+      {"too many bytes", with({{"Corvane/big", Type::file, QByteArray(5000, 'b'), 0644, {}}}), fewBytes,
+       tooLarge},
+      // Each link's text stays inside, but the second one climbs out through the first.
+      {"link through a link",
+       with({{"Corvane/up", Type::symlink, {}, 0777, ".."}, {"Corvane/x", Type::symlink, {}, 0777, "up/.."}}),
+       {}, "Update archive contains an unsafe entry (Corvane/x)."},
+      {"manifest through a link chain",
+       {{"Corvane/corvane", Type::file, "x", 0755, {}},
+        {"Corvane/up", Type::symlink, {}, 0777, ".."},
+        {"Corvane/manifest.json", Type::symlink, {}, 0777, "up/../outside.json"}},
+       {}, "Update archive contains an unsafe entry (Corvane/manifest.json)."},
+      {"manifest is a link inside",
+       {{"Corvane/corvane", Type::file, "x", 0755, {}},
+        {"Corvane/real.json", Type::file, update_test::manifest(), 0644, {}},
+        {"Corvane/manifest.json", Type::symlink, {}, 0777, "real.json"}},
+       {}, "Update bundle identifier mismatch (missing)."},
+      {"older than the running version", update_test::installFolderEntries(), newerRunning,
+       "Update bundle version 26.9.21 is older than the running version 26.9.22."},
+  };
+  for (const Case& c : cases) {
+    const QByteArray archive = update_test::writeArchive(c.entries, update_test::Format::tar);
+    const auto outcome = UpdateStaging::stage(archive, key_.sign(archive), key_.publicKeyBase64(), root_.path(),
+                                              c.options);
+    EXPECT_EQ(outcome.error, c.message) << c.name;
+  }
+  EXPECT_TRUE(stagingFolders().isEmpty());
+
+  // The same release as the running one, or a newer one, is accepted.
+  for (const char* running : {"26.9.21", "26.9.20"}) {
+    UpdateStaging::Options options;
+    options.runningVersion = running;
+    const QByteArray archive = update_test::writeArchive(update_test::installFolderEntries());
+    const auto outcome =
+        UpdateStaging::stage(archive, key_.sign(archive), key_.publicKeyBase64(), root_.path(), options);
+    EXPECT_TRUE(outcome.ok()) << running << ": " << outcome.error.toStdString();
+  }
+}
+
+TEST(UpdateArchiveTest, LinksAreFollowedOnDiskAsTheSystemWould) {
+  QTemporaryDir dir;
+  const QString root = QFileInfo(dir.path()).canonicalFilePath() + "/stage";
+  QDir().mkpath(root + "/Corvane/lib");
+  const auto link = [&](const QString& at, const QString& target) {
+    ASSERT_TRUE(QFile::link(target, root + "/" + at)) << at.toStdString();
+  };
+  link("Corvane/up", "..");
+  link("Corvane/out", "up/..");
+  link("Corvane/lib/a.so", "a.so.1");
+  link("Corvane/dangling", "up/../nowhere");
+  link("Corvane/self", "self");
+  link("Corvane/abs", root + "/Corvane/lib");
+  struct Case {
+    const char* link;
+    bool inside;
+  };
+  const Case cases[] = {{"Corvane/up", true},        {"Corvane/out", false}, {"Corvane/lib/a.so", true},
+                        {"Corvane/dangling", false}, {"Corvane/self", false}, {"Corvane/abs", true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(UpdateArchive::linkStaysInside(root + "/" + c.link, root), c.inside) << c.link;
 }
 
 TEST(UpdateArchiveTest, LinksMustStayInsideTheFolder) {

@@ -49,6 +49,8 @@ TEST_F(CursorControllerTest, SpeedAndCurveScaleTheDeltas) {
       {1, 1, false, 0, 0, 0, 0},
       {1, nan, false, 3, 4, 3, 4},
       {nan, 1, false, 3, 4, 3, 4},  // unusable: left alone
+      {std::numeric_limits<double>::infinity(), 1, false, 3, 4, 3, 4},
+      {1, 1e6, false, 3, 4, 3, 4},  // the curve overflows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.speed << " " << c.acceleration << " " << c.off << " " << c.dx);

@@ -1,6 +1,7 @@
 #include "engine/TerminationSignalRelay.h"
 
 #include "engine/support/SafetyFixture.h"
+#include "platform/InputSafetyHooks.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 namespace corvane {
 namespace {
@@ -94,6 +96,70 @@ TEST_F(TerminationSignalRelayTest, ForkedChildRestoresNativeInputThenDiesBySigte
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(installed->isEnabled()) << "the parent's tap is untouched";
+}
+
+// The tap switch-off that the engine registers, as a test sees it: one byte on a pipe.
+int gDisabledReport = -1;
+void reportTapDisabled(void*) {
+  [[maybe_unused]] auto n = ::write(gDisabledReport, "D", 1);
+}
+
+// Runs `body` in a child whose main thread hangs after it (never returning to any loop), and
+// returns how the child ended and what it reported.
+struct HungChild {
+  int status = 0;
+  std::string report;
+};
+template <typename Parent>
+HungChild runHungChild(double deadlineSeconds, Parent parent) {
+  int report[2];
+  if (::pipe(report) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    gDisabledReport = report[1];
+    InputSafetyHooks::setTapDisabler(reportTapDisabled, nullptr);
+    TerminationSignalRelay::install([&] { [[maybe_unused]] auto n = ::write(report[1], "R", 1); });
+    TerminationSignalRelay::setDeadline(deadlineSeconds);
+    [[maybe_unused]] auto n = ::write(report[1], "S", 1);
+    // A hung main thread: signals interrupt the wait, but nothing drains the relay. The alarm
+    // ends a child that the relay failed to end, so that the test fails instead of hanging.
+    ::alarm(10);
+    for (int i = 0; i < 100; ++i) ::pause();
+    ::_exit(3);
+  }
+  ::close(report[1]);
+  HungChild result;
+  char byte = 0;
+  if (::read(report[0], &byte, 1) == 1) result.report += byte;
+  parent(child, report[0], result.report);
+  ::waitpid(child, &result.status, 0);
+  while (::read(report[0], &byte, 1) == 1) result.report += byte;
+  ::close(report[0]);
+  return result;
+}
+
+TEST(TerminationSignalRelayHungTest, AHungMainThreadGetsInputBackAtOnceAndEndsAfterTheDeadline) {
+  const HungChild child = runHungChild(0.2, [](pid_t pid, int, std::string&) { ::kill(pid, SIGTERM); });
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << "exit status " << WEXITSTATUS(child.status);
+  EXPECT_EQ(WTERMSIG(child.status), SIGTERM);
+  // Started, input given back by the handler, then again just before the end; the main-loop
+  // restore never ran.
+  EXPECT_EQ(child.report, "SDD");
+}
+
+TEST(TerminationSignalRelayHungTest, ASecondSignalEndsTheProcessFromTheHandler) {
+  // No deadline: only the second signal can end the child.
+  const HungChild child = runHungChild(0, [](pid_t pid, int report, std::string& seen) {
+    ::kill(pid, SIGTERM);
+    char byte = 0;
+    // The first signal's switch-off, then the second signal.
+    if (::read(report, &byte, 1) == 1) seen += byte;
+    ::kill(pid, SIGINT);
+  });
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << "exit status " << WEXITSTATUS(child.status);
+  EXPECT_EQ(WTERMSIG(child.status), SIGINT);
+  EXPECT_EQ(child.report, "SDD") << "each signal gave input back once";
 }
 
 }  // namespace

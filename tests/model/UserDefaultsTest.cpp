@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -130,15 +132,39 @@ TEST(UserDefaultsTest, ScratchCopyReadsTheFileAndNeverWritesIt) {
   EXPECT_TRUE(UserDefaults::scratchCopyOf(dir.filePath("missing.json"))->keys().isEmpty());
 }
 
-TEST(UserDefaultsTest, UnparsableFileIsKeptAside) {
+TEST(UserDefaultsTest, EachUnparsableFileIsKeptAsideUnderItsOwnDatedName) {
   QTemporaryDir dir;
   const QString path = dir.filePath("defaults.json");
+  const auto kept = [&] {
+    return QDir(dir.path()).entryList({"defaults.json.unreadable-*"}, QDir::Files, QDir::Name);
+  };
   writeFile(path, "{not json");
   UserDefaults defaults(path, nullptr);
   EXPECT_TRUE(defaults.keys().isEmpty());
-  EXPECT_EQ(readFile(path + ".unreadable"), QByteArray("{not json"));
+  ASSERT_EQ(kept().size(), 1);
+  EXPECT_TRUE(QRegularExpression("^defaults\\.json\\.unreadable-\\d{8}-\\d{6}-\\d{3}$").match(kept()[0]).hasMatch())
+      << kept()[0].toStdString();
+  EXPECT_EQ(defaults.recoveredFile(), dir.filePath(kept()[0]));
+  EXPECT_EQ(readFile(defaults.recoveredFile()), QByteArray("{not json"));
   defaults.setBool("flag", true);
-  EXPECT_EQ(readFile(path + ".unreadable"), QByteArray("{not json"));
+  EXPECT_EQ(readFile(dir.filePath(kept()[0])), QByteArray("{not json"));
+  defaults.clearRecoveredFile();
+  EXPECT_TRUE(defaults.recoveredFile().isEmpty());
+
+  // A second broken file keeps the first copy; only the newest few stay.
+  for (int i = 1; i <= UserDefaults::kMaxKeptUnreadable + 2; ++i) {
+    writeFile(path, "{broken " + QByteArray::number(i));
+    UserDefaults again(path, nullptr);
+    EXPECT_EQ(readFile(again.recoveredFile()), "{broken " + QByteArray::number(i));
+  }
+  const QStringList names = kept();
+  ASSERT_EQ(names.size(), UserDefaults::kMaxKeptUnreadable);
+  EXPECT_EQ(readFile(dir.filePath(names.last())),
+            "{broken " + QByteArray::number(UserDefaults::kMaxKeptUnreadable + 2));
+  EXPECT_EQ(readFile(dir.filePath(names.first())), QByteArray("{broken 3"));
+
+  // A readable file is told about nothing.
+  EXPECT_TRUE(UserDefaults(path, nullptr).recoveredFile().isEmpty());
 }
 
 TEST(UserDefaultsTest, DiskWritesAreCoalescedAndFlushed) {

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,38 @@ class PluginCatalogTest : public ::testing::Test, public testing::PluginManagerF
   }
   QStringList builtInIds() { return ids(CuratedPlugins::all()); }
 };
+
+TEST_F(PluginCatalogTest, ACacheThatIsAPipeALinkOrTooLargeIsIgnored) {
+  const QByteArray valid = catalogBytes({samplePlugin("a")});
+  // A named pipe with no writer would block a plain read forever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(cacheFile()).constData(), 0600), 0);
+  EXPECT_TRUE(make().remoteCatalog().empty());
+  QFile::remove(cacheFile());
+
+  QTemporaryDir outside;
+  const QString target = outside.filePath("catalog.json");
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(valid);
+  }
+  ASSERT_TRUE(QFile::link(target, cacheFile()));
+  EXPECT_TRUE(make().remoteCatalog().empty());
+  QFile::remove(cacheFile());
+
+  {
+    QFile file(cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(valid + QByteArray(PluginManager::kMaxCatalogBytes, ' '));
+  }
+  EXPECT_TRUE(make().remoteCatalog().empty());
+  {
+    QFile file(cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(valid);
+  }
+  EXPECT_EQ(ids(make().remoteCatalog()), QStringList{"a"});
+}
 
 TEST_F(PluginCatalogTest, MergeTable) {
   PluginManager& manager = make();

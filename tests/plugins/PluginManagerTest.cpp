@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,28 @@ TEST_F(PluginManagerTest, LoadingReadsBothExtensionsAndSkipsTheRest) {
   EXPECT_FALSE(QFile::exists(QDir(pluginsDir()).filePath("dup.json")));
   EXPECT_TRUE(QFile::exists(QDir(pluginsDir()).filePath("notes.json")));
   EXPECT_EQ(storedIds(), QStringList{"gone"});
+}
+
+TEST_F(PluginManagerTest, PipesLinksAndHugeFilesInThePluginsFolderAreSkippedWithoutBlocking) {
+  writeFile("good.json", samplePlugin("good").encoded());
+  // A named pipe with no writer would block a plain read forever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(pluginsDir()).filePath("pipe.corvplugin")).constData(), 0600), 0);
+  QByteArray huge = samplePlugin("huge").encoded();
+  huge.append(QByteArray(PluginManager::kMaxPluginFileBytes, ' '));
+  writeFile("huge.json", huge);
+  // A link planted in the folder is not followed, even to a valid document.
+  QTemporaryDir outside;
+  const QString target = outside.filePath("elsewhere.json");
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(samplePlugin("linked").encoded());
+  }
+  ASSERT_TRUE(QFile::link(target, QDir(pluginsDir()).filePath("linked.json")));
+
+  PluginManager& manager = make();
+  ASSERT_EQ(manager.installedPlugins().size(), 1u);
+  EXPECT_EQ(manager.installedPlugins()[0].id, "good");
 }
 
 TEST_F(PluginManagerTest, StoredIdsOfTheWrongTypeGiveAnEmptySet) {

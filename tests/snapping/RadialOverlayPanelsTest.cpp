@@ -6,6 +6,7 @@
 #include "model/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "snapping/RadialMenuManager.h"
+#include "snapping/GestureTrailOverlayView.h"
 #include "snapping/RadialMenuOverlayView.h"
 #include "snapping/SnapPreviewPanel.h"
 #include "snapping/WindowRadialDialManager.h"
@@ -330,6 +331,34 @@ TEST_F(RadialOverlayPanelsTest, ViewsDrawFromTheirManagers) {
   EXPECT_EQ(menuPanel.menuView().pieRadius(), 90);
   EXPECT_EQ(menuPanel.menuView().pieFrame().size(), QSizeF(220, 220));
   EXPECT_TRUE(menuPanel.menuView().isPresented());
+}
+
+TEST_F(RadialOverlayPanelsTest, BrokenStoredSizesAreDrawnWithinTheScreen) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double stored, menuRadius, dialRadius, strokeWidth;
+  };
+  const Case cases[] = {
+      {nan, 120, 120, 0},
+      {inf, 120, 4096, 0},
+      {-inf, 120, 120, 0},
+      {1e300, 4096, 4096, 200},
+      {-1e300, -4096, 120, 0},
+      {90, 90, 90, 90},
+  };
+  for (const Case& c : cases) {
+    settings.radialMenuRadius.set(c.stored);
+    settings.windowRadialDialRadius.set(c.stored);
+    EXPECT_EQ(menuPanel.menuView().pieRadius(), c.menuRadius) << c.stored;
+    EXPECT_EQ(dialPanel.dialView().wheelRadius(), c.dialRadius) << c.stored;
+    EXPECT_EQ(GestureTrailOverlayView::strokeWidth(c.stored), c.strokeWidth) << c.stored;
+  }
+  // Drawn without a fault (the sanitizer builds check the conversions).
+  settings.radialMenuRadius.set(nan);
+  menu.show({500, 400});
+  platform.runDue();
+  menuPanel.menuView().grab();
 }
 
 TEST(WindowRadialDialViewTest, FractionTitles) {
