@@ -7,13 +7,13 @@
 namespace corvane {
 
 namespace {
-bool haveGui() {
+bool screensAvailable() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 }  // namespace
 
 QtDisplays::QtDisplays() {
-  if (!haveGui()) return;
+  if (!screensAvailable()) return;
   auto* app = qGuiApp;
   for (QScreen* screen : QGuiApplication::screens()) watch(screen);
   connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -48,7 +48,7 @@ DisplayInfo QtDisplays::describe(const QScreen* screen) const {
 
 QList<DisplayInfo> QtDisplays::displays() const {
   QList<DisplayInfo> result;
-  if (!haveGui()) return result;
+  if (!screensAvailable()) return result;
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return result;
   result.append(describe(primary));
@@ -58,7 +58,7 @@ QList<DisplayInfo> QtDisplays::displays() const {
 }
 
 std::optional<DisplayInfo> QtDisplays::mainDisplay() const {
-  if (!haveGui()) return std::nullopt;
+  if (!screensAvailable()) return std::nullopt;
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return std::nullopt;
   const QScreen* focused =
