@@ -4,12 +4,14 @@
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
+#include "platform/WindowList.h"
 #include "ui/HealthBanner.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsTabBar.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
+#include "ui/ThemedLabel.h"
 
 #include <QDialog>
 #include <QGraphicsBlurEffect>
@@ -123,6 +125,7 @@ void SettingsView::updateGate() {
       header_ = nullptr;
       tabBar_ = nullptr;
       banner_ = nullptr;
+      windowNote_ = nullptr;
       paneArea_ = nullptr;
     }
     onboarding_ = services_.routes.makeOnboarding([this] { dismissOnboarding(); }, this);
@@ -156,6 +159,13 @@ void SettingsView::buildMainColumn() {
   column->addWidget(new Divider(main_));
   banner_ = new HealthBanner(services_.engine, main_);
   column->addWidget(banner_);
+  windowNote_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, main_);
+  windowNote_->setObjectName(QStringLiteral("windowNote"));
+  windowNote_->setTextFormat(Qt::PlainText);
+  windowNote_->setWordWrap(true);
+  windowNote_->setContentsMargins(20, 8, 20, 0);
+  windowNote_->hide();
+  column->addWidget(windowNote_);
   paneArea_ = new QWidget(main_);
   paneArea_->setObjectName(QStringLiteral("paneArea"));
   auto* paneLayout = new QVBoxLayout(paneArea_);
@@ -172,8 +182,21 @@ void SettingsView::buildMainColumn() {
   updateTutorialOverlay();
 }
 
+void SettingsView::updateWindowNote() {
+  if (!windowNote_) return;
+  const SettingsTab tab = services_.settings.selectedTab();
+  // Window snapping, the dial and scroll-to-raise live on the smart tab; per-app settings
+  // on the exceptions tab.
+  const QString text = services_.windows && (tab == SettingsTab::smart || tab == SettingsTab::exception)
+                           ? services_.windows->limitation()
+                           : QString();
+  windowNote_->setText(text);
+  windowNote_->setVisible(!text.isEmpty());
+}
+
 void SettingsView::routePane() {
   if (!paneArea_) return;
+  updateWindowNote();
   const SettingsTab tab = services_.settings.selectedTab();
   if (pane_ && tab == paneTab_) return;
   if (pane_) {
@@ -319,6 +342,8 @@ void SettingsView::appear() {
              services_.engine.hasAccessibilityPermission()) {
     setShowTutorialSheet(true);
   }
+  // The window system may have come or gone since the window was last shown.
+  updateWindowNote();
   pulseIndicator_ = true;
   startPulse();
 }
