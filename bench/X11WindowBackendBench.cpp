@@ -56,7 +56,8 @@ void BM_FrontmostApplicationKey(benchmark::State& state) {
 BENCHMARK(BM_FrontmostApplicationKey);
 
 void BM_ElementAtPoint(benchmark::State& state) {
-  measure(state, [] { benchmark::DoNotOptimize(gScene->accessibility->elementAtPoint(QPointF(150, 150), 0.05)); });
+  measure(state,
+          [] { benchmark::DoNotOptimize(gScene->accessibility->elementAtPoint(QPointF(150, 150), 0.05)); });
 }
 BENCHMARK(BM_ElementAtPoint);
 
@@ -88,7 +89,8 @@ std::unique_ptr<Scene> makeScene() {
   scene->client = scene->desktop->launchClient(QStringLiteral("TestWindows"));
   const auto back = scene->client->open("a", "Back", QRect(100, 100, 400, 300));
   const auto front = scene->client->open("b", "Front", QRect(300, 200, 400, 300));
-  if (!back || !front || !scene->desktop->waitForWindow(*back) || !scene->desktop->waitForWindow(*front)) return nullptr;
+  if (!back || !front || !scene->desktop->waitForWindow(*back) || !scene->desktop->waitForWindow(*front))
+    return nullptr;
   scene->pid = int32_t(scene->client->pid());
   scene->window = *front;
   X11Session& session = scene->desktop->session();
@@ -96,7 +98,8 @@ std::unique_ptr<Scene> makeScene() {
   scene->accessibility = std::make_unique<X11AccessibilityService>(session);
   scene->windowList = std::make_unique<X11WindowList>(session);
   movePointer(scene->desktop->server().display(), QPoint(200, 200));
-  scene->desktop->waitUntil([&] { return session.pointerPosition().has_value() && scene->workspace->frontmostApplication(); });
+  scene->desktop->waitUntil(
+      [&] { return session.pointerPosition().has_value() && scene->workspace->frontmostApplication(); });
   return scene;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/CursorController.h"
 #include "model/SettingsStore.h"
+#include "support/WindowManagerParams.h"
 #include "support/X11TestDesktop.h"
 #include "support/X11TestPlatform.h"
 
@@ -17,13 +18,9 @@ namespace {
 
 class X11CursorException : public ::testing::TestWithParam<const char*> {};
 
-std::string managerName(const ::testing::TestParamInfo<const char*>& info) {
-  return info.param;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, X11CursorException, ::testing::Values("openbox", "jwm"), managerName);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, X11CursorException, windowManagers(), windowManagerName);
 
 // The cursor controller reads the exception of the application whose window the window
 // manager made active, named by its desktop entry.

@@ -2,10 +2,10 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DeviceAccessTrust.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/x11/X11ScreenMapping.h"
-#include "platform/linux/x11/X11Session.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtDisplays.h"
+#include "platform/linux/x11/X11ScreenMapping.h"
+#include "platform/linux/x11/X11Session.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,11 @@ TEST(DesktopEntries, ParsesIdsProgramsAndSkipsHiddenEntries) {
   writeFile(dir.filePath("gone.desktop"),
             "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\n");
   writeFile(dir.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
-  writeFile(dir.filePath("org.example.Viewer.desktop"),
-            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 viewer.py\nStartupWMClass=PyViewer\n");
-  writeFile(dir.filePath("org.gnome.Maps.desktop"), "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps\n");
+  writeFile(
+      dir.filePath("org.example.Viewer.desktop"),
+      "[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 viewer.py\nStartupWMClass=PyViewer\n");
+  writeFile(dir.filePath("org.gnome.Maps.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps\n");
 
   const DesktopEntries entries = DesktopEntries::load({dir.path()});
   EXPECT_EQ(entries.size(), 4);
@@ -71,10 +73,14 @@ TEST(DesktopEntries, ParsesIdsProgramsAndSkipsHiddenEntries) {
     const char* id;  // empty: none
   };
   const ClassCase classes[] = {
-      {"PyViewer", "viewer", "org.example.Viewer"},  {"pyviewer", "", "org.example.Viewer"},
-      {"Konsole", "konsole", ""},                      {"Other", "kde-konsole", "kde-konsole"},
-      {"Maps", "maps", "org.gnome.Maps"},              {"org.gnome.Maps", "", "org.gnome.Maps"},
-      {"", "", ""},                                    {"Gone", "gone", ""},
+      {"PyViewer", "viewer", "org.example.Viewer"},
+      {"pyviewer", "", "org.example.Viewer"},
+      {"Konsole", "konsole", ""},
+      {"Other", "kde-konsole", "kde-konsole"},
+      {"Maps", "maps", "org.gnome.Maps"},
+      {"org.gnome.Maps", "", "org.gnome.Maps"},
+      {"", "", ""},
+      {"Gone", "gone", ""},
   };
   for (const ClassCase& c : classes) {
     const auto found = entries.byWindowClass(c.windowClass, c.instance);

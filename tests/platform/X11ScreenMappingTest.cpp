@@ -13,29 +13,29 @@ TEST(X11ScreenMapping, WithoutScreensRootPixelsAreGlobalPoints) {
 
 // A primary screen at (1920, 0) in root pixels with a scale of 2 (3840 × 2160 pixels, so
 // 1920 × 1080 points), and a plain 1920 × 1080 screen to its left.
-TEST(X11ScreenMapping, ScaledScreensKeepTheirCornersAndTheOriginIsThePrimarys) {
+TEST(X11ScreenMapping, ScaledScreensKeepTheirCorners) {
   const X11ScreenMapping mapping({{QRect(1920, 0, 3840, 2160), 2.0}, {QRect(0, 0, 1920, 1080), 1.0}});
   struct Case {
     QPointF native, global;
     const char* what;
   };
   const Case cases[] = {
-      {QPointF(1920, 0), QPointF(0, 0), "the primary's corner is the origin"},
-      {QPointF(2920, 1000), QPointF(500, 500), "inside the scaled primary"},
-      {QPointF(0, 0), QPointF(-1920, 0), "the screen to the left"},
-      {QPointF(1000, 500), QPointF(-920, 500), "inside the screen to the left"},
+      {QPointF(1920, 0), QPointF(1920, 0), "the scaled screen's corner"},
+      {QPointF(2920, 1000), QPointF(2420, 500), "inside the scaled screen"},
+      {QPointF(0, 0), QPointF(0, 0), "the plain screen's corner"},
+      {QPointF(1000, 500), QPointF(1000, 500), "inside the plain screen"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(mapping.toGlobal(c.native), c.global) << c.what;
     EXPECT_EQ(mapping.toNative(c.global), c.native) << c.what;
   }
   const QRectF nativeWindow(2020, 100, 800, 600);
-  EXPECT_EQ(mapping.toGlobal(nativeWindow), QRectF(50, 50, 400, 300));
-  EXPECT_EQ(mapping.toNative(QRectF(50, 50, 400, 300)), nativeWindow);
-  EXPECT_EQ(mapping.scaleAt(QPointF(100, 100)), 2.0);
-  EXPECT_EQ(mapping.scaleAt(QPointF(-100, 100)), 1.0);
+  EXPECT_EQ(mapping.toGlobal(nativeWindow), QRectF(1970, 50, 400, 300));
+  EXPECT_EQ(mapping.toNative(QRectF(1970, 50, 400, 300)), nativeWindow);
+  EXPECT_EQ(mapping.scaleAt(QPointF(2000, 100)), 2.0);
+  EXPECT_EQ(mapping.scaleAt(QPointF(100, 100)), 1.0);
   // Beyond every screen the nearest one converts.
-  EXPECT_EQ(mapping.toGlobal(QPointF(6000, 0)), QPointF(2040, 0));
+  EXPECT_EQ(mapping.toGlobal(QPointF(6000, 0)), QPointF(3960, 0));
 }
 
 TEST(X11ScreenMapping, UnusableScalesCountAsOne) {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <atomic>
 #include <future>
-#include <signal.h>
 #include <thread>
 
 using namespace corvane;
@@ -89,8 +89,9 @@ TEST_F(X11SessionThreaded, StoppingEndsWaitingCallsAndAStalledServerCannotHoldIt
   // The server is stopped: the session's thread waits on a reply that never comes.
   const pid_t server = pid_t(desktop_->server().serverPid());
   ::kill(server, SIGSTOP);
-  std::future<bool> waiting =
-      std::async(std::launch::async, [&] { return ax.setPosition({pid, *window}, QPointF(5, 5), 60.0); });
+  std::future<bool> waiting = std::async(std::launch::async, [&] {
+    return ax.setPosition({pid, *window}, QPointF(5, 5), 60.0);
+  });
   EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
   const auto started = std::chrono::steady_clock::now();
   session.stop();

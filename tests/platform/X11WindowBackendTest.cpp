@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/x11/X11AccessibilityService.h"
 #include "platform/linux/x11/X11WindowList.h"
+#include "support/WindowManagerParams.h"
 #include "support/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <future>
 #include <signal.h>
+#include <future>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -105,13 +106,9 @@ class X11WindowBackendTest : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<TestWindowClient> client_;
 };
 
-std::string managerName(const ::testing::TestParamInfo<const char*>& info) {
-  return info.param;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, X11WindowBackendTest, ::testing::Values("openbox", "jwm"), managerName);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, X11WindowBackendTest, windowManagers(), windowManagerName);
 
 TEST_P(X11WindowBackendTest, ListsWindowsFrontToBackWithOwnersTitlesAndDecoratedFrames) {
   const uint32_t alpha = open("a", "Alpha window", QRect(100, 100, 300, 200));
@@ -124,9 +121,8 @@ TEST_P(X11WindowBackendTest, ListsWindowsFrontToBackWithOwnersTitlesAndDecorated
   ASSERT_TRUE(desktop_->waitUntil([&] {
     return list.copyOnScreenWindows(windows) && indexOf(windows, beta) == 0 && indexOf(windows, alpha) == 1;
   })) << "the newer window should be listed first";
-  for (const auto& [window, title, client] :
-       {std::tuple{alpha, "Alpha window", QRect(100, 100, 300, 200)},
-        std::tuple{beta, "Beta window", QRect(200, 150, 300, 200)}}) {
+  for (const auto& [window, title, client] : {std::tuple{alpha, "Alpha window", QRect(100, 100, 300, 200)},
+                                              std::tuple{beta, "Beta window", QRect(200, 150, 300, 200)}}) {
     const WindowInfo& info = windows[size_t(indexOf(windows, window))];
     EXPECT_EQ(info.ownerPid, pid());
     EXPECT_EQ(info.name, QString::fromLatin1(title));
@@ -148,7 +144,8 @@ TEST_P(X11WindowBackendTest, ListsWindowsFrontToBackWithOwnersTitlesAndDecorated
 
   // A closed window leaves the list.
   ASSERT_TRUE(client_->close("b"));
-  EXPECT_TRUE(desktop_->waitUntil([&] { return list.copyOnScreenWindows(windows) && indexOf(windows, beta) < 0; }));
+  EXPECT_TRUE(
+      desktop_->waitUntil([&] { return list.copyOnScreenWindows(windows) && indexOf(windows, beta) < 0; }));
   EXPECT_EQ(indexOf(windows, alpha), 0);
 }
 
@@ -157,7 +154,9 @@ TEST_P(X11WindowBackendTest, FindsTheElementAtAPointOverOverlappingWindows) {
   const uint32_t beta = open("b", "Beta", QRect(200, 150, 300, 200));
   ASSERT_TRUE(alpha && beta);
   X11AccessibilityService ax(session());
-  ASSERT_TRUE(desktop_->waitUntil([&] { return ax.elementAtPoint(QPointF(250, 200), 0.1) == AccessibilityElement{pid(), beta}; }));
+  ASSERT_TRUE(desktop_->waitUntil([&] {
+    return ax.elementAtPoint(QPointF(250, 200), 0.1) == AccessibilityElement{pid(), beta};
+  }));
 
   const QRectF alphaFrame = frameOf(alpha);
   struct Case {
@@ -168,7 +167,8 @@ TEST_P(X11WindowBackendTest, FindsTheElementAtAPointOverOverlappingWindows) {
   const Case cases[] = {
       {QPointF(250, 200), AccessibilityElement{pid(), beta}, "overlap: the window in front"},
       {QPointF(120, 130), AccessibilityElement{pid(), alpha}, "only the window behind"},
-      {QPointF(alphaFrame.left() + 20, alphaFrame.top() + 2), AccessibilityElement{pid(), alpha}, "its title bar"},
+      {QPointF(alphaFrame.left() + 20, alphaFrame.top() + 2), AccessibilityElement{pid(), alpha},
+       "its title bar"},
       {QPointF(1100, 700), std::nullopt, "no window"},
   };
   for (const Case& c : cases) EXPECT_EQ(ax.elementAtPoint(c.point, 0.1), c.expected) << c.what;
@@ -277,8 +277,9 @@ TEST_P(X11WindowBackendTest, FollowsTheFrontmostApplicationByItsDesktopEntry) {
   writeFile(apps + "/org.corvane.TestWindows.desktop",
             "[Desktop Entry]\nType=Application\nName=Test Windows\nExec=" +
                 QFileInfo(TestWindowClient::defaultProgram()).fileName().toUtf8() + " --class TestWindows\n");
-  writeFile(apps + "/com.example.Other.desktop",
-            "[Desktop Entry]\nType=Application\nName=Other\nExec=other-launcher\nStartupWMClass=Other-Windows\n");
+  writeFile(
+      apps + "/com.example.Other.desktop",
+      "[Desktop Entry]\nType=Application\nName=Other\nExec=other-launcher\nStartupWMClass=Other-Windows\n");
   X11AccessibilityService ax(session());
   ASSERT_TRUE(ax.setFrontmost(otherPid, true, 5.0));
   LinuxWorkspace workspace(QStringLiteral("/proc"), &session(), {apps});
@@ -287,7 +288,8 @@ TEST_P(X11WindowBackendTest, FollowsTheFrontmostApplicationByItsDesktopEntry) {
                    [&](const std::optional<RunningApplication>& app) { activated.push_back(app); });
 
   ASSERT_TRUE(ax.setFrontmost(pid(), true, 5.0));
-  ASSERT_TRUE(desktop_->waitUntil([&] { return !activated.empty() && activated.back() && activated.back()->pid == pid(); }));
+  ASSERT_TRUE(desktop_->waitUntil(
+      [&] { return !activated.empty() && activated.back() && activated.back()->pid == pid(); }));
   EXPECT_EQ(activated.back()->bundleIdentifier, "org.corvane.TestWindows");
   EXPECT_EQ(activated.back()->localizedName, "Test Windows");
   EXPECT_EQ(workspace.frontmostApplication(), activated.back());
@@ -295,7 +297,8 @@ TEST_P(X11WindowBackendTest, FollowsTheFrontmostApplicationByItsDesktopEntry) {
   // Through the workspace, as the rest of the system activates applications.
   activated.clear();
   ASSERT_TRUE(workspace.activate(otherPid, false));
-  ASSERT_TRUE(desktop_->waitUntil([&] { return !activated.empty() && activated.back() && activated.back()->pid == otherPid; }));
+  ASSERT_TRUE(desktop_->waitUntil(
+      [&] { return !activated.empty() && activated.back() && activated.back()->pid == otherPid; }));
   EXPECT_EQ(activated.back()->bundleIdentifier, "com.example.Other") << "named by its windows' class";
   EXPECT_EQ(workspace.frontmostApplication()->pid, otherPid);
   EXPECT_EQ(workspace.runningApplication(otherPid)->bundleIdentifier, "com.example.Other");
@@ -340,7 +343,8 @@ TEST_P(X11WindowBackendTest, AnswersAtOnceWhileTheServerIsGoneAndReconnects) {
   X11AccessibilityService ax(session());
   X11WindowList list(session());
   LinuxWorkspace workspace(QStringLiteral("/proc"), &session(), {});
-  ASSERT_TRUE(desktop_->waitUntil([&] { return workspace.frontmostApplication() && workspace.frontmostApplication()->pid == pid(); }));
+  ASSERT_TRUE(desktop_->waitUntil(
+      [&] { return workspace.frontmostApplication() && workspace.frontmostApplication()->pid == pid(); }));
 
   desktop_->server().stopServer();
   ASSERT_TRUE(desktop_->waitUntil([&] { return !session().isConnected(); }));
@@ -355,7 +359,8 @@ TEST_P(X11WindowBackendTest, AnswersAtOnceWhileTheServerIsGoneAndReconnects) {
   EXPECT_FALSE(ax.setFrontmost(pid(), true, 5.0));
   EXPECT_FALSE(ax.windows(pid(), 5.0));
   EXPECT_FALSE(session().pointerPosition());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "no call waits for a dead server";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+      << "no call waits for a dead server";
   EXPECT_TRUE(desktop_->waitUntil([&] { return !workspace.frontmostApplication(); }));
 
   QString error;
@@ -413,5 +418,6 @@ TEST(X11Session, WithoutAServerAnswersUnavailableAtOnce) {
   EXPECT_FALSE(ax.setPosition({1, 2}, QPointF(1, 1), 5.0));
   EXPECT_FALSE(ax.windows(1, 5.0));
   EXPECT_FALSE(session.activateApplication(1, true));
-  EXPECT_FALSE(session.call<int>(X11Session::deadlineAfter(5.0), [](X11Connection&) { return std::optional(1); }));
+  EXPECT_FALSE(
+      session.call<int>(X11Session::deadlineAfter(5.0), [](X11Connection&) { return std::optional(1); }));
 }

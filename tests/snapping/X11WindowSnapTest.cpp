@@ -1,5 +1,6 @@
 #include "model/SettingsStore.h"
 #include "snapping/WindowSnapManager.h"
+#include "support/WindowManagerParams.h"
 #include "support/X11TestDesktop.h"
 #include "support/X11TestPlatform.h"
 
@@ -12,13 +13,9 @@ namespace {
 
 class X11WindowSnap : public ::testing::TestWithParam<const char*> {};
 
-std::string managerName(const ::testing::TestParamInfo<const char*>& info) {
-  return info.param;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, X11WindowSnap, ::testing::Values("openbox", "jwm"), managerName);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, X11WindowSnap, windowManagers(), windowManagerName);
 
 // The snap manager moves another application's real window: the focused one, into the
 // left half of the 1280 × 800 screen (margin 8, gap 8), and back.

@@ -37,7 +37,8 @@ qint64 TestWindowClient::pid() const {
   return process_->processId();
 }
 
-std::optional<QByteArray> TestWindowClient::command(const QByteArray& line, const QByteArray& expectedPrefix) {
+std::optional<QByteArray> TestWindowClient::command(const QByteArray& line,
+                                                    const QByteArray& expectedPrefix) {
   if (!isRunning()) return std::nullopt;
   process_->write(line + '\n');
   process_->waitForBytesWritten(kAnswerMs);
@@ -55,10 +56,11 @@ std::optional<QByteArray> TestWindowClient::command(const QByteArray& line, cons
   }
 }
 
-std::optional<uint32_t> TestWindowClient::open(const QString& id, const QString& title, const QRect& geometry) {
+std::optional<uint32_t> TestWindowClient::open(const QString& id, const QString& title,
+                                               const QRect& geometry) {
   const QByteArray line = "open " + id.toUtf8() + ' ' + QByteArray::number(geometry.x()) + ' ' +
-                          QByteArray::number(geometry.y()) + ' ' + QByteArray::number(geometry.width()) + ' ' +
-                          QByteArray::number(geometry.height()) + ' ' + title.toUtf8();
+                          QByteArray::number(geometry.y()) + ' ' + QByteArray::number(geometry.width()) +
+                          ' ' + QByteArray::number(geometry.height()) + ' ' + title.toUtf8();
   const std::optional<QByteArray> answer = command(line, "opened " + id.toUtf8() + ' ');
   if (!answer) return std::nullopt;
   bool ok = false;

@@ -31,7 +31,8 @@ X11TestDesktop::~X11TestDesktop() {
   session_.reset();
 }
 
-std::unique_ptr<TestWindowClient> X11TestDesktop::launchClient(const QString& windowClass, const QString& program) {
+std::unique_ptr<TestWindowClient> X11TestDesktop::launchClient(const QString& windowClass,
+                                                               const QString& program) {
   return std::make_unique<TestWindowClient>(server_->environment(), windowClass, program);
 }
 
@@ -63,7 +64,10 @@ std::optional<X11Window> X11TestDesktop::waitForWindow(uint32_t client, int time
 
 std::string X11TestDesktop::describeSnapshot() {
   const auto s = session_->snapshot();
-  QString text = QStringLiteral("snapshot %1 (%2), active 0x%3:").arg(s->generation).arg(s->connected ? "connected" : "disconnected").arg(s->active, 0, 16);
+  QString text = QStringLiteral("snapshot %1 (%2), active 0x%3:")
+                     .arg(s->generation)
+                     .arg(s->connected ? "connected" : "disconnected")
+                     .arg(s->active, 0, 16);
   for (const X11Window& w : s->windows) {
     text += QStringLiteral("\n  0x%1 frame 0x%2 pid %3 '%4' %5 %6,%7 %8x%9%10")
                 .arg(w.client, 0, 16)

@@ -22,7 +22,8 @@ class X11TestDesktop {
 
   XvfbServer& server() { return *server_; }
   X11Session& session() { return *session_; }
-  std::unique_ptr<TestWindowClient> launchClient(const QString& windowClass = {}, const QString& program = {});
+  std::unique_ptr<TestWindowClient> launchClient(const QString& windowClass = {},
+                                                 const QString& program = {});
 
   // Waits until `condition` holds, looking again whenever the session learns something
   // new (or every 50 ms, for conditions that do not depend on the session).

@@ -14,7 +14,9 @@ namespace corvane::test {
 class X11TestPlatform : public SimPlatform {
  public:
   X11TestPlatform(X11Session& session, const QStringList& applicationDirs, QSize screen)
-      : workspace_(QStringLiteral("/proc"), &session, applicationDirs), accessibility_(session), windowList_(session) {
+      : workspace_(QStringLiteral("/proc"), &session, applicationDirs),
+        accessibility_(session),
+        windowList_(session) {
     simDisplays().setDisplays({SimDisplays::make(1, QRectF(QPointF(0, 0), QSizeF(screen)), 0.0)});
   }
 

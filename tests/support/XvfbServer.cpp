@@ -33,7 +33,8 @@ std::vector<uint32_t> rootList(xcb_connection_t* c, xcb_window_t root, xcb_atom_
 }
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
   const xcb_atom_t result = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(atom);
   return result;
@@ -137,7 +138,8 @@ bool XvfbServer::launchServer(const QStringList& displayArgs, QString* error) {
   server_ = makeChildProcess();
   server_->setProcessChannelMode(QProcess::SeparateChannels);
   server_->setStandardErrorFile(QProcess::nullDevice());
-  const QString geometry = QStringLiteral("%1x%2x24").arg(options_.screen.width()).arg(options_.screen.height());
+  const QString geometry =
+      QStringLiteral("%1x%2x24").arg(options_.screen.width()).arg(options_.screen.height());
   // -displayfd picks a free display and writes its number once the server accepts clients.
   server_->start(program, displayArgs + QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                     QStringLiteral("-screen"), QStringLiteral("0"), geometry,
@@ -163,7 +165,9 @@ bool XvfbServer::launchWindowManager(QString* error) {
   if (options_.windowManager.isEmpty()) return true;
   const QString program = QStandardPaths::findExecutable(options_.windowManager);
   if (program.isEmpty()) {
-    if (error) *error = options_.windowManager + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)");
+    if (error)
+      *error =
+          options_.windowManager + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)");
     return false;
   }
   manager_ = makeChildProcess();

@@ -98,7 +98,7 @@ std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) const {
 }
 
 std::optional<DesktopEntry> DesktopEntries::byWindowClass(const QString& windowClass,
-                                                         const QString& instance) const {
+                                                          const QString& instance) const {
   for (const QString& name : {windowClass, instance}) {
     if (name.isEmpty()) continue;
     const QString lower = name.toLower();

@@ -68,7 +68,8 @@ X11Session& LinuxPlatform::x11() {
     options.display = qgetenv("DISPLAY");
     auto session = std::make_unique<X11Session>(options);
     // Its activation signal is delivered on the main thread, wherever it was first asked for.
-    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() != app->thread())
       session->moveToThread(app->thread());
     X11Session* s = session.get();
     auto follow = [s] { s->setScreenMapping(X11ScreenMapping::fromApplicationScreens()); };
@@ -82,7 +83,8 @@ X11Session& LinuxPlatform::x11() {
 
 Workspace& LinuxPlatform::workspace() {
   X11Session& windows = x11();
-  return lazy(workspace_, [&] { return std::make_unique<LinuxWorkspace>(QStringLiteral("/proc"), &windows); });
+  return lazy(workspace_,
+              [&] { return std::make_unique<LinuxWorkspace>(QStringLiteral("/proc"), &windows); });
 }
 
 AccessibilityService& LinuxPlatform::accessibility() {

@@ -42,7 +42,8 @@ LinuxWorkspace::LinuxWorkspace(QString procDir, ActiveWindowSource* windows, QSt
       if (state != Qt::ApplicationActive) return;
       // The window manager reports our own windows itself when it can see them.
       const auto front = frontmostApplication();
-      if (!front || front->pid != own_.pid || !windows_ || !windows_->isAvailable()) emit applicationActivated(own_);
+      if (!front || front->pid != own_.pid || !windows_ || !windows_->isAvailable())
+        emit applicationActivated(own_);
     });
   }
   if (windows_) {
@@ -61,7 +62,8 @@ const DesktopEntries& LinuxWorkspace::entries() const {
   // Installing or removing applications changes the entries; a minute-old index is fresh enough.
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   if (!entries_ || now - entriesLoadedAt_ > 60'000) {
-    entries_ = applicationDirs_.isEmpty() ? DesktopEntries::loadDefault() : DesktopEntries::load(applicationDirs_);
+    entries_ =
+        applicationDirs_.isEmpty() ? DesktopEntries::loadDefault() : DesktopEntries::load(applicationDirs_);
     entriesLoadedAt_ = now;
   }
   return *entries_;
@@ -118,7 +120,8 @@ std::optional<RunningApplication> LinuxWorkspace::describeRemembered(int32_t pid
     std::lock_guard lock(mutex_);
     const auto it = described_.find(pid);
     // A process read before it showed a window may now be named by its windows' class.
-    const bool stale = it != described_.end() && !it->windowClassKnown && windows_ && windows_->windowOwner(pid);
+    const bool stale =
+        it != described_.end() && !it->windowClassKnown && windows_ && windows_->windowOwner(pid);
     if (it != described_.end() && now - it->at < kKeep && !stale) {
       if (now - it->checked < kCheck) return it->app;
       if (::kill(pid, 0) == 0 || errno == EPERM) {
@@ -179,7 +182,8 @@ std::optional<RunningApplication> LinuxWorkspace::runningApplication(int32_t pid
 }
 
 bool LinuxWorkspace::activate(int32_t pid, bool allWindows) {
-  if (pid != currentProcessId()) return windows_ && windows_->isAvailable() && windows_->activateApplication(pid, allWindows);
+  if (pid != currentProcessId())
+    return windows_ && windows_->isAvailable() && windows_->activateApplication(pid, allWindows);
   if (!haveGui()) return false;
   bool any = false;
   for (QWindow* window : QGuiApplication::topLevelWindows()) {

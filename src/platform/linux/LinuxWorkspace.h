@@ -49,8 +49,8 @@ class LinuxWorkspace : public Workspace {
   using Clock = std::chrono::steady_clock;
   struct Described {
     std::optional<RunningApplication> app;
-    Clock::time_point at;       // when it was read
-    Clock::time_point checked;  // when the process was last seen alive
+    Clock::time_point at;           // when it was read
+    Clock::time_point checked;      // when the process was last seen alive
     bool windowClassKnown = false;  // read when it showed a window
   };
 

@@ -3,8 +3,8 @@
 #include "platform/linux/x11/X11Requests.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 namespace corvane {
 
@@ -29,14 +29,28 @@ bool inFront(const X11Snapshot& snapshot, const X11Window& window) {
   return false;
 }
 
+// A request that only needs sending; the snapshot tells whether it worked.
+template <void (*send)(X11Connection&, xcb_window_t)>
+std::function<bool(X11Connection&)> sending(xcb_window_t client) {
+  return [client](X11Connection& c) {
+    send(c, client);
+    return true;
+  };
+}
+
 }  // namespace
 
 bool X11AccessibilityService::request(X11Session::Clock::time_point deadline, const Send& send,
                                       const std::function<Check(const X11Snapshot&)>& check) {
-  auto sendOnce = [&] { return session_.call<bool>(deadline, [send](X11Connection& c) -> std::optional<bool> {
-                                 if (!send(c)) return std::nullopt;
-                                 return true;
-                               }).has_value(); };
+  auto sendOnce = [&] {
+    return session_
+        .call<bool>(deadline,
+                    [send](X11Connection& c) -> std::optional<bool> {
+                      if (!send(c)) return std::nullopt;
+                      return true;
+                    })
+        .has_value();
+  };
   if (!sendOnce()) return false;
   const auto now = X11Session::Clock::now();
   const Check first = session_.waitFor(check, now + (deadline - now) / 2);
@@ -127,13 +141,15 @@ bool X11AccessibilityService::setPosition(AccessibilityElement window, QPointF p
 }
 
 bool X11AccessibilityService::setSize(AccessibilityElement window, QSizeF size, double timeout) {
-  if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() > 1e6 || size.height() > 1e6)
+  if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() > 1e6 ||
+      size.height() > 1e6)
     return false;
   const std::optional<QRectF> frame = globalFrame(window);
   if (!frame) return false;
   const double scale = session_.screenMapping().scaleAt(frame->center());
   const QSize native(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale)));
-  return moveFrame(window, timeout, [native](const QRect& current) { return QRect(current.topLeft(), native); });
+  return moveFrame(window, timeout,
+                   [native](const QRect& current) { return QRect(current.topLeft(), native); });
 }
 
 bool X11AccessibilityService::activate(AccessibilityElement window, double timeout) {
@@ -142,16 +158,10 @@ bool X11AccessibilityService::activate(AccessibilityElement window, double timeo
   if (!windowOf(*s, window)) return false;
   const xcb_window_t client = xcb_window_t(window.window);
   if (s->active == client) return true;
-  return request(
-      deadline,
-      [client](X11Connection& c) {
-        X11Requests::activate(c, client);
-        return true;
-      },
-      [client](const X11Snapshot& s) {
-        if (!s.find(client)) return Check::failed;
-        return s.active == client ? Check::satisfied : Check::pending;
-      });
+  return request(deadline, sending<X11Requests::activate>(client), [client](const X11Snapshot& s) {
+    if (!s.find(client)) return Check::failed;
+    return s.active == client ? Check::satisfied : Check::pending;
+  });
 }
 
 bool X11AccessibilityService::setFrontmost(int32_t pid, bool frontmost, double timeout) {
@@ -165,16 +175,10 @@ bool X11AccessibilityService::setFrontmost(int32_t pid, bool frontmost, double t
   if (!front) return false;
   const auto deadline = X11Session::deadlineAfter(timeout);
   const xcb_window_t client = front->client;
-  return request(
-      deadline,
-      [client](X11Connection& c) {
-        X11Requests::activate(c, client);
-        return true;
-      },
-      [pid](const X11Snapshot& s) {
-        const X11Window* a = s.activeWindow();
-        return a && a->pid == pid ? Check::satisfied : Check::pending;
-      });
+  return request(deadline, sending<X11Requests::activate>(client), [pid](const X11Snapshot& s) {
+    const X11Window* a = s.activeWindow();
+    return a && a->pid == pid ? Check::satisfied : Check::pending;
+  });
 }
 
 bool X11AccessibilityService::setMain(AccessibilityElement window, bool main, double timeout) {
@@ -195,17 +199,11 @@ bool X11AccessibilityService::raise(AccessibilityElement window, double timeout)
   if (!w) return false;
   if (w->onScreen && inFront(*s, *w)) return true;
   const xcb_window_t client = w->client;
-  return request(
-      deadline,
-      [client](X11Connection& c) {
-        X11Requests::raise(c, client);
-        return true;
-      },
-      [client](const X11Snapshot& s) {
-        const X11Window* now = s.find(client);
-        if (!now) return Check::failed;
-        return now->onScreen && inFront(s, *now) ? Check::satisfied : Check::pending;
-      });
+  return request(deadline, sending<X11Requests::raise>(client), [client](const X11Snapshot& s) {
+    const X11Window* now = s.find(client);
+    if (!now) return Check::failed;
+    return now->onScreen && inFront(s, *now) ? Check::satisfied : Check::pending;
+  });
 }
 
 }  // namespace corvane

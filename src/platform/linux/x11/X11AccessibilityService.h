@@ -37,7 +37,8 @@ class X11AccessibilityService : public AccessibilityService {
   // Sends, waits for `check`, and sends once more halfway through the time left.
   bool request(X11Session::Clock::time_point deadline, const Send& send,
                const std::function<Check(const X11Snapshot&)>& check);
-  bool moveFrame(AccessibilityElement window, double timeout, std::function<QRect(const QRect& frame)> target);
+  bool moveFrame(AccessibilityElement window, double timeout,
+                 std::function<QRect(const QRect& frame)> target);
   bool activate(AccessibilityElement window, double timeout);
   std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 

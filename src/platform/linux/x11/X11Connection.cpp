@@ -31,7 +31,8 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& display) {
 
   conn->ewmhReady_ = xcb_ewmh_init_atoms_replies(&conn->ewmh_, ewmhCookies, nullptr) != 0;
   if (!conn->ewmhReady_) return nullptr;
-  if (XcbReply<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(c, opacityCookie, nullptr)}) conn->opacity_ = r->atom;
+  if (XcbReply<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(c, opacityCookie, nullptr)})
+    conn->opacity_ = r->atom;
   if (res && res->present) {
     XcbReply<xcb_res_query_version_reply_t> r{xcb_res_query_version_reply(c, resVersion, nullptr)};
     // Client ids (the owner's process) arrived with version 1.2.

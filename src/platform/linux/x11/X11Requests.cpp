@@ -12,14 +12,16 @@ std::optional<Geometry> readGeometry(X11Connection& c, xcb_window_t client) {
   const auto positionCookie = xcb_translate_coordinates(x, client, c.root(), 0, 0);
   const auto extentsCookie = xcb_ewmh_get_frame_extents(c.ewmh(), client);
   XcbReply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(x, geometryCookie, nullptr)};
-  XcbReply<xcb_translate_coordinates_reply_t> position{xcb_translate_coordinates_reply(x, positionCookie, nullptr)};
+  XcbReply<xcb_translate_coordinates_reply_t> position{
+      xcb_translate_coordinates_reply(x, positionCookie, nullptr)};
   xcb_ewmh_get_extents_reply_t extents{};
   const bool hasExtents = xcb_ewmh_get_frame_extents_reply(c.ewmh(), extentsCookie, &extents, nullptr);
   if (!geometry || !position) return std::nullopt;
   Geometry g;
   g.client = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
   const int border = geometry->border_width;
-  if (hasExtents) g.extents = QMargins(int(extents.left), int(extents.top), int(extents.right), int(extents.bottom));
+  if (hasExtents)
+    g.extents = QMargins(int(extents.left), int(extents.top), int(extents.right), int(extents.bottom));
   g.extents += QMargins(border, border, border, border);
   return g;
 }
@@ -32,15 +34,15 @@ void moveResize(X11Connection& c, xcb_window_t client, const QRect& frame, const
   const auto flags = xcb_ewmh_moveresize_window_opt_flags_t(
       XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y | XCB_EWMH_MOVERESIZE_WINDOW_WIDTH |
       XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
-  xcb_ewmh_request_moveresize_window(c.ewmh(), 0, client, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
-                                     flags, uint32_t(frame.x()), uint32_t(frame.y()), uint32_t(width),
-                                     uint32_t(height));
+  xcb_ewmh_request_moveresize_window(c.ewmh(), 0, client, XCB_GRAVITY_NORTH_WEST,
+                                     XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags, uint32_t(frame.x()),
+                                     uint32_t(frame.y()), uint32_t(width), uint32_t(height));
   xcb_flush(c.raw());
 }
 
 void activate(X11Connection& c, xcb_window_t client) {
-  xcb_ewmh_request_change_active_window(c.ewmh(), 0, client, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
-                                        XCB_NONE);
+  xcb_ewmh_request_change_active_window(c.ewmh(), 0, client, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                        XCB_CURRENT_TIME, XCB_NONE);
   xcb_flush(c.raw());
 }
 

@@ -10,8 +10,10 @@ namespace corvane {
 
 namespace {
 double distanceSquared(const QRectF& rect, QPointF p) {
-  const double dx = p.x() < rect.left() ? rect.left() - p.x() : (p.x() > rect.right() ? p.x() - rect.right() : 0);
-  const double dy = p.y() < rect.top() ? rect.top() - p.y() : (p.y() > rect.bottom() ? p.y() - rect.bottom() : 0);
+  const double dx =
+      p.x() < rect.left() ? rect.left() - p.x() : (p.x() > rect.right() ? p.x() - rect.right() : 0);
+  const double dy =
+      p.y() < rect.top() ? rect.top() - p.y() : (p.y() > rect.bottom() ? p.y() - rect.bottom() : 0);
   return dx * dx + dy * dy;
 }
 
@@ -35,7 +37,6 @@ const X11ScreenMapping::Screen* pick(const QList<X11ScreenMapping::Screen>& scre
 X11ScreenMapping::X11ScreenMapping(QList<Screen> screens) : screens_(std::move(screens)) {
   for (Screen& s : screens_)
     if (!(s.scale > 0) || !std::isfinite(s.scale)) s.scale = 1.0;
-  if (!screens_.isEmpty()) origin_ = screens_.first().native.topLeft();
 }
 
 X11ScreenMapping X11ScreenMapping::fromApplicationScreens() {
@@ -68,35 +69,35 @@ const X11ScreenMapping::Screen* X11ScreenMapping::screenForNative(QPointF native
 }
 
 const X11ScreenMapping::Screen* X11ScreenMapping::screenForGlobal(QPointF global) const {
-  return pick(screens_, global + origin_, [this](const Screen& s) { return logicalRect(s); });
+  return pick(screens_, global, [this](const Screen& s) { return logicalRect(s); });
 }
 
 QPointF X11ScreenMapping::toGlobal(QPointF native) const {
   const Screen* s = screenForNative(native);
   if (!s) return native;
   const QPointF corner(s->native.topLeft());
-  return corner + (native - corner) / s->scale - origin_;
+  return corner + (native - corner) / s->scale;
 }
 
 QPointF X11ScreenMapping::toNative(QPointF global) const {
   const Screen* s = screenForGlobal(global);
   if (!s) return global;
   const QPointF corner(s->native.topLeft());
-  return corner + (global + origin_ - corner) * s->scale;
+  return corner + (global - corner) * s->scale;
 }
 
 QRectF X11ScreenMapping::toGlobal(const QRectF& native) const {
   const Screen* s = screenForNative(native.center());
   if (!s) return native;
   const QPointF corner(s->native.topLeft());
-  return QRectF(corner + (native.topLeft() - corner) / s->scale - origin_, native.size() / s->scale);
+  return QRectF(corner + (native.topLeft() - corner) / s->scale, native.size() / s->scale);
 }
 
 QRectF X11ScreenMapping::toNative(const QRectF& global) const {
   const Screen* s = screenForGlobal(global.center());
   if (!s) return global;
   const QPointF corner(s->native.topLeft());
-  return QRectF(corner + (global.topLeft() + origin_ - corner) * s->scale, global.size() * s->scale);
+  return QRectF(corner + (global.topLeft() - corner) * s->scale, global.size() * s->scale);
 }
 
 double X11ScreenMapping::scaleAt(QPointF global) const {
@@ -107,7 +108,8 @@ double X11ScreenMapping::scaleAt(QPointF global) const {
 bool operator==(const X11ScreenMapping& a, const X11ScreenMapping& b) {
   if (a.screens_.size() != b.screens_.size()) return false;
   for (qsizetype i = 0; i < a.screens_.size(); ++i)
-    if (a.screens_[i].native != b.screens_[i].native || a.screens_[i].scale != b.screens_[i].scale) return false;
+    if (a.screens_[i].native != b.screens_[i].native || a.screens_[i].scale != b.screens_[i].scale)
+      return false;
   return true;
 }
 

@@ -7,11 +7,11 @@
 
 namespace corvane {
 
-// Converts between the X server's root-window pixels and the global display
-// coordinates of Displays (points, origin top left of the primary display). Each
-// screen keeps its top-left corner in both spaces and divides its size by its
-// scale, as Qt lays out scaled screens; points outside every screen use the screen
-// nearest to them. Without screens the two spaces are the same.
+// Converts between the X server's root-window pixels and the global desktop
+// coordinates of Displays (Qt's points). Each screen keeps its top-left corner in both
+// spaces and divides its size by its scale, as Qt lays out scaled screens; points
+// outside every screen use the screen nearest to them. Without screens, or with
+// unscaled ones, the two spaces are the same.
 class X11ScreenMapping {
  public:
   struct Screen {
@@ -43,7 +43,6 @@ class X11ScreenMapping {
   QRectF logicalRect(const Screen& screen) const;
 
   QList<Screen> screens_;
-  QPointF origin_;  // the primary screen's corner in root pixels
 };
 
 }  // namespace corvane

@@ -161,7 +161,7 @@ bool X11Session::runTasks(X11Connection& connection) {
 }
 
 X11Session::Check X11Session::waitFor(const std::function<Check(const X11Snapshot&)>& check,
-                                     Clock::time_point deadline) const {
+                                      Clock::time_point deadline) const {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!connected_) return Check::failed;
@@ -191,7 +191,9 @@ void X11Session::publish(X11Snapshot snapshot) {
   changed_.notify_all();
   // Queued to this object's thread; the destructor joins this thread before the object
   // goes, so nothing runs after it.
-  if (ownerChanged) QMetaObject::invokeMethod(this, [this] { emit activeWindowChanged(); }, Qt::QueuedConnection);
+  if (ownerChanged)
+    QMetaObject::invokeMethod(
+        this, [this] { emit activeWindowChanged(); }, Qt::QueuedConnection);
 }
 
 void X11Session::run() {
@@ -302,7 +304,8 @@ void X11Session::readPointer(X11Connection& connection) {
   lastPointerRead_ = Clock::now();
   pointerDirty_ = false;
   xcb_connection_t* c = connection.raw();
-  XcbReply<xcb_query_pointer_reply_t> r{xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr)};
+  XcbReply<xcb_query_pointer_reply_t> r{
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr)};
   {
     std::lock_guard lock(mutex_);
     if (r && r->same_screen) {

@@ -35,7 +35,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   using Clock = std::chrono::steady_clock;
 
   struct Options {
-    QByteArray display;       // empty: $DISPLAY
+    QByteArray display;        // empty: $DISPLAY
     double firstRetry = 0.25;  // seconds before reconnecting, doubled up to lastRetry
     double lastRetry = 4.0;
     double pointerInterval = 0.002;  // the least time between two pointer reads
@@ -128,7 +128,8 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
 };
 
 template <class T>
-std::optional<T> X11Session::call(Clock::time_point deadline, std::function<std::optional<T>(X11Connection&)> task) {
+std::optional<T> X11Session::call(Clock::time_point deadline,
+                                  std::function<std::optional<T>(X11Connection&)> task) {
   struct State {
     std::mutex mutex;
     std::condition_variable done;

@@ -16,14 +16,17 @@ bool X11WindowList::isWaylandSession() {
 QString X11WindowList::limitation() const {
   const bool connected = session_.isConnected();
   if (wayland_) {
-    return connected ? QStringLiteral("On Wayland, only X11 apps' windows can be snapped or raised, and only they "
-                                      "get their per-app settings.")
-                     : QStringLiteral("On Wayland without XWayland, no window can be snapped or raised, and "
-                                      "per-app settings are not applied.");
+    return connected ? QStringLiteral(
+                           "On Wayland, only X11 apps' windows can be snapped or raised, and only they "
+                           "get their per-app settings.")
+                     : QStringLiteral(
+                           "On Wayland without XWayland, no window can be snapped or raised, and "
+                           "per-app settings are not applied.");
   }
   if (!connected)
-    return QStringLiteral("The X server is not answering, so no window can be snapped or raised, and per-app "
-                          "settings are not applied.");
+    return QStringLiteral(
+        "The X server is not answering, so no window can be snapped or raised, and per-app "
+        "settings are not applied.");
   return {};
 }
 

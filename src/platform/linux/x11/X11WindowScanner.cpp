@@ -81,8 +81,8 @@ X11WindowScanner::Effect X11WindowScanner::classify(const xcb_generic_event_t* e
       break;
     case XCB_GE_GENERIC: {
       const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-      effect.pointer = c_.xinputOpcode() && ge->extension == c_.xinputOpcode() &&
-                       ge->event_type == XCB_INPUT_RAW_MOTION;
+      effect.pointer =
+          c_.xinputOpcode() && ge->extension == c_.xinputOpcode() && ge->event_type == XCB_INPUT_RAW_MOTION;
       break;
     }
     default:
@@ -102,9 +102,11 @@ void X11WindowScanner::readStatic(const std::vector<xcb_window_t>& clients) {
   std::vector<Pending> pending;
   pending.reserve(clients.size());
   for (xcb_window_t client : clients) {
-    Pending p{client, xcb_ewmh_get_wm_pid(e, client),
+    Pending p{client,
+              xcb_ewmh_get_wm_pid(e, client),
               xcb_get_property(c, 0, client, c_.wmClassAtom(), XCB_ATOM_STRING, 0, 256),
-              xcb_ewmh_get_wm_window_type(e, client), {}};
+              xcb_ewmh_get_wm_window_type(e, client),
+              {}};
     if (c_.hasResourceExtension()) {
       xcb_res_client_id_spec_t spec{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
       p.owner = xcb_res_query_client_ids(c, 1, &spec);
@@ -119,7 +121,8 @@ void X11WindowScanner::readStatic(const std::vector<xcb_window_t>& clients) {
     if (c_.hasResourceExtension()) {
       XcbReply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(c, p.owner, nullptr)};
       if (r) {
-        for (auto it = xcb_res_query_client_ids_ids_iterator(r.reply); it.rem; xcb_res_client_id_value_next(&it)) {
+        for (auto it = xcb_res_query_client_ids_ids_iterator(r.reply); it.rem;
+             xcb_res_client_id_value_next(&it)) {
           if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
           if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
           k.pid = int32_t(*xcb_res_client_id_value_value(it.data));
@@ -216,7 +219,8 @@ X11Snapshot X11WindowScanner::scan() {
 
   // Forget windows the manager no longer lists; follow the new ones.
   QSet<xcb_window_t> listed(clients.begin(), clients.end());
-  for (auto it = known_.begin(); it != known_.end();) it = listed.contains(it.key()) ? std::next(it) : known_.erase(it);
+  for (auto it = known_.begin(); it != known_.end();)
+    it = listed.contains(it.key()) ? std::next(it) : known_.erase(it);
   std::vector<xcb_window_t> unread;
   for (xcb_window_t client : clients) {
     auto it = known_.find(client);
@@ -240,7 +244,8 @@ X11Snapshot X11WindowScanner::scan() {
   pending.reserve(clients.size());
   for (xcb_window_t client : clients) {
     const Known& k = known_[client];
-    pending.push_back({client, xcb_get_geometry(c, client), xcb_translate_coordinates(c, client, c_.root(), 0, 0),
+    pending.push_back({client, xcb_get_geometry(c, client),
+                       xcb_translate_coordinates(c, client, c_.root(), 0, 0),
                        xcb_ewmh_get_frame_extents(e, client), xcb_ewmh_get_wm_name(e, client),
                        xcb_get_property(c, 0, client, c_.wmNameAtom(), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
                        xcb_ewmh_get_wm_state(e, client),
@@ -252,7 +257,8 @@ X11Snapshot X11WindowScanner::scan() {
   ordered.reserve(pending.size());
   for (const Pending& p : pending) {
     XcbReply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, p.geometry, nullptr)};
-    XcbReply<xcb_translate_coordinates_reply_t> position{xcb_translate_coordinates_reply(c, p.position, nullptr)};
+    XcbReply<xcb_translate_coordinates_reply_t> position{
+        xcb_translate_coordinates_reply(c, p.position, nullptr)};
     xcb_ewmh_get_extents_reply_t extents{};
     const bool hasExtents = xcb_ewmh_get_frame_extents_reply(e, p.extents, &extents, nullptr);
     xcb_ewmh_get_utf8_strings_reply_t name{};
@@ -277,8 +283,9 @@ X11Snapshot X11WindowScanner::scan() {
       if (hasName && name.strings_len > 0) {
         w.title = QString::fromUtf8(name.strings, int(name.strings_len));
       } else if (legacyName && xcb_get_property_value_length(legacyName.reply) > 0) {
-        w.title = latin1OrUtf8(static_cast<const char*>(xcb_get_property_value(legacyName.reply)),
-                               xcb_get_property_value_length(legacyName.reply), legacyName->type == e->UTF8_STRING);
+        w.title =
+            latin1OrUtf8(static_cast<const char*>(xcb_get_property_value(legacyName.reply)),
+                         xcb_get_property_value_length(legacyName.reply), legacyName->type == e->UTF8_STRING);
       }
       const int border = geometry->border_width;
       if (hasExtents)
@@ -294,14 +301,16 @@ X11Snapshot X11WindowScanner::scan() {
       }
       if (opacity && opacity->format == 32 && xcb_get_property_value_length(opacity.reply) >= 4)
         w.alpha = double(*static_cast<const uint32_t*>(xcb_get_property_value(opacity.reply))) / 4294967295.0;
-      w.onScreen = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !hidden && !w.frameRect.isEmpty();
+      w.onScreen =
+          attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !hidden && !w.frameRect.isEmpty();
       const int index = stackIndex.value(w.frame, -1);
       ordered.push_back({w.onScreen ? index : index - (1 << 30), std::move(w)});
     }
     if (hasName) xcb_ewmh_get_utf8_strings_reply_wipe(&name);
     if (hasState) xcb_ewmh_get_atoms_reply_wipe(&state);
   }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   snapshot.windows.reserve(ordered.size());
   for (auto& entry : ordered) snapshot.windows.push_back(std::move(entry.second));
   return snapshot;
