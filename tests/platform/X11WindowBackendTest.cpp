@@ -1,3 +1,5 @@
+#include "platform/EventPoster.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/x11/X11AccessibilityService.h"
 #include "platform/linux/x11/X11WindowList.h"
@@ -375,10 +377,27 @@ TEST_P(X11WindowBackendTest, AnswersAtOnceWhileTheServerIsGoneAndReconnects) {
 }
 
 TEST_P(X11WindowBackendTest, KnowsWhereThePointerIs) {
+  // The production platform's poster and taps read the pointer through their own session
+  // on $DISPLAY, from the input thread as well as the main one.
+  const QByteArray display = qgetenv("DISPLAY");
+  qputenv("DISPLAY", desktop_->server().display().toLocal8Bit());
+  auto platform = std::make_unique<LinuxPlatform>();
+  const EventPoster& poster = platform->eventPoster();
+  if (display.isEmpty())
+    qunsetenv("DISPLAY");
+  else
+    qputenv("DISPLAY", display);
+  ASSERT_TRUE(desktop_->waitUntil([&] { return platform->x11().isConnected(); }, 20000));
+
   for (const QPoint to : {QPoint(321, 222), QPoint(5, 790), QPoint(1279, 0)}) {
     ASSERT_TRUE(movePointer(desktop_->server().display(), to));
     EXPECT_TRUE(desktop_->waitUntil([&] { return session().pointerPosition() == QPointF(to); }))
         << to.x() << "," << to.y();
+    EXPECT_TRUE(desktop_->waitUntil([&] {
+      return std::async(std::launch::async, [&] { return poster.pointerLocation(); }).get() == QPointF(to);
+    })) << "the poster, off the main thread, at "
+        << to.x() << "," << to.y();
+    EXPECT_EQ(poster.pointerLocation(), QPointF(to));
   }
 }
 
