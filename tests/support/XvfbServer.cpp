@@ -110,6 +110,10 @@ void endProcess(QProcess& process) {
 
 std::unique_ptr<XvfbServer> XvfbServer::start(const Options& options, QString* error) {
   std::unique_ptr<XvfbServer> server(new XvfbServer(options));
+  if (!server->home_.isValid()) {
+    if (error) *error = QStringLiteral("no scratch folder");
+    return nullptr;
+  }
   if (!server->launchServer({}, error)) return nullptr;
   if (!server->launchWindowManager(error)) return nullptr;
   return server;
@@ -123,6 +127,9 @@ XvfbServer::~XvfbServer() {
 QProcessEnvironment XvfbServer::environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display());
+  env.insert(QStringLiteral("HOME"), home_.path());
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    env.remove(QString::fromLatin1(name));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.remove(QStringLiteral("XAUTHORITY"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,7 +28,8 @@ class XvfbServer {
 
   QString display() const { return QStringLiteral(":%1").arg(number_); }
   const Options& options() const { return options_; }
-  // An environment for clients of this server: DISPLAY set, no Wayland, Qt on xcb.
+  // An environment for clients of this server: DISPLAY set, no Wayland, Qt on xcb, and a
+  // scratch home, so the window manager and the clients write nothing into the user's.
   QProcessEnvironment environment() const;
   qint64 serverPid() const { return server_ ? server_->processId() : 0; }
   qint64 windowManagerPid() const { return manager_ ? manager_->processId() : 0; }
@@ -43,6 +45,7 @@ class XvfbServer {
   bool launchWindowManager(QString* error);
 
   Options options_;
+  QTemporaryDir home_;
   int number_ = -1;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> manager_;
