@@ -43,6 +43,15 @@ TEST_F(X11SessionThreaded, ReadersAndWritersOnManyThreadsWhileWindowsChange) {
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0};
   std::vector<std::thread> threads;
+  // A failed assertion leaves the test early: the threads end with it all the same.
+  struct StopAndJoin {
+    std::atomic<bool>& stop;
+    std::vector<std::thread>& threads;
+    ~StopAndJoin() {
+      stop = true;
+      for (std::thread& t : threads) t.join();
+    }
+  } stopAndJoin{stop, threads};
   for (int i = 0; i < 3; ++i) {
     threads.emplace_back([&] {
       std::vector<WindowInfo> windows;
@@ -73,8 +82,6 @@ TEST_F(X11SessionThreaded, ReadersAndWritersOnManyThreadsWhileWindowsChange) {
     EXPECT_TRUE(client_->close(id));
   }
   EXPECT_TRUE(desktop_->waitUntil([&] { return reads.load() > 100; }));
-  stop = true;
-  for (std::thread& t : threads) t.join();
 }
 
 // Stopping the session ends a call that waits for the manager, and the session stops even

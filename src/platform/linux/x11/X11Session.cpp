@@ -190,10 +190,10 @@ void X11Session::publish(X11Snapshot snapshot) {
   }
   changed_.notify_all();
   // Queued to this object's thread; the destructor joins this thread before the object
-  // goes, so nothing runs after it.
-  if (ownerChanged)
-    QMetaObject::invokeMethod(
-        this, [this] { emit activeWindowChanged(); }, Qt::QueuedConnection);
+  // goes, so nothing runs after it. Queued by name, so that the call lives in Qt alone
+  // on its way: a functor allocated here and read there crosses Qt's own locks, which a
+  // ThreadSanitizer build cannot see in a Qt built without it.
+  if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
 }
 
 void X11Session::run() {
