@@ -10,9 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
   libarchive-dev libssl-dev
-  # End-to-end tests on a real X server: the server, a window manager, a tray host, and the
+  # End-to-end tests on a real X server: the server, window managers, a tray host, and the
   # libraries through which a test finds and clicks windows.
-  xvfb openbox trayer libxcb1-dev libxcb-xtest0-dev
+  xvfb openbox jwm trayer libxcb1-dev libxcb-xtest0-dev
+  # Other applications' windows on X11.
+  libxcb-ewmh-dev libxcb-res0-dev libxcb-xinput-dev
   lld
   libevdev-dev libudev-dev umockdev libumockdev-dev
 )
@@ -33,5 +35,7 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Other installs on the same machine hold the package lock for a while: wait for it.
+lock=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${lock[@]}" update -qq
+$SUDO apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

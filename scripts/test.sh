@@ -41,11 +41,13 @@ timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== thread sanitizer: tests named *Threaded*"
+# tests/tsan.supp: what the sanitizer cannot judge in the system's uninstrumented Qt.
+tsan_options="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
 timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF \
   "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
-timed "tsan test" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+timed "tsan test" env TSAN_OPTIONS="$tsan_options" \
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=ignore
 
 # Stress: each threaded test over and over, then again pinned to one core, where
@@ -57,7 +59,7 @@ stress() {
 for program in "$root"/build-tsan/tests/tests_*; do
   [[ -f $program && -x $program && $program != *.* ]] || continue
   for pin in "" "taskset -c 0"; do
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $pin "$program" --gtest_filter='*Threaded*' \
+    TSAN_OPTIONS="$tsan_options" $pin "$program" --gtest_filter='*Threaded*' \
       --gtest_repeat="$stress_repeat" --gtest_brief=1 >"$stress_log" 2>&1 || {
       tail -n 80 "$stress_log"
       echo "thread stress failed: ${pin:+$pin }$program"

@@ -34,6 +34,9 @@ class WindowList {
   // elements. Returns false (and leaves `out` empty) when no list is available.
   // A reused vector keeps its capacity, so repeated calls need not allocate.
   virtual bool copyOnScreenWindows(std::vector<WindowInfo>& out) const = 0;
+  // Why some or all other applications' windows are out of reach (for the list and the
+  // window services alike), in one line for the user; empty when none is.
+  virtual QString limitation() const = 0;
 };
 
 }  // namespace corvane

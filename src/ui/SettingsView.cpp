@@ -4,6 +4,7 @@
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
+#include "platform/WindowList.h"
 #include "ui/HealthBanner.h"
 #include "ui/SettingsRecoveryNotice.h"
 #include "ui/SettingsHeader.h"
@@ -11,6 +12,7 @@
 #include "ui/SettingsTabBar.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
+#include "ui/ThemedLabel.h"
 
 #include <QDialog>
 #include <QGraphicsBlurEffect>
@@ -124,6 +126,7 @@ void SettingsView::updateGate() {
       header_ = nullptr;
       tabBar_ = nullptr;
       banner_ = nullptr;
+      windowNote_ = nullptr;
       paneArea_ = nullptr;
     }
     onboarding_ = services_.routes.makeOnboarding([this] { dismissOnboarding(); }, this);
@@ -159,6 +162,13 @@ void SettingsView::buildMainColumn() {
   column->addWidget(banner_);
   recoveryNotice_ = new SettingsRecoveryNotice(services_.settings.userDefaults(), main_);
   column->addWidget(recoveryNotice_);
+  windowNote_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, main_);
+  windowNote_->setObjectName(QStringLiteral("windowNote"));
+  windowNote_->setTextFormat(Qt::PlainText);
+  windowNote_->setWordWrap(true);
+  windowNote_->setContentsMargins(20, 8, 20, 0);
+  windowNote_->hide();
+  column->addWidget(windowNote_);
   paneArea_ = new QWidget(main_);
   paneArea_->setObjectName(QStringLiteral("paneArea"));
   auto* paneLayout = new QVBoxLayout(paneArea_);
@@ -175,8 +185,21 @@ void SettingsView::buildMainColumn() {
   updateTutorialOverlay();
 }
 
+void SettingsView::updateWindowNote() {
+  if (!windowNote_) return;
+  const SettingsTab tab = services_.settings.selectedTab();
+  // Window snapping, the dial and scroll-to-raise live on the smart tab; per-app settings
+  // on the exceptions tab.
+  const QString text = services_.windows && (tab == SettingsTab::smart || tab == SettingsTab::exception)
+                           ? services_.windows->limitation()
+                           : QString();
+  windowNote_->setText(text);
+  windowNote_->setVisible(!text.isEmpty());
+}
+
 void SettingsView::routePane() {
   if (!paneArea_) return;
+  updateWindowNote();
   const SettingsTab tab = services_.settings.selectedTab();
   if (pane_ && tab == paneTab_) return;
   if (pane_) {
@@ -322,6 +345,8 @@ void SettingsView::appear() {
              services_.engine.hasAccessibilityPermission()) {
     setShowTutorialSheet(true);
   }
+  // The window system may have come or gone since the window was last shown.
+  updateWindowNote();
   pulseIndicator_ = true;
   startPulse();
 }

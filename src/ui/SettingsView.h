@@ -24,6 +24,8 @@ class SettingsRoutes;
 class SettingsStore;
 class SettingsTabBar;
 class SettingsWindowController;
+class ThemedLabel;
+class WindowList;
 
 // The settings window's root: the first-run permission screen or the main column (header, tab
 // bar, health banner, the selected pane), the tutorial laid over everything on request, and the
@@ -39,6 +41,8 @@ class SettingsView : public QWidget {
     AppNotifications& notifications;
     MainScheduler& scheduler;
     const SettingsRoutes& routes;
+    // Says which windows are out of reach; none: nothing is said.
+    const WindowList* windows = nullptr;
   };
 
   explicit SettingsView(Services services, QWidget* parent = nullptr);
@@ -66,6 +70,8 @@ class SettingsView : public QWidget {
   SettingsTabBar* tabBar() const { return tabBar_; }
   HealthBanner* banner() const { return banner_; }
   SettingsRecoveryNotice* recoveryNotice() const { return recoveryNotice_; }
+  // One line under the banner on the tabs of the window features, when windows are out of reach.
+  ThemedLabel* windowNote() const { return windowNote_; }
   QWidget* currentPane() const { return pane_; }
   SettingsTab currentPaneTab() const { return paneTab_; }
   QWidget* tutorialOverlay() const { return overlay_; }
@@ -82,6 +88,7 @@ class SettingsView : public QWidget {
   void updateGate();
   void buildMainColumn();
   void routePane();
+  void updateWindowNote();
   void updateTutorialOverlay();
   void updateRepairSheet();
   void startPulse();
@@ -98,6 +105,7 @@ class SettingsView : public QWidget {
   SettingsTabBar* tabBar_ = nullptr;
   HealthBanner* banner_ = nullptr;
   SettingsRecoveryNotice* recoveryNotice_ = nullptr;
+  ThemedLabel* windowNote_ = nullptr;
   QWidget* paneArea_ = nullptr;
   QPointer<QWidget> pane_;
   SettingsTab paneTab_ = SettingsTab::scroll;

@@ -152,7 +152,8 @@ EngineStatus& SettingsWindowController::sharedEngine() {
 SettingsWindowController& SettingsWindowController::shared() {
   static SettingsWindowController controller(
       Services{SettingsStore::shared(), sharedEngine(), Platform::current().mainScheduler(),
-               ApplicationPresence::shared(), AppNotifications::shared(), SettingsRoutes::shared()});
+               ApplicationPresence::shared(), AppNotifications::shared(), SettingsRoutes::shared(),
+               &Platform::current().windowList()});
   return controller;
 }
 
@@ -222,7 +223,8 @@ QWidget* SettingsWindowController::buildSettingsWindow() {
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidget(
       new SettingsView(SettingsView::Services{services_.settings, services_.engine, *this,
-                                              services_.notifications, services_.scheduler, services_.routes},
+                                              services_.notifications, services_.scheduler, services_.routes,
+                                              services_.windows},
                        scroll));
   layout->addWidget(scroll);
   const std::optional<QRect> frame = visibleFrame();

@@ -19,6 +19,7 @@ class AppNotifications;
 class ApplicationPresence;
 class EngineStatus;
 class SettingsRoutes;
+class WindowList;
 class SettingsStore;
 class SettingsView;
 
@@ -36,6 +37,8 @@ class SettingsWindowController : public QObject {
     ApplicationPresence& presence;
     AppNotifications& notifications;
     const SettingsRoutes& routes;
+    // Which windows are out of reach, said on the window features' tabs; none: nothing is said.
+    const WindowList* windows = nullptr;
   };
   // Builds the feedback form for a topic (its raw text) and an optional device value.
   using FeedbackFormBuilder =

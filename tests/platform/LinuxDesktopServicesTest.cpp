@@ -1,10 +1,11 @@
+#include "platform/AccessibilityService.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DeviceAccessTrust.h"
-#include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/LinuxWindowList.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtDisplays.h"
+#include "platform/linux/x11/X11ScreenMapping.h"
+#include "platform/linux/x11/X11Session.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,14 @@ TEST(DesktopEntries, ParsesIdsProgramsAndSkipsHiddenEntries) {
   writeFile(dir.filePath("gone.desktop"),
             "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\n");
   writeFile(dir.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+  writeFile(
+      dir.filePath("org.example.Viewer.desktop"),
+      "[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 viewer.py\nStartupWMClass=PyViewer\n");
+  writeFile(dir.filePath("org.gnome.Maps.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps\n");
 
   const DesktopEntries entries = DesktopEntries::load({dir.path()});
-  EXPECT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries.size(), 4);
   auto editor = entries.byId("org.example.Editor");
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->name, "Editor");
@@ -59,6 +65,27 @@ TEST(DesktopEntries, ParsesIdsProgramsAndSkipsHiddenEntries) {
   EXPECT_EQ(editor->icon, "editor");
   EXPECT_EQ(entries.byProgram("konsole")->id, "kde-konsole");
   EXPECT_FALSE(entries.byId("gone"));
+
+  // Windows name their application by class: declared, the id itself, or the id's last part.
+  struct ClassCase {
+    const char* windowClass;
+    const char* instance;
+    const char* id;  // empty: none
+  };
+  const ClassCase classes[] = {
+      {"PyViewer", "viewer", "org.example.Viewer"},
+      {"pyviewer", "", "org.example.Viewer"},
+      {"Konsole", "konsole", ""},
+      {"Other", "kde-konsole", "kde-konsole"},
+      {"Maps", "maps", "org.gnome.Maps"},
+      {"org.gnome.Maps", "", "org.gnome.Maps"},
+      {"", "", ""},
+      {"Gone", "gone", ""},
+  };
+  for (const ClassCase& c : classes) {
+    const auto found = entries.byWindowClass(c.windowClass, c.instance);
+    EXPECT_EQ(found ? found->id : QString(), QString::fromLatin1(c.id)) << c.windowClass << "/" << c.instance;
+  }
 
   EXPECT_EQ(DesktopEntries::commandLine("\"/opt/my app/run\" --file %f 100%% %U"),
             (QStringList{"/opt/my app/run", "--file", "100%"}));
@@ -97,8 +124,12 @@ TEST(DeviceAccessTrust, NeedsTheVirtualDeviceAndOneReadableEventDevice) {
   }
 }
 
-TEST(LinuxPlatform, ServicesWithoutAWindowBackendReportUnavailable) {
+TEST(LinuxPlatform, ServicesWithoutAnXDisplayReportUnavailable) {
+  const QByteArray display = qgetenv("DISPLAY");
+  qunsetenv("DISPLAY");
   LinuxPlatform platform;
+  EXPECT_FALSE(platform.x11().isConnected());
+  EXPECT_FALSE(platform.workspace().activate(1, true));
   std::vector<WindowInfo> list(3);
   EXPECT_FALSE(platform.windowList().screenCaptureAccess());
   EXPECT_FALSE(platform.windowList().copyOnScreenWindows(list));
@@ -106,4 +137,5 @@ TEST(LinuxPlatform, ServicesWithoutAWindowBackendReportUnavailable) {
   EXPECT_FALSE(platform.accessibility().elementAtPoint(QPointF(1, 1), 0.05));
   EXPECT_FALSE(platform.accessibility().setPosition({1, 1}, QPointF(), 0.05));
   EXPECT_EQ(&platform.displays(), &platform.displays());
+  if (!display.isEmpty()) qputenv("DISPLAY", display);
 }

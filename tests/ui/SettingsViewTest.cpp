@@ -5,6 +5,7 @@
 #include "ui/SettingsFixture.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsTabBar.h"
+#include "ui/ThemedLabel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,9 +17,9 @@ namespace {
 
 class SettingsViewTest : public test::SettingsFixture {
  protected:
-  std::unique_ptr<SettingsView> makeView() {
-    return std::make_unique<SettingsView>(
-        SettingsView::Services{store, engine, controller, notifications, platform.mainScheduler(), routes});
+  std::unique_ptr<SettingsView> makeView(const WindowList* windows = nullptr) {
+    return std::make_unique<SettingsView>(SettingsView::Services{store, engine, controller, notifications,
+                                                                 platform.mainScheduler(), routes, windows});
   }
   static QString paneTitle(const SettingsView& view) {
     const auto* title = view.currentPane()->findChild<QLabel*>(QStringLiteral("plainPageTitle"));
@@ -170,6 +171,39 @@ TEST_F(SettingsViewTest, RoutesEveryTabIncludingTheHubToItsPane) {
   EXPECT_EQ(view->currentPane()->objectName(), QStringLiteral("registeredKeyboardPane"));
   EXPECT_GE(view->minimumSize().width(), 640);
   EXPECT_GE(view->minimumSize().height(), 700);
+}
+
+// Where windows are out of reach, the tabs of the window features and of per-app settings
+// say so in one line; the other tabs stay quiet.
+TEST_F(SettingsViewTest, WindowFeatureTabsSayWhichWindowsAreOutOfReach) {
+  store.hasCompletedQuickTutorial.set(true);
+  const QString reason = QStringLiteral("On Wayland, only X11 apps' windows can be snapped & raised.");
+  platform.simWindowList().setLimitation(reason);
+  auto view = makeView(&platform.simWindowList());
+  view->show();
+  ThemedLabel* note = view->windowNote();
+  ASSERT_NE(note, nullptr);
+  for (const SettingsTab tab : kAllSettingsTabs) {
+    store.selectedTab.set(tab);
+    const bool shown = tab == SettingsTab::smart || tab == SettingsTab::exception;
+    EXPECT_EQ(note->isVisible(), shown) << toString(tab).toStdString();
+    if (shown) {
+      EXPECT_EQ(note->text(), reason);
+    }
+  }
+  EXPECT_EQ(note->textFormat(), Qt::PlainText);
+
+  // Once every window is in reach again, the next appearance says nothing.
+  store.selectedTab.set(SettingsTab::smart);
+  platform.simWindowList().setLimitation({});
+  view->appear();
+  EXPECT_FALSE(note->isVisible());
+
+  // Without a window list nothing is said.
+  platform.simWindowList().setLimitation(reason);
+  auto quiet = makeView();
+  quiet->show();
+  EXPECT_FALSE(quiet->windowNote()->isVisible());
 }
 
 TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {

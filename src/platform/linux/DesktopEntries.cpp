@@ -28,6 +28,9 @@ DesktopEntries DesktopEntries::load(const QStringList& applicationDirs) {
       if (!entry) continue;
       if (!entry->program.isEmpty() && !entries.idByProgram_.contains(entry->program))
         entries.idByProgram_.insert(entry->program, id);
+      const QString windowClass = entry->startupWindowClass.toLower();
+      if (!windowClass.isEmpty() && !entries.idByWindowClass_.contains(windowClass))
+        entries.idByWindowClass_.insert(windowClass, id);
       entries.byId_.insert(id, *entry);
     }
   }
@@ -62,6 +65,7 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QString& path, const QSt
   entry.name = values.value(QStringLiteral("Name"));
   entry.exec = values.value(QStringLiteral("Exec"));
   entry.icon = values.value(QStringLiteral("Icon"));
+  entry.startupWindowClass = values.value(QStringLiteral("StartupWMClass"));
   entry.noDisplay = values.value(QStringLiteral("NoDisplay")) == QLatin1String("true");
   const QStringList argv = commandLine(entry.exec);
   qsizetype first = 0;
@@ -91,6 +95,25 @@ std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) const {
   auto it = byId_.constFind(id);
   if (it == byId_.constEnd()) return std::nullopt;
   return *it;
+}
+
+std::optional<DesktopEntry> DesktopEntries::byWindowClass(const QString& windowClass,
+                                                          const QString& instance) const {
+  for (const QString& name : {windowClass, instance}) {
+    if (name.isEmpty()) continue;
+    const QString lower = name.toLower();
+    if (auto it = idByWindowClass_.constFind(lower); it != idByWindowClass_.constEnd()) return byId(*it);
+  }
+  for (const QString& name : {windowClass, instance}) {
+    if (name.isEmpty()) continue;
+    for (auto it = byId_.constBegin(); it != byId_.constEnd(); ++it)
+      if (it.key().compare(name, Qt::CaseInsensitive) == 0) return *it;
+  }
+  if (windowClass.isEmpty()) return std::nullopt;
+  const QString suffix = QLatin1Char('.') + windowClass;
+  for (auto it = byId_.constBegin(); it != byId_.constEnd(); ++it)
+    if (it.key().endsWith(suffix, Qt::CaseInsensitive)) return *it;
+  return std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntries::byProgram(const QString& programFileName) const {

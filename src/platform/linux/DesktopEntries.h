@@ -16,6 +16,7 @@ struct DesktopEntry {
   QString exec;     // the Exec line as written
   QString program;  // file name of the program Exec starts (after "env" and its assignments)
   QString icon;
+  QString startupWindowClass;  // StartupWMClass: the WM_CLASS its windows carry
   bool noDisplay = false;
 };
 
@@ -31,11 +32,16 @@ class DesktopEntries {
 
   std::optional<DesktopEntry> byId(const QString& id) const;
   std::optional<DesktopEntry> byProgram(const QString& programFileName) const;
+  // The entry whose windows carry this WM_CLASS: the one that declares the class, else
+  // the one whose id is the class or the instance (ignoring case), else the one whose
+  // id ends with ".<class>".
+  std::optional<DesktopEntry> byWindowClass(const QString& windowClass, const QString& instance = {}) const;
   int size() const { return int(byId_.size()); }
 
  private:
   QHash<QString, DesktopEntry> byId_;
   QHash<QString, QString> idByProgram_;
+  QHash<QString, QString> idByWindowClass_;  // declared classes in lower case
 };
 
 }  // namespace corvane

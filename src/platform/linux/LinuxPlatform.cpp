@@ -3,26 +3,27 @@
 #include "platform/linux/DeviceAccessTrust.h"
 #include "platform/linux/DevicePermissionNotifications.h"
 #include "platform/linux/GsettingsHidSystem.h"
-#include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxDockNotifier.h"
 #include "platform/linux/LinuxEventPoster.h"
 #include "platform/linux/LinuxEventTapService.h"
 #include "platform/linux/LinuxHapticFeedback.h"
 #include "platform/linux/LinuxScriptRunner.h"
 #include "platform/linux/LinuxSystemTools.h"
-#include "platform/linux/LinuxWindowList.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindPowerEvents.h"
 #include "platform/linux/LogindSessionInfo.h"
-#include "platform/linux/QtCursorPosition.h"
 #include "platform/linux/QtDisplays.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/ThreadDisplayLink.h"
 #include "platform/linux/ThreadWorkQueue.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/linux/input/VirtualInputDevices.h"
+#include "platform/linux/x11/X11AccessibilityService.h"
+#include "platform/linux/x11/X11Session.h"
+#include "platform/linux/x11/X11WindowList.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace corvane {
 
@@ -40,9 +41,12 @@ void LinuxPlatform::setPointerPositionSource(std::unique_ptr<PointerPositionSour
 }
 
 const PointerPositionSource* LinuxPlatform::pointerPosition() {
-  std::lock_guard lock(mutex_);
-  if (!position_) position_ = std::make_unique<QtCursorPosition>();
-  return position_.get();
+  {
+    std::lock_guard lock(mutex_);
+    if (position_) return position_.get();
+  }
+  // Cached by the session's own thread: reading it never waits for the server.
+  return &x11();
 }
 
 VirtualInputDevices& LinuxPlatform::virtualInput() {
@@ -57,12 +61,35 @@ Displays& LinuxPlatform::displays() {
   return lazy(displays_, [] { return std::make_unique<QtDisplays>(); });
 }
 
+X11Session& LinuxPlatform::x11() {
+  Displays& screens = displays();
+  return lazy(x11_, [&] {
+    X11Session::Options options;
+    options.display = qgetenv("DISPLAY");
+    auto session = std::make_unique<X11Session>(options);
+    // Its activation signal is delivered on the main thread, wherever it was first asked for.
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() != app->thread())
+      session->moveToThread(app->thread());
+    X11Session* s = session.get();
+    auto follow = [s] { s->setScreenMapping(X11ScreenMapping::fromApplicationScreens()); };
+    QObject::connect(&screens, &Displays::displaysChanged, s, follow);
+    // Qt's screens are read on the main thread.
+    QMetaObject::invokeMethod(s, follow, Qt::AutoConnection);
+    if (!options.display.isEmpty()) s->start();
+    return session;
+  });
+}
+
 Workspace& LinuxPlatform::workspace() {
-  return lazy(workspace_, [] { return std::make_unique<LinuxWorkspace>(); });
+  X11Session& windows = x11();
+  return lazy(workspace_,
+              [&] { return std::make_unique<LinuxWorkspace>(QStringLiteral("/proc"), &windows); });
 }
 
 AccessibilityService& LinuxPlatform::accessibility() {
-  return lazy(accessibility_, [] { return std::make_unique<LinuxAccessibilityService>(); });
+  X11Session& windows = x11();
+  return lazy(accessibility_, [&] { return std::make_unique<X11AccessibilityService>(windows); });
 }
 
 AccessibilityTrust& LinuxPlatform::accessibilityTrust() {
@@ -70,7 +97,8 @@ AccessibilityTrust& LinuxPlatform::accessibilityTrust() {
 }
 
 WindowList& LinuxPlatform::windowList() {
-  return lazy(windowList_, [] { return std::make_unique<LinuxWindowList>(); });
+  X11Session& windows = x11();
+  return lazy(windowList_, [&] { return std::make_unique<X11WindowList>(windows); });
 }
 
 EventPoster& LinuxPlatform::eventPoster() {

@@ -13,6 +13,7 @@ namespace corvane {
 
 class PointerPositionSource;
 class VirtualInputDevices;
+class X11Session;
 
 // The production services on Linux.
 class LinuxPlatform : public Platform {
@@ -46,9 +47,13 @@ class LinuxPlatform : public Platform {
   LoginItems& loginItems() override;
   HapticFeedback& hapticFeedback() override;
 
-  // The pointer position the poster and the taps read: the window system's.
-  // Replacing it is for start-up only, before the poster or taps are made.
+  // The pointer position the poster and the taps read: the X server's, through x11(),
+  // unless replaced. Replacing it is for start-up only, before the poster or taps are made.
   void setPointerPositionSource(std::unique_ptr<PointerPositionSource> source);
+
+  // The connection to the X server that the window services share; not started when
+  // the session has no X display.
+  X11Session& x11();
 
  private:
   template <class T, class Make>
@@ -65,6 +70,8 @@ class LinuxPlatform : public Platform {
   QtMainScheduler main_;
   LinuxSystemInfo systemInfo_;
   std::mutex mutex_;
+  // Before the services that use it, so that it is destroyed after them.
+  std::unique_ptr<X11Session> x11_;
   std::unique_ptr<Displays> displays_;
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<AccessibilityService> accessibility_;
@@ -81,7 +88,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<PowerEvents> power_;
   std::unique_ptr<SessionInfo> session_;
   LinuxInputIdle idle_;
-  std::unique_ptr<PointerPositionSource> position_;
+  std::unique_ptr<PointerPositionSource> position_;  // a replacement for the X server's
   std::unique_ptr<VirtualInputDevices> virtualInput_;
   std::unique_ptr<HidDevices> devices_;
   std::unique_ptr<LoginItems> login_;

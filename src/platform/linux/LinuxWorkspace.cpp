@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 
+#include "platform/linux/ActiveWindowSource.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -14,6 +16,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
+#include <csignal>
+
 #include <unistd.h>
 
 namespace corvane {
@@ -25,11 +30,25 @@ bool haveGui() {
 constexpr auto kOwnBundleIdentifier = "com.corvane.Corvane";
 }  // namespace
 
-LinuxWorkspace::LinuxWorkspace(QString procDir) : procDir_(std::move(procDir)) {
+LinuxWorkspace::LinuxWorkspace(QString procDir, ActiveWindowSource* windows, QStringList applicationDirs)
+    : procDir_(std::move(procDir)), windows_(windows), applicationDirs_(std::move(applicationDirs)) {
+  own_.pid = currentProcessId();
+  own_.bundleIdentifier = QString::fromLatin1(kOwnBundleIdentifier);
+  own_.localizedName = QCoreApplication::applicationName();
+  own_.executablePath = QCoreApplication::applicationFilePath();
+  own_.activationPolicy = AppActivationPolicy::accessory;
   if (haveGui()) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-      if (state == Qt::ApplicationActive) emit applicationActivated(ownApplication());
+      if (state != Qt::ApplicationActive) return;
+      // The window manager reports our own windows itself when it can see them.
+      const auto front = frontmostApplication();
+      if (!front || front->pid != own_.pid || !windows_ || !windows_->isAvailable())
+        emit applicationActivated(own_);
     });
+  }
+  if (windows_) {
+    connect(windows_, &ActiveWindowSource::activeWindowChanged, this, &LinuxWorkspace::followActiveWindow);
+    followActiveWindow();
   }
 }
 
@@ -43,24 +62,15 @@ const DesktopEntries& LinuxWorkspace::entries() const {
   // Installing or removing applications changes the entries; a minute-old index is fresh enough.
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   if (!entries_ || now - entriesLoadedAt_ > 60'000) {
-    entries_ = DesktopEntries::loadDefault();
+    entries_ =
+        applicationDirs_.isEmpty() ? DesktopEntries::loadDefault() : DesktopEntries::load(applicationDirs_);
     entriesLoadedAt_ = now;
   }
   return *entries_;
 }
 
-RunningApplication LinuxWorkspace::ownApplication() const {
-  RunningApplication app;
-  app.pid = currentProcessId();
-  app.bundleIdentifier = QString::fromLatin1(kOwnBundleIdentifier);
-  app.localizedName = QCoreApplication::applicationName();
-  app.executablePath = QCoreApplication::applicationFilePath();
-  app.activationPolicy = AppActivationPolicy::accessory;
-  return app;
-}
-
 std::optional<RunningApplication> LinuxWorkspace::describe(int32_t pid) const {
-  if (pid == currentProcessId()) return ownApplication();
+  if (pid == currentProcessId()) return own_;
   const QString dir = procDir_ + QLatin1Char('/') + QString::number(pid);
   const QFileInfo info(dir);
   if (!info.isDir() || info.ownerId() != ::getuid()) return std::nullopt;
@@ -80,12 +90,19 @@ std::optional<RunningApplication> LinuxWorkspace::describe(int32_t pid) const {
   if (!exe.isEmpty()) entry = entries().byProgram(QFileInfo(exe).fileName());
   if (!entry && !argv0.isEmpty())
     entry = entries().byProgram(QFileInfo(QString::fromLocal8Bit(argv0)).fileName());
+  // Programs started through an interpreter or a wrapper are known by their windows' class.
+  const std::optional<WindowOwner> windowOwner = windows_ ? windows_->windowOwner(pid) : std::nullopt;
+  if (!entry && windowOwner) entry = entries().byWindowClass(windowOwner->windowClass, windowOwner->instance);
   if (entry) {
     app.bundleIdentifier = entry->id;
     app.localizedName = entry->name.isEmpty() ? comm : entry->name;
     app.bundlePath = entry->path;
     app.iconName = entry->icon;
     app.activationPolicy = entry->noDisplay ? AppActivationPolicy::accessory : AppActivationPolicy::regular;
+  } else if (windowOwner && !windowOwner->windowClass.isEmpty()) {
+    // It shows windows of its own, as ordinary applications do.
+    app.localizedName = windowOwner->windowClass;
+    app.activationPolicy = AppActivationPolicy::regular;
   } else {
     app.localizedName = comm;
     app.activationPolicy = AppActivationPolicy::accessory;
@@ -93,8 +110,57 @@ std::optional<RunningApplication> LinuxWorkspace::describe(int32_t pid) const {
   return app;
 }
 
+std::optional<RunningApplication> LinuxWorkspace::describeRemembered(int32_t pid) const {
+  // A minute is as long as the desktop entries are kept. Whether the process still runs is
+  // asked at most once a second, so that the event path makes no system call.
+  constexpr auto kKeep = std::chrono::seconds(60);
+  constexpr auto kCheck = std::chrono::seconds(1);
+  const Clock::time_point now = Clock::now();
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = described_.find(pid);
+    // A process read before it showed a window may now be named by its windows' class.
+    const bool stale =
+        it != described_.end() && !it->windowClassKnown && windows_ && windows_->windowOwner(pid);
+    if (it != described_.end() && now - it->at < kKeep && !stale) {
+      if (now - it->checked < kCheck) return it->app;
+      if (::kill(pid, 0) == 0 || errno == EPERM) {
+        it->checked = now;
+        return it->app;
+      }
+    }
+  }
+  const bool windowClassKnown = windows_ && windows_->windowOwner(pid);
+  std::optional<RunningApplication> app = describe(pid);
+  std::lock_guard lock(mutex_);
+  if (described_.size() > 1024) described_.clear();
+  described_.insert(pid, Described{app, now, now, windowClassKnown});
+  return app;
+}
+
+void LinuxWorkspace::followActiveWindow() {
+  std::optional<RunningApplication> app;
+  if (windows_) {
+    if (const std::optional<WindowOwner> owner = windows_->activeWindowOwner(); owner && owner->pid > 0)
+      app = describeRemembered(owner->pid);
+  }
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    changed = app && (!frontmost_ || frontmost_->pid != app->pid ||
+                      frontmost_->bundleIdentifier != app->bundleIdentifier);
+    frontmost_ = app;
+  }
+  if (changed) emit applicationActivated(app);
+}
+
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
-  if (haveGui() && QGuiApplication::applicationState() == Qt::ApplicationActive) return ownApplication();
+  if (windows_ && windows_->isAvailable()) {
+    std::lock_guard lock(mutex_);
+    if (frontmost_) return frontmost_;
+  }
+  // Our own windows may be the active ones without the window manager telling (Wayland).
+  if (haveGui() && QGuiApplication::applicationState() == Qt::ApplicationActive) return own_;
   return std::nullopt;
 }
 
@@ -111,11 +177,14 @@ QList<RunningApplication> LinuxWorkspace::runningApplications() const {
 }
 
 std::optional<RunningApplication> LinuxWorkspace::runningApplication(int32_t pid) const {
-  return describe(pid);
+  if (pid <= 0) return std::nullopt;
+  return describeRemembered(pid);
 }
 
-bool LinuxWorkspace::activate(int32_t pid, bool) {
-  if (pid != currentProcessId() || !haveGui()) return false;
+bool LinuxWorkspace::activate(int32_t pid, bool allWindows) {
+  if (pid != currentProcessId())
+    return windows_ && windows_->isAvailable() && windows_->activateApplication(pid, allWindows);
+  if (!haveGui()) return false;
   bool any = false;
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
     if (!window->isVisible()) continue;

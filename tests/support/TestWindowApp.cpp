@@ -1,0 +1,80 @@
+// A small application whose windows the X11 tests read, move and activate. It reads one
+// command per line on its standard input and answers each on its standard output:
+//   open <id> <x> <y> <width> <height> <title...>   ->  opened <id> <window id>
+//   close <id>                                      ->  closed <id>
+//   title <id> <title...>                           ->  titled <id>
+//   quit
+// "--class NAME" sets the class part of its windows' WM_CLASS.
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+class TestWindow : public QRasterWindow {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(), size()), QColor(40, 120, 160));
+  }
+};
+
+void answer(const QByteArray& line) {
+  std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (const qsizetype at = args.indexOf(QStringLiteral("--class")); at >= 0 && at + 1 < args.size())
+    QCoreApplication::setApplicationName(args[at + 1]);
+
+  QHash<QByteArray, std::shared_ptr<TestWindow>> windows;
+  QByteArray pending;
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+      app.quit();
+      return;
+    }
+    pending.append(buffer, n);
+    qsizetype end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const QByteArray line = pending.left(end).trimmed();
+      pending.remove(0, end + 1);
+      const QList<QByteArray> words = line.split(' ');
+      const QByteArray command = words.value(0);
+      const QByteArray id = words.value(1);
+      if (command == "open" && words.size() >= 7) {
+        auto window = std::make_shared<TestWindow>();
+        window->setTitle(QString::fromUtf8(words.mid(6).join(' ')));
+        window->setGeometry(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
+        window->show();
+        windows.insert(id, window);
+        answer("opened " + id + ' ' + QByteArray::number(qulonglong(window->winId())));
+      } else if (command == "close") {
+        windows.remove(id);
+        answer("closed " + id);
+      } else if (command == "title" && words.size() >= 3) {
+        if (auto window = windows.value(id)) window->setTitle(QString::fromUtf8(words.mid(2).join(' ')));
+        answer("titled " + id);
+      } else if (command == "quit") {
+        app.quit();
+      }
+    }
+  });
+  return app.exec();
+}

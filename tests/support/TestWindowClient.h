@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace corvane::test {
+
+// Drives one TestWindowApp process: opens, retitles and closes its windows. Its process
+// id is the owner the window backend should report.
+class TestWindowClient {
+ public:
+  // Starts the application on the server of `env` (see XvfbServer::environment()).
+  // `program` names the executable (a copy or link under another name runs as another program).
+  explicit TestWindowClient(const QProcessEnvironment& env, const QString& windowClass = {},
+                            const QString& program = {});
+  ~TestWindowClient();
+
+  bool isRunning() const;
+  qint64 pid() const;
+  // The X window of the new window; absent when the application did not answer.
+  std::optional<uint32_t> open(const QString& id, const QString& title, const QRect& geometry);
+  bool close(const QString& id);
+  bool setTitle(const QString& id, const QString& title);
+  // Ends the application (all of its windows go with it).
+  void quit();
+
+  // The test window program that the tests were built with.
+  static QString defaultProgram();
+
+ private:
+  std::optional<QByteArray> command(const QByteArray& line, const QByteArray& expectedPrefix);
+
+  std::unique_ptr<QProcess> process_;
+  QByteArray buffer_;
+};
+
+}  // namespace corvane::test
