@@ -17,7 +17,10 @@ class VirtualInputDevices;
 // The production services on Linux.
 class LinuxPlatform : public Platform {
  public:
+  // On the system clock and the Qt main loop.
   LinuxPlatform();
+  // On another clock and main scheduler (a test's simulated time); both outlive the platform.
+  LinuxPlatform(Clock& clock, MainScheduler& main);
   ~LinuxPlatform() override;
 
   bool isSimulated() const override { return false; }
@@ -61,8 +64,10 @@ class LinuxPlatform : public Platform {
   VirtualInputDevices& virtualInput();
   const PointerPositionSource* pointerPosition();
 
-  SystemClock clock_;
-  QtMainScheduler main_;
+  SystemClock systemClock_;
+  QtMainScheduler qtMain_;
+  Clock& clock_;
+  MainScheduler& main_;
   LinuxSystemInfo systemInfo_;
   std::mutex mutex_;
   std::unique_ptr<Displays> displays_;
