@@ -1,4 +1,4 @@
-#include "app/LiveApplication.h"
+#include "support/LiveApplication.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/DiagnosticReportService.h"

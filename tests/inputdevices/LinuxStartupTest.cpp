@@ -1,4 +1,6 @@
-#include "app/LiveApplication.h"
+// The fake devices first: Qt's `signals` macro breaks GLib's headers.
+#include "FakeInputDevices.h"
+
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/DiagnosticReportService.h"
 #include "engine/AccessibilityDesyncDetector.h"
@@ -9,6 +11,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/sim/SimMainScheduler.h"
 #include "plugins/CorvPlugin.h"
+#include "support/LiveApplication.h"
 #include "ui/SettingsTabBar.h"
 #include "ui/SettingsView.h"
 #include "ui/SettingsWindowController.h"
@@ -82,9 +85,13 @@ void checkTheStartedApplication(SimTimeline& timeline) {
   EXPECT_TRUE(SavedFile::at(settingsFile) == before)
       << "the settings file was written while the application sat idle for a minute";
 
-  // The support report and the telemetry read the running components.
+  // The support report and the telemetry read the running components: the engine on the fake
+  // mouse, with access.
   const SupportReport report = DiagnosticReportService().collect();
   EventTapManager& engine = EventTapManager::shared();
+  EXPECT_TRUE(engine.isRunning());
+  EXPECT_TRUE(report.engineRunning);
+  EXPECT_TRUE(report.accessibilityGranted);
   EXPECT_EQ(report.engineRunning, engine.isRunning());
   EXPECT_EQ(report.accessibilityGranted, engine.hasAccessibilityPermission());
   const QString status = toString(AccessibilityDesyncDetector::shared().status().kind());
@@ -92,6 +99,8 @@ void checkTheStartedApplication(SimTimeline& timeline) {
   EXPECT_EQ(report.accessibilityStatus.toStdString(), status.toStdString());
   const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
   EXPECT_EQ(report.devices, std::vector<PointingDevice>(devices.cbegin(), devices.cend()));
+  ASSERT_EQ(report.devices.size(), 1u);
+  EXPECT_EQ(report.devices.front().name.toStdString(), "Startup Mouse");
   const QJsonObject telemetry = AnalyticsService::shared().systemDiagnostics();
   EXPECT_EQ(telemetry.value("installedPluginCount").toInteger(), 1);
   EXPECT_EQ(telemetry.value("enabledPluginCount").toInteger(), 1);
@@ -125,9 +134,14 @@ void checkTheStartedApplication(SimTimeline& timeline) {
 }
 
 // Start-up on the Linux services, as a new process of the real program has it, with time that
-// only the test moves. Start-up reads the user's settings from a private home.
+// only the test moves: a fake mouse and uinput node give it input access, and it reads the user's
+// settings from a private home.
 TEST(LinuxStartupTest, IdlesWithoutWritingReachesTheTabsReportsLiveValuesAndQuitsKeepingTheSettings) {
   if (test::inOwnProcess()) {
+    test::FakeInputDevices input;
+    test::FakeDeviceShape mouse;
+    mouse.name = "Startup Mouse";
+    input.add(mouse);
     // The real services of this build, on a simulated clock and main loop; they live as long as
     // the process-wide objects made on them.
     auto* clock = new SimClock;
