@@ -1,10 +1,9 @@
-#include "support/LiveApplication.h"
-#include "engine/AccessibilityDesyncDetector.h"
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/DiagnosticReportService.h"
-#include "plugins/CorvPlugin.h"
-#include "plugins/PluginManager.h"
+#include "engine/AccessibilityDesyncDetector.h"
 #include "platform/sim/SimPlatform.h"
+#include "plugins/PluginManager.h"
+#include "support/LiveApplication.h"
 
 #include <QJsonObject>
 
@@ -14,16 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr char kDiagnosticsPluginId[] = "com.example.wired";
-
-QByteArray wiredPluginDocument() {
-  CorvPlugin plugin;
-  plugin.id = QString::fromLatin1(kDiagnosticsPluginId);
-  plugin.name = QStringLiteral("Wired");
-  plugin.author.name = QStringLiteral("Me");
-  plugin.contents.scrollOverrides =
-      PluginScrollOverrides{1.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-  return plugin.encoded();
-}
 
 HidDeviceInfo wiredMouse(const QString& key, const QString& product, int productId) {
   HidDeviceInfo mouse;
@@ -48,7 +37,8 @@ QStringList deviceNames(const std::vector<PointingDevice>& devices) {
 TEST(DiagnosticsWiringTest, TheStartedApplicationReportsTheLiveEngineDevicesAndPlugins) {
   if (!test::inOwnProcess()) {
     test::ScratchHome home;
-    home.write(home.pluginsFolder() + "/wired.corvplugin", wiredPluginDocument());
+    home.write(home.pluginsFolder() + "/wired.corvplugin",
+               test::scrollPluginDocument(QString::fromLatin1(kDiagnosticsPluginId), "Wired"));
     const test::OwnProcessRun run = test::runInOwnProcess(home.environment(), home.path("run.log"));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();

@@ -10,13 +10,11 @@
 #include "platform/BuildSettings.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/sim/SimMainScheduler.h"
-#include "plugins/CorvPlugin.h"
 #include "support/LiveApplication.h"
 #include "ui/SettingsTabBar.h"
 #include "ui/SettingsView.h"
 #include "ui/SettingsWindowController.h"
 
-#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -36,16 +34,6 @@ constexpr char kStartupSavedSettings[] =
     R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
     R"("hasCompletedQuickTutorial":{"bool":true},"scrollSpeed":{"double":2.5},)"
     R"("enabledPluginIDs":{"stringList":["com.example.startup"]}})";
-
-QByteArray startupPluginDocument() {
-  CorvPlugin plugin;
-  plugin.id = QString::fromLatin1(kStartupPluginId);
-  plugin.name = QStringLiteral("Start-up");
-  plugin.author.name = QStringLiteral("Me");
-  plugin.contents.scrollOverrides =
-      PluginScrollOverrides{1.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-  return plugin.encoded();
-}
 
 // What tells one save of a file from another: QSaveFile puts a new file in place each time.
 struct SavedFile {
@@ -68,12 +56,6 @@ struct SavedFile {
   bool operator==(const SavedFile&) const = default;
 };
 
-QAbstractButton* buttonWithText(QWidget* root, const QString& text) {
-  for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
-    if (button->text() == text && button->isVisible()) return button;
-  return nullptr;
-}
-
 // The running application, with nothing of the user's reached, as start-up leaves it.
 void checkTheStartedApplication(SimTimeline& timeline) {
   // Idle: whatever start-up saved has been saved by now.
@@ -92,11 +74,8 @@ void checkTheStartedApplication(SimTimeline& timeline) {
   EXPECT_TRUE(engine.isRunning());
   EXPECT_TRUE(report.engineRunning);
   EXPECT_TRUE(report.accessibilityGranted);
-  EXPECT_EQ(report.engineRunning, engine.isRunning());
-  EXPECT_EQ(report.accessibilityGranted, engine.hasAccessibilityPermission());
-  const QString status = toString(AccessibilityDesyncDetector::shared().status().kind());
-  EXPECT_NE(status.toStdString(), "checking") << "start-up checks the input access";
-  EXPECT_EQ(report.accessibilityStatus.toStdString(), status.toStdString());
+  EXPECT_EQ(toString(AccessibilityDesyncDetector::shared().status().kind()).toStdString(), "healthy");
+  EXPECT_EQ(report.accessibilityStatus.toStdString(), "healthy");
   const QList<PointingDevice>& devices = DeviceManager::shared().connectedDevices();
   EXPECT_EQ(report.devices, std::vector<PointingDevice>(devices.cbegin(), devices.cend()));
   ASSERT_EQ(report.devices.size(), 1u);
@@ -105,19 +84,12 @@ void checkTheStartedApplication(SimTimeline& timeline) {
   EXPECT_EQ(telemetry.value("installedPluginCount").toInteger(), 1);
   EXPECT_EQ(telemetry.value("enabledPluginCount").toInteger(), 1);
 
-  // The settings window is open; past the input-access screen (where access is missing) every
-  // tab of the bar opens its pane.
+  // The settings window is open on the tabs (with access there is no input-access screen), and
+  // every tab of the bar opens its pane.
   SettingsWindowController& windows = SettingsWindowController::shared();
   ASSERT_TRUE(windows.window() && windows.window()->isVisible());
   SettingsView* view = windows.settingsView();
   ASSERT_NE(view, nullptr);
-  if (view->isShowingOnboarding()) {
-    EXPECT_FALSE(engine.hasAccessibilityPermission());
-    QAbstractButton* continueAnyway = buttonWithText(view, QStringLiteral("Continue anyway"));
-    ASSERT_NE(continueAnyway, nullptr);
-    QTest::mouseClick(continueAnyway, Qt::LeftButton);
-    test::passTime(timeline, 1);
-  }
   ASSERT_FALSE(view->isShowingOnboarding());
   SettingsTabBar* bar = view->tabBar();
   ASSERT_NE(bar, nullptr);
@@ -138,12 +110,12 @@ void checkTheStartedApplication(SimTimeline& timeline) {
 // settings from a private home.
 TEST(LinuxStartupTest, IdlesWithoutWritingReachesTheTabsReportsLiveValuesAndQuitsKeepingTheSettings) {
   if (test::inOwnProcess()) {
-    test::FakeInputDevices input;
+    // The fake devices and the real services of this build, on a simulated clock and main loop;
+    // they live as long as the process-wide objects made on them.
+    auto* input = new test::FakeInputDevices;
     test::FakeDeviceShape mouse;
     mouse.name = "Startup Mouse";
-    input.add(mouse);
-    // The real services of this build, on a simulated clock and main loop; they live as long as
-    // the process-wide objects made on them.
+    input->add(mouse);
     auto* clock = new SimClock;
     auto* timeline = new SimTimeline(*clock);
     auto* main = new SimMainScheduler(*timeline);
@@ -158,7 +130,8 @@ TEST(LinuxStartupTest, IdlesWithoutWritingReachesTheTabsReportsLiveValuesAndQuit
 
   test::ScratchHome home;
   home.write(home.settingsFile(), kStartupSavedSettings);
-  home.write(home.pluginsFolder() + "/startup.corvplugin", startupPluginDocument());
+  home.write(home.pluginsFolder() + "/startup.corvplugin",
+             test::scrollPluginDocument(QString::fromLatin1(kStartupPluginId), "Start-up"));
   QProcessEnvironment environment = home.environment();
   // The settings file is the real one; and whatever the application would send reaches nobody.
   environment.insert("CORVANE_TEST_ENVIRONMENT", "0");

@@ -4,6 +4,7 @@
 #include "app/CorvaneApp.h"
 #include "app/LiveStartupServices.h"
 #include "platform/sim/SimTimeline.h"
+#include "plugins/CorvPlugin.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,7 +49,8 @@ inline OwnProcessRun runInOwnProcess(QProcessEnvironment environment, const QStr
   child.setProcessChannelMode(QProcess::MergedChannels);
   // Into a file: a full pipe nobody reads would stop the child.
   child.setStandardOutputFile(outputFile);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + currentTestName()});
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=") + currentTestName()});
   OwnProcessRun run;
   run.finished = child.waitForFinished(180000);
   if (!run.finished) {
@@ -101,6 +103,17 @@ class ScratchHome {
  private:
   QTemporaryDir dir_;
 };
+
+// A small valid plugin document, for a plugins folder the application reads at start-up.
+inline QByteArray scrollPluginDocument(const QString& id, const QString& name) {
+  CorvPlugin plugin;
+  plugin.id = id;
+  plugin.name = name;
+  plugin.author.name = QStringLiteral("Me");
+  plugin.contents.scrollOverrides =
+      PluginScrollOverrides{1.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  return plugin.encoded();
+}
 
 // The application as CorvaneApp::run brings it up and ends it: the real start-up services and
 // delegate on whatever platform is current.
