@@ -142,7 +142,7 @@ class LiveApplication {
 // Lets `seconds` of simulated time pass in small steps, with the main loop's own events (widgets,
 // sockets, queued calls) handled between them.
 inline void passTime(SimTimeline& timeline, double seconds) {
-  constexpr double kStep = 0.05;
+  constexpr double kStep = 0.1;
   for (double passed = 0; passed < seconds; passed += kStep) {
     QCoreApplication::processEvents();
     timeline.advance(kStep);
