@@ -27,7 +27,9 @@
 
 namespace corvane {
 
-LinuxPlatform::LinuxPlatform() = default;
+LinuxPlatform::LinuxPlatform() : clock_(systemClock_), main_(qtMain_) {}
+
+LinuxPlatform::LinuxPlatform(Clock& clock, MainScheduler& main) : clock_(clock), main_(main) {}
 
 LinuxPlatform::~LinuxPlatform() {
   // The taps first: their input thread writes to the virtual devices.

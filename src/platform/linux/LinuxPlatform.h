@@ -18,7 +18,10 @@ class X11Session;
 // The production services on Linux.
 class LinuxPlatform : public Platform {
  public:
+  // On the system clock and the Qt main loop.
   LinuxPlatform();
+  // On another clock and main scheduler (a test's simulated time); both outlive the platform.
+  LinuxPlatform(Clock& clock, MainScheduler& main);
   ~LinuxPlatform() override;
 
   bool isSimulated() const override { return false; }
@@ -66,8 +69,10 @@ class LinuxPlatform : public Platform {
   VirtualInputDevices& virtualInput();
   const PointerPositionSource* pointerPosition();
 
-  SystemClock clock_;
-  QtMainScheduler main_;
+  SystemClock systemClock_;
+  QtMainScheduler qtMain_;
+  Clock& clock_;
+  MainScheduler& main_;
   LinuxSystemInfo systemInfo_;
   std::mutex mutex_;
   // Before the services that use it, so that it is destroyed after them.
