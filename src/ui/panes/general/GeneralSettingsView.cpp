@@ -150,11 +150,11 @@ void GeneralSettingsView::alignLoginItem() {
   LaunchAtLogin(services_.settings, services_.loginItems, services_.console).alignWithSetting();
 }
 
-void GeneralSettingsView::showRestoreAlert(const QString& message) {
+void GeneralSettingsView::showAlert(const QString& title, const QString& message) {
   if (alert_) alert_->close();
-  auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(kRestoreTitle), message, QMessageBox::Ok,
+  auto* box = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::Ok,
                               window());
-  box->setObjectName(QStringLiteral("profileRestoreAlert"));
+  box->setObjectName(QStringLiteral("profileAlert"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   alert_ = box;
@@ -167,7 +167,8 @@ void GeneralSettingsView::exportSettings() {
     if (!self || !path) return;
     if (const std::optional<QString> failure = ProfileBackup::exportTo(self->services_.settings, *path)) {
       self->log(QStringLiteral("[Corvane] ") + QString::fromLatin1(ProfileBackup::kExportFailedPrefix) + *failure);
-      self->showRestoreAlert(QString::fromLatin1(ProfileBackup::kExportFailedPrefix) + *failure);
+      self->showAlert(QString::fromLatin1(kExportTitle),
+                      QString::fromLatin1(ProfileBackup::kExportFailedPrefix) + *failure);
     }
   };
   if (services_.chooseExportFile) {
@@ -183,7 +184,7 @@ void GeneralSettingsView::importSettings() {
     if (!self || !path) return;
     const ProfileBackup::ImportOutcome outcome = ProfileBackup::importFrom(self->services_.settings, *path);
     if (outcome.applied) self->alignLoginItem();
-    self->showRestoreAlert(outcome.message);
+    self->showAlert(QString::fromLatin1(kRestoreTitle), outcome.message);
   };
   if (services_.chooseImportFile) {
     services_.chooseImportFile(window(), done);

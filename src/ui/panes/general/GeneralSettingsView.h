@@ -55,13 +55,14 @@ class GeneralSettingsView : public QWidget {
 
   static constexpr const char* kResetTitle = "Reset All Settings?";
   static constexpr const char* kRestoreTitle = "Profile Restore";
+  static constexpr const char* kExportTitle = "Profile Export";
 
  private:
   void showSubsection();
   QWidget* makeContent(SettingsSubsection subsection);
   QWidget* makeUpdatesContent();
   QWidget* makeScrolling(QWidget* body);
-  void showRestoreAlert(const QString& message);
+  void showAlert(const QString& title, const QString& message);
   void log(const QString& line) const;
   void alignLoginItem();
 

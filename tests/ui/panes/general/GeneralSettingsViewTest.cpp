@@ -191,6 +191,7 @@ TEST_F(GeneralSettingsViewTest, ExportFailureIsShownAndLogged) {
   auto pane = makePane();
   pane->exportSettings();
   ASSERT_NE(pane->alert(), nullptr);
+  EXPECT_EQ(pane->alert()->windowTitle(), QStringLiteral("Profile Export"));
   EXPECT_TRUE(alertText(*pane).startsWith(QString::fromLatin1(ProfileBackup::kExportFailedPrefix)));
   ASSERT_EQ(console.size(), 1);
   EXPECT_TRUE(console.first().startsWith(QStringLiteral("[Corvane] Failed to export profile: ")));
