@@ -58,6 +58,7 @@ class SettingsFixture : public ::testing::Test {
                                           },
                                       .dropShelf = &shelf,
                                       .runningApps = &apps,
+                                      .loginItems = &platform.loginItems(),
                                   });
   }
 

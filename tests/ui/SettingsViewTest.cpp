@@ -1,4 +1,5 @@
 #include "ui/SettingsView.h"
+#include "ui/panes/general/GeneralSettingsView.h"
 
 #include "ui/HealthBanner.h"
 #include "ui/PillButton.h"
@@ -20,10 +21,6 @@ class SettingsViewTest : public test::SettingsFixture {
   std::unique_ptr<SettingsView> makeView(const WindowList* windows = nullptr) {
     return std::make_unique<SettingsView>(SettingsView::Services{store, engine, controller, notifications,
                                                                  platform.mainScheduler(), routes, windows});
-  }
-  static QString paneTitle(const SettingsView& view) {
-    const auto* title = view.currentPane()->findChild<QLabel*>(QStringLiteral("plainPageTitle"));
-    return title ? title->text() : QString();
   }
 };
 
@@ -166,7 +163,9 @@ TEST_F(SettingsViewTest, RoutesEveryTabIncludingTheHubToItsPane) {
   store.selectedTab.set(SettingsTab::community);
   EXPECT_EQ(view->currentPaneTab(), SettingsTab::settings);
   EXPECT_EQ(store.selectedSettingsSubsection(), SettingsSubsection::plugins);
-  EXPECT_EQ(paneTitle(*view), QStringLiteral("Settings & Plugins"));
+  const auto* general = qobject_cast<GeneralSettingsView*>(view->currentPane());
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->shownSubsection(), SettingsSubsection::plugins);
   store.selectedTab.set(SettingsTab::keyboard);
   EXPECT_EQ(view->currentPane()->objectName(), QStringLiteral("registeredKeyboardPane"));
   EXPECT_GE(view->minimumSize().width(), 640);

@@ -7,12 +7,14 @@
 #include "engine/RunningAppsMonitor.h"
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
+#include "platform/BuildSettings.h"
 #include "platform/Platform.h"
 #include "shelf/DropShelfStore.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/devices/DevicesSettingsView.h"
+#include "ui/panes/general/GeneralSettingsView.h"
 #include "ui/panes/mouse/MouseSettingsView.h"
 #include "ui/panes/buttons/ButtonsSettingsView.h"
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
@@ -41,6 +43,11 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   });
   routes.setPane(SettingsTab::keyboard, [services](QWidget* parent) -> QWidget* {
     return new KeyboardSettingsView(services.settings, services.scheduler, services.runningApps, parent);
+  });
+  routes.setPane(SettingsTab::settings, [services](QWidget* parent) -> QWidget* {
+    LoginItems& loginItems = services.loginItems ? *services.loginItems : Platform::current().loginItems();
+    return new GeneralSettingsView(
+        GeneralPaneServices{services.settings, loginItems, BuildSettings::current().webSiteUrl, {}, {}, {}}, parent);
   });
   registerOnboardingRoutes(routes, services);
 }

@@ -13,6 +13,7 @@ class DeviceManager;
 class DropShelfStore;
 class EngineStatus;
 class EventTapService;
+class LoginItems;
 class MainScheduler;
 class PermissionNotifications;
 class RunningAppsMonitor;
@@ -48,6 +49,8 @@ struct SettingsPaneServices {
   DropShelfStore* dropShelf = nullptr;
   // The applications the per-app scope rows offer; none listed when null.
   const RunningAppsMonitor* runningApps = nullptr;
+  // The desktop's login item the Settings tab's "Launch at login" drives; null: the platform's.
+  LoginItems* loginItems = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
