@@ -15,6 +15,7 @@ packages=(
   xvfb openbox trayer libxcb1-dev libxcb-xtest0-dev
   lld
   libevdev-dev libudev-dev umockdev libumockdev-dev
+  dbus-daemon
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
