@@ -178,7 +178,8 @@ TEST_F(MenuBarViewTest, SettingsRowKeepsTheTabAndQuitEndsWithoutClosingFirst) {
     if (row->title() == QStringLiteral("Quit Corvane")) quitRow = row;
   }
   ASSERT_TRUE(settingsRow && quitRow);
-  EXPECT_EQ(settingsRow->shortcutText(), QStringLiteral("⌘,"));
+  EXPECT_EQ(settingsRow->shortcutText(), QStringLiteral("Ctrl+,"));
+  EXPECT_EQ(quitRow->shortcutText(), QStringLiteral("Ctrl+Q"));
   EXPECT_TRUE(quitRow->isDestructive());
 
   test::click(quitRow);
