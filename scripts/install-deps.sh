@@ -17,6 +17,7 @@ packages=(
   libxcb-ewmh-dev libxcb-res0-dev libxcb-xinput-dev
   lld
   libevdev-dev libudev-dev umockdev libumockdev-dev
+  dbus-daemon
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

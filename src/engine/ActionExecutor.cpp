@@ -5,27 +5,13 @@
 #include "platform/DockNotifier.h"
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
-#include "platform/ScriptRunner.h"
-#include "platform/WorkQueue.h"
-#include "platform/Workspace.h"
-
-#include <QFileInfo>
-#include <QUrl>
 
 namespace corvane {
 
 namespace {
 
-constexpr uint16_t kControlKey = 59;
 constexpr uint16_t kLeftArrow = 123;
-constexpr uint16_t kRightArrow = 124;
-constexpr uint16_t kDownArrow = 125;
 constexpr uint16_t kUpArrow = 126;
-constexpr uint64_t kControlNumericPad = EventFlags::control | EventFlags::numericPad;
-
-QString spaceScript(uint16_t keyCode) {
-  return QStringLiteral("tell application \"System Events\" to key code %1 using control down").arg(keyCode);
-}
 
 WindowSnapTarget snapTarget(SystemAction action) {
   const int offset = int(action) - int(SystemAction::snapLeft);
@@ -34,24 +20,18 @@ WindowSnapTarget snapTarget(SystemAction action) {
 
 }  // namespace
 
-ActionExecutor::ActionExecutor(Platform& platform, EngineServices& services, QObject* parent)
+ActionExecutor::ActionExecutor(Platform& platform, EngineServices& services, LinuxDesktop desktop,
+                               QObject* parent)
     : QObject(parent),
       poster_(platform.eventPoster()),
       displays_(platform.displays()),
-      workspace_(platform.workspace()),
       main_(platform.mainScheduler()),
       clock_(platform.clock()),
-      scripts_(platform.scriptRunner()),
       dock_(platform.dockNotifier()),
       services_(services),
-      scriptQueue_(platform.makeWorkQueue(QStringLiteral("com.corvane.actionexecutor.scripts"))),
-      dockAvailable_(platform.dockNotifier().isAvailable()),
-      scriptsAvailable_(platform.scriptRunner().isAvailable()) {}
+      desktop_(desktop) {}
 
-ActionExecutor::~ActionExecutor() {
-  // Waiting scripts are dropped; a running one finishes before the members go.
-  scriptQueue_->shutdown();
-}
+ActionExecutor::~ActionExecutor() = default;
 
 ActionExecutor& ActionExecutor::shared() {
   static ActionExecutor instance(Platform::current(), EngineServices::shared());
@@ -103,98 +83,34 @@ void ActionExecutor::run(const ButtonAction& action) {
 }
 
 void ActionExecutor::executeSystemAction(SystemAction action) {
-  auto shortcut = [this](uint16_t keyCode, uint64_t modifiers, const char* name) {
-    postKeyboardShortcut(KeyShortcut{keyCode, modifiers, QString::fromUtf8(name)});
-  };
-  namespace F = EventFlags;
+  using Kind = DesktopActionStep::Kind;
+  const DesktopActionStep step = desktopActionStep(action, desktop_);
+  switch (step.kind) {
+    case Kind::keyChord:
+      return postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
+    case Kind::mouseButton:
+      return postOtherClick(step.button);
+    case Kind::mediaKey:
+      return postMediaKey(step.mediaKeyType);
+    case Kind::shellShortcut:
+      return requestShell(step);
+    case Kind::workspace:
+      return switchSpace(step);
+    case Kind::builtIn:
+      break;
+  }
   switch (action) {
-    case SystemAction::missionControl:
-    case SystemAction::threeFingerSwipeUp:
-      sendDockNotification(QStringLiteral("com.apple.expose.awake"), &ActionExecutor::missionControlFallback);
-      return;
-    case SystemAction::appExpose:
-    case SystemAction::threeFingerSwipeDown:
-      sendDockNotification(QStringLiteral("com.apple.expose.front.awake"),
-                           &ActionExecutor::appExposeFallback);
-      return;
-    case SystemAction::showDesktop:
-      sendDockNotification(QStringLiteral("com.apple.showdesktop.awake"),
-                           &ActionExecutor::showDesktopFallback);
-      return;
-    case SystemAction::launchpad:
-      sendDockNotification(QStringLiteral("com.apple.launchpad.toggle"), &ActionExecutor::launchpadFallback);
-      return;
-    case SystemAction::threeFingerSwipeLeft:
-    case SystemAction::spaceLeft:
-      switchSpace(true);
-      return;
-    case SystemAction::threeFingerSwipeRight:
-    case SystemAction::spaceRight:
-      switchSpace(false);
-      return;
-    case SystemAction::switchAppWindows:
-      return shortcut(50, F::command, "`");
-    case SystemAction::switchAppWindowsReverse:
-      return shortcut(50, F::command | F::shift, "~");
-    case SystemAction::appSwitcher:
-      return shortcut(48, F::command, "Tab");
-    case SystemAction::focusNextWindow:
-      return shortcut(118, F::control, "F4");
-    case SystemAction::swipeBack:
-      return shortcut(33, F::command, "[");
-    case SystemAction::swipeForward:
-      return shortcut(30, F::command, "]");
-    case SystemAction::volumeUp:
-      return postMediaKey(0);
-    case SystemAction::volumeDown:
-      return postMediaKey(1);
-    case SystemAction::mute:
-      return postMediaKey(7);
-    case SystemAction::playPause:
-      return postMediaKey(16);
-    case SystemAction::nextTrack:
-      return postMediaKey(17);
-    case SystemAction::previousTrack:
-      return postMediaKey(18);
-    case SystemAction::brightnessUp:
-      return postMediaKey(2);
-    case SystemAction::brightnessDown:
-      return postMediaKey(3);
-    case SystemAction::smartZoom:
-      return shortcut(24, F::command | F::option, "+");
-    case SystemAction::zoomIn:
-      return shortcut(24, F::command, "+");
-    case SystemAction::zoomOut:
-      return shortcut(27, F::command, "-");
     case SystemAction::doubleClick:
       return postDoubleClick();
     case SystemAction::middleClick:
-      return postMiddleClick();
+      return postOtherClick(2);
     case SystemAction::scrollUp:
     case SystemAction::scrollDown:
     case SystemAction::horizontalScrollLeft:
     case SystemAction::horizontalScrollRight:
       return postScrollAction(action);
-    case SystemAction::copy:
-      return shortcut(8, F::command, "C");
-    case SystemAction::paste:
-      return shortcut(9, F::command, "V");
-    case SystemAction::cut:
-      return shortcut(7, F::command, "X");
-    case SystemAction::undo:
-      return shortcut(6, F::command, "Z");
-    case SystemAction::redo:
-      return shortcut(6, F::command | F::shift, "Z");
     case SystemAction::toggleDropShelf:
       return toggleDropShelf();
-    case SystemAction::scrubVideoForward:
-      return shortcut(kRightArrow, 0, "→");
-    case SystemAction::scrubVideoBackward:
-      return shortcut(kLeftArrow, 0, "←");
-    case SystemAction::cycleNextTab:
-      return shortcut(30, F::command | F::shift, "]");
-    case SystemAction::cyclePreviousTab:
-      return shortcut(33, F::command | F::shift, "[");
     case SystemAction::showRadialMenu:
       if (services_.radialMenu) services_.radialMenu->show(overlayPoint());
       return;
@@ -221,72 +137,24 @@ void ActionExecutor::executeSystemAction(SystemAction action) {
       if (services_.windowSnap)
         services_.windowSnap->throwFocusedWindow(action == SystemAction::snapNextDisplay);
       return;
+    default:
+      return;  // the table performs every other action
   }
 }
 
-void ActionExecutor::sendDockNotification(const QString& name, void (ActionExecutor::*fallback)()) {
-  if (dockAvailable_) {
-    dock_.send(name);
+void ActionExecutor::requestShell(const DesktopActionStep& step) {
+  if (step.shellComponent && step.shellShortcut && dock_.isAvailable()) {
+    dock_.send(QString::fromLatin1(step.shellComponent), QString::fromLatin1(step.shellShortcut));
     return;
   }
-  (this->*fallback)();
+  postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
 }
 
-void ActionExecutor::missionControlFallback() {
-  if (!openLauncher(QStringLiteral("com.apple.exposelauncher"),
-                    QStringLiteral("file:///System/Applications/Mission%20Control.app")))
-    postControlKeyChord(kUpArrow);
-}
-
-void ActionExecutor::appExposeFallback() {
-  postControlKeyChord(kDownArrow);
-}
-
-void ActionExecutor::showDesktopFallback() {
-  postKeyboardShortcut(KeyShortcut{99, EventFlags::command, QStringLiteral("F3")});
-}
-
-void ActionExecutor::launchpadFallback() {
-  if (!openLauncher(QStringLiteral("com.apple.launchpad.launcher"),
-                    QStringLiteral("file:///System/Applications/Launchpad.app")))
-    postKeyboardShortcut(KeyShortcut{118, 0, QStringLiteral("F4")});
-}
-
-bool ActionExecutor::openLauncher(const QString& bundleIdentifier, const QString& fixedUrl) {
-  std::optional<QString> path = workspace_.applicationPath(bundleIdentifier);
-  if (!path || path->isEmpty()) {
-    // The fixed location counts only where the application is really installed;
-    // elsewhere the key chord is the only thing that can still do something.
-    const QString fixedPath = QUrl(fixedUrl).toLocalFile();
-    if (!fixedPath.isEmpty() && QFileInfo::exists(fixedPath)) path = fixedPath;
-  }
-  if (!path || path->isEmpty()) return false;
-  workspace_.openApplication(*path);
-  return true;
-}
-
-void ActionExecutor::switchSpace(bool left) {
+void ActionExecutor::switchSpace(const DesktopActionStep& step) {
   const double now = clock_.now();
   if (now - lastSpaceSwitchTime_ < kSpaceSwitchGap) return;
   lastSpaceSwitchTime_ = now;
-
-  const uint16_t key = left ? kLeftArrow : kRightArrow;
-  auto postTwice = [this](const InputEvent& event) {
-    post(event, EventTapLocation::hid);
-    post(event, EventTapLocation::session);
-  };
-  postTwice(keyEvent(true, kControlKey, EventFlags::control, SourceState::hidSystem));
-  later(0.015, [=, this] { postTwice(keyEvent(true, key, kControlNumericPad, SourceState::hidSystem)); });
-  later(0.035, [=, this] { postTwice(keyEvent(false, key, kControlNumericPad, SourceState::hidSystem)); });
-  later(0.05, [=, this] { postTwice(keyEvent(false, kControlKey, 0, SourceState::hidSystem)); });
-
-  if (!scriptsAvailable_) return;
-  // Captures only what outlives the executor: the platform's runner and the text.
-  ScriptRunner& runner = scripts_;
-  scriptQueue_->async([&runner, key] {
-    const QString source = spaceScript(key);
-    if (!runner.run(source)) runner.launchInterpreter(source);
-  });
+  postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
 }
 
 void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut) {
@@ -295,20 +163,6 @@ void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut) {
   const uint16_t keyCode = shortcut.keyCode;
   post(keyEvent(true, keyCode, flags, SourceState::combinedSession));
   later(kKeyUpDelay, [=, this] { post(keyEvent(false, keyCode, flags, SourceState::combinedSession)); });
-}
-
-void ActionExecutor::postControlKeyChord(uint16_t keyCode) {
-  const SourceState state = SourceState::combinedSession;
-  InputEvent controlDown = keyEvent(true, kControlKey, EventFlags::control, state);
-  controlDown.setType(EventType::flagsChanged);
-  post(controlDown);
-  later(0.015, [=, this] { post(keyEvent(true, keyCode, kControlNumericPad, state)); });
-  later(0.035, [=, this] { post(keyEvent(false, keyCode, kControlNumericPad, state)); });
-  later(0.05, [=, this] {
-    InputEvent controlUp = keyEvent(false, kControlKey, 0, state);
-    controlUp.setType(EventType::flagsChanged);
-    post(controlUp);
-  });
 }
 
 void ActionExecutor::postMediaKey(uint32_t keyType) {
@@ -336,16 +190,16 @@ void ActionExecutor::postDoubleClick() {
   }
 }
 
-void ActionExecutor::postMiddleClick() {
+void ActionExecutor::postOtherClick(int button) {
   const QPointF at = poster_.pointerLocation().value_or(QPointF(0, 0));
-  auto click = [at](EventType type) {
+  auto click = [at, button](EventType type) {
     InputEvent event(type, at);
     event.setIntegerField(EventField::eventSourceStateID, int64_t(SourceState::combinedSession));
-    event.setIntegerField(EventField::mouseEventButtonNumber, 2);
+    event.setIntegerField(EventField::mouseEventButtonNumber, button);
     return event;
   };
   post(click(EventType::otherMouseDown));
-  later(kMiddleClickUpDelay, [=, this] { post(click(EventType::otherMouseUp)); });
+  later(kClickUpDelay, [=, this] { post(click(EventType::otherMouseUp)); });
 }
 
 void ActionExecutor::postScrollAction(SystemAction action) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DesktopActionTable.h"
 #include "model/ButtonAction.h"
 #include "model/KeyShortcut.h"
 #include "model/SystemAction.h"
@@ -12,7 +13,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -24,21 +25,21 @@ class DockNotifier;
 class EventPoster;
 class MainScheduler;
 class Platform;
-class ScriptRunner;
-class WorkQueue;
-class Workspace;
 struct EngineServices;
 
 // Performs button actions: posts keystrokes, chords, media keys, clicks and
 // scrolls into the input stream (untagged, so they pass our own tap like
 // hardware input), asks the desktop shell for its overview, or calls the
-// snapping, overlay and shelf services. All work runs on the main thread.
+// snapping, overlay and shelf services. Built-in actions do what the running
+// desktop's table says; a recorded shortcut is posted exactly as recorded.
+// All work runs on the main thread.
 class ActionExecutor : public QObject {
   Q_OBJECT
  public:
-  // Whether the shell takes overview requests and whether scripts can run are
-  // decided once here, as the choice of fallbacks never changes while running.
-  ActionExecutor(Platform& platform, EngineServices& services, QObject* parent = nullptr);
+  // The desktop's column of the action table is chosen once here; whether its
+  // shell takes requests is asked at each request, as its service may come and go.
+  ActionExecutor(Platform& platform, EngineServices& services, LinuxDesktop desktop = currentLinuxDesktop(),
+                 QObject* parent = nullptr);
   ~ActionExecutor() override;
 
   static ActionExecutor& shared();
@@ -50,7 +51,7 @@ class ActionExecutor : public QObject {
 
   static constexpr double kSpaceSwitchGap = 0.12;
   static constexpr double kKeyUpDelay = 0.025;
-  static constexpr double kMiddleClickUpDelay = 0.02;
+  static constexpr double kClickUpDelay = 0.02;
   static constexpr size_t kPendingCapacity = 64;
 
  private:
@@ -59,19 +60,13 @@ class ActionExecutor : public QObject {
   void runNextPendingAction();
   void run(const ButtonAction& action);
   void executeSystemAction(SystemAction action);
-  void sendDockNotification(const QString& name, void (ActionExecutor::*fallback)());
-  void missionControlFallback();
-  void appExposeFallback();
-  void showDesktopFallback();
-  void launchpadFallback();
-  // Opens the application, else posts nothing and returns false.
-  bool openLauncher(const QString& bundleIdentifier, const QString& fixedUrl);
-  void switchSpace(bool left);
+  void requestShell(const DesktopActionStep& step);
+  void switchSpace(const DesktopActionStep& step);
   void postKeyboardShortcut(const KeyShortcut& shortcut);
-  void postControlKeyChord(uint16_t keyCode);
   void postMediaKey(uint32_t keyType);
   void postDoubleClick();
-  void postMiddleClick();
+  // Presses and releases the extra mouse button (2 middle, 3 back, 4 forward).
+  void postOtherClick(int button);
   void postScrollAction(SystemAction action);
   void toggleDropShelf();
   QPointF overlayPoint() const;
@@ -82,15 +77,11 @@ class ActionExecutor : public QObject {
 
   EventPoster& poster_;
   Displays& displays_;
-  Workspace& workspace_;
   MainScheduler& main_;
   const Clock& clock_;
-  ScriptRunner& scripts_;
   DockNotifier& dock_;
   EngineServices& services_;
-  std::unique_ptr<WorkQueue> scriptQueue_;
-  const bool dockAvailable_;
-  const bool scriptsAvailable_;
+  const LinuxDesktop desktop_;
   double lastSpaceSwitchTime_ = 0;  // main thread only
 
   // Actions waiting for their turn of the main loop, in order.

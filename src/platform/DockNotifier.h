@@ -4,14 +4,16 @@
 
 namespace corvane {
 
-// Named requests to the desktop shell's overview and launcher (for example
-// "show the desktop"). Where the shell takes none, callers use key-chord
-// fallbacks instead. Main thread.
+// Requests to the desktop shell's own global-shortcuts service (KDE Plasma's
+// kglobalaccel): run the named shortcut of one component, for example kwin's
+// "Overview". Where the shell offers none, callers post the desktop's key chord
+// instead. Main thread.
 class DockNotifier {
  public:
   virtual ~DockNotifier() = default;
+  // Whether the service is on the bus now.
   virtual bool isAvailable() const = 0;
-  virtual void send(const QString& notification) = 0;
+  virtual void send(const QString& component, const QString& shortcut) = 0;
 };
 
 }  // namespace corvane

@@ -134,11 +134,11 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
       QStringLiteral("Open"), QStringLiteral("square.grid.2x2"), [this] { return buildOpenMenu(); }, this));
   const QColor secondary = SmoothTheme::secondaryText(SmoothTheme::isDark(palette()));
   column->addWidget(new MenuBarRowButton(
-      QStringLiteral("Settings…"), QStringLiteral("gearshape.fill"), secondary, QStringLiteral("⌘,"), false,
+      QStringLiteral("Settings…"), QStringLiteral("gearshape.fill"), secondary, QStringLiteral("Ctrl+,"), false,
       [this] { openSettings(std::nullopt); }, this));
   column->addWidget(new MenuBarDivider(0.4, this));
   column->addWidget(new MenuBarRowButton(
-      QStringLiteral("Quit Corvane"), QStringLiteral("power"), secondary, QStringLiteral("⌘Q"), true,
+      QStringLiteral("Quit Corvane"), QStringLiteral("power"), secondary, QStringLiteral("Ctrl+Q"), true,
       [this] {
         if (services_.quit) services_.quit();
       },

@@ -19,7 +19,7 @@ QAction* NativeMenuPresenter::createItem(QMenu* menu, const QString& title, cons
                                          const QString& keyEquivalent, std::function<void()> action) {
   auto* item = new QAction(ActionText::literal(title), menu);
   if (!keyEquivalent.isEmpty()) {
-    item->setShortcut(QKeySequence(QStringLiteral("Meta+") + keyEquivalent));
+    item->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + keyEquivalent));
     // Shown in the menu only: it must not become a shortcut of the whole application.
     item->setShortcutContext(Qt::WidgetShortcut);
   }

@@ -20,13 +20,12 @@ using Lines = std::vector<std::string>;
 
 // A simulated desktop with recording services and an executor made on it.
 struct World {
-  explicit World(bool dockAvailable = false, bool scriptsAvailable = false) {
+  explicit World(LinuxDesktop desktop = LinuxDesktop::generic, bool shellService = false) {
     platform.desktop().setPointer(QPointF(300, 200));
     platform.simDisplays().setDisplays(
         {DisplayInfo{1, "Main", QRectF(0, 0, 1600, 1000), QRectF(0, 0, 1600, 1000)}});
-    platform.simDockNotifier().setAvailable(dockAvailable);
-    platform.simScriptRunner().setAvailable(scriptsAvailable);
-    executor = std::make_unique<ActionExecutor>(platform, EngineServices::shared());
+    platform.simDockNotifier().setAvailable(shellService);
+    executor = std::make_unique<ActionExecutor>(platform, EngineServices::shared(), desktop);
     origin = platform.clock().now();
   }
 
@@ -35,7 +34,7 @@ struct World {
   Lines record() {
     Lines lines;
     for (const QString& name : platform.simDockNotifier().sentNames())
-      lines.push_back("dock:" + name.toStdString());
+      lines.push_back("shell:" + name.toStdString());
     for (const WorkspaceCall& call : platform.simWorkspace().calls())
       lines.push_back("open:" + call.target.toStdString());
     for (const std::string& call : fakes.log.calls) lines.push_back(call);
@@ -74,22 +73,9 @@ Lines shortcut(int keyCode, uint64_t flags) {
   return {key(0, "keyDown", keyCode, flags), key(25, "keyUp", keyCode, flags)};
 }
 
-Lines controlChord(int keyCode) {
-  return {key(0, "flagsChanged", 59, 0x40000), key(15, "keyDown", keyCode, 0x240000),
-          key(35, "keyUp", keyCode, 0x240000), key(50, "flagsChanged", 59, 0)};
-}
-
-Lines spaceSwitch(int keyCode) {
-  Lines lines;
-  auto both = [&](int ms, const char* type, int code, uint64_t flags) {
-    lines.push_back(key(ms, type, code, flags, 1, "hid"));
-    lines.push_back(key(ms, type, code, flags, 1, "session"));
-  };
-  both(0, "keyDown", 59, 0x40000);
-  both(15, "keyDown", keyCode, 0x240000);
-  both(35, "keyUp", keyCode, 0x240000);
-  both(50, "keyUp", 59, 0);
-  return lines;
+Lines click(int button) {
+  return {QString::asprintf("0 hid otherMouseDown (300,200) b%d c0", button).toStdString(),
+          QString::asprintf("20 hid otherMouseUp (300,200) b%d c0", button).toStdString()};
 }
 
 Lines media(int keyType) {
@@ -105,98 +91,146 @@ Lines scroll(int vertical, int horizontal) {
               .toStdString()};
 }
 
-constexpr uint64_t cmd = 0x100000, shift = 0x20000, opt = 0x80000, ctrl = 0x40000;
+// Modifier bits; the command bit is the Super key.
+constexpr uint64_t super = 0x100000, shift = 0x20000, alt = 0x80000, ctrl = 0x40000, keypad = 0x200000;
+
+// Virtual key codes.
+constexpr int kA = 0, kS = 1, kD = 2, kZ = 6, kX = 7, kC = 8, kV = 9, kW = 13, kEqual = 24, kMinus = 27, kZero = 29,
+              kTab = 48, kGrave = 50, kEscape = 53, kSuper = 55, kF7 = 98, kPageUp = 116, kF1 = 122,
+              kPageDown = 121, kLeft = 123, kRight = 124;
 
 struct Row {
   SystemAction action;
-  Lines withoutDock;
-  std::optional<Lines> withDock;  // absent: the same as without
+  Lines gnome, kde, generic;
+  std::optional<Lines> kdeShell;  // with KDE Plasma's shortcut service on the bus; absent: as without
 };
+
+Row same(SystemAction action, const Lines& lines) {
+  return {action, lines, lines, lines, {}};
+}
 
 std::vector<Row> allRows() {
   using S = SystemAction;
-  const Lines missionControlDock = {"dock:com.apple.expose.awake"};
-  const Lines appExposeDock = {"dock:com.apple.expose.front.awake"};
+  const Row overview{S::missionControl, shortcut(kS, super), shortcut(kW, super), shortcut(kSuper, 0),
+                     Lines{"shell:kwin/Overview"}};
+  const Row windows{S::appExpose, shortcut(kS, super), shortcut(kF7, ctrl), shortcut(kSuper, 0),
+                    Lines{"shell:kwin/ExposeClass"}};
+  const Row left{S::spaceLeft, shortcut(kPageUp, super), shortcut(kLeft, ctrl | super | keypad),
+                 shortcut(kLeft, ctrl | alt | keypad), {}};
+  const Row right{S::spaceRight, shortcut(kPageDown, super), shortcut(kRight, ctrl | super | keypad),
+                  shortcut(kRight, ctrl | alt | keypad), {}};
+  auto as = [](Row row, SystemAction action) {
+    row.action = action;
+    return row;
+  };
   return {
-      {S::missionControl, controlChord(126), missionControlDock},
-      {S::appExpose, controlChord(125), appExposeDock},
-      {S::showDesktop, shortcut(99, cmd), Lines{"dock:com.apple.showdesktop.awake"}},
-      {S::launchpad, shortcut(118, 0), Lines{"dock:com.apple.launchpad.toggle"}},
-      {S::threeFingerSwipeLeft, spaceSwitch(123), {}},
-      {S::threeFingerSwipeRight, spaceSwitch(124), {}},
-      {S::threeFingerSwipeUp, controlChord(126), missionControlDock},
-      {S::threeFingerSwipeDown, controlChord(125), appExposeDock},
-      {S::switchAppWindows, shortcut(50, cmd), {}},
-      {S::switchAppWindowsReverse, shortcut(50, cmd | shift), {}},
-      {S::appSwitcher, shortcut(48, cmd), {}},
-      {S::focusNextWindow, shortcut(118, ctrl), {}},
-      {S::swipeBack, shortcut(33, cmd), {}},
-      {S::swipeForward, shortcut(30, cmd), {}},
-      {S::spaceLeft, spaceSwitch(123), {}},
-      {S::spaceRight, spaceSwitch(124), {}},
-      {S::volumeUp, media(0), {}},
-      {S::volumeDown, media(1), {}},
-      {S::mute, media(7), {}},
-      {S::playPause, media(16), {}},
-      {S::nextTrack, media(17), {}},
-      {S::previousTrack, media(18), {}},
-      {S::brightnessUp, media(2), {}},
-      {S::brightnessDown, media(3), {}},
-      {S::smartZoom, shortcut(24, cmd | opt), {}},
-      {S::zoomIn, shortcut(24, cmd), {}},
-      {S::zoomOut, shortcut(27, cmd), {}},
-      {S::doubleClick, {"0 hid leftMouseDown (300,200) b0 c2", "0 hid leftMouseUp (300,200) b0 c2"}, {}},
-      {S::middleClick, {"0 hid otherMouseDown (300,200) b2 c0", "20 hid otherMouseUp (300,200) b2 c0"}, {}},
-      {S::scrollUp, scroll(10, 0), {}},
-      {S::scrollDown, scroll(-10, 0), {}},
-      {S::horizontalScrollLeft, scroll(0, 10), {}},
-      {S::horizontalScrollRight, scroll(0, -10), {}},
-      {S::copy, shortcut(8, cmd), {}},
-      {S::paste, shortcut(9, cmd), {}},
-      {S::cut, shortcut(7, cmd), {}},
-      {S::undo, shortcut(6, cmd), {}},
-      {S::redo, shortcut(6, cmd | shift), {}},
-      {S::toggleDropShelf, {"dropShelf.show:(300,200)"}, {}},
-      {S::scrubVideoForward, shortcut(124, 0x200000), {}},
-      {S::scrubVideoBackward, shortcut(123, 0x200000), {}},
-      {S::cycleNextTab, shortcut(30, cmd | shift), {}},
-      {S::cyclePreviousTab, shortcut(33, cmd | shift), {}},
-      {S::showRadialMenu, {"radialMenu.show:(300,200)"}, {}},
-      {S::showWindowRadialDial, {"windowDial.show:(300,200)"}, {}},
-      {S::snapLeft, {"windowSnap.snap:left:half"}, {}},
-      {S::snapRight, {"windowSnap.snap:right:half"}, {}},
-      {S::snapTop, {"windowSnap.snap:top:half"}, {}},
-      {S::snapBottom, {"windowSnap.snap:bottom:half"}, {}},
-      {S::snapTopLeft, {"windowSnap.snap:topLeft:half"}, {}},
-      {S::snapTopRight, {"windowSnap.snap:topRight:half"}, {}},
-      {S::snapBottomLeft, {"windowSnap.snap:bottomLeft:half"}, {}},
-      {S::snapBottomRight, {"windowSnap.snap:bottomRight:half"}, {}},
-      {S::snapMaximize, {"windowSnap.snap:maximize:half"}, {}},
-      {S::snapAlmostMaximize, {"windowSnap.snap:almostMaximize:half"}, {}},
-      {S::snapCenter, {"windowSnap.snap:center:half"}, {}},
-      {S::snapRestore, {"windowSnap.snap:restore:half"}, {}},
-      {S::snapNextDisplay, {"windowSnap.throw:next"}, {}},
-      {S::snapPrevDisplay, {"windowSnap.throw:previous"}, {}},
+      overview,
+      windows,
+      {S::showDesktop, shortcut(kD, super), shortcut(kD, super), shortcut(kD, super),
+       Lines{"shell:kwin/Show Desktop"}},
+      {S::launchpad, shortcut(kA, super), shortcut(kF1, alt), shortcut(kF1, alt),
+       Lines{"shell:plasmashell/activate application launcher"}},
+      as(left, S::threeFingerSwipeLeft),
+      as(right, S::threeFingerSwipeRight),
+      as(overview, S::threeFingerSwipeUp),
+      as(windows, S::threeFingerSwipeDown),
+      same(S::switchAppWindows, shortcut(kGrave, alt)),
+      same(S::switchAppWindowsReverse, shortcut(kGrave, alt | shift)),
+      same(S::appSwitcher, shortcut(kTab, alt)),
+      {S::focusNextWindow, shortcut(kEscape, alt), shortcut(kTab, alt), shortcut(kTab, alt), {}},
+      same(S::swipeBack, click(3)),
+      same(S::swipeForward, click(4)),
+      left,
+      right,
+      same(S::volumeUp, media(0)),
+      same(S::volumeDown, media(1)),
+      same(S::mute, media(7)),
+      same(S::playPause, media(16)),
+      same(S::nextTrack, media(17)),
+      same(S::previousTrack, media(18)),
+      same(S::brightnessUp, media(2)),
+      same(S::brightnessDown, media(3)),
+      same(S::smartZoom, shortcut(kZero, ctrl)),
+      same(S::zoomIn, shortcut(kEqual, ctrl)),
+      same(S::zoomOut, shortcut(kMinus, ctrl)),
+      same(S::doubleClick, {"0 hid leftMouseDown (300,200) b0 c2", "0 hid leftMouseUp (300,200) b0 c2"}),
+      same(S::middleClick, click(2)),
+      same(S::scrollUp, scroll(10, 0)),
+      same(S::scrollDown, scroll(-10, 0)),
+      same(S::horizontalScrollLeft, scroll(0, 10)),
+      same(S::horizontalScrollRight, scroll(0, -10)),
+      same(S::copy, shortcut(kC, ctrl)),
+      same(S::paste, shortcut(kV, ctrl)),
+      same(S::cut, shortcut(kX, ctrl)),
+      same(S::undo, shortcut(kZ, ctrl)),
+      same(S::redo, shortcut(kZ, ctrl | shift)),
+      same(S::toggleDropShelf, {"dropShelf.show:(300,200)"}),
+      same(S::scrubVideoForward, shortcut(kRight, keypad)),
+      same(S::scrubVideoBackward, shortcut(kLeft, keypad)),
+      same(S::cycleNextTab, shortcut(kPageDown, ctrl)),
+      same(S::cyclePreviousTab, shortcut(kPageUp, ctrl)),
+      same(S::showRadialMenu, {"radialMenu.show:(300,200)"}),
+      same(S::showWindowRadialDial, {"windowDial.show:(300,200)"}),
+      same(S::snapLeft, {"windowSnap.snap:left:half"}),
+      same(S::snapRight, {"windowSnap.snap:right:half"}),
+      same(S::snapTop, {"windowSnap.snap:top:half"}),
+      same(S::snapBottom, {"windowSnap.snap:bottom:half"}),
+      same(S::snapTopLeft, {"windowSnap.snap:topLeft:half"}),
+      same(S::snapTopRight, {"windowSnap.snap:topRight:half"}),
+      same(S::snapBottomLeft, {"windowSnap.snap:bottomLeft:half"}),
+      same(S::snapBottomRight, {"windowSnap.snap:bottomRight:half"}),
+      same(S::snapMaximize, {"windowSnap.snap:maximize:half"}),
+      same(S::snapAlmostMaximize, {"windowSnap.snap:almostMaximize:half"}),
+      same(S::snapCenter, {"windowSnap.snap:center:half"}),
+      same(S::snapRestore, {"windowSnap.snap:restore:half"}),
+      same(S::snapNextDisplay, {"windowSnap.throw:next"}),
+      same(S::snapPrevDisplay, {"windowSnap.throw:previous"}),
   };
 }
 
 }  // namespace
 
-TEST(ActionExecutorTest, EverySystemActionWithAndWithoutTheShellService) {
+TEST(ActionExecutorTest, EverySystemActionOnEachDesktopWithAndWithoutTheShellService) {
   const std::vector<Row> rows = allRows();
   ASSERT_EQ(rows.size(), kAllSystemActions.size());
-  for (bool dock : {false, true}) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const Row& row = rows[i];
-      ASSERT_EQ(row.action, kAllSystemActions[i]);
-      SCOPED_TRACE(toString(row.action).toStdString() + (dock ? " with the shell service" : " without it"));
-      World world(dock);
-      EXPECT_EQ(world.run(system(row.action)), dock && row.withDock ? *row.withDock : row.withoutDock);
-      for (const PostedEvent& posted : world.platform.simEventPoster().posted()) {
-        EXPECT_FALSE(posted.event.hasField(EventField::eventSourceUserData));
-        EXPECT_FALSE(posted.pid.has_value());
+  for (LinuxDesktop desktop : {LinuxDesktop::gnome, LinuxDesktop::kde, LinuxDesktop::generic}) {
+    for (bool service : {false, true}) {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        ASSERT_EQ(row.action, kAllSystemActions[i]);
+        SCOPED_TRACE(toString(row.action).toStdString() + " on " + toString(desktop).toStdString() +
+                     (service ? " with the shell service" : " without it"));
+        // Only KDE Plasma's column names shell shortcuts: elsewhere the service changes nothing.
+        const Lines& expected = desktop == LinuxDesktop::gnome ? row.gnome
+                                : desktop == LinuxDesktop::kde ? (service && row.kdeShell ? *row.kdeShell : row.kde)
+                                                               : row.generic;
+        World world(desktop, service);
+        EXPECT_EQ(world.run(system(row.action)), expected);
+        for (const PostedEvent& posted : world.platform.simEventPoster().posted()) {
+          EXPECT_FALSE(posted.event.hasField(EventField::eventSourceUserData));
+          EXPECT_FALSE(posted.pid.has_value());
+        }
       }
     }
+  }
+}
+
+TEST(ActionExecutorTest, TheDesktopIsReadFromTheCurrentDesktopList) {
+  const std::vector<std::pair<QString, LinuxDesktop>> cases = {
+      {"GNOME", LinuxDesktop::gnome},     {"ubuntu:GNOME", LinuxDesktop::gnome},
+      {"KDE", LinuxDesktop::kde},         {"kde", LinuxDesktop::kde},
+      {"X-Cinnamon", LinuxDesktop::generic}, {"XFCE", LinuxDesktop::generic},
+      {"", LinuxDesktop::generic},        {"GNOME-Classic:GNOME", LinuxDesktop::gnome},
+      {"::", LinuxDesktop::generic},
+  };
+  for (const auto& [value, desktop] : cases) EXPECT_EQ(linuxDesktopFrom(value), desktop) << value.toStdString();
+}
+
+TEST(ActionExecutorTest, RecordedShortcutsArePostedExactlyAsRecorded) {
+  // Super+C stays Super+C: only the built-in actions follow the desktop's table.
+  for (LinuxDesktop desktop : {LinuxDesktop::gnome, LinuxDesktop::kde, LinuxDesktop::generic}) {
+    World world(desktop, true);
+    EXPECT_EQ(world.run(ButtonAction::keyboardShortcut({kC, super, "C"})), shortcut(kC, super));
   }
 }
 
@@ -207,9 +241,9 @@ TEST(ActionExecutorTest, ReturnsBeforeAnythingRunsAndIgnoresInertActions) {
   world.executor->executeAction(ButtonAction::passThrough());
   EXPECT_THAT(world.record(), IsEmpty());
   world.platform.runDue();
-  EXPECT_EQ(world.record(), Lines{key(0, "keyDown", 8, cmd)});
+  EXPECT_EQ(world.record(), Lines{key(0, "keyDown", kC, ctrl)});
   world.platform.advance(1);
-  EXPECT_EQ(world.record(), shortcut(8, cmd));
+  EXPECT_EQ(world.record(), shortcut(kC, ctrl));
 }
 
 TEST(ActionExecutorTest, ActionsAndDelayedStepsOfAGoneExecutorAreDropped) {
@@ -224,17 +258,17 @@ TEST(ActionExecutorTest, ActionsAndDelayedStepsOfAGoneExecutorAreDropped) {
   started.platform.runDue();
   started.executor.reset();
   started.platform.advance(1);
-  EXPECT_EQ(started.record(), Lines{key(0, "keyDown", 9, cmd)});
+  EXPECT_EQ(started.record(), Lines{key(0, "keyDown", kV, ctrl)});
 }
 
 TEST(ActionExecutorTest, ShortcutFlagsKeepOnlyModifiersAndMarkArrowsAsKeypad) {
   World world;
   // command + function on Left Arrow: the function bit goes, the keypad bit comes.
-  EXPECT_EQ(world.run(ButtonAction::keyboardShortcut({123, 0x900000, "←"})), shortcut(123, 0x300000));
+  EXPECT_EQ(world.run(ButtonAction::keyboardShortcut({kLeft, 0x900000, "←"})), shortcut(kLeft, super | keypad));
 
   World letters;
-  EXPECT_EQ(letters.run(ButtonAction::keyboardShortcut({40, cmd | 0x10000 | 0x800000, "K"})),
-            shortcut(40, cmd));
+  EXPECT_EQ(letters.run(ButtonAction::keyboardShortcut({40, super | 0x10000 | 0x800000, "K"})),
+            shortcut(40, super));
 }
 
 TEST(ActionExecutorTest, SpaceSwitchesCloserThanTheGapAreDropped) {
@@ -243,39 +277,14 @@ TEST(ActionExecutorTest, SpaceSwitchesCloserThanTheGapAreDropped) {
   world.platform.advance(0.1);
   world.executor->executeAction(system(SystemAction::spaceRight));
   world.platform.advance(0.3);
-  EXPECT_EQ(world.record(), spaceSwitch(123));
+  EXPECT_EQ(world.record(), shortcut(kLeft, ctrl | alt | keypad));
 
   World spaced;
   spaced.executor->executeAction(system(SystemAction::spaceLeft));
   spaced.platform.advance(0.15);
   spaced.executor->executeAction(system(SystemAction::spaceRight));
   spaced.platform.advance(0.3);
-  EXPECT_EQ(spaced.platform.simEventPoster().count(), 16u);
-}
-
-TEST(ActionExecutorTest, SpaceSwitchScriptFallsBackToTheInterpreter) {
-  const std::string script = "tell application \"System Events\" to key code 124 using control down";
-  World world(false, true);
-  const Lines lines = world.run(system(SystemAction::spaceRight));
-  EXPECT_EQ(lines.front(), "script:" + script);
-  EXPECT_EQ(lines.size(), 1 + spaceSwitch(124).size());
-
-  World failing(false, true);
-  failing.platform.simScriptRunner().setRunFails(true);
-  failing.platform.simScriptRunner().setLaunchFails(true);  // ignored
-  const Lines failed = failing.run(system(SystemAction::spaceLeft));
-  EXPECT_EQ(failed[0], "script:tell application \"System Events\" to key code 123 using control down");
-  EXPECT_EQ(failed[1], "interpreter:tell application \"System Events\" to key code 123 using control down");
-  EXPECT_EQ(failed.size(), 2 + spaceSwitch(123).size());
-}
-
-TEST(ActionExecutorTest, LaunchersOpenTheInstalledApplicationInsteadOfTheChord) {
-  World world;
-  world.platform.simWorkspace().setApplicationPath("com.apple.exposelauncher", "/opt/expose/expose.desktop");
-  world.platform.simWorkspace().setApplicationPath("com.apple.launchpad.launcher", "/opt/launcher.desktop");
-  world.run(system(SystemAction::missionControl));
-  EXPECT_EQ(world.run(system(SystemAction::launchpad)),
-            (Lines{"open:/opt/expose/expose.desktop", "open:/opt/launcher.desktop"}));
+  EXPECT_EQ(spaced.platform.simEventPoster().count(), 4u);
 }
 
 TEST(ActionExecutorTest, DropShelfToggleHidesAVisibleShelfWithoutShowingIt) {
@@ -313,8 +322,8 @@ TEST(ActionExecutorTest, DelayedStepsOfTwoActionsInterleave) {
   world.platform.advance(0.01);
   world.executor->executeAction(system(SystemAction::paste));
   world.platform.advance(0.1);
-  EXPECT_EQ(world.record(), (Lines{key(0, "keyDown", 8, cmd), key(10, "keyDown", 9, cmd),
-                                   key(25, "keyUp", 8, cmd), key(35, "keyUp", 9, cmd)}));
+  EXPECT_EQ(world.record(), (Lines{key(0, "keyDown", kC, ctrl), key(10, "keyDown", kV, ctrl),
+                                   key(25, "keyUp", kC, ctrl), key(35, "keyUp", kV, ctrl)}));
 }
 
 TEST(ActionExecutorTest, ManyWaitingActionsRunInTheOrderTheyCameIn) {

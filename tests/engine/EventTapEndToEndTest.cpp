@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -100,16 +102,18 @@ TEST_F(EventTapEndToEndTest, PanelMonitorsSeeOnlyWhatTheTapPassed) {
 
 TEST_F(EventTapEndToEndTest, AMappedButtonClickRunsItsActionAndIsSwallowed) {
   // Button 3 is mapped to "back" by default: the click is swallowed both ways
-  // and the shortcut is posted on a later turn.
+  // and, on a later turn, the Linux back action is posted: a click of the back
+  // button from the virtual pointer, which is not tapped again.
   EXPECT_TRUE(deliver(button(EventType::otherMouseDown, 3)).swallowed());
   sim.advance(0.05);
   EXPECT_TRUE(deliver(button(EventType::otherMouseUp, 3)).swallowed());
   sim.advance(0.1);
-  const auto posted = sim.simEventPoster().posted();
-  const bool backShortcut = std::any_of(posted.begin(), posted.end(), [](const PostedEvent& p) {
-    return p.event.type() == EventType::keyDown && p.event.integerField(F::keyboardEventKeycode) == 33;
-  });
-  EXPECT_TRUE(backShortcut);
+  std::vector<std::pair<EventType, int64_t>> posted;
+  for (const PostedEvent& p : sim.simEventPoster().posted())
+    posted.emplace_back(p.event.type(), p.event.integerField(F::mouseEventButtonNumber));
+  const std::vector<std::pair<EventType, int64_t>> back = {{EventType::otherMouseDown, 3},
+                                                           {EventType::otherMouseUp, 3}};
+  EXPECT_EQ(posted, back);
 }
 
 TEST_F(EventTapEndToEndTest, ARightClickIsHeldBackAndReplayedTagged) {

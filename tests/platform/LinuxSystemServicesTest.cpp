@@ -77,7 +77,6 @@ TEST(LinuxSystemTools, RelaunchPassesThePathAsAnArgumentNeverAsScript) {
 
 TEST(LinuxPlatform, SystemServicesWithoutALinuxCounterpartReportUnavailable) {
   LinuxPlatform platform;
-  EXPECT_FALSE(platform.dockNotifier().isAvailable());
   EXPECT_FALSE(platform.scriptRunner().isAvailable());
   EXPECT_FALSE(platform.scriptRunner().launchInterpreter("x"));
   const ToolOutcome reset = platform.systemTools().resetAccessibilityPermission("com.corvane.Corvane");

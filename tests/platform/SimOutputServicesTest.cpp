@@ -102,10 +102,10 @@ TEST(SimSystemServices, RecordWhatTheProgramAsks) {
   ASSERT_EQ(platform.simHidSystem().values().size(), 1u);
   EXPECT_EQ(platform.simHidSystem().values()[0], std::make_pair(t, int64_t(98304)));
 
-  EXPECT_FALSE(platform.dockNotifier().isAvailable());  // as on Linux until a test says otherwise
+  EXPECT_FALSE(platform.dockNotifier().isAvailable());  // as off KDE Plasma until a test says otherwise
   platform.simDockNotifier().setAvailable(true);
-  platform.dockNotifier().send("com.apple.expose.awake");
-  EXPECT_EQ(platform.simDockNotifier().sentNames(), QStringList{"com.apple.expose.awake"});
+  platform.dockNotifier().send("kwin", "Overview");
+  EXPECT_EQ(platform.simDockNotifier().sentNames(), QStringList{"kwin/Overview"});
 
   ScriptRunner& scripts = platform.scriptRunner();
   EXPECT_FALSE(scripts.isAvailable());

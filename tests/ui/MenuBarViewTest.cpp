@@ -178,7 +178,8 @@ TEST_F(MenuBarViewTest, SettingsRowKeepsTheTabAndQuitEndsWithoutClosingFirst) {
     if (row->title() == QStringLiteral("Quit Corvane")) quitRow = row;
   }
   ASSERT_TRUE(settingsRow && quitRow);
-  EXPECT_EQ(settingsRow->shortcutText(), QStringLiteral("⌘,"));
+  EXPECT_EQ(settingsRow->shortcutText(), QStringLiteral("Ctrl+,"));
+  EXPECT_EQ(quitRow->shortcutText(), QStringLiteral("Ctrl+Q"));
   EXPECT_TRUE(quitRow->isDestructive());
 
   test::click(quitRow);
@@ -240,7 +241,7 @@ TEST(NativeMenuPresenterTest, ItemsAndPlacement) {
       presenter.createItem(&menu, QStringLiteral("Keyed"), QStringLiteral("book"), QStringLiteral("K"), {});
   EXPECT_TRUE(plain->icon().isNull()) << "an unknown symbol leaves the item without image";
   EXPECT_TRUE(plain->shortcut().isEmpty());
-  EXPECT_EQ(keyed->shortcut(), QKeySequence(Qt::META | Qt::Key_K));
+  EXPECT_EQ(keyed->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
   EXPECT_EQ(plain->parent(), &menu);
 
   EXPECT_EQ(NativeMenuPresenter::popupPoint(QRect(0, 0, 280, 30)), QPoint(284, 15));

@@ -2,14 +2,26 @@
 
 #include "platform/DockNotifier.h"
 
+#include <QDBusConnection>
+
 namespace corvane {
 
-// Linux desktop shells take no named overview or launcher requests from other
-// programs, so callers use their key-chord fallbacks.
+// Runs shell shortcuts through KDE Plasma's global-shortcuts service
+// (org.kde.kglobalaccel, one object per component). Other desktops do not
+// register that name, so callers fall back to their key chords there.
 class LinuxDockNotifier : public DockNotifier {
  public:
-  bool isAvailable() const override { return false; }
-  void send(const QString&) override {}
+  explicit LinuxDockNotifier(QDBusConnection bus = QDBusConnection::sessionBus());
+
+  bool isAvailable() const override;
+  // Does not wait for the shell's answer; a shortcut it does not know does nothing.
+  void send(const QString& component, const QString& shortcut) override;
+
+  static constexpr const char* kService = "org.kde.kglobalaccel";
+  static constexpr const char* kComponentInterface = "org.kde.kglobalaccel.Component";
+
+ private:
+  QDBusConnection bus_;
 };
 
 }  // namespace corvane

@@ -11,8 +11,8 @@
 
 namespace corvane {
 
-// Records the notifications sent, with their virtual times. Unavailable until a
-// test makes it available, as on Linux.
+// Records the shell shortcuts requested ("component/shortcut"), with their
+// virtual times. Unavailable until a test makes it available, as off KDE Plasma.
 class SimDockNotifier : public DockNotifier {
  public:
   explicit SimDockNotifier(SimClock& clock) : clock_(clock) {}
@@ -21,9 +21,9 @@ class SimDockNotifier : public DockNotifier {
     std::lock_guard lock(mutex_);
     return available_;
   }
-  void send(const QString& notification) override {
+  void send(const QString& component, const QString& shortcut) override {
     std::lock_guard lock(mutex_);
-    sent_.emplace_back(clock_.now(), notification);
+    sent_.emplace_back(clock_.now(), component + QLatin1Char('/') + shortcut);
   }
 
   void setAvailable(bool available) {
