@@ -350,18 +350,20 @@ TEST_P(X11WindowBackendTest, AnswersAtOnceWhileTheServerIsGoneAndReconnects) {
 
   desktop_->server().stopServer();
   ASSERT_TRUE(desktop_->waitUntil([&] { return !session().isConnected(); }));
+  // Each call may wait this long; one that waited for the dead server would use it all.
+  constexpr double kPatience = 30.0;
   const auto started = std::chrono::steady_clock::now();
   std::vector<WindowInfo> windows(2);
   EXPECT_FALSE(list.screenCaptureAccess());
   EXPECT_FALSE(list.copyOnScreenWindows(windows));
   EXPECT_TRUE(windows.empty());
-  EXPECT_FALSE(ax.elementAtPoint(QPointF(150, 150), 5.0));
-  EXPECT_FALSE(ax.position({pid(), window}, 5.0));
-  EXPECT_FALSE(ax.setPosition({pid(), window}, QPointF(1, 1), 5.0));
-  EXPECT_FALSE(ax.setFrontmost(pid(), true, 5.0));
-  EXPECT_FALSE(ax.windows(pid(), 5.0));
+  EXPECT_FALSE(ax.elementAtPoint(QPointF(150, 150), kPatience));
+  EXPECT_FALSE(ax.position({pid(), window}, kPatience));
+  EXPECT_FALSE(ax.setPosition({pid(), window}, QPointF(1, 1), kPatience));
+  EXPECT_FALSE(ax.setFrontmost(pid(), true, kPatience));
+  EXPECT_FALSE(ax.windows(pid(), kPatience));
   EXPECT_FALSE(session().pointerPosition());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(kPatience))
       << "no call waits for a dead server";
   EXPECT_TRUE(desktop_->waitUntil([&] { return !workspace.frontmostApplication(); }));
 

@@ -12,6 +12,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
 
 namespace corvane::test {
 
@@ -122,6 +127,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const Options& options, QString* e
 XvfbServer::~XvfbServer() {
   if (manager_) endProcess(*manager_);
   if (server_) endProcess(*server_);
+  releaseDisplay();
 }
 
 QProcessEnvironment XvfbServer::environment() const {
@@ -194,10 +200,30 @@ bool XvfbServer::launchWindowManager(QString* error) {
 void XvfbServer::stopServer() {
   if (manager_) endProcess(*manager_);
   if (server_) endProcess(*server_);
+  if (number_ < 0 || displayHold_ >= 0) return;
+  // X servers pick their display by binding its abstract socket; holding it keeps -displayfd in
+  // a test running beside this one from taking the number before the restart.
+  const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number_);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
+    displayHold_ = fd;
+  else
+    ::close(fd);
+}
+
+void XvfbServer::releaseDisplay() {
+  if (displayHold_ >= 0) ::close(displayHold_);
+  displayHold_ = -1;
 }
 
 bool XvfbServer::restartServer(QString* error) {
   stopServer();
+  releaseDisplay();
   if (!launchServer({display()}, error)) return false;
   return launchWindowManager(error);
 }

@@ -34,7 +34,8 @@ class XvfbServer {
   qint64 serverPid() const { return server_ ? server_->processId() : 0; }
   qint64 windowManagerPid() const { return manager_ ? manager_->processId() : 0; }
 
-  // Ends the server (and the manager); clients lose their connections.
+  // Ends the server (and the manager); clients lose their connections. The display stays
+  // reserved for restartServer: tests running beside this one start servers of their own.
   void stopServer();
   // Starts a new server on the same display, with the manager.
   bool restartServer(QString* error = nullptr);
@@ -43,10 +44,12 @@ class XvfbServer {
   explicit XvfbServer(Options options) : options_(std::move(options)) {}
   bool launchServer(const QStringList& displayArgs, QString* error);
   bool launchWindowManager(QString* error);
+  void releaseDisplay();
 
   Options options_;
   QTemporaryDir home_;
   int number_ = -1;
+  int displayHold_ = -1;  // a socket on the display's address while the server is stopped
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> manager_;
 };
