@@ -22,6 +22,19 @@ using namespace corvane::test;
 
 namespace {
 
+// Destroys a client's window from a connection of the test's own, as the server does when its
+// owner goes: nothing waits on the (possibly frozen) window manager or the client's toolkit.
+bool destroyWindow(const QString& display, uint32_t window) {
+  const QByteArray name = display.toLocal8Bit();
+  xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
+  bool ok = !xcb_connection_has_error(c);
+  if (ok) {
+    ok = !xcb_request_check(c, xcb_destroy_window_checked(c, window));
+  }
+  xcb_disconnect(c);
+  return ok;
+}
+
 // The window's top-level ancestor (the manager's frame) as the server reports it, read on a
 // connection of the test's own.
 std::optional<QRect> serverFrame(const QString& display, uint32_t client) {
@@ -328,7 +341,7 @@ TEST_P(X11WindowBackendTest, AWindowClosingMidCallEndsTheCall) {
     const auto started = std::chrono::steady_clock::now();
     moved = std::async(std::launch::async, [&] { return ax.setPosition(element, QPointF(10, 10), 30.0); });
     ASSERT_EQ(moved.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    ASSERT_TRUE(client_->close("a"));
+    ASSERT_TRUE(destroyWindow(desktop_->server().display(), window));
     ASSERT_EQ(moved.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_FALSE(moved.get());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
