@@ -108,8 +108,8 @@ void X11WindowScanner::readStatic(const std::vector<xcb_window_t>& clients) {
               xcb_ewmh_get_wm_window_type(e, client),
               {}};
     if (c_.hasResourceExtension()) {
-      xcb_res_client_id_spec_t spec{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-      p.owner = xcb_res_query_client_ids(c, 1, &spec);
+      xcb_res_client_id_spec_t pidQuery{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+      p.owner = xcb_res_query_client_ids(c, 1, &pidQuery);
     }
     pending.push_back(p);
   }
