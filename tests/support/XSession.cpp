@@ -30,7 +30,7 @@ using ReplyPtr = std::unique_ptr<Reply, ReplyDeleter<Reply>>;
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
   ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QByteArray property(xcb_connection_t* connection, uint32_t window, xcb_atom_t name) {

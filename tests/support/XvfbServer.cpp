@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -150,7 +151,8 @@ bool XvfbServer::launchServer(const QStringList& displayArgs, QString* error) {
   }
   server_ = makeChildProcess();
   server_->setProcessChannelMode(QProcess::SeparateChannels);
-  server_->setStandardErrorFile(QProcess::nullDevice());
+  const QString log = home_.filePath(QStringLiteral("Xvfb.log"));
+  server_->setStandardErrorFile(log);
   const QString geometry =
       QStringLiteral("%1x%2x24").arg(options_.screen.width()).arg(options_.screen.height());
   // -displayfd picks a free display and writes its number once the server accepts clients.
@@ -166,7 +168,10 @@ bool XvfbServer::launchServer(const QStringList& displayArgs, QString* error) {
   bool ok = false;
   const int number = out.trimmed().toInt(&ok);
   if (!ok) {
-    if (error) *error = QStringLiteral("Xvfb did not report its display");
+    QFile file(log);
+    const QString said =
+        file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
+    if (error) *error = QStringLiteral("Xvfb did not report its display: ") + said.right(400);
     endProcess(*server_);
     return false;
   }
@@ -200,20 +205,31 @@ bool XvfbServer::launchWindowManager(QString* error) {
 void XvfbServer::stopServer() {
   if (manager_) endProcess(*manager_);
   if (server_) endProcess(*server_);
+  holdDisplay();
+}
+
+void XvfbServer::holdDisplay() {
   if (number_ < 0 || displayHold_ >= 0) return;
   // X servers pick their display by binding its abstract socket; holding it keeps -displayfd in
-  // a test running beside this one from taking the number before the restart.
+  // a test running beside this one from taking the number before the restart. The ended
+  // server's address can stay bound a moment longer (by a helper it started), so the hold
+  // keeps trying.
   const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number_);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
   const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
-    displayHold_ = fd;
-  else
-    ::close(fd);
+  const QDeadlineTimer deadline(kStartMs);
+  while (displayHold_ < 0 && !deadline.hasExpired()) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+      displayHold_ = fd;
+    } else {
+      ::close(fd);
+      ::poll(nullptr, 0, 20);
+    }
+  }
 }
 
 void XvfbServer::releaseDisplay() {
@@ -223,8 +239,15 @@ void XvfbServer::releaseDisplay() {
 
 bool XvfbServer::restartServer(QString* error) {
   stopServer();
-  releaseDisplay();
-  if (!launchServer({display()}, error)) return false;
+  // A server starting beside this one tries each free-looking display in turn and holds its
+  // lock for a moment while it finds the address taken: the restart then meets that lock and
+  // tries again.
+  for (int attempt = 0;; ++attempt) {
+    releaseDisplay();
+    if (launchServer({display()}, error)) break;
+    if (attempt == 4) return false;
+    holdDisplay();
+  }
   return launchWindowManager(error);
 }
 

@@ -44,6 +44,7 @@ class XvfbServer {
   explicit XvfbServer(Options options) : options_(std::move(options)) {}
   bool launchServer(const QStringList& displayArgs, QString* error);
   bool launchWindowManager(QString* error);
+  void holdDisplay();
   void releaseDisplay();
 
   Options options_;
