@@ -40,11 +40,11 @@ timed "asan build" cmake --build "$root/build-asan" -j "$jobs" --target $sanitiz
 timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
-echo "== thread sanitizer: tests named *Threaded*"
+echo "== thread sanitizer: the threaded tests (files named *ThreadedTest.cpp)"
 # tests/tsan.supp: what the sanitizer cannot judge in the system's uninstrumented Qt.
 tsan_options="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
 timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_TEST_THREADED_ONLY=ON \
   "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
 timed "tsan test" env TSAN_OPTIONS="$tsan_options" \

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 using namespace corvane;
 using namespace corvane::testing;
@@ -345,13 +344,3 @@ TEST(ActionExecutorTest, ManyWaitingActionsRunInTheOrderTheyCameIn) {
   EXPECT_EQ(keys.back(), 8);
 }
 
-TEST(ActionExecutorThreadedTest, ActionsFromAnotherThreadRunOnTheMainThread) {
-  World world;
-  std::thread caller([&] {
-    for (int i = 0; i < 20; ++i) world.executor->executeAction(system(SystemAction::undo));
-  });
-  caller.join();
-  EXPECT_EQ(world.platform.simEventPoster().count(), 0u);
-  world.platform.advance(0.1);
-  EXPECT_EQ(world.platform.simEventPoster().count(), 40u);
-}

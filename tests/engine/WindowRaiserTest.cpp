@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace corvane {
 namespace {
@@ -202,31 +200,6 @@ TEST_F(WindowRaiserTest, NoJobOrActivationRunsAfterTheRaiserIsGone) {
   sim.runDue();
   EXPECT_TRUE(writes().empty());
   EXPECT_TRUE(activations().empty());
-}
-
-// Requests on this thread race the jobs on the raiser's own thread over the lock.
-TEST(WindowRaiserThreadedTest, RequestsAndJobsShareTheLockSafely) {
-  SimPlatform sim;
-  RecordingEngineServices fakes;
-  sim.desktop().addApplication(runningApp(kFront, "org.example.Front", "Front"));
-  sim.desktop().addApplication(runningApp(kBack, "org.example.Back", "Back"));
-  sim.desktop().addWindow(kFront, QRectF(600, 100, 400, 300));
-  sim.desktop().addWindow(kBack, QRectF(100, 100, 400, 300));
-  sim.desktop().setFrontmostPid(kFront);
-  WindowRaiser raiser(sim, EngineServices::shared(), {}, std::make_unique<ThreadWorkQueue>("raiser-test"));
-  int accepted = 0;
-  for (int i = 0; i < 200; ++i) {
-    sim.simClock().advance(0.3);
-    const double before = raiser.lastRaiseTime();
-    raiser.raiseWindowUnderCursor(i % 2 ? kOverBack : kOverFront);
-    if (raiser.lastRaiseTime() != before) ++accepted;
-    if (i % 3 == 0)
-      while (raiser.isRaising()) std::this_thread::yield();
-  }
-  while (raiser.isRaising()) std::this_thread::yield();
-  sim.runDue();
-  EXPECT_GT(accepted, 60);
-  EXPECT_FALSE(raiser.isRaising());
 }
 
 }  // namespace

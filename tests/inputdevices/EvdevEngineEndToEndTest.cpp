@@ -94,7 +94,9 @@ TEST_F(EvdevEngineEndToEndTest, AWheelNotchLeavesAsSmoothHiResFramesSummingToThe
       ++frames;
       hiResInFrame = true;
     }
-    if (e.type == EV_REL && e.code == REL_WHEEL) EXPECT_TRUE(hiResInFrame);
+    if (e.type == EV_REL && e.code == REL_WHEEL) {
+      EXPECT_TRUE(hiResInFrame);
+    }
     if (e.type == EV_SYN) hiResInFrame = false;
   }
   EXPECT_GE(frames, 5);

@@ -7,6 +7,7 @@
 #include "platform/sim/SimPlatform.h"
 #include "snapping/RadialMenuPresenter.h"
 #include "snapping/WindowSnapManager.h"
+#include "support/RunningApplications.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ struct RecordingMenuPresenter : RadialMenuPresenter {
   int hides = 0;
   bool panelVisible = false;
 };
-
-RunningApplication app(int32_t pid, QString bundle) {
-  RunningApplication a;
-  a.pid = pid;
-  a.bundleIdentifier = std::move(bundle);
-  return a;
-}
 
 // A slice whose action types one key, so a run action shows up among the posted events.
 RadialMenuItem keySlice(uint16_t keyCode) {
@@ -58,7 +52,7 @@ QPointF at(QPointF center, double degrees, double distance = 60) {
 class RadialMenuManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.desktop().addApplication(app(100, "org.example.editor"));
+    platform.desktop().addApplication(testapps::runningApplication(100, "org.example.editor"));
     platform.desktop().setFrontmostPid(100);
     settings.radialMenuItems.set(keySlices(8));
     menu.setPresenter(&presenter);
@@ -98,7 +92,7 @@ TEST_F(RadialMenuManagerTest, SliceUnderThePointerStartsAtTwelveAndRunsClockwise
       {3, 239, 1},  {3, 241, 2},  {3, 350, 2},   {1, 200, 0}, {12, 31, 1}, {12, 345, 11},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.count << " slices at " << row.degrees << "°");
+    SCOPED_TRACE(::testing::Message() << row.count << " slices at " << row.degrees << "°");
     settings.radialMenuItems.set(keySlices(row.count));
     menu.show(center);
     menu.updateCursorPosition(at(center, row.degrees));

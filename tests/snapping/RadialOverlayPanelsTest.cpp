@@ -13,6 +13,7 @@
 #include "snapping/WindowRadialDialView.h"
 #include "snapping/WindowSnapManager.h"
 #include "ui/OverlayPanel.h"
+#include "support/RunningApplications.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,13 +27,6 @@ using namespace corvane;
 using T = WindowSnapTarget;
 
 namespace {
-
-RunningApplication app(int32_t pid, QString bundle) {
-  RunningApplication a;
-  a.pid = pid;
-  a.bundleIdentifier = std::move(bundle);
-  return a;
-}
 
 RadialMenuItem slice(uint16_t keyCode, QString symbol, QString label) {
   RadialMenuItem item;
@@ -50,8 +44,8 @@ class RadialOverlayPanelsTest : public ::testing::Test {
   void SetUp() override {
     platform.simDisplays().setDisplays({SimDisplays::make(1, {0, 0, 1440, 900}, 25, 0),
                                         SimDisplays::make(2, {1440, -200, 1920, 1200}, 25, 0)});
-    platform.desktop().addApplication(app(1, "com.corvane.Corvane"));
-    platform.desktop().addApplication(app(100, "org.example.editor"));
+    platform.desktop().addApplication(testapps::runningApplication(1, "com.corvane.Corvane"));
+    platform.desktop().addApplication(testapps::runningApplication(100, "org.example.editor"));
     editor = platform.desktop().addWindow(100, {100, 100, 800, 600}, "Editor");
     platform.desktop().setFrontmostPid(100);
     settings.windowSnapAnimate.set(false);

@@ -46,7 +46,7 @@ TEST(WindowEdgeSnapZoneTest, BandsAndCorners) {
       {1915, 140, T::bottomRight}, {960, 500, std::nullopt},    {960, 1042.5, std::nullopt},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
+    SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
     EXPECT_EQ(WindowEdgeSnapDetector::zone({row.x, row.y}, v), row.zone);
   }
 }
@@ -63,7 +63,7 @@ TEST_F(WindowEdgeSnapDetectorTest, PointerPositionsInGlobalSpace) {
       {960, 1079, T::bottom},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
+    SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
     drag(row.x, row.y);
     EXPECT_EQ(detector.activeSnapZone, row.zone);
   }

@@ -7,6 +7,7 @@
 #include "snapping/WindowSnapGeometry.h"
 #include "snapping/WindowSnapManager.h"
 #include "ui/OverlayPanel.h"
+#include "support/RunningApplications.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,13 @@ struct RecordingPresenter : WindowRadialDialPresenter {
   int haptics = 0;
 };
 
-RunningApplication app(int32_t pid, QString bundle) {
-  RunningApplication a;
-  a.pid = pid;
-  a.bundleIdentifier = std::move(bundle);
-  return a;
-}
-
 // One 1920 × 1080 display with a 25-point bar (visible frame (0, 0, 1920, 1055) y-up),
 // an editor window, and the dial centred at (500, 500).
 class WindowRadialDialManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.desktop().addApplication(app(1, "com.corvane.Corvane"));
-    platform.desktop().addApplication(app(100, "org.example.editor"));
+    platform.desktop().addApplication(testapps::runningApplication(1, "com.corvane.Corvane"));
+    platform.desktop().addApplication(testapps::runningApplication(100, "org.example.editor"));
     editor = platform.desktop().addWindow(100, {100, 100, 800, 600}, "Editor");
     platform.desktop().setFrontmostPid(100);
     settings.windowSnapAnimate.set(false);
@@ -128,7 +122,7 @@ TEST_F(WindowRadialDialManagerTest, SectorsDeadZoneAndHaptics) {
       {{505, 505}, std::nullopt, 4},    // back into the dead zone: no haptic
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.point.x() << "," << row.point.y());
+    SCOPED_TRACE(::testing::Message() << row.point.x() << "," << row.point.y());
     dial.updateCursorPosition(row.point);
     EXPECT_EQ(dial.highlightedSector(), row.sector);
     EXPECT_EQ(presenter.haptics, row.haptics);

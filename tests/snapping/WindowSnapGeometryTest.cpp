@@ -106,7 +106,7 @@ TEST(WindowSnapGeometryTest, Sectors) {
       {-30, 30, T::bottomLeft}, {-30, -30, T::topLeft},  {30, -30, T::topRight}, {-30, -1e-9, T::left},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.dx << "," << row.dy);
+    SCOPED_TRACE(::testing::Message() << row.dx << "," << row.dy);
     EXPECT_EQ(WindowSnapGeometry::sector(row.dx, row.dy, dz), row.expected);
   }
   // Each sector owns its lower boundary: just below and just at every 45° step.

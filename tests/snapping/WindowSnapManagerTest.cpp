@@ -14,7 +14,7 @@ using Kind = AccessibilityCall::Kind;
 
 namespace {
 
-RunningApplication app(int32_t pid, QString bundle,
+RunningApplication snapApp(int32_t pid, QString bundle,
                        AppActivationPolicy policy = AppActivationPolicy::regular) {
   RunningApplication a;
   a.pid = pid;
@@ -32,8 +32,8 @@ const QRectF kMaximized(8, 33, 1904, 1039);
 
 struct Scene {
   Scene() {
-    desktop().addApplication(app(1, "com.corvane.Corvane"));
-    desktop().addApplication(app(100, "org.example.editor"));
+    desktop().addApplication(snapApp(1, "com.corvane.Corvane"));
+    desktop().addApplication(snapApp(100, "org.example.editor"));
     editorWindow = desktop().addWindow(100, {100, 100, 800, 600}, "Editor");
     desktop().setFrontmostPid(100);
     settings.windowSnapAnimate.set(false);
@@ -94,14 +94,14 @@ TEST_F(WindowSnapManagerTest, ChoosesTheApplication) {
       {"frontmost carries a com.corvane identifier: the remembered one",
        [](auto& t) {
          t.manager.recordActiveApplication();
-         t.desktop().addApplication(app(7, "com.corvane.helper"));
+         t.desktop().addApplication(snapApp(7, "com.corvane.helper"));
          t.desktop().setFrontmostPid(7);
        },
        100, true},
       {"remembered one has ended: the topmost ordinary window's owner",
        [](auto& t) {
          t.manager.recordActiveApplication();
-         t.desktop().addApplication(app(200, "org.example.viewer"));
+         t.desktop().addApplication(snapApp(200, "org.example.viewer"));
          t.desktop().addWindow(200, {0, 0, 400, 400});
          t.platform.simWorkspace().terminate(100);
          t.desktop().setFrontmostPid(1);
@@ -134,10 +134,10 @@ TEST_F(WindowSnapManagerTest, ChoosesTheApplication) {
 TEST_F(WindowSnapManagerTest, TopmostWindowSkipsEveryUnsuitableWindow) {
   desktop().removeApplication(100);
   desktop().setFrontmostPid(1);
-  desktop().addApplication(app(300, "org.example.accessory", AppActivationPolicy::accessory));
-  desktop().addApplication(app(301, "com.corvane.tools"));
-  desktop().addApplication(app(302, "org.example.small"));
-  desktop().addApplication(app(303, ""));  // no identifier passes
+  desktop().addApplication(snapApp(300, "org.example.accessory", AppActivationPolicy::accessory));
+  desktop().addApplication(snapApp(301, "com.corvane.tools"));
+  desktop().addApplication(snapApp(302, "org.example.small"));
+  desktop().addApplication(snapApp(303, ""));  // no identifier passes
   // Front to back: each window but the last fails one test.
   desktop().addWindow(302, {0, 0, 400, 400}, "menu", 25);  // layer not 0
   desktop().addWindow(1, {0, 0, 400, 400}, "ours");        // this process
@@ -304,7 +304,7 @@ TEST_F(WindowSnapManagerTest, RememberedFramesArePerWindowAndDieWithTheirProcess
   // window id restores to its own current frame.
   platform.simWorkspace().terminate(100);
   EXPECT_FALSE(manager.unscaledFrame({100, second}));
-  desktop().addApplication(app(100, "org.example.other"));
+  desktop().addApplication(snapApp(100, "org.example.other"));
   SimWindow reused;
   reused.info.windowId = second;
   reused.info.ownerPid = 100;

@@ -44,7 +44,7 @@ TEST_F(AppIconRowTest, ChevronsAppearFromSevenEntries) {
     bool chevrons;
   } cases[] = {{5, true, false}, {6, true, true}, {6, false, false}, {7, false, true}, {0, true, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.apps << " apps, global " << c.global);
+    SCOPED_TRACE(::testing::Message() << c.apps << " apps, global " << c.global);
     AppIconRow row(makeApps(c.apps), std::nullopt, c.global);
     EXPECT_EQ(row.hasChevrons(), c.chevrons);
     EXPECT_EQ(!row.leftChevron()->isHidden(), c.chevrons);

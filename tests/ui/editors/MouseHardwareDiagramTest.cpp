@@ -113,7 +113,7 @@ TEST_F(MouseHardwareDiagramTest, HitTestFindsOnlyTheRemappableZones) {
       {{-5, 10}, std::nullopt},    // outside
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.point.x() << "," << c.point.y());
+    SCOPED_TRACE(::testing::Message() << c.point.x() << "," << c.point.y());
     EXPECT_EQ(MouseHardwareDiagram::zoneAt(c.point), c.button);
   }
 }
