@@ -45,10 +45,11 @@ TEST(KeyCodeMapper, TableHas104NamesBothWays) {
   }
 }
 
-TEST(KeyCodeMapper, ShortcutStringPutsGlyphsInFixedOrder) {
-  EXPECT_EQ(KeyCodeMapper::shortcutString(40, kCommand | kShift), "⇧⌘K");
-  EXPECT_EQ(KeyCodeMapper::shortcutString(54, 0), "Key 54");
-  EXPECT_EQ(KeyCodeMapper::shortcutString(53, kCommand | kOption | kControl | kShift), "⌃⌥⇧⌘Escape");
+TEST(KeyCodeMapper, ShortcutStringNamesModifiersInDesktopOrder) {
+  EXPECT_EQ(KeyCodeMapper::shortcutString(40, kCommand | kShift), "Shift+Super+K");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(127, 0), "Key 127");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(53, kCommand | kOption | kControl | kShift), "Ctrl+Alt+Shift+Super+Escape");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(123, kOption), "Alt+Left");
   EXPECT_EQ(KeyCodeMapper::shortcutString(49, EventFlags::alphaShift | EventFlags::numericPad), "Space");
 }
 
