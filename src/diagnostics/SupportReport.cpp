@@ -73,7 +73,7 @@ QString SupportReport::accessibilityStatusText(const QString& raw) {
 }
 
 QString SupportReport::modifierText(EventModifiers modifiers) {
-  const QString names = KeyLabels::modifiers(KeyLabels::flags(modifiers));
+  const QString names = KeyLabels::modifiers(modifiers.eventFlags());
   return names.isEmpty() ? QStringLiteral("None") : names;
 }
 

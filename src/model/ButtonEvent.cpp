@@ -97,7 +97,7 @@ QString ButtonEvent::buttonName() const {
 QString ButtonEvent::displayName() const {
   QStringList parts;
   // Modifiers join the button the way desktops write a modified click: "Ctrl+Shift+Middle".
-  parts << KeyLabels::shortcut(KeyLabels::flags(modifiers), buttonName());
+  parts << KeyLabels::shortcut(modifiers.eventFlags(), buttonName());
   if (trigger != ButtonTrigger::click) parts << eventLabelWord(trigger);
   return parts.join(u' ');
 }

@@ -42,15 +42,6 @@ QString KeyLabels::modifiers(uint64_t eventFlags) {
   return names.join(u'+');
 }
 
-uint64_t KeyLabels::flags(EventModifiers modifiers) {
-  uint64_t flags = 0;
-  if (modifiers.contains(EventModifiers::control)) flags |= EventFlags::control;
-  if (modifiers.contains(EventModifiers::option)) flags |= EventFlags::option;
-  if (modifiers.contains(EventModifiers::shift)) flags |= EventFlags::shift;
-  if (modifiers.contains(EventModifiers::command)) flags |= EventFlags::command;
-  return flags;
-}
-
 QString KeyLabels::key(uint16_t keyCode) {
   if (const char* label = linuxLabel(keyCode)) return QString::fromLatin1(label);
   return KeyCodeMapper::name(keyCode);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/EventModifiers.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -19,8 +17,6 @@ class KeyLabels {
 
   // "Ctrl+Alt+Shift+Super" for the event-flag modifiers present; empty when none is.
   static QString modifiers(uint64_t eventFlags);
-  // The event-flag bits of the compact modifier set.
-  static uint64_t flags(EventModifiers modifiers);
   // The desktop's name of a key: "Left", "Backspace", "Delete", "Super", "Page Up", "F5", "K".
   static QString key(uint16_t keyCode);
   // The name of a key as stored (a key-table name such as "Left Arrow" or "Command"); any

@@ -1,3 +1,4 @@
+#include "model/EventModifiers.h"
 #include "model/KeyCodeMapper.h"
 #include "model/KeyLabels.h"
 #include "model/KeyShortcut.h"
@@ -31,9 +32,9 @@ TEST(KeyLabels, ModifiersInTheOrderDesktopsWriteThem) {
   for (const Case& c : cases) EXPECT_EQ(KeyLabels::modifiers(c.flags), QString::fromUtf8(c.label)) << c.label;
 
   // The compact set of button events and function keys reads the same.
-  EXPECT_EQ(KeyLabels::modifiers(KeyLabels::flags(EventModifiers(15))), "Ctrl+Alt+Shift+Super");
-  EXPECT_EQ(KeyLabels::flags(EventModifiers::command | EventModifiers::shift), kSuper | kShift);
-  EXPECT_EQ(KeyLabels::flags(EventModifiers(16)), 0u);  // a stored bit beyond the four
+  EXPECT_EQ(KeyLabels::modifiers(EventModifiers(15).eventFlags()), "Ctrl+Alt+Shift+Super");
+  EXPECT_EQ((EventModifiers::command | EventModifiers::shift).eventFlags(), kSuper | kShift);
+  EXPECT_EQ(EventModifiers(16).eventFlags(), 0u);  // a stored bit beyond the four
 }
 
 TEST(KeyLabels, SpecialKeysTakeTheDesktopsNames) {
