@@ -9,8 +9,9 @@
 namespace corvane {
 namespace {
 
-constexpr uint64_t kCtrl = EventFlags::control, kAlt = EventFlags::option, kShift = EventFlags::shift,
-                   kSuper = EventFlags::command;
+// Named apart from other tests' constants: the test sources are compiled together.
+constexpr uint64_t kLabelCtrl = EventFlags::control, kLabelAlt = EventFlags::option,
+                   kLabelShift = EventFlags::shift, kLabelSuper = EventFlags::command;
 
 TEST(KeyLabels, ModifiersInTheOrderDesktopsWriteThem) {
   struct Case {
@@ -18,22 +19,22 @@ TEST(KeyLabels, ModifiersInTheOrderDesktopsWriteThem) {
     const char* label;
   } cases[] = {
       {0, ""},
-      {kCtrl, "Ctrl"},
-      {kAlt, "Alt"},
-      {kShift, "Shift"},
-      {kSuper, "Super"},
-      {kSuper | kShift, "Shift+Super"},
-      {kSuper | kAlt, "Alt+Super"},
-      {kShift | kCtrl, "Ctrl+Shift"},
+      {kLabelCtrl, "Ctrl"},
+      {kLabelAlt, "Alt"},
+      {kLabelShift, "Shift"},
+      {kLabelSuper, "Super"},
+      {kLabelSuper | kLabelShift, "Shift+Super"},
+      {kLabelSuper | kLabelAlt, "Alt+Super"},
+      {kLabelShift | kLabelCtrl, "Ctrl+Shift"},
       {EventFlags::modifierMask, "Ctrl+Alt+Shift+Super"},
       // Caps lock, keypad and function bits name no modifier.
-      {EventFlags::alphaShift | EventFlags::numericPad | kCtrl, "Ctrl"},
+      {EventFlags::alphaShift | EventFlags::numericPad | kLabelCtrl, "Ctrl"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyLabels::modifiers(c.flags), QString::fromUtf8(c.label)) << c.label;
 
   // The compact set of button events and function keys reads the same.
   EXPECT_EQ(KeyLabels::modifiers(EventModifiers(15).eventFlags()), "Ctrl+Alt+Shift+Super");
-  EXPECT_EQ((EventModifiers::command | EventModifiers::shift).eventFlags(), kSuper | kShift);
+  EXPECT_EQ((EventModifiers::command | EventModifiers::shift).eventFlags(), kLabelSuper | kLabelShift);
   EXPECT_EQ(EventModifiers(16).eventFlags(), 0u);  // a stored bit beyond the four
 }
 
@@ -76,16 +77,16 @@ TEST(KeyLabels, ShortcutsJoinModifiersAndKeyWithPlus) {
     KeyShortcut shortcut;
     const char* label;
   } cases[] = {
-      {{8, kCtrl, "C"}, "Ctrl+C"},
-      {{6, kCtrl | kShift, "Z"}, "Ctrl+Shift+Z"},
-      {{123, kSuper, "Left Arrow"}, "Super+Left"},
-      {{51, kAlt, "Delete"}, "Alt+Backspace"},
+      {{8, kLabelCtrl, "C"}, "Ctrl+C"},
+      {{6, kLabelCtrl | kLabelShift, "Z"}, "Ctrl+Shift+Z"},
+      {{123, kLabelSuper, "Left Arrow"}, "Super+Left"},
+      {{51, kLabelAlt, "Delete"}, "Alt+Backspace"},
       {{53, 0, "Escape"}, "Escape"},
       // The stored name wins where it is not the table's name for the key: what was recorded shows.
-      {{33, kSuper, "["}, "Super+["},
-      {{0, kCtrl, "Ä"}, "Ctrl+Ä"},
+      {{33, kLabelSuper, "["}, "Super+["},
+      {{0, kLabelCtrl, "Ä"}, "Ctrl+Ä"},
       // Without a stored name the key code names the key.
-      {{126, kAlt | kShift, ""}, "Alt+Shift+Up"},
+      {{126, kLabelAlt | kLabelShift, ""}, "Alt+Shift+Up"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shortcut.displayName(), QString::fromUtf8(c.label)) << c.label;
 }

@@ -16,7 +16,7 @@ namespace corvane {
 namespace {
 
 constexpr uint64_t kCmd = EventFlags::command;
-constexpr uint64_t kCtrl = EventFlags::control;
+constexpr uint64_t kPickerCtrl = EventFlags::control;
 
 struct ExpectedSection {
   const char* title;
@@ -60,11 +60,11 @@ struct PresetValue {
 };
 constexpr PresetValue kPresets[] = {
     // Applications on Linux copy with Ctrl+C: the presets post Ctrl, never Super.
-    {"Ctrl+C (Copy)", 8, kCtrl, "C"},     {"Ctrl+V (Paste)", 9, kCtrl, "V"},
-    {"Ctrl+X (Cut)", 7, kCtrl, "X"},      {"Ctrl+Z (Undo)", 6, kCtrl, "Z"},
-    {"Ctrl+Shift+Z (Redo)", 6, 0x60000, "Z"}, {"Ctrl+W (Close)", 13, kCtrl, "W"},
-    {"Ctrl+T (New Tab)", 17, kCtrl, "T"}, {"Ctrl+R (Reload)", 15, kCtrl, "R"},
-    {"Ctrl+N (New)", 45, kCtrl, "N"},     {"Ctrl+Q (Quit)", 12, kCtrl, "Q"},
+    {"Ctrl+C (Copy)", 8, kPickerCtrl, "C"},     {"Ctrl+V (Paste)", 9, kPickerCtrl, "V"},
+    {"Ctrl+X (Cut)", 7, kPickerCtrl, "X"},      {"Ctrl+Z (Undo)", 6, kPickerCtrl, "Z"},
+    {"Ctrl+Shift+Z (Redo)", 6, 0x60000, "Z"}, {"Ctrl+W (Close)", 13, kPickerCtrl, "W"},
+    {"Ctrl+T (New Tab)", 17, kPickerCtrl, "T"}, {"Ctrl+R (Reload)", 15, kPickerCtrl, "R"},
+    {"Ctrl+N (New)", 45, kPickerCtrl, "N"},     {"Ctrl+Q (Quit)", 12, kPickerCtrl, "Q"},
     {"Alt+Tab (App Switch)", 48, 0x80000, "Tab"}, {"Super+Space", 49, kCmd, "Space"},
 };
 

@@ -124,7 +124,7 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
   headingRow->setSpacing(8);
   headingRow->addWidget(heading(QStringLiteral("Button"), 104, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Trigger"), 118, Qt::AlignLeft, headings));
-  headingRow->addWidget(heading(QStringLiteral("Modifiers"), 112, Qt::AlignLeft, headings));
+  headingRow->addWidget(heading(QStringLiteral("Modifiers"), 124, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Mapped Action"), 0, Qt::AlignLeft, headings), 1);
   headingRow->addWidget(heading(QStringLiteral("Active"), 38, Qt::AlignHCenter, headings));
   headingRow->addWidget(heading(QStringLiteral("Pass"), 36, Qt::AlignHCenter, headings));

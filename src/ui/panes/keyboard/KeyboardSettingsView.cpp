@@ -265,7 +265,7 @@ QWidget* KeyboardSettingsView::makeMappingsSection(QWidget* parent) {
     const char* text;
     int width;
     Qt::Alignment alignment;
-  } kHeadings[] = {{"KEY", 44, Qt::AlignLeft},       {"MODIFIERS", 112, Qt::AlignLeft},
+  } kHeadings[] = {{"KEY", 44, Qt::AlignLeft},       {"MODIFIERS", 124, Qt::AlignLeft},
                    {"MAPPED ACTION", 0, Qt::AlignLeft}, {"ACTIVE", 44, Qt::AlignHCenter},
                    {"REMOVE", 44, Qt::AlignHCenter}};
   for (const auto& h : kHeadings) {
