@@ -62,7 +62,8 @@ TEST_F(KeyShortcutRecorderSheetTest, RecordsEveryKeyWithTheModifiersHeldWhenItWe
       {"shifted digit", Qt::Key_Exclam, Qt::ShiftModifier, 18, 0x20000, "Shift+1"},
       {"keypad 5", Qt::Key_5, Qt::KeypadModifier, 87, 0, "Numpad 5"},
       {"arrow", Qt::Key_Left, Qt::AltModifier, 123, 0x80000, "Alt+Left"},
-      {"Delete", Qt::Key_Backspace, Qt::NoModifier, 51, 0, "Delete"},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 51, 0, "Backspace"},
+      {"Delete", Qt::Key_Delete, Qt::ControlModifier, 117, 0x40000, "Ctrl+Delete"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
