@@ -17,8 +17,15 @@ constexpr struct {
   uint64_t bit;
 } kChips[] = {{"Ctrl", 2}, {"Alt", 4}, {"Shift", 1}, {"Super", 8}};
 
+constexpr int kChipSpacing = 2;
+
 QFont chipFont(bool on) {
   return SmoothTheme::font(8.5, on ? QFont::Bold : QFont::Medium);
+}
+
+// Wide enough for the bold face, so a chip keeps its size when it turns on.
+int chipWidth(const QString& name) {
+  return std::max(17, qCeil(QFontMetricsF(chipFont(true)).horizontalAdvance(name)) + 8);
 }
 }  // namespace
 
@@ -26,9 +33,7 @@ ModifierChip::ModifierChip(const QString& name, bool isOn, QWidget* parent) : QA
   setText(name);
   setAccessibleName(name);
   setCursor(Qt::PointingHandCursor);
-  // Wide enough for the bold face, so the chip keeps its size when it turns on.
-  const int textWidth = qCeil(QFontMetricsF(chipFont(true)).horizontalAdvance(name));
-  setFixedSize(std::max(17, textWidth + 8), 17);
+  setFixedSize(chipWidth(name), 17);
 }
 
 void ModifierChip::setOn(bool on) {
@@ -61,11 +66,17 @@ void ModifierChip::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-ModifierChips::ModifierChips(int width, QWidget* parent) : QWidget(parent) {
-  setFixedWidth(width);
+int ModifierChips::naturalWidth() {
+  int width = kChipSpacing * int(std::size(kChips) - 1);
+  for (const auto& chip : kChips) width += chipWidth(QString::fromLatin1(chip.name));
+  return width;
+}
+
+ModifierChips::ModifierChips(QWidget* parent) : QWidget(parent) {
+  setFixedWidth(naturalWidth());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  row->setSpacing(kChipSpacing);
   for (size_t i = 0; i < std::size(kChips); ++i) {
     chips_[i] = new ModifierChip(QString::fromLatin1(kChips[i].name), false, this);
     const EventModifiers bit(kChips[i].bit);

@@ -37,7 +37,9 @@ class ModifierChip : public QAbstractButton {
 class ModifierChips : public QWidget {
   Q_OBJECT
  public:
-  explicit ModifierChips(int width, QWidget* parent = nullptr);
+  explicit ModifierChips(QWidget* parent = nullptr);
+  // The width of the four chips side by side, for the column heading above them.
+  static int naturalWidth();
   void setModifiers(EventModifiers modifiers);
   ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
 
