@@ -1,5 +1,7 @@
 #include "diagnostics/SupportReport.h"
 
+#include "model/KeyLabels.h"
+
 #include "model/MouseHardwareProfile.h"
 #include "model/PointingDeviceType.h"
 
@@ -71,12 +73,8 @@ QString SupportReport::accessibilityStatusText(const QString& raw) {
 }
 
 QString SupportReport::modifierText(EventModifiers modifiers) {
-  QStringList names;
-  if (modifiers.contains(EventModifiers::control)) names << QStringLiteral("Ctrl");
-  if (modifiers.contains(EventModifiers::option)) names << QStringLiteral("Opt");
-  if (modifiers.contains(EventModifiers::shift)) names << QStringLiteral("Shift");
-  if (modifiers.contains(EventModifiers::command)) names << QStringLiteral("Cmd");
-  return names.isEmpty() ? QStringLiteral("None") : names.join(QLatin1Char('+'));
+  const QString names = KeyLabels::modifiers(modifiers.eventFlags());
+  return names.isEmpty() ? QStringLiteral("None") : names;
 }
 
 QString SupportReport::scaleText(double scale) {

@@ -1,6 +1,7 @@
 #include "model/ButtonEvent.h"
 
 #include "model/JsonCoding.h"
+#include "model/KeyLabels.h"
 #include "model/StrictInteger.h"
 
 #include <QStringList>
@@ -95,11 +96,8 @@ QString ButtonEvent::buttonName() const {
 
 QString ButtonEvent::displayName() const {
   QStringList parts;
-  if (modifiers.contains(EventModifiers::shift)) parts << QStringLiteral("⇧");
-  if (modifiers.contains(EventModifiers::control)) parts << QStringLiteral("⌃");
-  if (modifiers.contains(EventModifiers::option)) parts << QStringLiteral("⌥");
-  if (modifiers.contains(EventModifiers::command)) parts << QStringLiteral("⌘");
-  parts << buttonName();
+  // Modifiers join the button the way desktops write a modified click: "Ctrl+Shift+Middle".
+  parts << KeyLabels::shortcut(modifiers.eventFlags(), buttonName());
   if (trigger != ButtonTrigger::click) parts << eventLabelWord(trigger);
   return parts.join(u' ');
 }

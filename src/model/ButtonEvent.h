@@ -29,7 +29,7 @@ struct ButtonEvent {
 
   // "Left", "Right", "Middle", "Back (B4)", "Fwd (B5)", else "Button <n + 1>".
   QString buttonName() const;
-  // Modifier glyphs ⇧⌃⌥⌘, the button's name and the trigger's word, joined by single spaces.
+  // The modifiers joined to the button's name ("Ctrl+Shift+Middle"), then the trigger's word.
   QString displayName() const;
 
   QJsonObject toJson() const;

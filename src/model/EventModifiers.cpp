@@ -14,6 +14,15 @@ EventModifiers EventModifiers::fromCGEventFlags(uint64_t flags) {
   return result;
 }
 
+uint64_t EventModifiers::eventFlags() const {
+  uint64_t flags = 0;
+  if (contains(shift)) flags |= EventFlags::shift;
+  if (contains(control)) flags |= EventFlags::control;
+  if (contains(option)) flags |= EventFlags::option;
+  if (contains(command)) flags |= EventFlags::command;
+  return flags;
+}
+
 QJsonValue EventModifiers::toJson() const {
   return json::fromUnsigned(rawValue_);
 }

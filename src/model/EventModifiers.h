@@ -23,6 +23,8 @@ class EventModifiers {
 
   // Shift, control, option and command from event-flag bits; every other flag is ignored.
   static EventModifiers fromCGEventFlags(uint64_t flags);
+  // The event-flag bits of shift, control, option and command; other bits add nothing.
+  uint64_t eventFlags() const;
 
   constexpr uint64_t rawValue() const { return rawValue_; }
   constexpr bool isEmpty() const { return rawValue_ == 0; }

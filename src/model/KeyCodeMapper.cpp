@@ -1,6 +1,6 @@
 #include "model/KeyCodeMapper.h"
 
-#include "model/KeyShortcut.h"
+#include "model/KeyLabels.h"
 
 #include <QHash>
 
@@ -156,7 +156,7 @@ std::optional<uint16_t> KeyCodeMapper::keyCode(QStringView name) {
 }
 
 QString KeyCodeMapper::shortcutString(uint16_t keyCode, uint64_t modifiers) {
-  return modifierGlyphs(modifiers) + name(keyCode);
+  return KeyLabels::shortcut(modifiers, KeyLabels::key(keyCode));
 }
 
 }  // namespace corvane

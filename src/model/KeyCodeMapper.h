@@ -21,7 +21,7 @@ class KeyCodeMapper {
   static QString name(uint16_t keyCode);
   // The code of a table name; exact, case included ("K" is found, "k" is not).
   static std::optional<uint16_t> keyCode(QStringView name);
-  // Glyphs ⌃⌥⇧⌘ of the event-flag modifiers present, then name(keyCode), with no separators.
+  // The combination as shown to the user: "Ctrl+Shift+K", "Super+Left" (see KeyLabels).
   static QString shortcutString(uint16_t keyCode, uint64_t modifiers);
 };
 

@@ -1,25 +1,16 @@
 #include "model/KeyShortcut.h"
 
 #include "model/JsonCoding.h"
-#include "platform/InputEvent.h"
+#include "model/KeyLabels.h"
 
 namespace corvane {
-
-QString modifierGlyphs(uint64_t eventFlags) {
-  QString glyphs;
-  if (eventFlags & EventFlags::control) glyphs += QChar(0x2303);  // ⌃
-  if (eventFlags & EventFlags::option) glyphs += QChar(0x2325);   // ⌥
-  if (eventFlags & EventFlags::shift) glyphs += QChar(0x21E7);    // ⇧
-  if (eventFlags & EventFlags::command) glyphs += QChar(0x2318);  // ⌘
-  return glyphs;
-}
 
 QString KeyShortcut::id() const {
   return QString::number(modifiers) + u'-' + QString::number(keyCode);
 }
 
 QString KeyShortcut::displayName() const {
-  return modifierGlyphs(modifiers) + keyName;
+  return KeyLabels::shortcut(modifiers, keyName.isEmpty() ? KeyLabels::key(keyCode) : KeyLabels::keyNamed(keyName));
 }
 
 QJsonObject KeyShortcut::toJson() const {

@@ -19,7 +19,7 @@ struct KeyShortcut {
 
   // Decimal modifiers, "-", decimal key code ("1048576-40" for command+K); the name takes no part.
   QString id() const;
-  // Glyphs ⌃⌥⇧⌘ of the modifiers present, then the key name, with no separators.
+  // The combination as Linux desktops show it: "Ctrl+Shift+Z", "Super+Left".
   QString displayName() const;
 
   QJsonObject toJson() const;
@@ -27,9 +27,6 @@ struct KeyShortcut {
 
   friend bool operator==(const KeyShortcut&, const KeyShortcut&) = default;
 };
-
-// The glyphs of the modifier bits present, in the order ⌃⌥⇧⌘; other bits add nothing.
-QString modifierGlyphs(uint64_t eventFlags);
 
 inline size_t qHash(const KeyShortcut& shortcut, size_t seed = 0) noexcept {
   return qHashMulti(seed, shortcut.keyCode, shortcut.modifiers, shortcut.keyName);

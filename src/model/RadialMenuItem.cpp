@@ -12,8 +12,8 @@ const std::vector<RadialMenuItem>& RadialMenuItem::defaults() {
       SystemAction action;
     };
     const Row rows[] = {
-        {"Mission Control", "rectangle.3.group", SystemAction::missionControl},
-        {"App Expos\u00E9", "squares.below.rectangle", SystemAction::appExpose},
+        {"Overview", "rectangle.3.group", SystemAction::missionControl},
+        {"App Windows", "squares.below.rectangle", SystemAction::appExpose},
         {"Desktop", "menubar.dock.rectangle", SystemAction::showDesktop},
         {"Copy", "doc.on.doc", SystemAction::copy},
         {"Paste", "doc.on.clipboard", SystemAction::paste},

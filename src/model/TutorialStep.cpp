@@ -56,7 +56,7 @@ const StepTexts kSteps[] = {
       {"display", "Auto-Synced Fluidity (60Hz – 120Hz)",
        "Frames follow your display's refresh rate (standard or high) for zero jitter."},
       {"keyboard", "Handy Modifier Shortcuts",
-       "Hold ⇧ Shift to scroll horizontally; hold ⌘ Command for fast turbo speed."}}},
+       "Hold Shift to scroll horizontally; hold Super for fast turbo speed."}}},
     {"EXTRA BUTTONS",
      "Mouse Buttons & Chords",
      "Unlock Middle Click, Back, Forward, and extra thumb buttons with 30+ built-in system actions.",
@@ -67,7 +67,7 @@ const StepTexts kSteps[] = {
      std::nullopt,
      std::nullopt,
      {{"macwindow.on.rectangle", "30+ Native System Actions",
-       "Mission Control, Spaces navigation, App Exposé, and Show Desktop."},
+       "Overview, workspace navigation, application windows, and Show Desktop."},
       {"hand.tap.fill", "Single, Double, Hold & Drags", "Assign up to 4 gestures per extra mouse button."},
       {"app.badge.checkmark", "Per-App Profile Overrides",
        "Customize dedicated controls for Figma, Firefox, GIMP, or VS Code."}}},
@@ -103,7 +103,7 @@ const StepTexts kSteps[] = {
        "Spin scroll wheel while dial is active to toggle target split widths."}}},
     {"PRODUCTIVITY",
      "Drop Shelf & Smart Scrubbing",
-     "Shake mouse to stash files on a floating shelf, and scroll over the menu bar for instant system "
+     "Shake mouse to stash files on a floating shelf, and scroll over the top panel for instant system "
      "volume.",
      "tray.and.arrow.down.fill",
      "Configure Drop Shelf",
@@ -112,11 +112,11 @@ const StepTexts kSteps[] = {
      SmartSubTab::dropShelf,
      std::nullopt,
      {{"tray.fill", "Magnetic Drop Shelf",
-       "Shake cursor while dragging files to stash across spaces & screens."},
-      {"speaker.wave.3.fill", "Menu Bar Scrubbing",
-       "Scroll over top menu bar for volume; hold Shift for display brightness."},
-      {"menubar.arrow.up.rectangle", "Menu Bar & Hotkeys",
-       "Access all features anytime via the menu bar icon or ⌘, Settings."}}},
+       "Shake cursor while dragging files to stash across workspaces & screens."},
+      {"speaker.wave.3.fill", "Top Panel Scrubbing",
+       "Scroll over the top panel for volume; hold Shift for display brightness."},
+      {"menubar.arrow.up.rectangle", "Tray Icon & Hotkeys",
+       "Access all features anytime via the tray icon or Ctrl+, Settings."}}},
 };
 static_assert(std::size(kSteps) == kAllTutorialSteps.size());
 

@@ -116,11 +116,11 @@ const char* const kGolden =
     "5. INPUT MAPPINGS & GESTURES\n"
     "--------------------------------------------------------------------------------\n"
     "Configured Button Mappings (2):\n"
-    "  • Button 3 [click] (Mods: None) -> Swipe Back [Active]\n"
-    "  • Button 4 [hold] (Mods: Ctrl+Cmd) -> Do Nothing [Disabled]\n"
+    "  • Button 3 [click] (Mods: None) -> Back [Active]\n"
+    "  • Button 4 [hold] (Mods: Ctrl+Super) -> Do Nothing [Disabled]\n"
     "\n"
     "Mouse Gestures: Enabled (13 built-in shapes, 1 custom user gestures)\n"
-    "  • 'Triangle' (42 stroke points) -> Mission Control [Active]\n"
+    "  • 'Triangle' (42 stroke points) -> Overview [Active]\n"
     "\n"
     "--------------------------------------------------------------------------------\n"
     "6. RECENT ERROR & SAFETY EVENT LOGS\n"
@@ -175,7 +175,7 @@ TEST(SupportReportTest, Variants) {
          r.buttonMappings.resize(1);
          r.buttonMappings[0].event.modifiers = EventModifiers(15);
        },
-       "(Mods: Ctrl+Opt+Shift+Cmd)"},
+       "(Mods: Ctrl+Alt+Shift+Super)"},
       {"breaker without reason", [](SupportReport& r) { r.circuitBreakerTripped = true; },
        "• Safety Circuit Breaker:   TRIPPED (Timeout)\n"},
       {"breaker with reason",

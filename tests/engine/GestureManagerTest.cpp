@@ -450,9 +450,9 @@ TEST(GestureManager, LiveGuessRunsEveryFourthPointFromTheEighth) {
   for (size_t i = 8; i < 13; ++i) w.feed(EventType::rightMouseDragged, kSwipeRight[i], 1);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0].first, 8u);
-  EXPECT_EQ(names[0].second, "⌘W");
+  EXPECT_EQ(names[0].second, "Super+W");
   EXPECT_EQ(names[1].first, 12u);
-  EXPECT_EQ(names[1].second, "⌘B");
+  EXPECT_EQ(names[1].second, "Super+B");
 }
 
 TEST(GestureManager, NoLiveGuessWithTheHudOff) {

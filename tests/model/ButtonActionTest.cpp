@@ -28,17 +28,17 @@ TEST(SystemAction, TableHasFiftyNineCasesInOrderWithStoredValuesAndLabels) {
     const char* label;
     const char* image;
   } rows[] = {
-      {SystemAction::appExpose, "appExpose", "App Exposé", "squares.below.rectangle"},
-      {SystemAction::switchAppWindowsReverse, "switchAppWindowsReverse", "Switch Windows Rev (⌘⇧`)",
+      {SystemAction::appExpose, "appExpose", "Application Windows", "squares.below.rectangle"},
+      {SystemAction::switchAppWindowsReverse, "switchAppWindowsReverse", "Switch Windows Rev (Alt+Shift+`)",
        "macwindow.on.rectangle"},
-      {SystemAction::focusNextWindow, "focusNextWindow", "Focus Next Window (⌃F4)", "uiwindow.split.2x1"},
+      {SystemAction::focusNextWindow, "focusNextWindow", "Focus Next Window", "uiwindow.split.2x1"},
       {SystemAction::copy, "copy", "Copy", "doc.on.doc"},
       {SystemAction::scrubVideoBackward, "scrubVideoBackward", "Scrub Video Backward (-5s)", "gobackward.5"},
-      {SystemAction::cyclePreviousTab, "cyclePreviousTab", "Previous Tab (⌘⇧[)", "arrow.left.to.line"},
-      {SystemAction::snapTopLeft, "snapTopLeft", "Snap Top-Left (⌥↖)", "rectangle.split.2x2"},
-      {SystemAction::snapMaximize, "snapMaximize", "Maximize Window (⌥↩)",
+      {SystemAction::cyclePreviousTab, "cyclePreviousTab", "Previous Tab (Ctrl+Page Up)", "arrow.left.to.line"},
+      {SystemAction::snapTopLeft, "snapTopLeft", "Snap Top-Left", "rectangle.split.2x2"},
+      {SystemAction::snapMaximize, "snapMaximize", "Maximize Window",
        "arrow.up.left.and.arrow.down.right"},
-      {SystemAction::snapPrevDisplay, "snapPrevDisplay", "Throw to Previous Display (⌃⌥←)", "display"},
+      {SystemAction::snapPrevDisplay, "snapPrevDisplay", "Throw to Previous Display", "display"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(toString(row.action), QString::fromUtf8(row.raw));
@@ -63,14 +63,14 @@ TEST(KeyShortcut, IdAndDisplayName) {
     const char* id;
     const char* label;
   } cases[] = {
-      {EventFlags::command, 40, "K", "1048576-40", "⌘K"},
-      {0x140000, 40, "K", "1310720-40", "⌃⌘K"},
+      {EventFlags::command, 40, "K", "1048576-40", "Super+K"},
+      {0x140000, 40, "K", "1310720-40", "Ctrl+Super+K"},
       {0, 40, "K", "0-40", "K"},
-      {EventFlags::control | EventFlags::shift, 40, "K", "393216-40", "⌃⇧K"},
-      {EventFlags::command | EventFlags::option, 53, "Escape", "1572864-53", "⌥⌘Escape"},
-      {EventFlags::modifierMask, 49, "Space", "1966080-49", "⌃⌥⇧⌘Space"},
+      {EventFlags::control | EventFlags::shift, 40, "K", "393216-40", "Ctrl+Shift+K"},
+      {EventFlags::command | EventFlags::option, 53, "Escape", "1572864-53", "Alt+Super+Escape"},
+      {EventFlags::modifierMask, 49, "Space", "1966080-49", "Ctrl+Alt+Shift+Super+Space"},
       // Caps lock and other bits add nothing to the label but stay in the id.
-      {EventFlags::alphaShift | EventFlags::command, 96, "F5", "1114112-96", "⌘F5"},
+      {EventFlags::alphaShift | EventFlags::command, 96, "F5", "1114112-96", "Super+F5"},
   };
   for (const Case& c : cases) {
     const KeyShortcut shortcut{c.code, c.modifiers, QString::fromUtf8(c.name)};
@@ -121,9 +121,9 @@ TEST(ButtonAction, IdsAndLabels) {
     const char* id;
     const char* label;
   } cases[] = {
-      {ButtonAction::keyboardShortcut({40, EventFlags::command, "K"}), "ks-1048576-40", "⌘K"},
+      {ButtonAction::keyboardShortcut({40, EventFlags::command, "K"}), "ks-1048576-40", "Super+K"},
       {ButtonAction::systemAction(SystemAction::copy), "sa-copy", "Copy"},
-      {ButtonAction::systemAction(SystemAction::snapCenter), "sa-snapCenter", "Center Window (⌥C)"},
+      {ButtonAction::systemAction(SystemAction::snapCenter), "sa-snapCenter", "Center Window"},
       {ButtonAction::doNothing(), "doNothing", "Do Nothing"},
       {ButtonAction::passThrough(), "passThrough", "Pass Through"},
   };

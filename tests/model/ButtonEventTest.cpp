@@ -99,15 +99,15 @@ TEST(ButtonEvent, IdNamesAndLabels) {
       {{1, ButtonTrigger::doubleClick, kNone}, "1-doubleClick-0", "Right", "Right 2×"},
       {{2, ButtonTrigger::scrollUp, kNone}, "2-scrollUp-0", "Middle", "Middle Wheel ↑"},
       {{3, ButtonTrigger::click, kNone}, "3-click-0", "Back (B4)", "Back (B4)"},
-      {{4, ButtonTrigger::hold, kShiftCommand}, "4-hold-9", "Fwd (B5)", "⇧ ⌘ Fwd (B5) Hold"},
+      {{4, ButtonTrigger::hold, kShiftCommand}, "4-hold-9", "Fwd (B5)", "Shift+Super+Fwd (B5) Hold"},
       {{5, ButtonTrigger::dragLeft, EventModifiers(15)},
        "5-dragLeft-15",
        "Button 6",
-       "⇧ ⌃ ⌥ ⌘ Button 6 Drag ←"},
+       "Ctrl+Alt+Shift+Super+Button 6 Drag ←"},
       {{10, ButtonTrigger::scrollRight, EventModifiers::control},
        "10-scrollRight-2",
        "Button 11",
-       "⌃ Button 11 Wheel →"},
+       "Ctrl+Button 11 Wheel →"},
       {{-1, ButtonTrigger::drag, kNone}, "-1-drag-0", "Button 0", "Button 0 Drag"},
   };
   for (const Case& c : cases) {

@@ -45,10 +45,11 @@ TEST(KeyCodeMapper, TableHas104NamesBothWays) {
   }
 }
 
-TEST(KeyCodeMapper, ShortcutStringPutsGlyphsInFixedOrder) {
-  EXPECT_EQ(KeyCodeMapper::shortcutString(40, kCommand | kShift), "⇧⌘K");
-  EXPECT_EQ(KeyCodeMapper::shortcutString(54, 0), "Key 54");
-  EXPECT_EQ(KeyCodeMapper::shortcutString(53, kCommand | kOption | kControl | kShift), "⌃⌥⇧⌘Escape");
+TEST(KeyCodeMapper, ShortcutStringNamesModifiersInDesktopOrder) {
+  EXPECT_EQ(KeyCodeMapper::shortcutString(40, kCommand | kShift), "Shift+Super+K");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(127, 0), "Key 127");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(53, kCommand | kOption | kControl | kShift), "Ctrl+Alt+Shift+Super+Escape");
+  EXPECT_EQ(KeyCodeMapper::shortcutString(123, kOption), "Alt+Left");
   EXPECT_EQ(KeyCodeMapper::shortcutString(49, EventFlags::alphaShift | EventFlags::numericPad), "Space");
 }
 
@@ -121,17 +122,22 @@ TEST(KeyShortcutParser, MinusAndKeysEndingInSeparatorsStay) {
   }
 }
 
-TEST(KeyShortcutParser, EveryTableNameParsesAndDisplayFormsReadBack) {
+TEST(KeyShortcutParser, EveryTableNameParsesAfterModifierMarks) {
+  // Plugin documents write modifiers as marks before the key's table name.
+  struct Marks {
+    uint64_t modifiers;
+    const char* text;
+  } marks[] = {{0, ""}, {kCommand, "⌘"}, {kControl | kShift, "⌃⇧"}, {kControl | kOption | kShift | kCommand, "⌃⌥⇧⌘"}};
   const auto& table = KeyCodeMapper::keyCodeToName();
   for (auto it = table.cbegin(); it != table.cend(); ++it) {
-    for (uint64_t modifiers :
-         {uint64_t{0}, kCommand, kControl | kShift, kControl | kOption | kShift | kCommand}) {
-      const KeyShortcut shortcut{it.key(), modifiers, it.value()};
+    for (const Marks& m : marks) {
+      const KeyShortcut shortcut{it.key(), m.modifiers, it.value()};
+      const QString text = QString::fromUtf8(m.text) + it.value();
       // Names that begin with a modifier word read as that modifier ("Shift",
-      // "Option", "Control", "Command"); the rest read back whole.
-      const std::optional<KeyShortcut> parsed = KeyShortcutParser::parse(shortcut.displayName());
+      // "Option"); the rest read back whole.
+      const std::optional<KeyShortcut> parsed = KeyShortcutParser::parse(text);
       if (it.value() == "Shift" || it.value() == "Option") continue;
-      ASSERT_EQ(parsed, shortcut) << shortcut.displayName().toStdString();
+      ASSERT_EQ(parsed, shortcut) << text.toStdString();
     }
   }
 }

@@ -75,8 +75,8 @@ TEST(RadialMenuItem, DefaultsAreStableWithinARun) {
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items, RadialMenuItem::defaults());
   const std::tuple<const char*, const char*, SystemAction> rows[] = {
-      {"Mission Control", "rectangle.3.group", SystemAction::missionControl},
-      {"App Exposé", "squares.below.rectangle", SystemAction::appExpose},
+      {"Overview", "rectangle.3.group", SystemAction::missionControl},
+      {"App Windows", "squares.below.rectangle", SystemAction::appExpose},
       {"Desktop", "menubar.dock.rectangle", SystemAction::showDesktop},
       {"Copy", "doc.on.doc", SystemAction::copy},
       {"Paste", "doc.on.clipboard", SystemAction::paste},

@@ -221,13 +221,12 @@ TEST(TutorialStep, TextsKeepTheirSpecialCharacters) {
                 "Auto-synced to your display's refresh rate (60Hz \u2013 120Hz) for silky coasting."));
   EXPECT_EQ(highlights(TutorialStep::smoothScroll)[2].detail,
             QString::fromUtf8(
-                "Hold \u21E7 Shift to scroll horizontally; hold \u2318 Command for fast turbo speed."));
+                "Hold Shift to scroll horizontally; hold Super for fast turbo speed."));
   EXPECT_EQ(highlights(TutorialStep::buttonRemapping)[0].detail,
-            QString::fromUtf8("Mission Control, Spaces navigation, App Expos\u00E9, and Show Desktop."));
+            QString::fromUtf8("Overview, workspace navigation, application windows, and Show Desktop."));
   EXPECT_EQ(highlights(TutorialStep::radialAndSnapping)[2].title,
             QString::fromUtf8("Wheel 1/3 \u2194 1/2 \u2194 2/3 Cycling"));
   EXPECT_EQ(highlights(TutorialStep::smartFeatures)[2],
-            TutorialHighlight::make("menubar.arrow.up.rectangle", "Menu Bar & Hotkeys",
-                                    QString::fromUtf8("Access all features anytime via the menu bar icon or "
-                                                      "\u2318, Settings.")));
+            TutorialHighlight::make("menubar.arrow.up.rectangle", "Tray Icon & Hotkeys",
+                                    QString::fromUtf8("Access all features anytime via the tray icon or Ctrl+, Settings.")));
 }

@@ -59,11 +59,11 @@ TEST(SettingsCheckboxTest, AnEmptyLabelLeavesTheBoxAlone) {
 }
 
 TEST(SettingsPickerTest, FaceFollowsTheValueAndTheMenuIsBuiltOnShow) {
-  SettingsPicker picker({{QStringLiteral("option"), QStringLiteral("⌥ Option (Recommended)")},
-                         {QStringLiteral("shift"), QStringLiteral("⇧ Shift")},
+  SettingsPicker picker({{QStringLiteral("option"), QStringLiteral("Alt (Recommended)")},
+                         {QStringLiteral("shift"), QStringLiteral("Shift")},
                          {QStringLiteral("none"), QStringLiteral("Tom & Jerry")}},
                         QStringLiteral("shift"));
-  EXPECT_EQ(picker.text(), QStringLiteral("⇧ Shift"));
+  EXPECT_EQ(picker.text(), QStringLiteral("Shift"));
   EXPECT_EQ(picker.currentIndex(), 1);
   // Nothing is built until the menu opens.
   EXPECT_TRUE(picker.menu()->actions().isEmpty());

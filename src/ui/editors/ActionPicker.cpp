@@ -40,8 +40,8 @@ constexpr std::array kClipboard = {A::copy, A::paste, A::cut, A::undo, A::redo};
 const std::array<ActionPicker::Section, 7> kSections = {{
     {"Smart Superpowers", kSmart},
     {"Window Snapping & Radial Dial", kSnapping},
-    {"Window Management & Spaces", kWindows},
-    {"Navigation & Spaces", kNavigation},
+    {"Window Management & Workspaces", kWindows},
+    {"Navigation & Workspaces", kNavigation},
     {"Media & Volume", kMedia},
     {"Zoom", kZoom},
     {"Clipboard", kClipboard},
@@ -63,24 +63,26 @@ std::span<const ActionPicker::Section> ActionPicker::sections() {
 
 const QList<ActionPicker::Preset>& ActionPicker::presets() {
   static const QList<Preset> list = [] {
-    constexpr uint64_t cmd = EventFlags::command;
+    // What applications on Linux answer to: the editing and window keys take Ctrl, the
+    // application switcher Alt+Tab.
+    constexpr uint64_t ctrl = EventFlags::control;
     auto preset = [](const char* title, uint16_t code, uint64_t mods, const char* key) {
       return Preset{title, KeyShortcut{code, mods, QString::fromLatin1(key)}};
     };
     return QList<Preset>{
-        preset("⌘C (Copy)", 8, cmd, "C"),
-        preset("⌘V (Paste)", 9, cmd, "V"),
-        preset("⌘X (Cut)", 7, cmd, "X"),
-        preset("⌘Z (Undo)", 6, cmd, "Z"),
-        preset("⌘⇧Z (Redo)", 6, cmd | EventFlags::shift, "Z"),
-        preset("⌘W (Close)", 13, cmd, "W"),
-        preset("⌘T (New Tab)", 17, cmd, "T"),
-        preset("⌘R (Reload)", 15, cmd, "R"),
-        preset("⌘N (New)", 45, cmd, "N"),
-        preset("⌘Q (Quit)", 12, cmd, "Q"),
-        preset("⌘⇥ (App Switch)", 48, cmd, "Tab"),
+        preset("Ctrl+C (Copy)", 8, ctrl, "C"),
+        preset("Ctrl+V (Paste)", 9, ctrl, "V"),
+        preset("Ctrl+X (Cut)", 7, ctrl, "X"),
+        preset("Ctrl+Z (Undo)", 6, ctrl, "Z"),
+        preset("Ctrl+Shift+Z (Redo)", 6, ctrl | EventFlags::shift, "Z"),
+        preset("Ctrl+W (Close)", 13, ctrl, "W"),
+        preset("Ctrl+T (New Tab)", 17, ctrl, "T"),
+        preset("Ctrl+R (Reload)", 15, ctrl, "R"),
+        preset("Ctrl+N (New)", 45, ctrl, "N"),
+        preset("Ctrl+Q (Quit)", 12, ctrl, "Q"),
+        preset("Alt+Tab (App Switch)", 48, EventFlags::option, "Tab"),
         // There is no Spotlight on this desktop: the entry names only the keys it posts.
-        preset("⌘Space", 49, cmd, "Space"),
+        preset("Super+Space", 49, EventFlags::command, "Space"),
     };
   }();
   return list;
@@ -89,7 +91,7 @@ const QList<ActionPicker::Preset>& ActionPicker::presets() {
 QString ActionPicker::symbolFor(const ButtonAction& action) {
   switch (action.kind()) {
     case ButtonAction::Kind::keyboardShortcut:
-      return QStringLiteral("command");
+      return QStringLiteral("keyboard");
     case ButtonAction::Kind::systemAction:
       return systemImage(*action.asSystemAction());
     case ButtonAction::Kind::doNothing:

@@ -106,11 +106,11 @@ TutorialButtonsVisual::TutorialButtonsVisual(bool animate, QWidget* parent)
       this);
   QVBoxLayout* captions = buildRow(picture);
   captions->addWidget(new TutorialPillRow(QStringLiteral("Button 3 (Middle)"),
-                                          QStringLiteral("Mission Control or Radial Menu"), this));
+                                          QStringLiteral("Overview or Radial Menu"), this));
   captions->addWidget(new TutorialPillRow(QStringLiteral("Button 4 (Back)"),
-                                          QStringLiteral("Drag ← / → for Spaces Navigation"), this));
+                                          QStringLiteral("Drag ← / → for Workspace Navigation"), this));
   captions->addWidget(new TutorialPillRow(QStringLiteral("Button 5 (Forward)"),
-                                          QStringLiteral("App Exposé or Show Desktop"), this));
+                                          QStringLiteral("Application Windows or Show Desktop"), this));
   auto* note = new QHBoxLayout;
   note->setSpacing(4);
   note->addWidget(new SymbolLabel(QStringLiteral("checkmark.shield.fill"), 9, SmoothTheme::green(), this));

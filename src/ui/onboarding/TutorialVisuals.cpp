@@ -293,11 +293,11 @@ TutorialScrollVisual::TutorialScrollVisual(bool animate, QWidget* parent)
   right->addStretch(1);
   right->addWidget(makeLabel(tr("HOT MODIFIERS"), 9, QFont::Black, ThemedLabel::Style::secondary, this, 0.6));
   right->addWidget(
-      new TutorialPillRow(QStringLiteral("⇧ Shift + Wheel"), QStringLiteral("Horizontal Scroll"), this));
+      new TutorialPillRow(QStringLiteral("Shift + Wheel"), QStringLiteral("Horizontal Scroll"), this));
   right->addWidget(
-      new TutorialPillRow(QStringLiteral("⌘ Cmd + Wheel"), QStringLiteral("Fast Turbo Scroll"), this));
+      new TutorialPillRow(QStringLiteral("Super + Wheel"), QStringLiteral("Fast Turbo Scroll"), this));
   right->addWidget(
-      new TutorialPillRow(QStringLiteral("⌃ Ctrl + Wheel"), QStringLiteral("Display Zoom In/Out"), this));
+      new TutorialPillRow(QStringLiteral("Ctrl + Wheel"), QStringLiteral("Display Zoom In/Out"), this));
   right->addStretch(1);
   row->addLayout(right, 1);
 }

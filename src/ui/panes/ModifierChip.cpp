@@ -2,21 +2,38 @@
 
 #include "ui/SmoothTheme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace corvane {
 namespace {
+// In the order desktops write combinations: Ctrl+Alt+Shift+Super.
 constexpr struct {
-  const char* glyph;
+  const char* name;
   uint64_t bit;
-} kChips[] = {{"⇧", 1}, {"⌃", 2}, {"⌥", 4}, {"⌘", 8}};
+} kChips[] = {{"Ctrl", 2}, {"Alt", 4}, {"Shift", 1}, {"Super", 8}};
+
+constexpr int kChipSpacing = 2;
+
+QFont chipFont(bool on) {
+  return SmoothTheme::font(8.5, on ? QFont::Bold : QFont::Medium);
+}
+
+// Wide enough for the bold face, so a chip keeps its size when it turns on.
+int chipWidth(const QString& name) {
+  return std::max(17, qCeil(QFontMetricsF(chipFont(true)).horizontalAdvance(name)) + 8);
+}
 }  // namespace
 
-ModifierChip::ModifierChip(const QString& glyph, bool isOn, QWidget* parent) : QAbstractButton(parent), on_(isOn) {
-  setText(glyph);
+ModifierChip::ModifierChip(const QString& name, bool isOn, QWidget* parent) : QAbstractButton(parent), on_(isOn) {
+  setText(name);
+  setAccessibleName(name);
   setCursor(Qt::PointingHandCursor);
-  setFixedSize(17, 17);
+  setFixedSize(chipWidth(name), 17);
 }
 
 void ModifierChip::setOn(bool on) {
@@ -45,17 +62,23 @@ void ModifierChip::paintEvent(QPaintEvent*) {
   painter.setBrush(c.fill);
   painter.drawRoundedRect(box, 4, 4);
   painter.setPen(c.glyph);
-  painter.setFont(SmoothTheme::font(10, on_ ? QFont::Bold : QFont::Normal));
+  painter.setFont(chipFont(on_));
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-ModifierChips::ModifierChips(int width, QWidget* parent) : QWidget(parent) {
-  setFixedWidth(width);
+int ModifierChips::naturalWidth() {
+  int width = kChipSpacing * int(std::size(kChips) - 1);
+  for (const auto& chip : kChips) width += chipWidth(QString::fromLatin1(chip.name));
+  return width;
+}
+
+ModifierChips::ModifierChips(QWidget* parent) : QWidget(parent) {
+  setFixedWidth(naturalWidth());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  row->setSpacing(kChipSpacing);
   for (size_t i = 0; i < std::size(kChips); ++i) {
-    chips_[i] = new ModifierChip(QString::fromUtf8(kChips[i].glyph), false, this);
+    chips_[i] = new ModifierChip(QString::fromLatin1(kChips[i].name), false, this);
     const EventModifiers bit(kChips[i].bit);
     connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] { emit toggleRequested(bit); });
     row->addWidget(chips_[i]);

@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-// One modifier-key toggle of a mapping row: the glyph in a 17 × 17 pt rounded square, accent
-// while on. It only reports clicks; the host decides and sets whether it is on.
+// One modifier-key toggle of a mapping row: the key's name ("Ctrl") in a 17 pt high rounded
+// box, accent while on. It only reports clicks; the host decides and sets whether it is on.
 class ModifierChip : public QAbstractButton {
   Q_OBJECT
  public:
@@ -18,14 +18,12 @@ class ModifierChip : public QAbstractButton {
     QColor glyph, fill, outline;
   };
 
-  ModifierChip(const QString& glyph, bool isOn, QWidget* parent = nullptr);
+  ModifierChip(const QString& name, bool isOn, QWidget* parent = nullptr);
 
   bool isOn() const { return on_; }
   void setOn(bool on);
   static Colors colors(bool on, bool dark);
 
-  QSize sizeHint() const override { return {17, 17}; }
-  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,11 +32,14 @@ class ModifierChip : public QAbstractButton {
   bool on_;
 };
 
-// The four chips of a mapping row, ⇧ ⌃ ⌥ ⌘ (bits 1, 2, 4, 8), each asking to toggle its bit.
+// The four chips of a mapping row, Ctrl Alt Shift Super (bits 2, 4, 1, 8), each asking to toggle
+// its bit.
 class ModifierChips : public QWidget {
   Q_OBJECT
  public:
-  explicit ModifierChips(int width, QWidget* parent = nullptr);
+  explicit ModifierChips(QWidget* parent = nullptr);
+  // The width of the four chips side by side, for the column heading above them.
+  static int naturalWidth();
   void setModifiers(EventModifiers modifiers);
   ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
 

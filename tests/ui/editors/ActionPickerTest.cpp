@@ -16,6 +16,7 @@ namespace corvane {
 namespace {
 
 constexpr uint64_t kCmd = EventFlags::command;
+constexpr uint64_t kPickerCtrl = EventFlags::control;
 
 struct ExpectedSection {
   const char* title;
@@ -33,19 +34,20 @@ const std::vector<ExpectedSection>& expectedMenu() {
        {"showWindowRadialDial", "snapLeft", "snapRight", "snapTop", "snapBottom", "snapTopLeft", "snapTopRight",
         "snapBottomLeft", "snapBottomRight", "snapMaximize", "snapAlmostMaximize", "snapCenter", "snapRestore",
         "snapNextDisplay", "snapPrevDisplay"}},
-      {"Window Management & Spaces",
+      {"Window Management & Workspaces",
        {"missionControl", "appExpose", "threeFingerSwipeUp", "threeFingerSwipeDown", "threeFingerSwipeLeft",
         "threeFingerSwipeRight", "switchAppWindows", "switchAppWindowsReverse", "appSwitcher", "focusNextWindow",
         "showDesktop", "launchpad"}},
-      {"Navigation & Spaces", {"spaceLeft", "spaceRight", "swipeBack", "swipeForward"}},
+      {"Navigation & Workspaces", {"spaceLeft", "spaceRight", "swipeBack", "swipeForward"}},
       {"Media & Volume",
        {"volumeUp", "volumeDown", "mute", "playPause", "nextTrack", "previousTrack", "brightnessUp",
         "brightnessDown"}},
       {"Zoom", {"smartZoom", "zoomIn", "zoomOut"}},
       {"Clipboard", {"copy", "paste", "cut", "undo", "redo"}},
       {"Keyboard Shortcuts",
-       {"recordCustomShortcut", "-", "⌘C (Copy)", "⌘V (Paste)", "⌘X (Cut)", "⌘Z (Undo)", "⌘⇧Z (Redo)",
-        "⌘W (Close)", "⌘T (New Tab)", "⌘R (Reload)", "⌘N (New)", "⌘Q (Quit)", "⌘⇥ (App Switch)", "⌘Space"}},
+       {"recordCustomShortcut", "-", "Ctrl+C (Copy)", "Ctrl+V (Paste)", "Ctrl+X (Cut)", "Ctrl+Z (Undo)",
+        "Ctrl+Shift+Z (Redo)", "Ctrl+W (Close)", "Ctrl+T (New Tab)", "Ctrl+R (Reload)", "Ctrl+N (New)",
+        "Ctrl+Q (Quit)", "Alt+Tab (App Switch)", "Super+Space"}},
   };
   return menu;
 }
@@ -57,12 +59,13 @@ struct PresetValue {
   const char* keyName;
 };
 constexpr PresetValue kPresets[] = {
-    {"⌘C (Copy)", 8, kCmd, "C"},      {"⌘V (Paste)", 9, kCmd, "V"},
-    {"⌘X (Cut)", 7, kCmd, "X"},       {"⌘Z (Undo)", 6, kCmd, "Z"},
-    {"⌘⇧Z (Redo)", 6, 0x120000, "Z"}, {"⌘W (Close)", 13, kCmd, "W"},
-    {"⌘T (New Tab)", 17, kCmd, "T"},  {"⌘R (Reload)", 15, kCmd, "R"},
-    {"⌘N (New)", 45, kCmd, "N"},      {"⌘Q (Quit)", 12, kCmd, "Q"},
-    {"⌘⇥ (App Switch)", 48, kCmd, "Tab"}, {"⌘Space", 49, kCmd, "Space"},
+    // Applications on Linux copy with Ctrl+C: the presets post Ctrl, never Super.
+    {"Ctrl+C (Copy)", 8, kPickerCtrl, "C"},     {"Ctrl+V (Paste)", 9, kPickerCtrl, "V"},
+    {"Ctrl+X (Cut)", 7, kPickerCtrl, "X"},      {"Ctrl+Z (Undo)", 6, kPickerCtrl, "Z"},
+    {"Ctrl+Shift+Z (Redo)", 6, 0x60000, "Z"}, {"Ctrl+W (Close)", 13, kPickerCtrl, "W"},
+    {"Ctrl+T (New Tab)", 17, kPickerCtrl, "T"}, {"Ctrl+R (Reload)", 15, kPickerCtrl, "R"},
+    {"Ctrl+N (New)", 45, kPickerCtrl, "N"},     {"Ctrl+Q (Quit)", 12, kPickerCtrl, "Q"},
+    {"Alt+Tab (App Switch)", 48, 0x80000, "Tab"}, {"Super+Space", 49, kCmd, "Space"},
 };
 
 // The value each entry id must assign.
@@ -138,6 +141,8 @@ TEST_F(ActionPickerTest, EveryMenuEntryAssignsExactlyItsValue) {
       EXPECT_EQ(action->text().replace(QStringLiteral("&&"), QStringLiteral("&")), displayName(*system));
       EXPECT_FALSE(action->icon().isNull());
     }
+    // A ready-made shortcut's entry names exactly the keys it posts.
+    if (expected->shortcut()) EXPECT_TRUE(action->text().startsWith(expected->displayName())) << action->text().toStdString();
   }
   // The six click and scroll actions are never offered.
   for (SystemAction hidden : {SystemAction::doubleClick, SystemAction::middleClick, SystemAction::scrollUp,
@@ -153,9 +158,10 @@ TEST_F(ActionPickerTest, FaceNamesTheBoundValue) {
     const char* symbol;
     QString text;
   } cases[] = {
-      {ButtonAction::keyboardShortcut(KeyShortcut{6, 0x120000, QStringLiteral("Z")}), "command", QStringLiteral("⇧⌘Z")},
-      {ButtonAction::keyboardShortcut(KeyShortcut{49, kCmd, QStringLiteral("Space")}), "command",
-       QStringLiteral("⌘Space")},
+      {ButtonAction::keyboardShortcut(KeyShortcut{6, 0x120000, QStringLiteral("Z")}), "keyboard",
+       QStringLiteral("Shift+Super+Z")},
+      {ButtonAction::keyboardShortcut(KeyShortcut{49, kCmd, QStringLiteral("Space")}), "keyboard",
+       QStringLiteral("Super+Space")},
       {ButtonAction::systemAction(SystemAction::doubleClick), nullptr, displayName(SystemAction::doubleClick)},
       {ButtonAction::doNothing(), "slash.circle", QStringLiteral("Do Nothing")},
       {ButtonAction::passThrough(), "arrow.right", QStringLiteral("Pass Through")},
@@ -213,7 +219,7 @@ TEST_F(ActionPickerTest, RecorderSavesReplacingTheValueAndCancelChangesNothing) 
   picker.recorder()->saveButton()->click();
   ASSERT_EQ(assigned.size(), 1);
   EXPECT_EQ(assigned[0], ButtonAction::keyboardShortcut(KeyShortcut{40, 0x120000, QStringLiteral("K")}));
-  EXPECT_EQ(picker.text(), QStringLiteral("⇧⌘K"));
+  EXPECT_EQ(picker.text(), QStringLiteral("Shift+Super+K"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(picker.recorder(), nullptr);
 
@@ -226,7 +232,7 @@ TEST_F(ActionPickerTest, RecorderSavesReplacingTheValueAndCancelChangesNothing) 
   QApplication::sendEvent(picker.recorder(), &other);
   picker.recorder()->cancelButton()->click();
   EXPECT_EQ(assigned.size(), 1);
-  EXPECT_EQ(picker.text(), QStringLiteral("⇧⌘K"));
+  EXPECT_EQ(picker.text(), QStringLiteral("Shift+Super+K"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

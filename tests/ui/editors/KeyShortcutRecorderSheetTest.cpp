@@ -50,19 +50,20 @@ TEST_F(KeyShortcutRecorderSheetTest, RecordsEveryKeyWithTheModifiersHeldWhenItWe
     uint64_t flags;
     const char* shown;
   } cases[] = {
-      {"command K", Qt::Key_K, Qt::MetaModifier, 40, 0x100000, "⌘K"},
+      {"command K", Qt::Key_K, Qt::MetaModifier, 40, 0x100000, "Super+K"},
       {"all four on A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier, 0,
-       0x1E0000, "⌃⌥⇧⌘A"},
+       0x1E0000, "Ctrl+Alt+Shift+Super+A"},
       {"F5 alone", Qt::Key_F5, Qt::NoModifier, 96, 0, "F5"},
-      {"control F12", Qt::Key_F12, Qt::ControlModifier, 111, 0x40000, "⌃F12"},
+      {"control F12", Qt::Key_F12, Qt::ControlModifier, 111, 0x40000, "Ctrl+F12"},
       {"Escape", Qt::Key_Escape, Qt::NoModifier, 53, 0, "Escape"},
       {"Return", Qt::Key_Return, Qt::NoModifier, 36, 0, "Return"},
       {"Tab", Qt::Key_Tab, Qt::NoModifier, 48, 0, "Tab"},
-      {"shift Tab", Qt::Key_Backtab, Qt::ShiftModifier, 48, 0x20000, "⇧Tab"},
-      {"shifted digit", Qt::Key_Exclam, Qt::ShiftModifier, 18, 0x20000, "⇧1"},
+      {"shift Tab", Qt::Key_Backtab, Qt::ShiftModifier, 48, 0x20000, "Shift+Tab"},
+      {"shifted digit", Qt::Key_Exclam, Qt::ShiftModifier, 18, 0x20000, "Shift+1"},
       {"keypad 5", Qt::Key_5, Qt::KeypadModifier, 87, 0, "Numpad 5"},
-      {"arrow", Qt::Key_Left, Qt::AltModifier, 123, 0x80000, "⌥Left Arrow"},
-      {"Delete", Qt::Key_Backspace, Qt::NoModifier, 51, 0, "Delete"},
+      {"arrow", Qt::Key_Left, Qt::AltModifier, 123, 0x80000, "Alt+Left"},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 51, 0, "Backspace"},
+      {"Delete", Qt::Key_Delete, Qt::ControlModifier, 117, 0x40000, "Ctrl+Delete"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,11 +105,11 @@ TEST_F(KeyShortcutRecorderSheetTest, LastKeyWinsAndLaterModifierChangesKeepTheRe
   KeyShortcutRecorderSheet sheet;
   sheet.show();
   press(&other, Qt::Key_K, Qt::MetaModifier);
-  // Letting go of command, then pressing shift on its own: the recording stays ⌘K.
+  // Letting go of command, then pressing shift on its own: the recording stays Super+K.
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Meta, Qt::NoModifier);
   QApplication::sendEvent(&other, &release);
   press(&other, Qt::Key_Shift, Qt::ShiftModifier);
-  EXPECT_EQ(sheet.displayText(), QStringLiteral("⌘K"));
+  EXPECT_EQ(sheet.displayText(), QStringLiteral("Super+K"));
   // Caps Lock is no modifier of Qt's: a letter typed with it on records no extra flag.
   press(&other, Qt::Key_J, Qt::NoModifier);
   EXPECT_EQ(*sheet.recordedKeyCode(), 38);
@@ -132,7 +133,7 @@ TEST_F(KeyShortcutRecorderSheetTest, NoShortcutFiresWhileRecording) {
   EXPECT_EQ(other.overrides, 0);
   press(&other, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(fired, 0);
-  EXPECT_EQ(sheet.displayText(), QStringLiteral("⌃Q"));
+  EXPECT_EQ(sheet.displayText(), QStringLiteral("Ctrl+Q"));
 }
 
 TEST_F(KeyShortcutRecorderSheetTest, CaptureEndsOnEveryWayTheSheetCloses) {

@@ -45,7 +45,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   triggerMenu_->setMenuBuilder([this](QMenu& menu) { buildTriggerMenu(menu); });
   row->addWidget(triggerMenu_);
 
-  chips_ = new ModifierChips(76, this);
+  chips_ = new ModifierChips(this);
   connect(chips_, &ModifierChips::toggleRequested, this, [this](EventModifiers bit) { attemptToggleModifier(bit); });
   row->addWidget(chips_);
 

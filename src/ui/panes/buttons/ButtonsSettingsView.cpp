@@ -13,6 +13,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/editors/AppIconRow.h"
 #include "ui/editors/MouseHardwareDiagram.h"
+#include "ui/panes/ModifierChip.h"
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/PaneWarning.h"
 #include "ui/panes/buttons/ButtonMappingRow.h"
@@ -124,7 +125,7 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
   headingRow->setSpacing(8);
   headingRow->addWidget(heading(QStringLiteral("Button"), 104, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Trigger"), 118, Qt::AlignLeft, headings));
-  headingRow->addWidget(heading(QStringLiteral("Modifiers"), 76, Qt::AlignLeft, headings));
+  headingRow->addWidget(heading(QStringLiteral("Modifiers"), ModifierChips::naturalWidth(), Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Mapped Action"), 0, Qt::AlignLeft, headings), 1);
   headingRow->addWidget(heading(QStringLiteral("Active"), 38, Qt::AlignHCenter, headings));
   headingRow->addWidget(heading(QStringLiteral("Pass"), 36, Qt::AlignHCenter, headings));

@@ -19,7 +19,7 @@ FunctionKeyMappingRow::FunctionKeyMappingRow(QWidget* parent) : QWidget(parent) 
   key_ = new KeyCapView(QStringLiteral("F1"), std::nullopt, false, false, KeyCapView::KeyCapSize::small, this);
   // The cap's shadow room overhangs its 44 pt column.
   row->addWidget(makeFixedCell(key_, 44, Qt::AlignLeft, this));
-  chips_ = new ModifierChips(86, this);
+  chips_ = new ModifierChips(this);
   connect(chips_, &ModifierChips::toggleRequested, this, [this](EventModifiers bit) {
     if (onToggle_) onToggle_(bit);
   });

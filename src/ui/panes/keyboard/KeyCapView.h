@@ -9,7 +9,7 @@
 namespace corvane {
 
 // One keyboard key drawn as a small physical key cap: a darker base slab below a raised top
-// surface, the legend on top (with an optional accent prefix of modifier glyphs), a soft shadow,
+// surface, the legend on top (with an optional accent prefix naming modifiers), a soft shadow,
 // and small movements while hovered or pressed. Display only: it edits and reports nothing.
 class KeyCapView : public QWidget {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/panes/keyboard/KeySubstitutionRow.h"
 
+#include "model/KeyLabels.h"
 #include "ui/SettingsPicker.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
@@ -10,11 +11,18 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
+// The stored key names, each shown as the desktop names the key ("Command" reads "Super"),
+// in the character-code order of what is shown.
 QList<SettingsPicker::Entry> keyEntries() {
   QList<SettingsPicker::Entry> entries;
-  for (const QString& name : KeyboardPaneModel::keyNames()) entries.append({name, name});
+  for (const QString& name : KeyboardPaneModel::keyNames()) entries.append({name, KeyLabels::keyNamed(name)});
+  std::sort(entries.begin(), entries.end(), [](const SettingsPicker::Entry& a, const SettingsPicker::Entry& b) {
+    return a.label.toUcs4() < b.label.toUcs4();
+  });
   return entries;
 }
 }  // namespace
@@ -75,8 +83,8 @@ void KeySubstitutionRow::setRow(PaneBinding<KeySubstitution> substitution) {
 
 void KeySubstitutionRow::show() {
   shown_ = binding_ ? binding_->get() : KeySubstitution{};
-  sourceCap_->setKeyName(shown_.sourceKey);
-  targetCap_->setKeyName(shown_.targetKey);
+  sourceCap_->setKeyName(KeyLabels::keyNamed(shown_.sourceKey));
+  targetCap_->setKeyName(KeyLabels::keyNamed(shown_.targetKey));
   source_->setValue(shown_.sourceKey);
   target_->setValue(shown_.targetKey);
 }

@@ -11,6 +11,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
 #include "ui/editors/AppIconRow.h"
+#include "ui/panes/ModifierChip.h"
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/PaneWarning.h"
 #include "ui/panes/keyboard/FunctionKeyMappingRow.h"
@@ -127,9 +128,9 @@ struct PresetItem {
   const std::vector<FunctionKeyMapping>& (*list)();
 };
 const PresetItem kPresets[] = {
-    {"Productivity (Mission Control, Launchpad, Desktop, Radial)", "sparkles",
+    {"Productivity (Overview, Launcher, Desktop, Radial)", "sparkles",
      &FunctionKeyMapping::productivityPreset},
-    {"Window Management & Spaces (F1–F4)", "macwindow.on.rectangle", &FunctionKeyMapping::windowManagementPreset},
+    {"Window Management & Workspaces (F1–F4)", "macwindow.on.rectangle", &FunctionKeyMapping::windowManagementPreset},
     {"Media & Volume Controls (F7–F12)", "speaker.wave.3.fill", &FunctionKeyMapping::mediaPreset},
 };
 
@@ -265,7 +266,7 @@ QWidget* KeyboardSettingsView::makeMappingsSection(QWidget* parent) {
     const char* text;
     int width;
     Qt::Alignment alignment;
-  } kHeadings[] = {{"KEY", 44, Qt::AlignLeft},       {"MODIFIERS", 86, Qt::AlignLeft},
+  } kHeadings[] = {{"KEY", 44, Qt::AlignLeft},       {"MODIFIERS", ModifierChips::naturalWidth(), Qt::AlignLeft},
                    {"MAPPED ACTION", 0, Qt::AlignLeft}, {"ACTIVE", 44, Qt::AlignHCenter},
                    {"REMOVE", 44, Qt::AlignHCenter}};
   for (const auto& h : kHeadings) {

@@ -97,8 +97,8 @@ QString guidanceText(const ScrollFeelValues& current) {
     return QStringLiteral("Custom: High acceleration (") + wholeNumberText(current.acceleration) +
            QStringLiteral("). Rapid wheel spins multiply scroll speed exponentially.");
   return QStringLiteral(
-      "Custom Profile: Spin wheel inside canvas to test inertia. Hold ⇧ Shift for horizontal pan, ⌃ Ctrl to "
-      "zoom, ⌘ Cmd for turbo.");
+      "Custom Profile: Spin wheel inside canvas to test inertia. Hold Shift for horizontal pan, Ctrl to "
+      "zoom, Super for turbo.");
 }
 
 void applyPreset(ScrollFeelPreset preset, SettingsStore& settings) {

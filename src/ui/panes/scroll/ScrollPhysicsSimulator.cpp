@@ -59,7 +59,7 @@ void ScrollPhysicsSimulator::processWheelEvent(const ScrollWheelInput& input, Pl
   const bool precise = input.isPrecise();
   // A modifier whose behaviour is switched off counts as not held.
   if ((input.flags & EventFlags::control) && settings_.ctrlToZoom()) {
-    assign(activeModifier_, QStringLiteral("⌃ Ctrl (Zoom)"));
+    assign(activeModifier_, QStringLiteral("Ctrl (Zoom)"));
     const double d = settings_.zoomDirInvert() ? -input.deltaY : input.deltaY;
     const double step = precise ? d * 0.005 : (d > 0 ? 0.08 : -0.08);
     offsetAnimation_ = SmoothTheme::interactiveSpring;
@@ -69,12 +69,12 @@ void ScrollPhysicsSimulator::processWheelEvent(const ScrollWheelInput& input, Pl
   double pY = input.deltaY;
   double pX = input.deltaX;
   if ((input.flags & EventFlags::shift) && settings_.shiftToHScroll()) {
-    assign(activeModifier_, QStringLiteral("⇧ Shift (H-Pan)"));
+    assign(activeModifier_, QStringLiteral("Shift (H-Pan)"));
     pX = settings_.hScrollDirInvert() ? -input.deltaY : input.deltaY;
     pY = 0;
   } else if ((input.flags & EventFlags::command) && settings_.cmdToFastScroll()) {
     const double gain = settings_.modScrollSpeedGain();
-    assign(activeModifier_, QString::asprintf("⌘ Cmd (Fast %.1f×)", gain));
+    assign(activeModifier_, QString::asprintf("Super (Fast %.1f×)", gain));
     pY *= gain;
     pX *= gain;
   } else {

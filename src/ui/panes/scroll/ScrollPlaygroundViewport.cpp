@@ -44,7 +44,7 @@ ScrollPlaygroundViewport::ScrollPlaygroundViewport(QWidget* parent) : QWidget(pa
   ScrollChip::Look zoom = buttonLook(SmoothTheme::withAlpha(SmoothTheme::accent(), 0.3), 6);
   zoom.monospaced = true;
   zoomButton_ = new ScrollChip(QStringLiteral("arrow.counterclockwise"), QString(), zoom, this);
-  zoomButton_->setToolTip(QStringLiteral("Reset Zoom Scale (Hold ⌃ Ctrl + scroll to zoom)"));
+  zoomButton_->setToolTip(QStringLiteral("Reset Zoom Scale (Hold Ctrl + scroll to zoom)"));
   ScrollChip::Look top = buttonLook(QColor::fromRgbF(1, 1, 1, 0.15), 7);
   top.spacing = 4;
   topButton_ = new ScrollChip(QStringLiteral("arrow.up.to.line"), QStringLiteral("Top"), top, this);

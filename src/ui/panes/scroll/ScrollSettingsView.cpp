@@ -62,9 +62,9 @@ const PaneToggleRow kOptions[] = {
 };
 
 const ModifierRow kModifierKeys[] = {
-    {"⇧ Shift", "to H-Scroll", &SettingsStore::shiftToHScroll},
-    {"⌃ Ctrl", "to Zoom", &SettingsStore::ctrlToZoom},
-    {"⌘ Cmd", "to Fast-Scroll", &SettingsStore::cmdToFastScroll},
+    {"Shift", "to H-Scroll", &SettingsStore::shiftToHScroll},
+    {"Ctrl", "to Zoom", &SettingsStore::ctrlToZoom},
+    {"Super", "to Fast-Scroll", &SettingsStore::cmdToFastScroll},
 };
 
 const PaneToggleRow kModifierInverts[] = {

@@ -30,7 +30,7 @@ ScrubbingSubTab::ScrubbingSubTab(SettingsStore& s, QWidget* parent) : QWidget(pa
                          group));
   QBoxLayout* volume = nullptr;
   QWidget* brightness = shownWhile(s, s.scrubMenuBarVolume, group, &volume);
-  volume->addWidget(toggle(s, s.scrubMenuBarBrightnessShift, "⇧ Shift + Top Panel: Adjust Screen Brightness",
+  volume->addWidget(toggle(s, s.scrubMenuBarBrightnessShift, "Shift + Top Panel: Adjust Screen Brightness",
                            "Hold Shift while scrolling over the top panel to adjust display brightness.",
                            brightness));
   body->addWidget(brightness);
@@ -47,10 +47,10 @@ ScrubbingSubTab::ScrubbingSubTab(SettingsStore& s, QWidget* parent) : QWidget(pa
   QWidget* modifier = shownWhile(s, s.scrubVideoTimeline, group, &video);
   video->addWidget(captionRow(QStringLiteral("Required Modifier Key"),
                               picker(s, s.videoScrubModifier,
-                                     {{QStringLiteral("option"), QStringLiteral("⌥ Alt (Recommended)")},
-                                      {QStringLiteral("shift"), QStringLiteral("⇧ Shift")},
-                                      {QStringLiteral("command"), QStringLiteral("⌘ Super")},
-                                      {QStringLiteral("control"), QStringLiteral("⌃ Control")},
+                                     {{QStringLiteral("option"), QStringLiteral("Alt (Recommended)")},
+                                      {QStringLiteral("shift"), QStringLiteral("Shift")},
+                                      {QStringLiteral("command"), QStringLiteral("Super")},
+                                      {QStringLiteral("control"), QStringLiteral("Ctrl")},
                                       {QStringLiteral("none"), QStringLiteral("None (Always Scrub)")}},
                                      175, modifier),
                               modifier));

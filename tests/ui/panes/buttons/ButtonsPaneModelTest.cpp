@@ -347,7 +347,7 @@ TEST(ButtonMappingEdits, ConflictTestAndRefusalText) {
   const auto refused =
       ButtonMappingEdits::propose(all, self, ButtonMappingEdits::withModifierToggled(self.event, EventModifiers::shift));
   ASSERT_TRUE(std::holds_alternative<QString>(refused));
-  EXPECT_EQ(std::get<QString>(refused), "⇧ Back (B4) 2× is already assigned to \"Do Nothing\".");
+  EXPECT_EQ(std::get<QString>(refused), "Shift+Back (B4) 2× is already assigned to \"Do Nothing\".");
   EXPECT_TRUE(ButtonMappingEdits::holderOf(all, self.id, ButtonMappingEdits::withButton(self.event, 5)));
   const auto drag = ButtonMappingEdits::propose(all, self, ButtonMappingEdits::withTrigger(self.event, ButtonTrigger::drag));
   ASSERT_TRUE(std::holds_alternative<ButtonMapping>(drag));

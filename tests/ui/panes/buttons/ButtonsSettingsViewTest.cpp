@@ -70,7 +70,7 @@ TEST_F(ButtonsSettingsViewTest, RowsFollowTheListInPlaceAndMenusMarkTakenEntries
   EXPECT_TRUE(sawInUse);
 
   first->attemptSetTrigger(ButtonTrigger::doubleClick);
-  EXPECT_EQ(pane->warningLine()->text(), "Back (B4) 2× is already assigned to \"Swipe Back\".");
+  EXPECT_EQ(pane->warningLine()->text(), "Back (B4) 2× is already assigned to \"Back\".");
   EXPECT_TRUE(pane->warningLine()->isVisible());
   first->attemptSetTrigger(ButtonTrigger::hold);
   EXPECT_EQ(pane->rows()[0], first);  // updated in place

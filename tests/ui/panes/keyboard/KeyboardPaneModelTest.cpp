@@ -120,7 +120,7 @@ TEST_F(KeyboardPaneModelTest, ToggleRefusesCollisionsDisabledOnesIncluded) {
                                                     fk(1, 8, SystemAction::launchpad)};
   store.functionKeyMappings.set(list);
   model.toggleModifier(EventModifiers::command, list[1].id);
-  EXPECT_EQ(model.warning().text(), "F1 with those modifiers is already mapped to \"Mission Control\".");
+  EXPECT_EQ(model.warning().text(), "F1 with those modifiers is already mapped to \"Overview\".");
   EXPECT_EQ(store.functionKeyMappings(), list);
   platform.advance(3.6);
   EXPECT_FALSE(model.warning().text());

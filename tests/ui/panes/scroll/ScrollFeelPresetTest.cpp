@@ -90,11 +90,11 @@ TEST(ScrollFeelPresetTest, GuidanceNamesTheActivePresetOrTheFirstCustomRuleThatH
       {"acceleration truncated", feel(16, 0.5, 1.0, 30.7),
        "Custom: High acceleration (30). Rapid wheel spins multiply scroll speed exponentially."},
       {"boundaries trigger nothing", feel(35, 0.25, 1.0, 30),
-       "Custom Profile: Spin wheel inside canvas to test inertia. Hold ⇧ Shift for horizontal pan, ⌃ Ctrl to "
-       "zoom, ⌘ Cmd for turbo."},
+       "Custom Profile: Spin wheel inside canvas to test inertia. Hold Shift for horizontal pan, Ctrl to "
+       "zoom, Super for turbo."},
       {"duration 8 is not short", feel(8, 0.5, 1.0, 0),
-       "Custom Profile: Spin wheel inside canvas to test inertia. Hold ⇧ Shift for horizontal pan, ⌃ Ctrl to "
-       "zoom, ⌘ Cmd for turbo."},
+       "Custom Profile: Spin wheel inside canvas to test inertia. Hold Shift for horizontal pan, Ctrl to "
+       "zoom, Super for turbo."},
       // Values no slider offers still give a text, without an undefined conversion.
       {"infinite duration", feel(inf, 0.5, 1.0, 0),
        "Custom: Extended coasting (9223372036854775807 frames). Great for long articles and social feeds."},
@@ -105,8 +105,8 @@ TEST(ScrollFeelPresetTest, GuidanceNamesTheActivePresetOrTheFirstCustomRuleThatH
        "Custom: Short duration (-9223372036854775808 frames) provides immediate 1:1 stopping. Ideal for code "
        "& CAD."},
       {"unreadable values fall through", feel(std::nan(""), std::nan(""), 1.0, std::nan("")),
-       "Custom Profile: Spin wheel inside canvas to test inertia. Hold ⇧ Shift for horizontal pan, ⌃ Ctrl to "
-       "zoom, ⌘ Cmd for turbo."},
+       "Custom Profile: Spin wheel inside canvas to test inertia. Hold Shift for horizontal pan, Ctrl to "
+       "zoom, Super for turbo."},
   };
   for (const Case& c : cases) EXPECT_EQ(guidanceText(c.current), QString::fromUtf8(c.text)) << c.name;
 }

@@ -181,7 +181,7 @@ TEST_F(ScrollPhysicsSimulatorTest, ModifiersZoomPanAndSpeedUpTheirWay) {
   constexpr uint64_t ctrl = EventFlags::control, shift = EventFlags::shift, cmd = EventFlags::command;
   wheel(notch(1, ctrl));
   EXPECT_DOUBLE_EQ(sim->zoomScale(), 1.08);
-  EXPECT_EQ(sim->activeModifier(), QStringLiteral("⌃ Ctrl (Zoom)"));
+  EXPECT_EQ(sim->activeModifier(), QStringLiteral("Ctrl (Zoom)"));
   EXPECT_FALSE(sim->isCoasting());
   EXPECT_EQ(sim->notchCount(), 0);
   ASSERT_TRUE(sim->offsetAnimation());
@@ -207,7 +207,7 @@ TEST_F(ScrollPhysicsSimulatorTest, ModifiersZoomPanAndSpeedUpTheirWay) {
   // Shift pans sideways with the vertical delta, dropping the event's own horizontal one.
   sim->reset();
   wheel(notch(-1, shift, 5));
-  EXPECT_EQ(sim->activeModifier(), QStringLiteral("⇧ Shift (H-Pan)"));
+  EXPECT_EQ(sim->activeModifier(), QStringLiteral("Shift (H-Pan)"));
   EXPECT_DOUBLE_EQ(sim->remainingDeltaX(), 40);
   EXPECT_DOUBLE_EQ(sim->remainingDeltaY(), 0);
   platform.runDue();
@@ -234,7 +234,7 @@ TEST_F(ScrollPhysicsSimulatorTest, ModifiersZoomPanAndSpeedUpTheirWay) {
   platform.advance(1);
   settings.cmdToFastScroll.set(true);
   wheel(notch(1, cmd));
-  EXPECT_EQ(sim->activeModifier(), QStringLiteral("⌘ Cmd (Fast 2.5×)"));
+  EXPECT_EQ(sim->activeModifier(), QStringLiteral("Super (Fast 2.5×)"));
   EXPECT_DOUBLE_EQ(sim->remainingDeltaY(), -100);
 
   // A modifier switched off counts as not held: Control falls through to Shift.
@@ -242,7 +242,7 @@ TEST_F(ScrollPhysicsSimulatorTest, ModifiersZoomPanAndSpeedUpTheirWay) {
   platform.advance(1);
   settings.ctrlToZoom.set(false);
   wheel(notch(-1, ctrl | shift));
-  EXPECT_EQ(sim->activeModifier(), QStringLiteral("⇧ Shift (H-Pan)"));
+  EXPECT_EQ(sim->activeModifier(), QStringLiteral("Shift (H-Pan)"));
   settings.shiftToHScroll.set(false);
   settings.cmdToFastScroll.set(false);
   wheel(notch(-1, ctrl | shift | cmd));

@@ -59,7 +59,7 @@ TEST(ScrollPlaygroundViewportTest, ButtonsAppearAwayFromTheRestingViewAndReset) 
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(viewport.topButton()->toolTip(), QStringLiteral("Jump back to top"));
   EXPECT_EQ(viewport.zoomButton()->toolTip(),
-            QStringLiteral("Reset Zoom Scale (Hold ⌃ Ctrl + scroll to zoom)"));
+            QStringLiteral("Reset Zoom Scale (Hold Ctrl + scroll to zoom)"));
 }
 
 TEST(ScrollPlaygroundViewportTest, ContentIsCutAtTheRoundedFrame) {

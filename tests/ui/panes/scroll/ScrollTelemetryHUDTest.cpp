@@ -62,7 +62,7 @@ TEST_F(ScrollTelemetryHUDTest, FollowsABurstTickByTick) {
   EXPECT_EQ(hud.statusColor(), SmoothTheme::accent());
   EXPECT_EQ(hud.dotScale(), 1.25);
   EXPECT_FALSE(hud.modifierChip()->isHidden());
-  EXPECT_EQ(hud.modifierChip()->text(), QStringLiteral("⇧ Shift (H-Pan)"));
+  EXPECT_EQ(hud.modifierChip()->text(), QStringLiteral("Shift (H-Pan)"));
   EXPECT_EQ(hud.metric(0).value, QString::asprintf("%.0f", sim.velocity()));
   EXPECT_EQ(hud.metric(2).subtext, QStringLiteral("1 wheel notch"));
   EXPECT_TRUE(hud.sparkline()->isCoasting());
