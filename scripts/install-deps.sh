@@ -18,6 +18,9 @@ packages=(
   lld
   libevdev-dev libudev-dev umockdev libumockdev-dev
   dbus-daemon
+  # Wayland windows on KDE Plasma: a headless KWin with Xwayland, Qt's Wayland platform for a
+  # test window, and the fake-input protocol through which a test moves KWin's pointer.
+  kwin-wayland kwin-style-breeze xwayland qt6-wayland plasma-wayland-protocols libwayland-dev
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
