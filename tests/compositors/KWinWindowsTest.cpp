@@ -193,7 +193,8 @@ TEST_F(KWinWindows, ActivationMakesTheOwnerFrontmostNamedByItsDesktopEntry) {
   QObject::connect(&workspace, &Workspace::applicationActivated,
                    [&](const std::optional<RunningApplication>& app) { activated.push_back(app); });
 
-  for (const auto& [pid, client] : {std::pair{x11Pid(), x11->client}, std::pair{waylandPid(), wayland->client}}) {
+  // The X11 window, opened last, is active already: the Wayland one comes forward first.
+  for (const auto& [pid, client] : {std::pair{waylandPid(), wayland->client}, std::pair{x11Pid(), x11->client}}) {
     SCOPED_TRACE(pid);
     activated.clear();
     ASSERT_TRUE(workspace.activate(pid, false));

@@ -203,6 +203,10 @@ void KWinScriptBridge::Windows(const QString& json) {
   session_.publishFromBridge(std::move(snapshot));
 }
 
+void KWinScriptBridge::Pointer(int x, int y) {
+  Pointer(double(x), double(y));
+}
+
 void KWinScriptBridge::Pointer(double x, double y) {
   if (!fromKWin() || !std::isfinite(x) || !std::isfinite(y)) return;
   session_.publishPointerFromBridge(QPointF(x, y));

@@ -36,6 +36,8 @@ class KWinScriptBridge : public QObject, protected QDBusContext {
  public slots:
   // Called by the script: the windows front to back and the active one, as JSON.
   Q_SCRIPTABLE void Windows(const QString& json);
+  // The pointer's position; KWin passes whole numbers as integers.
+  Q_SCRIPTABLE void Pointer(int x, int y);
   Q_SCRIPTABLE void Pointer(double x, double y);
   // The requests waiting for the script, as a JSON list; held open until there are some.
   Q_SCRIPTABLE QString Next();

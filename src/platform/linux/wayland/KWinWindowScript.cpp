@@ -14,13 +14,18 @@ var SERVICE = "@SERVICE@", PATH = "@PATH@", IFACE = "@INTERFACE@";
 
 function keyOf(w) { return String(w.internalId); }
 
+function onCurrentDesktop(w) {
+  if (w.onCurrentDesktop !== undefined) return !!w.onCurrentDesktop;
+  return !!w.onAllDesktops || w.desktop === workspace.currentDesktop;
+}
+
 function describe(w) {
   var g = w.frameGeometry;
   return {
     key: keyOf(w), pid: w.pid, title: String(w.caption || ""),
     app: String(w.desktopFileName || w.resourceClass || ""), instance: String(w.resourceName || ""),
     x: g.x, y: g.y, w: g.width, h: g.height, order: w.stackingOrder,
-    shown: !w.minimized && w.onCurrentDesktop && !w.hidden && g.width > 0 && g.height > 0,
+    shown: !w.minimized && onCurrentDesktop(w) && !w.hidden && g.width > 0 && g.height > 0,
     desktop: !!w.desktopWindow, layer: w.dock ? 20 : (w.keepAbove ? 3 : 0)
   };
 }
