@@ -1,24 +1,10 @@
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 
-#include <cerrno>
+#include "platform/linux/WindowSnapshotQueries.h"
+
 #include <cmath>
-#include <csignal>
 
 namespace corvane {
-
-namespace {
-
-const ManagedWindow* compositorWindowOf(const WindowSnapshot& snapshot, AccessibilityElement element) {
-  if (element.isApplication() || element.pid <= 0 || element.window > UINT32_MAX) return nullptr;
-  const ManagedWindow* w = snapshot.find(uint32_t(element.window));
-  return w && w->pid == element.pid && !w->desktop ? w : nullptr;
-}
-
-bool compositorProcessExists(int32_t pid) {
-  return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
-}  // namespace
 
 bool CompositorAccessibilityService::request(double timeout, const CompositorRequest& request,
                                              const std::function<Check(const WindowSnapshot&)>& check) {
@@ -32,28 +18,15 @@ bool CompositorAccessibilityService::request(double timeout, const CompositorReq
 }
 
 std::optional<AccessibilityElement> CompositorAccessibilityService::elementAtPoint(QPointF point, double) {
-  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  for (const WindowInfo& w : s->onScreen) {
-    if (!w.bounds || !w.bounds->contains(point)) continue;
-    if (!w.ownerPid) return std::nullopt;  // the window in front belongs to no known process
-    return AccessibilityElement{*w.ownerPid, w.windowId};
-  }
-  return std::nullopt;
+  return snapshotQueries::elementAt(*session_.snapshot(), point);
 }
 
 std::optional<QList<AccessibilityElement>> CompositorAccessibilityService::windows(int32_t pid, double) {
-  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (!s->connected || !compositorProcessExists(pid)) return std::nullopt;
-  QList<AccessibilityElement> result;
-  for (const ManagedWindow& w : s->windows)
-    if (w.pid == pid && !w.desktop) result.append({pid, w.client});
-  return result;
+  return snapshotQueries::windowsOf(*session_.snapshot(), pid);
 }
 
 std::optional<AccessibilityElement> CompositorAccessibilityService::focusedWindow(int32_t pid, double) {
-  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = s->frontWindowOf(pid)) return AccessibilityElement{pid, w->client};
-  return std::nullopt;
+  return snapshotQueries::frontElementOf(*session_.snapshot(), pid);
 }
 
 std::optional<AccessibilityElement> CompositorAccessibilityService::mainWindow(int32_t pid, double timeout) {
@@ -63,26 +36,26 @@ std::optional<AccessibilityElement> CompositorAccessibilityService::mainWindow(i
 
 std::optional<QPointF> CompositorAccessibilityService::position(AccessibilityElement window, double) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = compositorWindowOf(*s, window)) return QPointF(w->frameRect.topLeft());
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QPointF(w->frameRect.topLeft());
   return std::nullopt;
 }
 
 std::optional<QSizeF> CompositorAccessibilityService::size(AccessibilityElement window, double) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = compositorWindowOf(*s, window)) return QSizeF(w->frameRect.size());
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QSizeF(w->frameRect.size());
   return std::nullopt;
 }
 
 std::optional<QString> CompositorAccessibilityService::title(AccessibilityElement window, double) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = compositorWindowOf(*s, window)) return w->title;
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return w->title;
   return std::nullopt;
 }
 
 bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, double timeout,
                                                const std::function<QRect(const QRect&)>& target) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  const ManagedWindow* w = compositorWindowOf(*s, window);
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
   const QRect expected = target(w->frameRect);
   if (expected.width() < 1 || expected.height() < 1) return false;
@@ -114,7 +87,7 @@ bool CompositorAccessibilityService::setSize(AccessibilityElement window, QSizeF
 
 bool CompositorAccessibilityService::activate(AccessibilityElement window, double timeout) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  const ManagedWindow* w = compositorWindowOf(*s, window);
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
   const uint32_t client = w->client;
   if (s->active == client) return true;
@@ -126,13 +99,8 @@ bool CompositorAccessibilityService::activate(AccessibilityElement window, doubl
 
 bool CompositorAccessibilityService::setFrontmost(int32_t pid, bool frontmost, double timeout) {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (!s->connected || pid <= 0) return false;
-  const ManagedWindow* active = s->activeWindow();
-  const bool isFront = active && active->pid == pid;
-  // An application cannot be sent back without choosing another to come forward.
-  if (!frontmost || isFront) return frontmost == isFront;
+  if (const std::optional<bool> answer = snapshotQueries::frontmostAnswer(*s, pid, frontmost)) return *answer;
   const ManagedWindow* front = s->frontWindowOf(pid);
-  if (!front) return false;
   return request(timeout, {CompositorRequest::Kind::activate, front->client, {}}, [pid](const WindowSnapshot& s) {
     const ManagedWindow* a = s.activeWindow();
     return a && a->pid == pid ? Check::satisfied : Check::pending;
@@ -142,7 +110,7 @@ bool CompositorAccessibilityService::setFrontmost(int32_t pid, bool frontmost, d
 bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool main, double timeout) {
   if (main) return activate(window, timeout);
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  return compositorWindowOf(*s, window) && s->active != window.window;
+  return snapshotQueries::windowOf(*s, window) && s->active != window.window;
 }
 
 bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window, double timeout) {
@@ -153,13 +121,9 @@ bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, Accessibility
 bool CompositorAccessibilityService::raise(AccessibilityElement window, double timeout) {
   // Compositors raise a window by activating it.
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  const ManagedWindow* w = compositorWindowOf(*s, window);
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
-  for (const ManagedWindow& other : s->windows) {
-    if (!other.onScreen || other.layer != w->layer) continue;
-    if (other.client == w->client) return true;  // already in front of its layer
-    break;
-  }
+  if (w->onScreen && snapshotQueries::inFront(*s, *w)) return true;
   return activate(window, timeout);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/CompositorWindowList.h"
 
 #include "platform/linux/wayland/CompositorSession.h"
+#include "platform/linux/WindowSnapshotQueries.h"
 
 namespace corvane {
 
@@ -13,13 +14,7 @@ QString CompositorWindowList::limitation() const {
 }
 
 bool CompositorWindowList::copyOnScreenWindows(std::vector<WindowInfo>& out) const {
-  const std::shared_ptr<const WindowSnapshot> snapshot = session_.snapshot();
-  if (!snapshot->connected) {
-    out.clear();
-    return false;
-  }
-  out.assign(snapshot->onScreen.begin(), snapshot->onScreen.end());
-  return true;
+  return snapshotQueries::copyOnScreen(*session_.snapshot(), out);
 }
 
 }  // namespace corvane
