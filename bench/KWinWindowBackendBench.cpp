@@ -6,7 +6,7 @@
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 #include "platform/linux/wayland/CompositorWindowList.h"
 #include "platform/linux/wayland/KWinSession.h"
-#include "support/KWinTestDesktop.h"
+#include "support/CompositorTestDesktop.h"
 #include "support/TestWindowClient.h"
 
 #include "AllocationCounter.h"
@@ -23,7 +23,7 @@ using namespace corvane::test;
 namespace {
 
 struct Scene {
-  std::unique_ptr<KWinTestDesktop> desktop;
+  std::unique_ptr<CompositorTestDesktop> desktop;
   std::unique_ptr<KWinSession> session;
   std::unique_ptr<TestWindowClient> client;
   std::unique_ptr<LinuxWorkspace> workspace;
@@ -89,7 +89,7 @@ bool waitUntil(KWinSession& session, const std::function<bool()>& condition) {
 std::unique_ptr<Scene> makeScene() {
   auto scene = std::make_unique<Scene>();
   QString error;
-  scene->desktop = KWinTestDesktop::start(&error);
+  scene->desktop = CompositorTestDesktop::start({}, &error);
   if (!scene->desktop) {
     std::fprintf(stderr, "KWin benchmarks skipped: %s\n", qPrintable(error));
     return nullptr;

@@ -20,6 +20,7 @@
 #include "platform/linux/input/VirtualInputDevices.h"
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 #include "platform/linux/wayland/CompositorWindowList.h"
+#include "platform/linux/wayland/GnomeSession.h"
 #include "platform/linux/wayland/KWinSession.h"
 #include "platform/linux/wayland/WindowBackendChoice.h"
 #include "platform/linux/x11/X11AccessibilityService.h"
@@ -60,15 +61,25 @@ CompositorSession* LinuxPlatform::compositor() {
   std::lock_guard lock(mutex_);
   if (compositorChosen_) return compositor_.get();
   compositorChosen_ = true;
-  if (chooseWindowBackend() == WindowBackend::kwin) {
-    auto session = std::make_unique<KWinSession>(KWinSession::Options{});
-    // Its activation signal is delivered on the main thread, wherever it was first asked for.
-    if (QCoreApplication* app = QCoreApplication::instance();
-        app && QThread::currentThread() != app->thread())
-      session->moveToThread(app->thread());
-    session->start();
-    compositor_ = std::move(session);
+  switch (chooseWindowBackend()) {
+    case WindowBackend::kwin: {
+      auto session = std::make_unique<KWinSession>(KWinSession::Options{});
+      session->start();
+      compositor_ = std::move(session);
+      break;
+    }
+    case WindowBackend::gnome: {
+      auto session = std::make_unique<GnomeSession>(GnomeSession::Options{});
+      session->start();
+      compositor_ = std::move(session);
+      break;
+    }
+    case WindowBackend::x11:
+      return nullptr;
   }
+  // Its activation signal is delivered on the main thread, wherever it was first asked for.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+    compositor_->moveToThread(app->thread());
   return compositor_.get();
 }
 

@@ -40,10 +40,6 @@ QJsonObject requestJson(const CompositorRequest& r, const QString& key) {
   return o;
 }
 
-int jsonInt(const QJsonValue& v) {
-  const double d = v.toDouble();
-  return std::isfinite(d) ? int(std::clamp(d, -1e6, 1e6)) : 0;
-}
 
 }  // namespace
 
@@ -148,8 +144,7 @@ void KWinScriptBridge::forgetKWin() {
     openNext_.reset();
   }
   requests_.clear();
-  ids_.clear();
-  keys_.clear();
+  report_.clear();
   session_.publishFromBridge(WindowSnapshot{});
 }
 
@@ -162,42 +157,7 @@ bool KWinScriptBridge::fromKWin() {
 
 void KWinScriptBridge::Windows(const QString& json) {
   if (!fromKWin()) return;
-  const QJsonObject state = QJsonDocument::fromJson(json.toUtf8()).object();
-  const QString activeKey = state.value(QStringLiteral("active")).toString();
-  WindowSnapshot snapshot;
-  snapshot.connected = true;
-  QHash<QString, uint32_t> ids;
-  const QJsonArray windows = state.value(QStringLiteral("windows")).toArray();
-  for (const QJsonValue& value : windows) {
-    const QJsonObject o = value.toObject();
-    const QString key = o.value(QStringLiteral("key")).toString();
-    if (key.isEmpty() || ids.contains(key)) continue;
-    uint32_t id = ids_.value(key);
-    if (!id) {
-      id = nextId_++;
-      if (nextId_ == 0) nextId_ = 1;
-    }
-    ids.insert(key, id);
-    ManagedWindow w;
-    w.client = id;
-    w.pid = jsonInt(o.value(QStringLiteral("pid")));
-    w.title = o.value(QStringLiteral("title")).toString();
-    w.windowClass = o.value(QStringLiteral("app")).toString();
-    w.instance = o.value(QStringLiteral("instance")).toString();
-    w.frameRect = QRect(jsonInt(o.value(QStringLiteral("x"))), jsonInt(o.value(QStringLiteral("y"))),
-                        jsonInt(o.value(QStringLiteral("w"))), jsonInt(o.value(QStringLiteral("h"))));
-    w.layer = jsonInt(o.value(QStringLiteral("layer")));
-    w.onScreen = o.value(QStringLiteral("shown")).toBool();
-    w.desktop = o.value(QStringLiteral("desktop")).toBool();
-    if (key == activeKey) snapshot.active = id;
-    snapshot.windows.push_back(std::move(w));
-  }
-  // On screen first, keeping the order among each.
-  std::stable_partition(snapshot.windows.begin(), snapshot.windows.end(),
-                        [](const ManagedWindow& w) { return w.onScreen; });
-  ids_ = std::move(ids);
-  keys_.clear();
-  for (auto it = ids_.cbegin(); it != ids_.cend(); ++it) keys_.insert(it.value(), it.key());
+  WindowSnapshot snapshot = report_.read(json);
   reported_ = true;
   session_.failed_ = false;
   session_.publishFromBridge(std::move(snapshot));
@@ -230,7 +190,7 @@ QString KWinScriptBridge::takeRequests() {
   const Clock::time_point now = Clock::now();
   for (const Queued& q : requests_) {
     if (now - q.at > kRequestLifetime) continue;
-    const QString key = keys_.value(q.request.window);
+    const QString key = report_.keyOf(q.request.window);
     if (!key.isEmpty()) list.append(requestJson(q.request, key));
   }
   requests_.clear();

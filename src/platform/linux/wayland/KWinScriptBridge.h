@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/wayland/CompositorReport.h"
 #include "platform/linux/wayland/KWinSession.h"
 
 #include <QDBusContext>
@@ -64,9 +65,7 @@ class KWinScriptBridge : public QObject, protected QDBusContext {
   bool reported_ = false;
   std::optional<QDBusMessage> openNext_;
   std::deque<Queued> requests_;
-  QHash<QString, uint32_t> ids_;  // KWin's window id -> ours
-  QHash<uint32_t, QString> keys_;
-  uint32_t nextId_ = 1;
+  CompositorReport report_;
   QDBusServiceWatcher* watcher_ = nullptr;
   QTimer* keepAlive_ = nullptr;
   QTimer* firstReport_ = nullptr;
