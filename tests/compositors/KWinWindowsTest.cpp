@@ -129,6 +129,19 @@ TEST_F(KWinWindows, UnloadsItsScriptWhenItStops) {
   EXPECT_FALSE(isLoaded(options.scriptName));
   // The suite's own script still runs.
   EXPECT_TRUE(isLoaded(QStringLiteral("corvane-windows")));
+
+  // The platform's session is never destroyed: quitting unloads its script.
+  options.scriptName = QStringLiteral("corvane-quitting");
+  KWinSession lasting(options);
+  lasting.start();
+  ASSERT_TRUE(waitUntil([&] { return lasting.isConnected(); }));
+  EXPECT_TRUE(isLoaded(options.scriptName));
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+  EXPECT_FALSE(isLoaded(options.scriptName));
+  EXPECT_FALSE(lasting.isAvailable());
+  // Quitting stopped the suite's session too: it starts again for the tests after this one.
+  session().start();
+  EXPECT_TRUE(waitUntil([] { return session().isConnected(); }));
 }
 
 }  // namespace

@@ -75,9 +75,14 @@ void CompositorSession::publishPointer(QPointF position) {
   changed_.notify_all();
 }
 
-void CompositorSession::countRequest() {
-  std::lock_guard lock(mutex_);
-  ++requests_;
+bool CompositorSession::send(const CompositorRequest& request) {
+  if (!isConnected()) return false;
+  {
+    std::lock_guard lock(mutex_);
+    ++requests_;
+  }
+  deliver(request);
+  return true;
 }
 
 uint64_t CompositorSession::requestsSent() const {

@@ -46,7 +46,7 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   // Why the windows are out of reach, in one line for the user; empty when they are not.
   virtual QString limitation() const = 0;
   // Hands the request to the compositor; false when it cannot be sent (not connected).
-  virtual bool send(const CompositorRequest& request) = 0;
+  bool send(const CompositorRequest& request);
 
   static Clock::time_point deadlineAfter(double seconds);
   // Waits until `check` is decided for a published snapshot: pending at the deadline,
@@ -73,7 +73,8 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   // answers; an unconnected snapshot also forgets the pointer.
   void publish(WindowSnapshot snapshot);
   void publishPointer(QPointF position);
-  void countRequest();
+  // Passes a request on to the compositor without waiting; called while connected.
+  virtual void deliver(const CompositorRequest& request) = 0;
 
  private:
   mutable std::mutex mutex_;

@@ -61,11 +61,8 @@ QString GnomeSession::limitation() const {
       "GNOME Shell is not answering, so no window can be snapped or raised, and per-app settings are not applied.");
 }
 
-bool GnomeSession::send(const CompositorRequest& request) {
-  if (!isConnected()) return false;
-  countRequest();
+void GnomeSession::deliver(const CompositorRequest& request) {
   QMetaObject::invokeMethod(bridge_, [b = bridge_, request] { b->send(request); }, Qt::QueuedConnection);
-  return true;
 }
 
 }  // namespace corvane

@@ -43,7 +43,9 @@ class GnomeSession : public CompositorSession {
   Extension extension() const { return extension_.load(); }
   QString desktopName() const override { return QStringLiteral("GNOME"); }
   QString limitation() const override;
-  bool send(const CompositorRequest& request) override;
+
+ protected:
+  void deliver(const CompositorRequest& request) override;
 
  private:
   friend class GnomeShellBridge;

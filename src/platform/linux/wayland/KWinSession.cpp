@@ -2,6 +2,7 @@
 
 #include "platform/linux/wayland/KWinScriptBridge.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 
 #include <atomic>
@@ -20,6 +21,9 @@ KWinSession::KWinSession(Options options, QObject* parent)
   bridge_->moveToThread(&thread_);
   thread_.start();
   options_.bus.registerObject(objectPath_, bridge_, QDBusConnection::ExportScriptableSlots);
+  // The platform lives as long as the process: quitting is when the script goes.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &KWinSession::stop);
 }
 
 KWinSession::~KWinSession() {
@@ -54,11 +58,8 @@ QString KWinSession::limitation() const {
       "KWin is not answering, so no window can be snapped or raised, and per-app settings are not applied.");
 }
 
-bool KWinSession::send(const CompositorRequest& request) {
-  if (!isConnected()) return false;
-  countRequest();
+void KWinSession::deliver(const CompositorRequest& request) {
   QMetaObject::invokeMethod(bridge_, [b = bridge_, request] { b->enqueue(request); }, Qt::QueuedConnection);
-  return true;
 }
 
 }  // namespace corvane

@@ -47,7 +47,9 @@ class KWinSession : public CompositorSession {
 
   QString desktopName() const override { return QStringLiteral("KDE Plasma"); }
   QString limitation() const override;
-  bool send(const CompositorRequest& request) override;
+
+ protected:
+  void deliver(const CompositorRequest& request) override;
 
  private:
   friend class KWinScriptBridge;
