@@ -18,6 +18,12 @@ packages=(
   lld
   libevdev-dev libudev-dev umockdev libumockdev-dev
   dbus-daemon
+  # Wayland windows on KDE Plasma: a headless KWin with Xwayland, Qt's Wayland platform for a
+  # test window, and the fake-input protocol through which a test moves KWin's pointer.
+  kwin-wayland kwin-style-breeze xwayland qt6-wayland plasma-wayland-protocols libwayland-dev
+  # Wayland windows on GNOME: a headless GNOME Shell for the extension's tests, and gsettings
+  # to turn the extension on in a test's scratch home.
+  gnome-shell libglib2.0-bin
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

@@ -18,6 +18,11 @@
 #include "platform/linux/ThreadWorkQueue.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/linux/input/VirtualInputDevices.h"
+#include "platform/linux/wayland/CompositorAccessibilityService.h"
+#include "platform/linux/wayland/CompositorWindowList.h"
+#include "platform/linux/wayland/GnomeSession.h"
+#include "platform/linux/wayland/KWinSession.h"
+#include "platform/linux/wayland/WindowBackendChoice.h"
 #include "platform/linux/x11/X11AccessibilityService.h"
 #include "platform/linux/x11/X11Session.h"
 #include "platform/linux/x11/X11WindowList.h"
@@ -47,8 +52,35 @@ const PointerPositionSource* LinuxPlatform::pointerPosition() {
     std::lock_guard lock(mutex_);
     if (position_) return position_.get();
   }
-  // Cached by the session's own thread: reading it never waits for the server.
+  // Cached from the server's or the compositor's reports: reading it never waits.
+  if (CompositorSession* session = compositor()) return session;
   return &x11();
+}
+
+CompositorSession* LinuxPlatform::compositor() {
+  std::lock_guard lock(mutex_);
+  if (compositorChosen_) return compositor_.get();
+  compositorChosen_ = true;
+  switch (chooseWindowBackend()) {
+    case WindowBackend::kwin: {
+      auto session = std::make_unique<KWinSession>(KWinSession::Options{});
+      session->start();
+      compositor_ = std::move(session);
+      break;
+    }
+    case WindowBackend::gnome: {
+      auto session = std::make_unique<GnomeSession>(GnomeSession::Options{});
+      session->start();
+      compositor_ = std::move(session);
+      break;
+    }
+    case WindowBackend::x11:
+      return nullptr;
+  }
+  // Its activation signal is delivered on the main thread, wherever it was first asked for.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+    compositor_->moveToThread(app->thread());
+  return compositor_.get();
 }
 
 VirtualInputDevices& LinuxPlatform::virtualInput() {
@@ -84,12 +116,14 @@ X11Session& LinuxPlatform::x11() {
 }
 
 Workspace& LinuxPlatform::workspace() {
-  X11Session& windows = x11();
-  return lazy(workspace_,
-              [&] { return std::make_unique<LinuxWorkspace>(QStringLiteral("/proc"), &windows); });
+  ActiveWindowSource* windows = compositor();
+  if (!windows) windows = &x11();
+  return lazy(workspace_, [&] { return std::make_unique<LinuxWorkspace>(QStringLiteral("/proc"), windows); });
 }
 
 AccessibilityService& LinuxPlatform::accessibility() {
+  if (CompositorSession* session = compositor())
+    return lazy(accessibility_, [&] { return std::make_unique<CompositorAccessibilityService>(*session); });
   X11Session& windows = x11();
   return lazy(accessibility_, [&] { return std::make_unique<X11AccessibilityService>(windows); });
 }
@@ -99,6 +133,8 @@ AccessibilityTrust& LinuxPlatform::accessibilityTrust() {
 }
 
 WindowList& LinuxPlatform::windowList() {
+  if (CompositorSession* session = compositor())
+    return lazy(windowList_, [&] { return std::make_unique<CompositorWindowList>(*session); });
   X11Session& windows = x11();
   return lazy(windowList_, [&] { return std::make_unique<X11WindowList>(windows); });
 }

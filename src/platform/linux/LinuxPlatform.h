@@ -11,6 +11,7 @@
 
 namespace corvane {
 
+class CompositorSession;
 class PointerPositionSource;
 class VirtualInputDevices;
 class X11Session;
@@ -57,6 +58,9 @@ class LinuxPlatform : public Platform {
   // The connection to the X server that the window services share; not started when
   // the session has no X display.
   X11Session& x11();
+  // The Wayland compositor's adapter that reaches other applications' windows, chosen once
+  // for the running session; null where the X server does (X11, or no adapter for the desktop).
+  CompositorSession* compositor();
 
  private:
   template <class T, class Make>
@@ -77,6 +81,8 @@ class LinuxPlatform : public Platform {
   std::mutex mutex_;
   // Before the services that use it, so that it is destroyed after them.
   std::unique_ptr<X11Session> x11_;
+  bool compositorChosen_ = false;
+  std::unique_ptr<CompositorSession> compositor_;
   std::unique_ptr<Displays> displays_;
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<AccessibilityService> accessibility_;

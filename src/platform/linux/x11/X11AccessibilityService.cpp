@@ -1,5 +1,6 @@
 #include "platform/linux/x11/X11AccessibilityService.h"
 
+#include "platform/linux/WindowSnapshotQueries.h"
 #include "platform/linux/x11/X11Requests.h"
 
 #include <cerrno>
@@ -10,24 +11,8 @@ namespace corvane {
 
 namespace {
 
-const X11Window* windowOf(const X11Snapshot& snapshot, AccessibilityElement element) {
-  if (element.isApplication() || element.pid <= 0) return nullptr;
-  const X11Window* w = snapshot.find(uint32_t(element.window));
-  return w && w->pid == element.pid && !w->desktop ? w : nullptr;
-}
-
-bool processExists(int32_t pid) {
-  return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
-// Whether nothing of its layer lies above the window.
-bool inFront(const X11Snapshot& snapshot, const X11Window& window) {
-  for (const X11Window& w : snapshot.windows) {
-    if (!w.onScreen || w.layer != window.layer) continue;
-    return w.client == window.client;
-  }
-  return false;
-}
+using snapshotQueries::inFront;
+using snapshotQueries::windowOf;
 
 // A request that only needs sending; the snapshot tells whether it worked.
 template <void (*send)(X11Connection&, xcb_window_t)>
@@ -60,28 +45,15 @@ bool X11AccessibilityService::request(X11Session::Clock::time_point deadline, co
 }
 
 std::optional<AccessibilityElement> X11AccessibilityService::elementAtPoint(QPointF point, double) {
-  const std::shared_ptr<const X11Snapshot> s = session_.snapshot();
-  for (const WindowInfo& w : s->onScreen) {
-    if (!w.bounds || !w.bounds->contains(point)) continue;
-    if (!w.ownerPid) return std::nullopt;  // the window in front belongs to no known process
-    return AccessibilityElement{*w.ownerPid, w.windowId};
-  }
-  return std::nullopt;
+  return snapshotQueries::elementAt(*session_.snapshot(), point);
 }
 
 std::optional<QList<AccessibilityElement>> X11AccessibilityService::windows(int32_t pid, double) {
-  const std::shared_ptr<const X11Snapshot> s = session_.snapshot();
-  if (!s->connected || !processExists(pid)) return std::nullopt;
-  QList<AccessibilityElement> result;
-  for (const X11Window& w : s->windows)
-    if (w.pid == pid && !w.desktop) result.append({pid, w.client});
-  return result;
+  return snapshotQueries::windowsOf(*session_.snapshot(), pid);
 }
 
 std::optional<AccessibilityElement> X11AccessibilityService::focusedWindow(int32_t pid, double) {
-  const std::shared_ptr<const X11Snapshot> s = session_.snapshot();
-  if (const X11Window* w = s->frontWindowOf(pid)) return AccessibilityElement{pid, w->client};
-  return std::nullopt;
+  return snapshotQueries::frontElementOf(*session_.snapshot(), pid);
 }
 
 std::optional<AccessibilityElement> X11AccessibilityService::mainWindow(int32_t pid, double timeout) {
@@ -166,13 +138,8 @@ bool X11AccessibilityService::activate(AccessibilityElement window, double timeo
 
 bool X11AccessibilityService::setFrontmost(int32_t pid, bool frontmost, double timeout) {
   const std::shared_ptr<const X11Snapshot> s = session_.snapshot();
-  if (!s->connected || pid <= 0) return false;
-  const X11Window* active = s->activeWindow();
-  const bool isFront = active && active->pid == pid;
-  // An application cannot be sent back without choosing another to come forward.
-  if (!frontmost || isFront) return frontmost == isFront;
+  if (const std::optional<bool> answer = snapshotQueries::frontmostAnswer(*s, pid, frontmost)) return *answer;
   const X11Window* front = s->frontWindowOf(pid);
-  if (!front) return false;
   const auto deadline = X11Session::deadlineAfter(timeout);
   const xcb_window_t client = front->client;
   return request(deadline, sending<X11Requests::activate>(client), [pid](const X11Snapshot& s) {

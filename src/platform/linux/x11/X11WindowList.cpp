@@ -1,5 +1,6 @@
 #include "platform/linux/x11/X11WindowList.h"
 
+#include "platform/linux/WindowSnapshotQueries.h"
 #include "platform/linux/x11/X11Session.h"
 
 namespace corvane {
@@ -31,13 +32,7 @@ QString X11WindowList::limitation() const {
 }
 
 bool X11WindowList::copyOnScreenWindows(std::vector<WindowInfo>& out) const {
-  const std::shared_ptr<const X11Snapshot> snapshot = session_.snapshot();
-  if (!snapshot->connected) {
-    out.clear();
-    return false;
-  }
-  out.assign(snapshot->onScreen.begin(), snapshot->onScreen.end());
-  return true;
+  return snapshotQueries::copyOnScreen(*session_.snapshot(), out);
 }
 
 }  // namespace corvane

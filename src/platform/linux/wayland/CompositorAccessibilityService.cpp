@@ -1,0 +1,130 @@
+#include "platform/linux/wayland/CompositorAccessibilityService.h"
+
+#include "platform/linux/WindowSnapshotQueries.h"
+
+#include <cmath>
+
+namespace corvane {
+
+bool CompositorAccessibilityService::request(double timeout, const CompositorRequest& request,
+                                             const std::function<Check(const WindowSnapshot&)>& check) {
+  const auto deadline = CompositorSession::deadlineAfter(timeout);
+  if (!session_.send(request)) return false;
+  const auto now = CompositorSession::Clock::now();
+  const Check first = session_.waitFor(check, now + (deadline - now) / 2);
+  if (first != Check::pending) return first == Check::satisfied;
+  if (!session_.send(request)) return false;
+  return session_.waitFor(check, deadline) == Check::satisfied;
+}
+
+std::optional<AccessibilityElement> CompositorAccessibilityService::elementAtPoint(QPointF point, double) {
+  return snapshotQueries::elementAt(*session_.snapshot(), point);
+}
+
+std::optional<QList<AccessibilityElement>> CompositorAccessibilityService::windows(int32_t pid, double) {
+  return snapshotQueries::windowsOf(*session_.snapshot(), pid);
+}
+
+std::optional<AccessibilityElement> CompositorAccessibilityService::focusedWindow(int32_t pid, double) {
+  return snapshotQueries::frontElementOf(*session_.snapshot(), pid);
+}
+
+std::optional<AccessibilityElement> CompositorAccessibilityService::mainWindow(int32_t pid, double timeout) {
+  // The compositor knows no main window apart from the focused one.
+  return focusedWindow(pid, timeout);
+}
+
+std::optional<QPointF> CompositorAccessibilityService::position(AccessibilityElement window, double) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QPointF(w->frameRect.topLeft());
+  return std::nullopt;
+}
+
+std::optional<QSizeF> CompositorAccessibilityService::size(AccessibilityElement window, double) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QSizeF(w->frameRect.size());
+  return std::nullopt;
+}
+
+std::optional<QString> CompositorAccessibilityService::title(AccessibilityElement window, double) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return w->title;
+  return std::nullopt;
+}
+
+bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, double timeout,
+                                               const std::function<QRect(const QRect&)>& target) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
+  if (!w) return false;
+  const QRect expected = target(w->frameRect);
+  if (expected.width() < 1 || expected.height() < 1) return false;
+  if (w->frameRect == expected) return true;
+  const uint32_t client = w->client;
+  return request(timeout, {CompositorRequest::Kind::moveResize, client, expected},
+                 [client, expected](const WindowSnapshot& s) {
+                   const ManagedWindow* now = s.find(client);
+                   if (!now) return Check::failed;
+                   return now->frameRect == expected ? Check::satisfied : Check::pending;
+                 });
+}
+
+bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QPointF position, double timeout) {
+  if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || std::abs(position.x()) > 1e6 ||
+      std::abs(position.y()) > 1e6)
+    return false;
+  const QPoint corner(int(std::lround(position.x())), int(std::lround(position.y())));
+  return moveFrame(window, timeout, [corner](const QRect& frame) { return QRect(corner, frame.size()); });
+}
+
+bool CompositorAccessibilityService::setSize(AccessibilityElement window, QSizeF size, double timeout) {
+  if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() > 1e6 ||
+      size.height() > 1e6)
+    return false;
+  const QSize target(int(std::lround(size.width())), int(std::lround(size.height())));
+  return moveFrame(window, timeout, [target](const QRect& frame) { return QRect(frame.topLeft(), target); });
+}
+
+bool CompositorAccessibilityService::activate(AccessibilityElement window, double timeout) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
+  if (!w) return false;
+  const uint32_t client = w->client;
+  if (s->active == client) return true;
+  return request(timeout, {CompositorRequest::Kind::activate, client, {}}, [client](const WindowSnapshot& s) {
+    if (!s.find(client)) return Check::failed;
+    return s.active == client ? Check::satisfied : Check::pending;
+  });
+}
+
+bool CompositorAccessibilityService::setFrontmost(int32_t pid, bool frontmost, double timeout) {
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  if (const std::optional<bool> answer = snapshotQueries::frontmostAnswer(*s, pid, frontmost)) return *answer;
+  const ManagedWindow* front = s->frontWindowOf(pid);
+  return request(timeout, {CompositorRequest::Kind::activate, front->client, {}}, [pid](const WindowSnapshot& s) {
+    const ManagedWindow* a = s.activeWindow();
+    return a && a->pid == pid ? Check::satisfied : Check::pending;
+  });
+}
+
+bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool main, double timeout) {
+  if (main) return activate(window, timeout);
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  return snapshotQueries::windowOf(*s, window) && s->active != window.window;
+}
+
+bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window, double timeout) {
+  if (window.pid != pid) return false;
+  return activate(window, timeout);
+}
+
+bool CompositorAccessibilityService::raise(AccessibilityElement window, double timeout) {
+  // Compositors raise a window by activating it.
+  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
+  if (!w) return false;
+  if (w->onScreen && snapshotQueries::inFront(*s, *w)) return true;
+  return activate(window, timeout);
+}
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/AccessibilityService.h"
+#include "platform/linux/wayland/CompositorSession.h"
+
+namespace corvane {
+
+// Other applications' windows through a Wayland compositor adapter. An element's window is
+// the session's id for it; positions and sizes are those of the frame, decorations
+// included. Reads answer from the session's last snapshot and never wait; writes ask the
+// compositor and wait, within the time-out, until the change can be read back (asking
+// again halfway, for a request the compositor dropped).
+class CompositorAccessibilityService : public AccessibilityService {
+ public:
+  explicit CompositorAccessibilityService(CompositorSession& session) : session_(session) {}
+
+  std::optional<AccessibilityElement> elementAtPoint(QPointF point, double timeout) override;
+  std::optional<QList<AccessibilityElement>> windows(int32_t pid, double timeout) override;
+  std::optional<AccessibilityElement> focusedWindow(int32_t pid, double timeout) override;
+  std::optional<AccessibilityElement> mainWindow(int32_t pid, double timeout) override;
+  std::optional<QPointF> position(AccessibilityElement window, double timeout) override;
+  std::optional<QSizeF> size(AccessibilityElement window, double timeout) override;
+  std::optional<QString> title(AccessibilityElement window, double timeout) override;
+
+  bool setPosition(AccessibilityElement window, QPointF position, double timeout) override;
+  bool setSize(AccessibilityElement window, QSizeF size, double timeout) override;
+  bool setFrontmost(int32_t pid, bool frontmost, double timeout) override;
+  bool setMain(AccessibilityElement window, bool main, double timeout) override;
+  bool setFocusedWindow(int32_t pid, AccessibilityElement window, double timeout) override;
+  bool raise(AccessibilityElement window, double timeout) override;
+
+ private:
+  using Check = CompositorSession::Check;
+  bool request(double timeout, const CompositorRequest& request,
+               const std::function<Check(const WindowSnapshot&)>& check);
+  bool moveFrame(AccessibilityElement window, double timeout, const std::function<QRect(const QRect&)>& target);
+  bool activate(AccessibilityElement window, double timeout);
+
+  CompositorSession& session_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,145 @@
+#include "platform/linux/wayland/CompositorSession.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+std::optional<WindowOwner> activeOwnerOf(const WindowSnapshot& snapshot) {
+  const ManagedWindow* active = snapshot.activeWindow();
+  if (!active) return std::nullopt;
+  return WindowOwner{active->pid, active->windowClass, active->instance};
+}
+
+}  // namespace
+
+CompositorSession::Clock::time_point CompositorSession::deadlineAfter(double seconds) {
+  // Non-numbers and negative times mean "now"; an hour is longer than any caller waits.
+  const double clamped = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, 3600.0);
+  return Clock::now() + std::chrono::nanoseconds(int64_t(clamped * 1e9));
+}
+
+std::shared_ptr<const WindowSnapshot> CompositorSession::snapshot() const {
+  std::lock_guard lock(mutex_);
+  return snapshot_;
+}
+
+bool CompositorSession::isConnected() const {
+  std::lock_guard lock(mutex_);
+  return snapshot_->connected;
+}
+
+void CompositorSession::publish(WindowSnapshot snapshot) {
+  bool ownerChanged = false;
+  {
+    std::lock_guard lock(mutex_);
+    snapshot.generation = ++generation_;
+    ++changes_;
+    snapshot.onScreen.clear();
+    for (const ManagedWindow& w : snapshot.windows) {
+      if (!w.onScreen || w.desktop) continue;
+      WindowInfo info;
+      info.windowId = w.client;
+      info.layer = w.layer;
+      info.bounds = QRectF(w.frameRect);
+      if (w.pid > 0) info.ownerPid = w.pid;
+      info.ownerName = w.windowClass;
+      info.name = w.title;
+      info.alpha = w.alpha;
+      snapshot.onScreen.push_back(std::move(info));
+    }
+    if (!snapshot.connected) pointer_.reset();
+    const std::optional<WindowOwner> owner = activeOwnerOf(snapshot);
+    const uint32_t active = snapshot.activeWindow() ? snapshot.active : 0;
+    ownerChanged = owner != lastOwner_ || active != lastActive_ || snapshot.connected != snapshot_->connected;
+    lastOwner_ = owner;
+    lastActive_ = active;
+    snapshot_ = std::make_shared<const WindowSnapshot>(std::move(snapshot));
+  }
+  changed_.notify_all();
+  // Delivered on this object's thread (the main thread).
+  if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
+}
+
+void CompositorSession::publishPointer(QPointF position) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!snapshot_->connected) return;
+    pointer_ = position;
+    ++changes_;
+  }
+  changed_.notify_all();
+}
+
+bool CompositorSession::send(const CompositorRequest& request) {
+  if (!isConnected()) return false;
+  {
+    std::lock_guard lock(mutex_);
+    ++requests_;
+  }
+  deliver(request);
+  return true;
+}
+
+uint64_t CompositorSession::requestsSent() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+CompositorSession::Check CompositorSession::waitFor(const std::function<Check(const WindowSnapshot&)>& check,
+                                                    Clock::time_point deadline) const {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (!snapshot_->connected) return Check::failed;
+    const Check result = check(*snapshot_);
+    if (result != Check::pending) return result;
+    const uint64_t seen = snapshot_->generation;
+    if (!changed_.wait_until(lock, deadline, [&] { return snapshot_->generation != seen; }))
+      return Check::pending;
+  }
+}
+
+uint64_t CompositorSession::changeCount() const {
+  std::lock_guard lock(mutex_);
+  return changes_;
+}
+
+bool CompositorSession::waitForChange(uint64_t seen, Clock::time_point deadline) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_until(lock, deadline, [&] { return changes_ != seen; });
+}
+
+std::optional<QPointF> CompositorSession::pointerPosition() const {
+  std::lock_guard lock(mutex_);
+  return pointer_;
+}
+
+std::optional<WindowOwner> CompositorSession::activeWindowOwner() const {
+  std::lock_guard lock(mutex_);
+  return lastOwner_;
+}
+
+std::optional<WindowOwner> CompositorSession::windowOwner(int32_t pid) const {
+  const std::shared_ptr<const WindowSnapshot> s = snapshot();
+  if (const ManagedWindow* w = s->frontWindowOf(pid)) return WindowOwner{w->pid, w->windowClass, w->instance};
+  return std::nullopt;
+}
+
+bool CompositorSession::activateApplication(int32_t pid, bool allWindows) {
+  const std::shared_ptr<const WindowSnapshot> s = snapshot();
+  const ManagedWindow* front = s->frontWindowOf(pid);
+  if (!front || !s->connected) return false;
+  if (allWindows) {
+    // Back to front, so that they keep their order among themselves.
+    for (auto it = s->windows.rbegin(); it != s->windows.rend(); ++it)
+      if (it->pid == pid && it->onScreen && it->client != front->client)
+        send({CompositorRequest::Kind::activate, it->client, {}});
+  }
+  return send({CompositorRequest::Kind::activate, front->client, {}});
+}
+
+}  // namespace corvane

@@ -1,0 +1,111 @@
+#include "platform/linux/wayland/KWinWindowScript.h"
+
+namespace corvane {
+
+namespace {
+
+// Reports go out through callDBus, coalesced by a zero-time timer so that one change that
+// moves several windows is one report. Requests arrive as the reply to a "Next" call that
+// the object holds open until it has some (or, before D-Bus times the call out, an empty
+// list): the script keeps exactly one such call open while it runs.
+constexpr char kScript[] = R"JS(
+"use strict";
+var SERVICE = "@SERVICE@", PATH = "@PATH@", IFACE = "@INTERFACE@";
+
+function keyOf(w) { return String(w.internalId); }
+
+function onCurrentDesktop(w) {
+  if (w.onCurrentDesktop !== undefined) return !!w.onCurrentDesktop;
+  return !!w.onAllDesktops || w.desktop === workspace.currentDesktop;
+}
+
+function describe(w) {
+  var g = w.frameGeometry;
+  return {
+    key: keyOf(w), pid: w.pid, title: String(w.caption || ""),
+    app: String(w.desktopFileName || w.resourceClass || ""), instance: String(w.resourceName || ""),
+    x: g.x, y: g.y, w: g.width, h: g.height, order: w.stackingOrder,
+    shown: !w.minimized && onCurrentDesktop(w) && !w.hidden && g.width > 0 && g.height > 0,
+    desktop: !!w.desktopWindow, layer: w.dock ? 20 : (w.keepAbove ? 3 : 0)
+  };
+}
+
+function sendWindows() {
+  var list = workspace.clientList().map(describe);
+  list.sort(function (a, b) { return b.order - a.order; });
+  var active = workspace.activeClient;
+  callDBus(SERVICE, PATH, IFACE, "Windows",
+           JSON.stringify({windows: list, active: active ? keyOf(active) : ""}));
+}
+
+var timer = new QTimer();
+timer.singleShot = true;
+timer.interval = 0;
+timer.timeout.connect(sendWindows);
+function changed() { if (!timer.active) timer.start(); }
+
+function on(object, name, handler) {
+  if (object[name] && object[name].connect) object[name].connect(handler);
+}
+
+function follow(w) {
+  ["frameGeometryChanged", "captionChanged", "stackingOrderChanged", "minimizedChanged",
+   "desktopChanged", "windowShown", "windowHidden", "keepAboveChanged"].forEach(function (name) {
+    on(w, name, changed);
+  });
+}
+
+function find(key) {
+  var list = workspace.clientList();
+  for (var i = 0; i < list.length; ++i)
+    if (keyOf(list[i]) === key) return list[i];
+  return null;
+}
+
+function perform(r) {
+  var w = find(r.key);
+  if (!w) return;
+  if (r.op === "move") {
+    w.frameGeometry = {x: r.x, y: r.y, width: r.w, height: r.h};
+  } else if (r.op === "activate") {
+    workspace.activeClient = w;
+  }
+}
+
+function poll() {
+  callDBus(SERVICE, PATH, IFACE, "Next", function (text) {
+    var requests = [];
+    try { requests = JSON.parse(text); } catch (e) { print("corvane: unreadable requests: " + e); }
+    for (var i = 0; i < requests.length; ++i) {
+      try { perform(requests[i]); } catch (e) { print("corvane: request failed: " + e); }
+    }
+    if (requests.length) changed();
+    poll();
+  });
+}
+
+workspace.clientList().forEach(follow);
+workspace.clientAdded.connect(function (w) { follow(w); changed(); });
+["clientRemoved", "clientActivated", "clientMinimized", "clientUnminimized",
+ "currentDesktopChanged"].forEach(function (name) { on(workspace, name, changed); });
+workspace.cursorPosChanged.connect(function () {
+  var p = workspace.cursorPos;
+  callDBus(SERVICE, PATH, IFACE, "Pointer", p.x, p.y);
+});
+sendWindows();
+var p = workspace.cursorPos;
+callDBus(SERVICE, PATH, IFACE, "Pointer", p.x, p.y);
+poll();
+)JS";
+
+}  // namespace
+
+QByteArray kwinWindowScript(const QString& service, const QString& path, const QString& interface) {
+  QByteArray script(kScript);
+  script.replace("@SERVICE@", service.toLatin1());
+  script.replace("@PATH@", path.toLatin1());
+  script.replace("@INTERFACE@", interface.toLatin1());
+  return script;
+}
+
+}  // namespace corvane

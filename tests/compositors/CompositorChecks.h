@@ -1,0 +1,145 @@
+#pragma once
+
+// What every compositor adapter must do, checked on a running compositor. Each test program
+// calls these from its own suite, which starts its compositor once.
+#include "compositors/CompositorFixture.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/wayland/CompositorAccessibilityService.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::test {
+
+inline void checkListsWindowsAndReordersThemOnActivation(const CompositorScene& scene) {
+  const auto wayland = scene.open(*scene.wayland, "list-w", "Listed Wayland window");
+  ASSERT_TRUE(wayland) << scene.describe();
+  const auto x11 = scene.open(*scene.x11, "list-x", "Listed X11 window");
+  ASSERT_TRUE(x11) << scene.describe();
+  EXPECT_EQ(wayland->pid, scene.waylandPid());
+  EXPECT_EQ(x11->pid, scene.x11Pid());
+  // Decorations included: the frame is at least the client's size.
+  for (const ManagedWindow& w : {*wayland, *x11}) {
+    EXPECT_GE(w.frameRect.width(), 320) << w.title.toStdString();
+    EXPECT_GE(w.frameRect.height(), 200) << w.title.toStdString();
+  }
+
+  CompositorWindowList list(*scene.session);
+  EXPECT_TRUE(list.screenCaptureAccess());
+  EXPECT_EQ(list.limitation(), QString());
+  ASSERT_TRUE(scene.waitUntil([&] {
+    return scene.indexOf(x11->client) >= 0 && scene.indexOf(x11->client) < scene.indexOf(wayland->client);
+  })) << "the newer window should be in front: "
+      << scene.describe();
+
+  CompositorAccessibilityService windows(*scene.session);
+  ASSERT_TRUE(windows.raise({scene.waylandPid(), wayland->client}, kCompositorTimeout)) << scene.describe();
+  EXPECT_TRUE(scene.waitUntil([&] { return scene.indexOf(wayland->client) < scene.indexOf(x11->client); }))
+      << "activation should bring the window forward: " << scene.describe();
+  EXPECT_EQ(scene.session->snapshot()->active, wayland->client);
+
+  const std::optional<QList<AccessibilityElement>> own = windows.windows(scene.x11Pid(), 0.1);
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(own->contains(AccessibilityElement{scene.x11Pid(), x11->client}));
+  EXPECT_EQ(windows.title({scene.x11Pid(), x11->client}, 0.1), QStringLiteral("Listed X11 window"));
+  // An element that names another process's window is not that window.
+  EXPECT_EQ(windows.title({scene.waylandPid(), x11->client}, 0.1), std::nullopt);
+}
+
+inline void checkMovesAndResizesWindows(const CompositorScene& scene) {
+  const auto wayland = scene.open(*scene.wayland, "move-w", "Moved Wayland window");
+  const auto x11 = scene.open(*scene.x11, "move-x", "Moved X11 window");
+  ASSERT_TRUE(wayland && x11) << scene.describe();
+  CompositorAccessibilityService windows(*scene.session);
+  for (const auto& [element, corner, size] :
+       {std::tuple{AccessibilityElement{scene.waylandPid(), wayland->client}, QPointF(300, 210), QSizeF(500, 340)},
+        std::tuple{AccessibilityElement{scene.x11Pid(), x11->client}, QPointF(420, 180), QSizeF(460, 300)}}) {
+    SCOPED_TRACE(windows.title(element, 0.1).value_or(QString()).toStdString());
+    const uint64_t requests = scene.session->requestsSent();
+    ASSERT_TRUE(windows.setPosition(element, corner, kCompositorTimeout)) << scene.describe();
+    EXPECT_EQ(windows.position(element, 0.1), corner);
+    EXPECT_EQ(scene.session->requestsSent(), requests + 1) << "the move should take one request";
+    ASSERT_TRUE(windows.setSize(element, size, kCompositorTimeout)) << scene.describe();
+    EXPECT_EQ(windows.size(element, 0.1), size);
+    EXPECT_EQ(windows.position(element, 0.1), corner);
+  }
+  // Sizes that cannot be a window's are refused without asking.
+  const uint64_t requests = scene.session->requestsSent();
+  EXPECT_FALSE(windows.setSize({scene.waylandPid(), wayland->client}, QSizeF(0, 100), kCompositorTimeout));
+  EXPECT_FALSE(windows.setPosition({scene.waylandPid(), wayland->client}, QPointF(qInf(), 0), kCompositorTimeout));
+  EXPECT_EQ(scene.session->requestsSent(), requests);
+}
+
+inline void checkActivationMakesTheOwnerFrontmost(const CompositorScene& scene) {
+  const auto wayland = scene.open(*scene.wayland, "act-w", "Activated Wayland window");
+  const auto x11 = scene.open(*scene.x11, "act-x", "Activated X11 window");
+  ASSERT_TRUE(wayland && x11) << scene.describe();
+  QTemporaryDir applications;
+  QFile entry(applications.filePath(QStringLiteral("com.corvane.TestWindows.desktop")));
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.write("[Desktop Entry]\nType=Application\nName=Corvane Test Windows\nExec=" +
+              QFile::encodeName(TestWindowClient::defaultProgram()) + "\n");
+  entry.close();
+  LinuxWorkspace workspace(QStringLiteral("/proc"), scene.session.get(), {applications.path()});
+  std::vector<std::optional<RunningApplication>> activated;
+  QObject::connect(&workspace, &Workspace::applicationActivated,
+                   [&](const std::optional<RunningApplication>& app) { activated.push_back(app); });
+
+  // Whichever is active already (compositors differ in focusing a new X11 window) comes second.
+  std::vector<std::pair<int32_t, uint32_t>> order{{scene.waylandPid(), wayland->client}, {scene.x11Pid(), x11->client}};
+  if (scene.session->snapshot()->active == wayland->client) std::swap(order[0], order[1]);
+  for (const auto& [pid, client] : order) {
+    SCOPED_TRACE(pid);
+    activated.clear();
+    ASSERT_TRUE(workspace.activate(pid, false));
+    ASSERT_TRUE(
+        scene.waitUntil([&] { return !activated.empty() && activated.back() && activated.back()->pid == pid; }))
+        << scene.describe();
+    const auto app = activated.back();
+    EXPECT_EQ(app->bundleIdentifier, QStringLiteral("com.corvane.TestWindows"));
+    EXPECT_EQ(workspace.frontmostApplication()->pid, pid);
+    EXPECT_EQ(scene.session->snapshot()->active, client);
+  }
+}
+
+// `moveTo` moves the compositor's pointer to a position, as a device would.
+inline void checkFollowsThePointer(const CompositorScene& scene, const std::function<bool(QPoint)>& moveTo) {
+  const auto wayland = scene.open(*scene.wayland, "ptr-w", "Pointed-at Wayland window");
+  ASSERT_TRUE(wayland) << scene.describe();
+  CompositorAccessibilityService windows(*scene.session);
+  const AccessibilityElement element{scene.waylandPid(), wayland->client};
+  ASSERT_TRUE(windows.raise(element, kCompositorTimeout));
+  const QRect frame = scene.session->snapshot()->find(wayland->client)->frameRect;
+  for (const QPoint to : {frame.center(), frame.topLeft() + QPoint(10, 40)}) {
+    ASSERT_TRUE(moveTo(to)) << "the compositor refused to move its pointer";
+    ASSERT_TRUE(scene.waitUntil([&] { return scene.session->pointerPosition() == QPointF(to); }))
+        << "pointer at " << (scene.session->pointerPosition() ? scene.session->pointerPosition()->x() : -1);
+    EXPECT_EQ(windows.elementAtPoint(QPointF(to), 0.1), element) << scene.describe();
+  }
+  // Outside every window there is none.
+  const QPoint corner(1275, 795);
+  ASSERT_TRUE(moveTo(corner));
+  ASSERT_TRUE(scene.waitUntil([&] { return scene.session->pointerPosition() == QPointF(corner); }));
+  EXPECT_EQ(windows.elementAtPoint(QPointF(corner), 0.1), std::nullopt) << scene.describe();
+}
+
+inline void checkClosedWindowsLeaveTheList(const CompositorScene& scene) {
+  const auto wayland = scene.open(*scene.wayland, "gone-w", "Closed Wayland window");
+  const auto x11 = scene.open(*scene.x11, "gone-x", "Closed X11 window");
+  ASSERT_TRUE(wayland && x11) << scene.describe();
+  CompositorAccessibilityService windows(*scene.session);
+  ASSERT_TRUE(scene.wayland->close(QStringLiteral("gone-w")));
+  ASSERT_TRUE(scene.x11->close(QStringLiteral("gone-x")));
+  EXPECT_TRUE(scene.waitUntil([&] {
+    const auto s = scene.session->snapshot();
+    return !s->find(wayland->client) && !s->find(x11->client);
+  })) << scene.describe();
+  const uint64_t requests = scene.session->requestsSent();
+  EXPECT_FALSE(windows.setPosition({scene.waylandPid(), wayland->client}, QPointF(10, 10), kCompositorTimeout));
+  EXPECT_FALSE(windows.raise({scene.x11Pid(), x11->client}, kCompositorTimeout));
+  EXPECT_EQ(scene.session->requestsSent(), requests);
+}
+
+}  // namespace corvane::test

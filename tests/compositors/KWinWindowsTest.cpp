@@ -1,0 +1,147 @@
+// The KWin adapter against a real headless KWin (Wayland, with Xwayland): the test starts
+// KWin once for the suite, with a Qt window program on Wayland and one on Xwayland.
+#include "compositors/CompositorChecks.h"
+#include "platform/linux/wayland/KWinSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QElapsedTimer>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+constexpr double kTimeout = kCompositorTimeout;
+CompositorScene* gScene = nullptr;
+
+class KWinWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gScene = new CompositorScene;
+    gScene->desktop = CompositorTestDesktop::start({CompositorTestDesktop::Kind::kwin}, &gScene->error);
+    if (!gScene->desktop) return;
+    KWinSession::Options options;
+    options.bus = gScene->desktop->bus();
+    options.callTimeout = kTimeout;
+    auto session = std::make_unique<KWinSession>(options);
+    session->start();
+    gScene->session = std::move(session);
+    gScene->launchClients();
+  }
+  static void TearDownTestSuite() {
+    delete gScene;
+    gScene = nullptr;
+  }
+
+  void SetUp() override {
+    if (!gScene->desktop) GTEST_SKIP() << "KWin could not start here: " << gScene->error.toStdString();
+    ASSERT_TRUE(gScene->waitUntil([] { return gScene->session->isConnected(); }))
+        << "the script never reported: " << gScene->desktop->log().toStdString();
+    ASSERT_TRUE(gScene->wayland->isRunning());
+    ASSERT_TRUE(gScene->x11->isRunning());
+  }
+
+  static KWinSession& session() { return static_cast<KWinSession&>(*gScene->session); }
+  static int32_t waylandPid() { return gScene->waylandPid(); }
+  static bool waitUntil(const std::function<bool()>& condition, double seconds = kTimeout) {
+    return gScene->waitUntil(condition, seconds);
+  }
+};
+
+TEST_F(KWinWindows, ListsWaylandAndX11WindowsWithOwnersAndFramesAndReordersThemOnActivation) {
+  checkListsWindowsAndReordersThemOnActivation(*gScene);
+}
+
+TEST_F(KWinWindows, MovesAndResizesWaylandAndX11WindowsWithinOneRequest) {
+  checkMovesAndResizesWindows(*gScene);
+}
+
+TEST_F(KWinWindows, ActivationMakesTheOwnerFrontmostNamedByItsDesktopEntry) {
+  checkActivationMakesTheOwnerFrontmost(*gScene);
+}
+
+TEST_F(KWinWindows, FollowsThePointerAndFindsTheWindowUnderIt) {
+  checkFollowsThePointer(*gScene, [](QPoint to) { return gScene->desktop->movePointer(to); });
+}
+
+TEST_F(KWinWindows, ClosedWindowsLeaveTheListAndRefuseRequests) {
+  checkClosedWindowsLeaveTheList(*gScene);
+}
+
+TEST_F(KWinWindows, TakesReportsFromKWinOnly) {
+  const auto before = session().snapshot();
+  QDBusConnection other = gScene->desktop->otherConnection();
+  ASSERT_TRUE(other.isConnected());
+  QDBusMessage call = QDBusMessage::createMethodCall(gScene->desktop->bus().baseService(), session().objectPath(),
+                                                     QStringLiteral("com.corvane.KWinWindows"),
+                                                     QStringLiteral("Windows"));
+  call << QStringLiteral(R"({"windows":[{"key":"x","pid":1,"title":"forged","x":0,"y":0,"w":9,"h":9,"shown":true}]})");
+  const QDBusMessage reply = other.call(call, QDBus::Block, 5000);
+  EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+  for (const ManagedWindow& w : session().snapshot()->windows) EXPECT_NE(w.title, QStringLiteral("forged"));
+  EXPECT_EQ(session().snapshot()->generation >= before->generation, true);
+}
+
+TEST_F(KWinWindows, ABrokenScriptAnswersUnavailableWithinItsTimeout) {
+  KWinSession::Options options;
+  options.bus = gScene->desktop->bus();
+  options.scriptName = QStringLiteral("corvane-broken");
+  options.callTimeout = 2.0;
+  options.scriptText = "this is not a script (";
+  KWinSession broken(options);
+  broken.start();
+  QElapsedTimer clock;
+  clock.start();
+  // Until it reports, nothing is in reach and nothing waits.
+  CompositorAccessibilityService windows(broken);
+  EXPECT_FALSE(windows.setPosition({waylandPid(), 1}, QPointF(5, 5), kTimeout));
+  EXPECT_FALSE(broken.activateApplication(waylandPid(), false));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_TRUE(waitUntil([&] { return broken.limitation().contains(QStringLiteral("did not run")); }, 3 * 2.0))
+      << broken.limitation().toStdString();
+  EXPECT_FALSE(broken.isAvailable());
+  EXPECT_FALSE(CompositorWindowList(broken).screenCaptureAccess());
+}
+
+TEST_F(KWinWindows, UnloadsItsScriptWhenItStops) {
+  auto isLoaded = [](const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                       QStringLiteral("org.kde.kwin.Scripting"),
+                                                       QStringLiteral("isScriptLoaded"));
+    call << name;
+    const QDBusReply<bool> reply = gScene->desktop->bus().call(call, QDBus::Block, 5000);
+    return reply.isValid() && reply.value();
+  };
+  KWinSession::Options options;
+  options.bus = gScene->desktop->bus();
+  options.scriptName = QStringLiteral("corvane-stopping");
+  options.callTimeout = kTimeout;
+  {
+    KWinSession second(options);
+    second.start();
+    ASSERT_TRUE(waitUntil([&] { return second.isConnected(); }));
+    EXPECT_TRUE(isLoaded(options.scriptName));
+  }
+  EXPECT_FALSE(isLoaded(options.scriptName));
+  // The suite's own script still runs.
+  EXPECT_TRUE(isLoaded(QStringLiteral("corvane-windows")));
+
+  // The platform's session is never destroyed: quitting unloads its script.
+  options.scriptName = QStringLiteral("corvane-quitting");
+  KWinSession lasting(options);
+  lasting.start();
+  ASSERT_TRUE(waitUntil([&] { return lasting.isConnected(); }));
+  EXPECT_TRUE(isLoaded(options.scriptName));
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+  EXPECT_FALSE(isLoaded(options.scriptName));
+  EXPECT_FALSE(lasting.isAvailable());
+  // Quitting stopped the suite's session too: it starts again for the tests after this one.
+  session().start();
+  EXPECT_TRUE(waitUntil([] { return session().isConnected(); }));
+}
+
+}  // namespace

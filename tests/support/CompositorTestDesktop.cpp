@@ -1,0 +1,282 @@
+#include "support/CompositorTestDesktop.h"
+
+#include "support/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace corvane::test {
+
+namespace {
+
+constexpr int kCompositorStartMs = 30000;
+std::atomic<int> gDesktops{0};
+
+bool writeKWinFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+}  // namespace
+
+std::unique_ptr<CompositorTestDesktop> CompositorTestDesktop::start(const Options& options, QString* error) {
+  std::unique_ptr<CompositorTestDesktop> desktop(new CompositorTestDesktop(options));
+  if (!desktop->launch(error)) return nullptr;
+  return desktop;
+}
+
+CompositorTestDesktop::~CompositorTestDesktop() {
+  QDBusConnection::disconnectFromBus(busName_);
+  QDBusConnection::disconnectFromBus(busName_ + QStringLiteral("-other"));
+  if (compositor_) endProcess(*compositor_);
+  if (busDaemon_) endProcess(*busDaemon_);
+  if (systemBus_) endProcess(*systemBus_);
+}
+
+QProcessEnvironment CompositorTestDesktop::baseEnvironment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                           "XDG_CURRENT_DESKTOP", "SESSION_MANAGER"})
+    env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("HOME"), home_);
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_ + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home_ + QStringLiteral("/.local/share"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home_ + QStringLiteral("/.cache"));
+  env.insert(QStringLiteral("XDG_STATE_HOME"), home_ + QStringLiteral("/.local/state"));
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
+  if (!systemBusAddress_.isEmpty()) env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBusAddress_);
+  return env;
+}
+
+QProcessEnvironment CompositorTestDesktop::waylandClientEnvironment() const {
+  QProcessEnvironment env = baseEnvironment();
+  env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  return env;
+}
+
+QProcessEnvironment CompositorTestDesktop::x11ClientEnvironment() const {
+  QProcessEnvironment env = baseEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), xDisplay_);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // Mutter's Xwayland takes clients with its cookie only.
+  const QStringList cookies =
+      QDir(runtime_).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+  if (!cookies.isEmpty()) env.insert(QStringLiteral("XAUTHORITY"), QDir(runtime_).filePath(cookies.first()));
+  return env;
+}
+
+QDBusConnection CompositorTestDesktop::bus() const {
+  return QDBusConnection(busName_);
+}
+
+QDBusConnection CompositorTestDesktop::otherConnection() const {
+  return QDBusConnection::connectToBus(busAddress_, busName_ + QStringLiteral("-other"));
+}
+
+QString CompositorTestDesktop::log() const {
+  QFile file(dir_.filePath(QStringLiteral("compositor.log")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll().right(4000));
+}
+
+bool CompositorTestDesktop::startBus(QProcess& daemon, QString& address, const QString& folder) {
+  // Services the bus starts on demand (dconf) live in the scratch home too.
+  daemon.setProcessEnvironment(baseEnvironment());
+  daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:dir=") + folder});
+  QDeadlineTimer deadline(kCompositorStartMs);
+  QByteArray out;
+  while (!out.contains('\n') && !deadline.hasExpired() && daemon.state() != QProcess::NotRunning) {
+    daemon.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    out += daemon.readAllStandardOutput();
+  }
+  address = QString::fromUtf8(out.trimmed());
+  return !address.isEmpty();
+}
+
+bool CompositorTestDesktop::launch(QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const bool kwin = options_.kind == Kind::kwin;
+  const QString name = kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
+  const QString program = QStandardPaths::findExecutable(name);
+  if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+    return fail(name + QStringLiteral(" or dbus-daemon is not installed (scripts/install-deps.sh installs them)"));
+  if (!dir_.isValid()) return fail(QStringLiteral("no scratch folder"));
+  home_ = dir_.filePath(QStringLiteral("home"));
+  runtime_ = dir_.filePath(QStringLiteral("runtime"));
+  QDir().mkpath(home_);
+  QDir().mkpath(runtime_);
+  ::chmod(QFile::encodeName(runtime_).constData(), 0700);
+
+  busDaemon_ = makeChildProcess();
+  if (!startBus(*busDaemon_, busAddress_, runtime_)) return fail(QStringLiteral("dbus-daemon did not start"));
+  busName_ = QStringLiteral("corvane-compositor-test-%1").arg(gDesktops.fetch_add(1));
+  QDBusConnection connection = QDBusConnection::connectToBus(busAddress_, busName_);
+  if (!connection.isConnected()) return fail(QStringLiteral("could not connect to the private bus"));
+
+  QString binary = program;
+  QStringList arguments;
+  QString service;
+  socket_ = QStringLiteral("corvane-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+  if (kwin) {
+    // The packaged binary carries a file capability that a container's bounding set may lack.
+    binary = dir_.filePath(QStringLiteral("kwin_wayland"));
+    if (!QFile::copy(program, binary)) return fail(QStringLiteral("could not copy kwin_wayland"));
+    QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // KWin offers its fake-input protocol only to programs that a desktop file names.
+    const QByteArray pointerEntry = "[Desktop Entry]\nType=Application\nName=Corvane test pointer\nExec=" +
+                                    QFile::encodeName(QStringLiteral(CORVANE_TEST_FAKE_POINTER)) +
+                                    "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+    if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
+                       pointerEntry))
+      return fail(QStringLiteral("could not write the fake-pointer desktop file"));
+    arguments = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
+                 QStringLiteral("800"), QStringLiteral("--socket"), socket_, QStringLiteral("--xwayland")};
+    service = QStringLiteral("org.kde.KWin");
+  } else {
+    if (!prepareGnome(error)) return false;
+    arguments = {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--wayland-display=") + socket_,
+                 QStringLiteral("--virtual-monitor"), QStringLiteral("1280x800")};
+    // Its D-Bus objects (/org/gnome/Shell) exist once its own services have taken their names.
+    service = QStringLiteral("org.gnome.Shell.Screenshot");
+  }
+
+  QDeadlineTimer deadline(kCompositorStartMs);
+  compositor_ = makeChildProcess();
+  compositor_->setProcessEnvironment(baseEnvironment());
+  compositor_->setStandardOutputFile(dir_.filePath(QStringLiteral("compositor.log")));
+  compositor_->setStandardErrorFile(dir_.filePath(QStringLiteral("compositor.log")), QIODevice::Append);
+  // Waits for the compositor's name on the bus from before the start, so that no announcement is missed.
+  QDBusServiceWatcher watcher(service, connection, QDBusServiceWatcher::WatchForRegistration);
+  QEventLoop loop;
+  QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+  QObject::connect(compositor_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
+  compositor_->start(binary, arguments);
+  if (!connection.interface()->isServiceRegistered(service).value()) loop.exec();
+  if (!connection.interface()->isServiceRegistered(service).value())
+    return fail(name + QStringLiteral(" did not come up on the bus: ") + log());
+
+  // The compositor writes its own pid into the lock file of the display it gives Xwayland (GNOME
+  // holds two; the first is the clients'); the file may come a moment after the bus name.
+  const QByteArray pid = QByteArray::number(compositor_->processId());
+  auto findDisplay = [&] {
+    QFileInfoList locks =
+        QDir(QStringLiteral("/tmp")).entryInfoList({QStringLiteral(".X*-lock")}, QDir::Files | QDir::Hidden);
+    std::sort(locks.begin(), locks.end(), [](const QFileInfo& a, const QFileInfo& b) {
+      return a.fileName().mid(2).chopped(5).toInt() < b.fileName().mid(2).chopped(5).toInt();
+    });
+    for (const QFileInfo& lock : locks) {
+      QFile file(lock.absoluteFilePath());
+      if (!file.open(QIODevice::ReadOnly) || file.readAll().trimmed() != pid) continue;
+      xDisplay_ = QLatin1Char(':') + lock.fileName().mid(2).chopped(5);
+      return true;
+    }
+    return false;
+  };
+  QFileSystemWatcher tmp({QStringLiteral("/tmp")});
+  QEventLoop lockLoop;
+  QObject::connect(&tmp, &QFileSystemWatcher::directoryChanged, &lockLoop, [&] {
+    if (findDisplay()) lockLoop.quit();
+  });
+  QObject::connect(compositor_.get(), &QProcess::finished, &lockLoop, &QEventLoop::quit);
+  QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &lockLoop, &QEventLoop::quit);
+  if (!findDisplay()) lockLoop.exec();
+  if (xDisplay_.isEmpty()) return fail(name + QStringLiteral(" started no Xwayland display"));
+  return kwin || finishGnome(error);
+}
+
+bool CompositorTestDesktop::prepareGnome(QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // GNOME Shell aborts without a system bus; an empty private one is enough.
+  const QString systemDir = dir_.filePath(QStringLiteral("system-bus"));
+  QDir().mkpath(systemDir);
+  systemBus_ = makeChildProcess();
+  if (!startBus(*systemBus_, systemBusAddress_, systemDir)) return fail(QStringLiteral("no private system bus"));
+  if (!options_.gnomeExtension) return true;
+  const QString uuid = QStringLiteral("corvane-windows@corvane.com");
+  const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
+  QDir().mkpath(target);
+  for (const QString& file : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")})
+    if (!QFile::copy(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + file, target + QLatin1Char('/') + file))
+      return fail(QStringLiteral("could not install the extension"));
+  QProcess gsettings;
+  gsettings.setProcessEnvironment(baseEnvironment());
+  gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
+                                                QStringLiteral("enabled-extensions"), QStringLiteral("['") + uuid + QStringLiteral("']")});
+  if (!gsettings.waitForFinished(kCompositorStartMs) || gsettings.exitCode() != 0)
+    return fail(QStringLiteral("gsettings could not enable the extension"));
+  return true;
+}
+
+bool CompositorTestDesktop::finishGnome(QString* error) {
+  // The shell opens its overview at start, which would take the focus from the first activation.
+  QDBusMessage close = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("Set"));
+  close << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive") << QVariant::fromValue(QDBusVariant(false));
+  const QDBusMessage reply = bus().call(close, QDBus::Block, kCompositorStartMs);
+  if (reply.type() != QDBusMessage::ReplyMessage) {
+    if (error) *error = QStringLiteral("could not close the overview: ") + reply.errorMessage();
+    return false;
+  }
+  return true;
+}
+
+bool CompositorTestDesktop::movePointerBy(QPoint offset) {
+  auto remote = [&](const QString& path, const QString& interface, const QString& method, const QVariantList& args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Mutter.RemoteDesktop"), path,
+                                                       interface, method);
+    call.setArguments(args);
+    return bus().call(call, QDBus::Block, kCompositorStartMs);
+  };
+  const QString session = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+  if (remoteSession_.isEmpty()) {
+    const QDBusMessage created = remote(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                        QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession"), {});
+    if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) return false;
+    remoteSession_ = qdbus_cast<QDBusObjectPath>(created.arguments().first()).path();
+    if (remote(remoteSession_, session, QStringLiteral("Start"), {}).type() != QDBusMessage::ReplyMessage) {
+      remoteSession_.clear();
+      return false;
+    }
+  }
+  return remote(remoteSession_, session, QStringLiteral("NotifyPointerMotionRelative"),
+                {double(offset.x()), double(offset.y())})
+             .type() == QDBusMessage::ReplyMessage;
+}
+
+bool CompositorTestDesktop::movePointer(QPoint to) {
+  QProcess tool;
+  tool.setProcessEnvironment(waylandClientEnvironment());
+  tool.start(QStringLiteral(CORVANE_TEST_FAKE_POINTER), {QString::number(to.x()), QString::number(to.y())});
+  return tool.waitForFinished(kCompositorStartMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+}  // namespace corvane::test

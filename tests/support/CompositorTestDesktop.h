@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace corvane::test {
+
+// A private Wayland desktop for the compositor adapters' tests, with Xwayland, on a private
+// session bus, with a scratch home and runtime folder:
+// - KDE Plasma: headless KWin (a plain copy of the binary, since the packaged one carries a
+//   file capability that a container's bounding set may lack);
+// - GNOME: headless GNOME Shell with a private, empty system bus (it aborts without one),
+//   its overview closed, and Corvane's extension installed and enabled (unless told not to).
+// Every process it starts ends with it, and also when the test process dies.
+class CompositorTestDesktop {
+ public:
+  enum class Kind { kwin, gnome };
+  struct Options {
+    Kind kind = Kind::kwin;
+    bool gnomeExtension = true;  // install and enable Corvane's GNOME Shell extension
+  };
+
+  // Null, with the reason in `error`, when the compositor or its bus does not start.
+  static std::unique_ptr<CompositorTestDesktop> start(const Options& options, QString* error = nullptr);
+  ~CompositorTestDesktop();
+  CompositorTestDesktop(const CompositorTestDesktop&) = delete;
+  CompositorTestDesktop& operator=(const CompositorTestDesktop&) = delete;
+
+  // The test's own connection to the desktop's session bus.
+  QDBusConnection bus() const;
+  // Another connection to the same bus, as a process other than KWin would have.
+  QDBusConnection otherConnection() const;
+  // Environments for Qt clients on the Wayland socket and on Xwayland.
+  QProcessEnvironment waylandClientEnvironment() const;
+  QProcessEnvironment x11ClientEnvironment() const;
+  QString xDisplay() const { return xDisplay_; }
+  // Moves the compositor's pointer as a device would: to a position through KWin's
+  // fake-input protocol; by an offset through Mutter's remote-desktop API. False when refused.
+  bool movePointer(QPoint to);
+  bool movePointerBy(QPoint offset);
+  // The compositor's log, for failure messages.
+  QString log() const;
+
+ private:
+  explicit CompositorTestDesktop(Options options) : options_(options) {}
+  bool launch(QString* error);
+  bool startBus(QProcess& daemon, QString& address, const QString& folder);
+  bool prepareGnome(QString* error);
+  bool finishGnome(QString* error);
+  QProcessEnvironment baseEnvironment() const;
+
+  Options options_;
+  QTemporaryDir dir_;
+  QString home_;
+  QString runtime_;
+  QString busAddress_;
+  QString socket_;
+  QString xDisplay_;
+  QString busName_;
+  QString systemBusAddress_;
+  QString remoteSession_;  // Mutter's remote-desktop session
+  std::unique_ptr<QProcess> busDaemon_;
+  std::unique_ptr<QProcess> systemBus_;
+  std::unique_ptr<QProcess> compositor_;
+};
+
+}  // namespace corvane::test
