@@ -11,6 +11,7 @@
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
 #include "support/XSession.h"
+#include "ui/HorizontalScrollStrip.h"
 #include "ui/FeedbackSheet.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarFixture.h"
@@ -135,7 +136,9 @@ QStringList faultsIn(QWidget* top) {
     const QRect inParent = widget->geometry();
     const auto* scroller = parent ? qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     const bool scrolled = scroller && scroller->viewport() == parent;
-    const bool scrollsAcross = scrolled && scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // A strip scrolls sideways by the wheel and its buttons, without a bar.
+    const bool scrollsAcross = scrolled && (scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                                            qobject_cast<const HorizontalScrollStrip*>(scroller));
     const bool scrollsDown = scrolled && scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     if (scrolled) {
       if (!scrollsAcross && inParent.width() > parent->width())

@@ -7,6 +7,7 @@
 #include "ui/MenuBarDivider.h"
 #include "ui/SettingBinding.h"
 #include "ui/SmoothTheme.h"
+#include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
 #include "ui/panes/plugins/PluginFileDialogs.h"
@@ -187,7 +188,9 @@ ExportPluginSheet* ExportPluginSheet::present(QWidget* parent, PluginHubServices
 void ExportPluginSheet::fillScopes() {
   syncing_ = true;
   scope_->clear();
-  scope_->addItem(QStringLiteral("🌐 Global Configuration (System-Wide)"),
+  // The globe as an icon: an emoji needs a colour-emoji font, which many desktops lack.
+  scope_->addItem(SymbolIcons::icon(QStringLiteral("globe"), SmoothTheme::accent()),
+                  QStringLiteral("Global Configuration (System-Wide)"),
                   QVariant::fromValue(ExportPluginSheetModel::globalProfileId()));
   for (const AppException& exception : services_.settings.exceptions())
     scope_->addItem(exception.appName + QStringLiteral(" (") + exception.bundleIdentifier + u')',

@@ -151,7 +151,7 @@ TEST_F(ExportPluginSheetTest, SheetExportsThroughTheChooserAndInstallsElsewhere)
   QSignalSpy closed(sheet, &QDialog::finished);
   EXPECT_EQ(sheet->authorField()->text(), "Ada");
   EXPECT_EQ(sheet->nameField()->text(), "Global Power Dial & Tuning");
-  EXPECT_EQ(sheet->scopePicker()->currentText(), "🌐 Global Configuration (System-Wide)");
+  EXPECT_EQ(sheet->scopePicker()->currentText(), "Global Configuration (System-Wide)");
   EXPECT_EQ(sheet->exportButton()->text(), "Save && Export .corvplugin");
   EXPECT_EQ(sheet->summaryBox()->findChildren<QWidget*>("summaryItem").size(), 3);
 
@@ -188,7 +188,7 @@ TEST_F(ExportPluginSheetTest, PickerOffersEveryExceptionAndNoKeysOfItsOwn) {
   sheet.show();
   QStringList labels;
   for (int i = 0; i < sheet.scopePicker()->count(); ++i) labels << sheet.scopePicker()->itemText(i);
-  EXPECT_EQ(labels, (QStringList{"🌐 Global Configuration (System-Wide)", "Safari (com.apple.Safari)",
+  EXPECT_EQ(labels, (QStringList{"Global Configuration (System-Wide)", "Safari (com.apple.Safari)",
                                  "GIMP & Co (org.gimp.GIMP)"}));
   EXPECT_EQ(sheet.scopePicker()->currentIndex(), 1);
   EXPECT_FALSE(sheet.exportButton()->isEnabled());
