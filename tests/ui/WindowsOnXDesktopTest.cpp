@@ -11,7 +11,9 @@
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
 #include "support/XSession.h"
+#include "plugins/CuratedPlugins.h"
 #include "ui/HorizontalScrollStrip.h"
+#include "ui/panes/plugins/CommunityHubView.h"
 #include "ui/FeedbackSheet.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarFixture.h"
@@ -351,6 +353,26 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
       checkOpenedFrom(controller.settingsView()->currentPane(), name);
     }
   }
+
+  // The plugin hub's sheets, as the hub presents them.
+  const auto hub = [&]() -> CommunityHubView* {
+    settingsWindowAt(SettingsTab::settings);
+    store.selectedSettingsSubsection.set(SettingsSubsection::plugins);
+    return controller.settingsView()->currentPane()->findChild<CommunityHubView*>();
+  };
+  checkSurface("plugin-install-sheet", [&]() -> QWidget* {
+    CommunityHubView* shown = hub();
+    if (!shown) return nullptr;
+    shown->setPendingPluginToInstall(CuratedPlugins::all().front());
+    return shown->installSheet();
+  });
+  checkSurface("plugin-export-sheet", [&]() -> QWidget* {
+    CommunityHubView* shown = hub();
+    if (!shown) return nullptr;
+    shown->openExportSheet();
+    return shown->exportSheet();
+  });
+  controller.closeWindows();
 
   // The settings window's own sheets.
   checkSurface("settings-tutorial", [&] {
