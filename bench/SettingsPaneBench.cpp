@@ -1,10 +1,12 @@
 // Building what a settings tab shows, from the tab's selection to a laid-out widget, with the
 // store holding what a long-time user's settings hold: about sixty mappings on ten buttons, twenty
 // per-app exceptions and the default radial, gesture, function-key and substitution lists. Every pane in
-// the registry gets its own benchmark (BM_BuildPane/<tab>); the editors the panes embed are built
-// here too, as the mapping rows and scope selector of a full pane build them.
+// the registry gets its own benchmark (BM_BuildPane/<tab>), and so does the plugin hub the Settings tab
+// shows on its plugins sub-tab; the editors the panes embed are built here too, as the mapping rows and
+// scope selector of a full pane build them.
 
 #include "AllocationCounter.h"
+#include "diagnostics/FakeHttpClient.h"
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"
 #include "engine/RunningAppsMonitor.h"
@@ -12,6 +14,8 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "plugins/PluginManager.h"
+#include "plugins/PluginSettingsApplier.h"
 #include "shelf/DropShelfStore.h"
 #include "ui/FakeEngineStatus.h"
 #include "ui/SettingsRoutes.h"
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -146,6 +151,7 @@ struct Scene {
                                       .reportDevice = [](const PointingDevice&) {},
                                       .dropShelf = &shelf,
                                       .runningApps = &apps,
+                                      .plugins = [this]() -> PluginManager& { return plugins; },
                                   });
   }
   SimPlatform platform;
@@ -158,6 +164,13 @@ struct Scene {
   RunningAppsMonitor apps{platform.workspace()};
   CursorController cursor{store, platform};
   DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};
+  // The built-in catalogue and nothing installed; no network.
+  QTemporaryDir pluginsDir;
+  FakeHttpClient pluginHttp;
+  PluginSettingsApplier pluginApplier{store, platform.clock()};
+  PluginManager plugins{{defaults, pluginApplier, pluginHttp, platform.mainScheduler(), pluginsDir.filePath("Plugins"),
+                         pluginsDir.filePath("catalog_cache.json"), QUrl(), QUrl()},
+                        false};
 };
 
 // Made in main after the application object and gone before it.
@@ -211,6 +224,15 @@ void BM_BuildSmartSubTab(benchmark::State& state, SmartSubTab subTab) {
   store.selectedSmartSubTab.set(SmartSubTab::windows);
   store.radialMenuItems.set(slices);
   store.customGestures.set(gestures);
+}
+
+// The Settings tab on its plugins sub-tab: the plugin hub with a card per catalogue plugin.
+void BM_BuildPluginHub(benchmark::State& state) {
+  SettingsStore& store = scene().store;
+  store.selectedSettingsSubsection.set(SettingsSubsection::plugins);
+  state.counters["cards"] = double(scene().plugins.curatedCatalog().size());
+  buildLoop(state, [](QWidget* host) { return scene().routes.makePane(SettingsTab::settings, host); });
+  store.selectedSettingsSubsection.set(SettingsSubsection::general);
 }
 
 // One action picker per stored mapping, as the buttons pane lists them.
@@ -270,6 +292,7 @@ int main(int argc, char** argv) {
     const std::string name = "BM_BuildSmartSubTab/" + toString(subTab).remove(u' ').toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_BuildSmartSubTab, subTab)->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("BM_BuildPluginHub", BM_BuildPluginHub)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildMappingRows", BM_BuildMappingRows)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildAppIconRow", BM_BuildAppIconRow)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BuildMouseHardwareDiagram", BM_BuildMouseHardwareDiagram)

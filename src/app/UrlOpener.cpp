@@ -2,7 +2,7 @@
 
 #include "platform/ConsoleLine.h"
 
-#include "app/PluginFileReader.h"
+#include "plugins/PluginFileReader.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "plugins/PluginManager.h"

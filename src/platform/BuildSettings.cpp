@@ -33,6 +33,7 @@ BuildSettings BuildSettings::builtIn() {
   s.noReplyEmail = QStringLiteral(CORVANE_DEFAULT_NOREPLY_EMAIL);
   s.fallbackCatalogUrl = QUrl(QStringLiteral(CORVANE_DEFAULT_FALLBACK_CATALOG_URL), QUrl::StrictMode);
   s.updatePublicKey = QStringLiteral(CORVANE_DEFAULT_UPDATE_PUBLIC_KEY);
+  s.pluginRepositoryUrl = QUrl(QStringLiteral(CORVANE_DEFAULT_PLUGIN_REPOSITORY_URL), QUrl::StrictMode);
   return s;
 }
 
@@ -49,6 +50,7 @@ BuildSettings BuildSettings::withOverrides(BuildSettings s, const QProcessEnviro
   apply(kNoReplyEmailVar, [&](const QString& v) { s.noReplyEmail = v; });
   apply(kFallbackCatalogVar, [&](const QString& v) { s.fallbackCatalogUrl = QUrl(v, QUrl::StrictMode); });
   apply(kUpdatePublicKeyVar, [&](const QString& v) { s.updatePublicKey = v; });
+  apply(kPluginRepositoryVar, [&](const QString& v) { s.pluginRepositoryUrl = QUrl(v, QUrl::StrictMode); });
   return s;
 }
 

@@ -20,6 +20,7 @@ class BuildSettings {
   QString noReplyEmail;     // sender address of relay mails
   QUrl fallbackCatalogUrl;  // catalogue copy in the public plugin repository
   QString updatePublicKey;  // Ed25519 public key, base64
+  QUrl pluginRepositoryUrl; // web page of the public plugin repository
 
   // The defaults compiled into this build.
   static BuildSettings builtIn();
@@ -53,6 +54,7 @@ class BuildSettings {
   static constexpr const char* kNoReplyEmailVar = "CORVANE_NOREPLY_EMAIL";
   static constexpr const char* kFallbackCatalogVar = "CORVANE_FALLBACK_CATALOG_URL";
   static constexpr const char* kUpdatePublicKeyVar = "CORVANE_UPDATE_PUBLIC_KEY";
+  static constexpr const char* kPluginRepositoryVar = "CORVANE_PLUGIN_REPOSITORY_URL";
 };
 
 }  // namespace corvane

@@ -79,6 +79,24 @@ QString toString(PluginCategory category) {
   return QStringLiteral("productivity");
 }
 
+QString displayName(PluginCategory category) {
+  switch (category) {
+    case PluginCategory::design:
+      return QStringLiteral("Design & 3D");
+    case PluginCategory::coding:
+      return QStringLiteral("Coding & Terminal");
+    case PluginCategory::media:
+      return QStringLiteral("Video & Audio");
+    case PluginCategory::productivity:
+      return QStringLiteral("Productivity");
+    case PluginCategory::gaming:
+      return QStringLiteral("Gaming");
+    case PluginCategory::hardware:
+      return QStringLiteral("Mouse Hardware");
+  }
+  return QStringLiteral("Productivity");
+}
+
 std::optional<PluginCategory> pluginCategoryFromString(QStringView text) {
   for (PluginCategory category : kCategories)
     if (text == toString(category)) return category;

@@ -21,6 +21,8 @@ namespace corvane {
 enum class PluginCategory { design, coding, media, productivity, gaming, hardware };
 
 QString toString(PluginCategory category);
+// The name the hub, the install sheet and the export sheet show ("Design & 3D" …).
+QString displayName(PluginCategory category);
 // Exact, case-sensitive.
 std::optional<PluginCategory> pluginCategoryFromString(QStringView text);
 // The six categories in the order the hub lists them.

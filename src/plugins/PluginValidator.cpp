@@ -1,5 +1,6 @@
 #include "plugins/PluginValidator.h"
 
+#include "model/ButtonEvent.h"
 #include "model/KeyShortcutParser.h"
 
 #include <QRegularExpression>
@@ -54,6 +55,10 @@ void checkDangerousShortcut(const std::optional<QString>& shortcut, const QStrin
 }  // namespace
 
 bool PluginValidator::isProtectedButtonKey(const QString& key) {
+  // Judged on the button the key names in every form the settings read ("0-click-0", "b1",
+  // "1_hold"), so no spelling slips a primary or secondary remap past the check.
+  if (const std::optional<ButtonEvent> event = ButtonEvent::fromId(key))
+    if (event->buttonNumber == 0 || event->buttonNumber == 1) return true;
   const QString lower = key.toLower();
   if (lower == QLatin1String("0") || lower == QLatin1String("1")) return true;
   if (!lower.startsWith(QLatin1String("button"))) return false;

@@ -14,8 +14,8 @@ class PluginValidator {
   // Every problem at once, in rule order.
   static PluginValidationResult validate(const CorvPlugin& plugin);
 
-  // Whether a button-mapping key names the left or right button in one of the
-  // spellings that are refused.
+  // Whether a button-mapping key names the left or right button, in any form a
+  // mapping key can take.
   static bool isProtectedButtonKey(const QString& key);
 };
 

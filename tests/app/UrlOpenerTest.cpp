@@ -1,4 +1,3 @@
-#include "app/PluginFileReader.h"
 #include "app/UrlOpener.h"
 #include "platform/sim/SimPlatform.h"
 
@@ -7,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace corvane {
 namespace {
@@ -72,30 +70,6 @@ TEST_F(UrlOpenerTest, ThePromptComesOnALaterTurn) {
   EXPECT_EQ(events, QStringList{"touch"});
   platform.advance(0);
   EXPECT_EQ(events, (QStringList{"touch", "prompt:com.example.sample"}));
-}
-
-TEST_F(UrlOpenerTest, ReaderRefusesWhatIsNotARegularFileAndNeverReadsPastTheLimit) {
-  // A directory named like a plugin.
-  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.corvplugin"));
-  auto folder = PluginFileReader::read(dir.filePath("folder.corvplugin"));
-  ASSERT_TRUE(std::holds_alternative<PluginError>(folder));
-  EXPECT_TRUE(std::get<PluginError>(folder).description.contains("not a regular file"));
-  // A named pipe nobody writes to: refused at once instead of blocking.
-  const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.json"));
-  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-  auto pipe = PluginFileReader::read(dir.filePath("pipe.json"));
-  ASSERT_TRUE(std::holds_alternative<PluginError>(pipe));
-  // A device far larger than the limit is never read whole.
-  auto device = PluginFileReader::read(QStringLiteral("/dev/zero"));
-  ASSERT_TRUE(std::holds_alternative<PluginError>(device));
-  // A small limit: the size is checked before reading.
-  file("small.json", pluginBytes(600));
-  auto small = PluginFileReader::read(dir.filePath("small.json"), 599);
-  ASSERT_TRUE(std::holds_alternative<PluginError>(small));
-  EXPECT_EQ(std::get<PluginError>(small).code, 413);
-  EXPECT_EQ(std::get<PluginError>(small).domain, QStringLiteral("Corvane.Plugin"));
-  auto missing = PluginFileReader::read(dir.filePath("missing.json"));
-  EXPECT_TRUE(std::holds_alternative<PluginError>(missing));
 }
 
 TEST_F(UrlOpenerTest, OtherFilesAreIgnoredAndBadDocumentsLogged) {

@@ -21,6 +21,7 @@ TEST(BuildSettingsTest, EnvironmentOverridesBuiltInValues) {
   env.insert("CORVANE_WEB_SERVICE_URL", "https://staging.example.test/");
   env.insert("CORVANE_FORM_RELAY_TOKEN", "ffffffffffffffffffffffffffffffff");
   env.insert("CORVANE_SUPPORT_EMAIL", "  ");  // blank values keep the default
+  env.insert("CORVANE_PLUGIN_REPOSITORY_URL", "https://git.example.test/plugins");
   const BuildSettings base = BuildSettings::builtIn();
   const BuildSettings s = BuildSettings::withOverrides(base, env);
   EXPECT_EQ(s.webServiceUrl, QUrl("https://staging.example.test"));
@@ -28,6 +29,9 @@ TEST(BuildSettingsTest, EnvironmentOverridesBuiltInValues) {
   EXPECT_EQ(s.supportEmail, base.supportEmail);
   EXPECT_EQ(s.webSiteUrl, base.webSiteUrl);
   EXPECT_FALSE(base.supportEmail.isEmpty());
+  EXPECT_EQ(s.pluginRepositoryUrl, QUrl("https://git.example.test/plugins"));
+  EXPECT_TRUE(base.pluginRepositoryUrl.isValid());
+  EXPECT_FALSE(base.pluginRepositoryUrl.isEmpty());
 }
 
 TEST(BuildSettingsTest, EndpointsAndOrigin) {

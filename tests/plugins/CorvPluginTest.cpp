@@ -155,11 +155,17 @@ TEST(CorvPluginTest, CatalogFailsAsAWholeAndIgnoresTheCount) {
 
 TEST(CorvPluginTest, CategoriesInHubOrder) {
   QStringList names;
+  QStringList shown;
   for (PluginCategory category : allPluginCategories()) {
     names << toString(category);
+    shown << displayName(category);
     EXPECT_EQ(pluginCategoryFromString(toString(category)), category);
   }
   EXPECT_EQ(names, QStringList({"design", "coding", "media", "productivity", "gaming", "hardware"}));
+  EXPECT_EQ(shown, QStringList({"Design & 3D", "Coding & Terminal", "Video & Audio", "Productivity", "Gaming",
+                                "Mouse Hardware"}));
+  // Display names are for showing only; they never decode.
+  EXPECT_EQ(pluginCategoryFromString(u"Gaming"), std::nullopt);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // The catalogue fetch through the real HTTP client against a server on loopback.
 
 #include "PluginManagerTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 #include "diagnostics/QtHttpClient.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
 
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -17,45 +16,8 @@
 namespace corvane {
 namespace {
 
-// Answers each request by its path: "/api/plugins" and "/catalog.json".
-class LoopbackServer : public QObject {
- public:
-  struct Answer {
-    int status;
-    QByteArray body;
-  };
-  LoopbackServer() {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-      }
-    });
-  }
-  QUrl url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
-  }
-  std::map<QByteArray, Answer> answers;
-  QList<QByteArray> paths;
-
- private:
-  void serve(QTcpSocket* socket) {
-    buffer_[socket] += socket->readAll();
-    if (!buffer_[socket].contains("\r\n\r\n")) return;
-    const QByteArray path = buffer_[socket].split(' ').value(1);
-    buffer_.remove(socket);
-    paths << path;
-    const Answer answer = answers.count(path) ? answers[path] : Answer{404, "missing"};
-    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Length: " +
-                  QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
-    socket->disconnectFromHost();
-  }
-  QTcpServer server_;
-  QHash<QTcpSocket*, QByteArray> buffer_;
-};
-
 TEST(PluginCatalogLoopbackTest, FallsBackFrom503AndCachesTheServedBytes) {
-  LoopbackServer server;
+  test::LoopbackHttpServer server;
   const QByteArray body =
       R"({"version":"1","plugins":[{"id":"net.one","name":"One","author":{"name":"x"},"contents":{"scrollOverrides":{}}}]})";
   server.answers["/api/plugins"] = {503, "busy"};

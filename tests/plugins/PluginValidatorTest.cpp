@@ -96,7 +96,20 @@ TEST(PluginValidatorTest, ProtectedButtons) {
                         {"3-click-0", false},
                         {"button", false},
                         {"button_", false},
-                        {"button99999999999999999999", false}};
+                        {"button99999999999999999999", false},
+                        // The current key form, which the exporter writes, and the short forms the
+                        // settings also read: judged on the button they name.
+                        {"0-click-0", true},
+                        {"1-hold-9", true},
+                        {"1-scrollUp-0", true},
+                        {"b1", true},
+                        {"B0_doubleClick", true},
+                        {"1_hold", true},
+                        {"0-dragLeft", true},
+                        {"2-click-0", false},
+                        {"b2", false},
+                        {"4_hold", false},
+                        {"10-click-0", false}};
   for (const Case& c : cases) {
     CorvPlugin plugin = validPlugin();
     plugin.contents.buttonMappings = std::map<QString, PluginAction>{{c.key, PluginAction{}}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnostics/FakeHttpClient.h"
 #include "diagnostics/FeedbackTopic.h"
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"
@@ -8,6 +9,8 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "plugins/PluginManager.h"
+#include "plugins/PluginSettingsApplier.h"
 #include "shelf/DropShelfStore.h"
 #include "shelf/ShelfPanelService.h"
 #include "ui/ApplicationPresence.h"
@@ -16,6 +19,8 @@
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
 #include "ui/panes/SettingsPanes.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,7 @@ class SettingsFixture : public ::testing::Test {
                                       .dropShelf = &shelf,
                                       .runningApps = &apps,
                                       .loginItems = &platform.loginItems(),
+                                      .plugins = [this]() -> PluginManager& { return plugins; },
                                   });
   }
 
@@ -75,6 +81,13 @@ class SettingsFixture : public ::testing::Test {
   QList<PointingDevice> reportedDevices;
   RecordingShelfPanel shelfPanel;
   DropShelfStore shelf{platform.clock(), platform.mainScheduler(), &shelfPanel};
+  // The plugins the hub shows: the built-in catalogue, nothing installed, no network.
+  QTemporaryDir pluginsDir;
+  FakeHttpClient pluginHttp;
+  PluginSettingsApplier pluginApplier{store, platform.clock()};
+  PluginManager plugins{{defaults, pluginApplier, pluginHttp, platform.mainScheduler(), pluginsDir.filePath("Plugins"),
+                         pluginsDir.filePath("catalog_cache.json"), QUrl(), QUrl()},
+                        false};
   ApplicationPresence presence;
   AppNotifications notifications;
   SettingsRoutes routes;

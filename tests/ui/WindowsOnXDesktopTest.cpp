@@ -11,6 +11,9 @@
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
 #include "support/XSession.h"
+#include "plugins/CuratedPlugins.h"
+#include "ui/HorizontalScrollStrip.h"
+#include "ui/panes/plugins/CommunityHubView.h"
 #include "ui/FeedbackSheet.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarFixture.h"
@@ -135,7 +138,9 @@ QStringList faultsIn(QWidget* top) {
     const QRect inParent = widget->geometry();
     const auto* scroller = parent ? qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     const bool scrolled = scroller && scroller->viewport() == parent;
-    const bool scrollsAcross = scrolled && scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // A strip scrolls sideways by the wheel and its buttons, without a bar.
+    const bool scrollsAcross = scrolled && (scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                                            qobject_cast<const HorizontalScrollStrip*>(scroller));
     const bool scrollsDown = scrolled && scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     if (scrolled) {
       if (!scrollsAcross && inParent.width() > parent->width())
@@ -348,6 +353,26 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
       checkOpenedFrom(controller.settingsView()->currentPane(), name);
     }
   }
+
+  // The plugin hub's sheets, as the hub presents them.
+  const auto hub = [&]() -> CommunityHubView* {
+    settingsWindowAt(SettingsTab::settings);
+    store.selectedSettingsSubsection.set(SettingsSubsection::plugins);
+    return controller.settingsView()->currentPane()->findChild<CommunityHubView*>();
+  };
+  checkSurface("plugin-install-sheet", [&]() -> QWidget* {
+    CommunityHubView* shown = hub();
+    if (!shown) return nullptr;
+    shown->setPendingPluginToInstall(CuratedPlugins::all().front());
+    return shown->installSheet();
+  });
+  checkSurface("plugin-export-sheet", [&]() -> QWidget* {
+    CommunityHubView* shown = hub();
+    if (!shown) return nullptr;
+    shown->openExportSheet();
+    return shown->exportSheet();
+  });
+  controller.closeWindows();
 
   // The settings window's own sheets.
   checkSurface("settings-tutorial", [&] {

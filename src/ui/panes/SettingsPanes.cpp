@@ -16,6 +16,7 @@
 #include "ui/panes/devices/DevicesSettingsView.h"
 #include "ui/panes/general/GeneralSettingsView.h"
 #include "ui/panes/mouse/MouseSettingsView.h"
+#include "ui/panes/plugins/CommunityHubView.h"
 #include "ui/panes/buttons/ButtonsSettingsView.h"
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
@@ -46,8 +47,11 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   });
   routes.setPane(SettingsTab::settings, [services](QWidget* parent) -> QWidget* {
     LoginItems& loginItems = services.loginItems ? *services.loginItems : Platform::current().loginItems();
-    return new GeneralSettingsView(
-        GeneralPaneServices{services.settings, loginItems, BuildSettings::current().webSiteUrl, {}, {}, {}}, parent);
+    GeneralPaneServices general{services.settings, loginItems, BuildSettings::current().webSiteUrl, {}, {}, {}};
+    general.pluginHub = [services](QWidget* hubParent) -> QWidget* {
+      return new CommunityHubView(PluginHubServices::from(services), hubParent);
+    };
+    return new GeneralSettingsView(std::move(general), parent);
   });
   registerOnboardingRoutes(routes, services);
 }

@@ -16,6 +16,7 @@ class EventTapService;
 class LoginItems;
 class MainScheduler;
 class PermissionNotifications;
+class PluginManager;
 class RunningAppsMonitor;
 class SettingsRoutes;
 class SettingsStore;
@@ -51,6 +52,8 @@ struct SettingsPaneServices {
   const RunningAppsMonitor* runningApps = nullptr;
   // The desktop's login item the Settings tab's "Launch at login" drives; null: the platform's.
   LoginItems* loginItems = nullptr;
+  // The plugins the hub lists and installs; empty: the process-wide manager.
+  std::function<PluginManager&()> plugins = {};
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

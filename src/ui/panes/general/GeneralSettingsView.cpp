@@ -110,6 +110,8 @@ QWidget* GeneralSettingsView::makeContent(SettingsSubsection subsection) {
     case SettingsSubsection::updates:
       return makeScrolling(makeUpdatesContent());
     case SettingsSubsection::plugins:
+      if (services_.pluginHub) return services_.pluginHub(this);
+      [[fallthrough]];
     case SettingsSubsection::support: {
       // Filled in by the plugin hub and the support tools once they are part of this build.
       auto* placeholder = new ThemedLabel(toString(subsection), ThemedLabel::Style::secondary, this);

@@ -31,6 +31,8 @@ struct GeneralPaneServices {
   FileChooser chooseExportFile;  // empty: a save dialog
   FileChooser chooseImportFile;  // empty: an open dialog
   std::function<void(const QString&)> console;  // empty: standard output
+  // Builds the plugins sub-tab (the plugin hub); empty: a placeholder.
+  std::function<QWidget*(QWidget* parent)> pluginHub = {};
 };
 
 // The Settings tab: the bar of its four sub-tabs and the selected sub-tab below it, plus the

@@ -1,4 +1,4 @@
-#include "app/PluginFileReader.h"
+#include "plugins/PluginFileReader.h"
 
 #include "platform/BoundedFile.h"
 
