@@ -142,7 +142,9 @@ TEST_F(ActionPickerTest, EveryMenuEntryAssignsExactlyItsValue) {
       EXPECT_FALSE(action->icon().isNull());
     }
     // A ready-made shortcut's entry names exactly the keys it posts.
-    if (expected->shortcut()) EXPECT_TRUE(action->text().startsWith(expected->displayName())) << action->text().toStdString();
+    if (expected->shortcut()) {
+      EXPECT_TRUE(action->text().startsWith(expected->displayName())) << action->text().toStdString();
+    }
   }
   // The six click and scroll actions are never offered.
   for (SystemAction hidden : {SystemAction::doubleClick, SystemAction::middleClick, SystemAction::scrollUp,
