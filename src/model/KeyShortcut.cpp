@@ -2,6 +2,7 @@
 
 #include "model/JsonCoding.h"
 #include "model/KeyLabels.h"
+#include "platform/InputEvent.h"
 
 namespace corvane {
 
@@ -11,6 +12,15 @@ QString KeyShortcut::id() const {
 
 QString KeyShortcut::displayName() const {
   return KeyLabels::shortcut(modifiers, keyName.isEmpty() ? KeyLabels::key(keyCode) : KeyLabels::keyNamed(keyName));
+}
+
+QString KeyShortcut::storedText() const {
+  QString text;
+  if (modifiers & EventFlags::control) text += QChar(0x2303);
+  if (modifiers & EventFlags::option) text += QChar(0x2325);
+  if (modifiers & EventFlags::shift) text += QChar(0x21E7);
+  if (modifiers & EventFlags::command) text += QChar(0x2318);
+  return text + keyName;
 }
 
 QJsonObject KeyShortcut::toJson() const {

@@ -21,6 +21,9 @@ struct KeyShortcut {
   QString id() const;
   // The combination as Linux desktops show it: "Ctrl+Shift+Z", "Super+Left".
   QString displayName() const;
+  // The combination as settings and plugin files write it, which parses back to the same keys:
+  // modifier marks in the order ⌃⌥⇧⌘, then the key's name ("⌘⇧K").
+  QString storedText() const;
 
   QJsonObject toJson() const;
   static DecodeResult<KeyShortcut> fromJson(const QJsonValue& value);

@@ -71,7 +71,7 @@ QString slug(const QString& name) {
 
 PluginAction pluginAction(const ButtonAction& action) {
   PluginAction result;
-  if (const KeyShortcut* shortcut = action.shortcut()) result.shortcut = shortcut->displayName();
+  if (const KeyShortcut* shortcut = action.shortcut()) result.shortcut = shortcut->storedText();
   if (const std::optional<SystemAction> system = action.asSystemAction()) result.systemAction = toString(*system);
   return result;
 }

@@ -93,7 +93,7 @@ TEST(PluginExportBuilderTest, GlobalDocumentCarriesTheEnabledSetup) {
   EXPECT_EQ(exported.count("3-click-0"), 0u);
   EXPECT_EQ(exported.at("4-hold-0").systemAction, toString(SystemAction::showRadialMenu));
   const PluginAction& chord = exported.at("5-click-9");
-  EXPECT_EQ(chord.shortcut, kCommandShiftK.displayName());
+  EXPECT_EQ(chord.shortcut, QStringLiteral("⇧⌘K"));
   EXPECT_FALSE(chord.systemAction.has_value());
   // The text is the stored shortcut form: it reads back as the same keys.
   const std::optional<KeyShortcut> parsed = KeyShortcutParser::parse(*chord.shortcut);
@@ -104,7 +104,7 @@ TEST(PluginExportBuilderTest, GlobalDocumentCarriesTheEnabledSetup) {
   ASSERT_TRUE(plugin.contents.radialMenu.has_value());
   const auto& slices = *plugin.contents.radialMenu;
   ASSERT_EQ(slices.size(), items.size());
-  EXPECT_EQ(slices[0].shortcut, kCommandShiftK.displayName());
+  EXPECT_EQ(slices[0].shortcut, QStringLiteral("⇧⌘K"));
   for (int i : {1, 2}) {
     EXPECT_FALSE(slices[i].shortcut.has_value()) << i;
     EXPECT_FALSE(slices[i].systemAction.has_value()) << i;
@@ -153,7 +153,7 @@ TEST(PluginExportBuilderTest, ExceptionDocumentCarriesOnlyWhatTheApplicationOver
       {"4-hold-0", ButtonAction::keyboardShortcut(kCommandShiftK)}};
   const CorvPlugin keyed = buildForException(chrome, formNamed("x"));
   EXPECT_EQ(keyed.contents.buttonMappings->at("button3_click").systemAction, toString(SystemAction::copy));
-  EXPECT_EQ(keyed.contents.buttonMappings->at("4-hold-0").shortcut, kCommandShiftK.displayName());
+  EXPECT_EQ(keyed.contents.buttonMappings->at("4-hold-0").shortcut, QStringLiteral("⇧⌘K"));
 }
 
 TEST(PluginExportBuilderTest, ProposedNamesStayInsideTheChosenFolder) {
