@@ -193,9 +193,7 @@ std::optional<QString> MenuBarHeaderView::bannerLabel(const UpdateStatus::State&
       return QStringLiteral("Update Available");
     case UpdateStatus::Phase::updateAvailable:
     case UpdateStatus::Phase::readyToInstall: {
-      const UpdateStatus::Release release = state.release.value_or(UpdateStatus::Release{});
-      if (release.title) return *release.title;
-      return QStringLiteral("Corvane ") + release.version.value_or(release.gitTag);
+      return state.release.value_or(UpdateStatus::Release{}).displayName();
     }
     default:
       return std::nullopt;

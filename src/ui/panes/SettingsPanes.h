@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panes/general/SupportTools.h"
+
 #include <functional>
 
 class QWidget;
@@ -19,6 +21,8 @@ class PermissionNotifications;
 class RunningAppsMonitor;
 class SettingsRoutes;
 class SettingsStore;
+class SettingsWindowController;
+class UpdateStatus;
 
 // What the panes read and write. Production passes the process-wide instances; tests pass
 // their own store on the simulated desktop. Panes that need more add it here.
@@ -51,6 +55,11 @@ struct SettingsPaneServices {
   const RunningAppsMonitor* runningApps = nullptr;
   // The desktop's login item the Settings tab's "Launch at login" drives; null: the platform's.
   LoginItems* loginItems = nullptr;
+  // The updater, the window controller (tutorial, feedback) and the support tools the Settings
+  // tab uses; null: the process-wide ones.
+  UpdateStatus* updates = nullptr;
+  SettingsWindowController* windows = nullptr;
+  SupportTools support;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are
