@@ -20,6 +20,15 @@ class UpdateStatus : public QObject {
 
   // A release of the update feed, as far as the views show it.
   struct Release {
+    Release() = default;
+    Release(std::optional<QString> title, std::optional<QString> version, QString gitTag,
+            std::optional<QString> zipSize = std::nullopt, QStringList highlights = {})
+        : title(std::move(title)),
+          version(std::move(version)),
+          gitTag(std::move(gitTag)),
+          zipSize(std::move(zipSize)),
+          highlights(std::move(highlights)) {}
+
     std::optional<QString> title;
     std::optional<QString> version;
     QString gitTag;
@@ -33,6 +42,10 @@ class UpdateStatus : public QObject {
   };
 
   struct State {
+    State() = default;
+    State(Phase phase, std::optional<Release> release = std::nullopt, QString text = {}, double progress = 0)
+        : phase(phase), release(std::move(release)), text(std::move(text)), progress(progress) {}
+
     Phase phase = Phase::idle;
     // The offered or staged release (updateAvailable, readyToInstall).
     std::optional<Release> release;

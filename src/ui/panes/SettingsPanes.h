@@ -59,7 +59,7 @@ struct SettingsPaneServices {
   // tab uses; null: the process-wide ones.
   UpdateStatus* updates = nullptr;
   SettingsWindowController* windows = nullptr;
-  SupportTools support;
+  SupportTools support = {};
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -43,7 +43,7 @@ struct GeneralPaneServices {
   MainScheduler* scheduler = nullptr;
   AppNotifications* notifications = nullptr;
   SettingsWindowController* windows = nullptr;
-  SupportTools support;
+  SupportTools support = {};
 };
 
 // The Settings tab: the bar of its four sub-tabs and the selected sub-tab below it, plus the

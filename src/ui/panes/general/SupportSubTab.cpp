@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "ui/ActionText.h"
+#include "ui/GlowDot.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/PremiumSection.h"
 #include "ui/SettingsWindowController.h"
@@ -14,7 +15,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UpdateStatus.h"
 #include "ui/panes/general/AboutCard.h"
-#include "ui/panes/general/GeneralPaneButtons.h"
+#include "ui/panes/general/GeneralPaneControls.h"
 #include "ui/panes/general/TintedBox.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,37 +30,6 @@
 namespace corvane {
 
 namespace {
-
-// The engine's lamp: green while the tap runs, red otherwise, with a soft glow.
-class EngineDot : public QWidget {
- public:
-  explicit EngineDot(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-  void setColor(const QColor& color) {
-    color_ = color;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addEllipse(QRectF(rect()).center(), 4, 4);
-    SmoothTheme::paintShadow(p, path, SmoothTheme::withAlpha(color_, 0.6), 4, {0, 0});
-    p.fillPath(path, color_);
-  }
-
- private:
-  QColor color_;
-};
-
-ThemedLabel* makeText(const QString& text, ThemedLabel::Style style, qreal size, QFont::Weight weight,
-                      QWidget* parent) {
-  auto* label = new ThemedLabel(text, style, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(SmoothTheme::font(size, weight));
-  return label;
-}
 
 void putOnClipboard(const QString& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -95,19 +63,19 @@ QWidget* SupportSubTab::makeStatusCard() {
   statusRow->addWidget(statusIcon_, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  statusTitle_ = makeText(QString(), ThemedLabel::Style::primary, 12, QFont::Bold, card);
+  statusTitle_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::primary, 12, QFont::Bold, card);
   statusTitle_->setObjectName(QStringLiteral("supportStatusTitle"));
-  statusDescription_ = makeText(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, card);
+  statusDescription_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, card);
   statusDescription_->setWordWrap(true);
   // At most two lines.
   statusDescription_->setMaximumHeight(QFontMetrics(statusDescription_->font()).lineSpacing() * 2 + 2);
   texts->addWidget(statusTitle_);
   texts->addWidget(statusDescription_);
   statusRow->addLayout(texts, 1);
-  statusAction_ = GeneralPaneButtons::small(QString(), QString(), 11, QFont::DemiBold, card);
+  statusAction_ = GeneralPaneControls::small(QString(), QString(), 11, QFont::DemiBold, card);
   statusAction_->setObjectName(QStringLiteral("supportStatusAction"));
-  GeneralPaneButtons::makeProminent(statusAction_, SmoothTheme::accent());
-  diagnostics_ = GeneralPaneButtons::small(QString(), QStringLiteral("Diagnostics..."), 11, QFont::Normal, card);
+  GeneralPaneControls::makeProminent(statusAction_, SmoothTheme::accent());
+  diagnostics_ = GeneralPaneControls::small(QString(), QStringLiteral("Diagnostics..."), 11, QFont::Normal, card);
   diagnostics_->setObjectName(QStringLiteral("supportDiagnosticsButton"));
   statusRow->addWidget(statusAction_, 0, Qt::AlignVCenter);
   statusRow->addWidget(diagnostics_, 0, Qt::AlignVCenter);
@@ -122,14 +90,13 @@ QWidget* SupportSubTab::makeStatusCard() {
   card->contentLayout()->addWidget(new MenuBarDivider(0.2, card));
 
   auto* engineRow = new QHBoxLayout;
-  auto* dot = new EngineDot(card);
-  engineDot_ = dot;
-  engineRow->addWidget(dot, 0, Qt::AlignVCenter);
-  engineText_ = makeText(QString(), ThemedLabel::Style::secondary, 11, QFont::Medium, card);
+  engineDot_ = new GlowDot(4, card);
+  engineRow->addWidget(engineDot_, 0, Qt::AlignVCenter);
+  engineText_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 11, QFont::Medium, card);
   engineText_->setObjectName(QStringLiteral("engineStateText"));
   engineRow->addWidget(engineText_);
   engineRow->addStretch(1);
-  engineButton_ = GeneralPaneButtons::small(QString(), QString(), 11, QFont::Normal, card);
+  engineButton_ = GeneralPaneControls::small(QString(), QString(), 11, QFont::Normal, card);
   engineButton_->setObjectName(QStringLiteral("engineButton"));
   engineRow->addWidget(engineButton_);
   card->contentLayout()->addLayout(engineRow);
@@ -156,7 +123,7 @@ QWidget* SupportSubTab::makeSupportCard() {
   idTexts->setSpacing(3);
   auto* idLine = new QHBoxLayout;
   idLine->setSpacing(8);
-  idLine->addWidget(makeText(QStringLiteral("Support ID:"), ThemedLabel::Style::secondary, 11, QFont::DemiBold, idBox));
+  idLine->addWidget(GeneralPaneControls::text(QStringLiteral("Support ID:"), ThemedLabel::Style::secondary, 11, QFont::DemiBold, idBox));
   auto* chip = new TintedBox({.radius = 6,
                               .fill = SmoothTheme::withAlpha(SmoothTheme::accent(), 0.12),
                               .outlined = true,
@@ -166,12 +133,9 @@ QWidget* SupportSubTab::makeSupportCard() {
   auto* chipRow = new QHBoxLayout(chip);
   chipRow->setContentsMargins(8, 3, 8, 3);
   chipRow->setSpacing(6);
-  supportIdLabel_ = makeText(QString(), ThemedLabel::Style::accent, 12, QFont::Bold, chip);
+  supportIdLabel_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::accent, 12, QFont::Bold, chip);
   supportIdLabel_->setObjectName(QStringLiteral("supportIdLabel"));
-  QFont mono = SmoothTheme::font(12, QFont::Bold);
-  mono.setStyleHint(QFont::Monospace);
-  mono.setFamily(QStringLiteral("monospace"));
-  supportIdLabel_->setFont(mono);
+  supportIdLabel_->setFont(GeneralPaneControls::monospaced(12, QFont::Bold));
   supportIdLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   chipRow->addWidget(supportIdLabel_);
   copyId_ = new QPushButton(SymbolIcons::icon(QStringLiteral("doc.on.doc"), SmoothTheme::accent()), QString(), chip);
@@ -186,7 +150,7 @@ QWidget* SupportSubTab::makeSupportCard() {
   idLine->addWidget(chip);
   idLine->addStretch(1);
   idTexts->addLayout(idLine);
-  auto* caption = makeText(
+  auto* caption = GeneralPaneControls::text(
       QStringLiteral("Quote this anonymous ID when contacting support to help us trace diagnostic logs."),
       ThemedLabel::Style::tertiary, 10, QFont::Normal, idBox);
   caption->setWordWrap(true);
@@ -202,22 +166,22 @@ QWidget* SupportSubTab::makeSupportCard() {
   badgeRow->setContentsMargins(8, 4, 8, 4);
   badgeRow->setSpacing(5);
   badgeRow->addWidget(new SymbolLabel(QStringLiteral("checkmark.seal.fill"), 11, SmoothTheme::green(), badge));
-  badgeRow->addWidget(makeText(QStringLiteral("Signed Updates"), ThemedLabel::Style::secondary, 10.5, QFont::Medium, badge));
+  badgeRow->addWidget(GeneralPaneControls::text(QStringLiteral("Signed Updates"), ThemedLabel::Style::secondary, 10.5, QFont::Medium, badge));
   badge_ = badge;
   idRow->addWidget(badge, 0, Qt::AlignVCenter);
   card->contentLayout()->addWidget(idBox);
 
   auto* rowOne = new QHBoxLayout;
   rowOne->setSpacing(8);
-  tutorial_ = GeneralPaneButtons::small(QStringLiteral("sparkles"), QStringLiteral("Quick Tutorial…"), 11,
+  tutorial_ = GeneralPaneControls::small(QStringLiteral("sparkles"), QStringLiteral("Quick Tutorial…"), 11,
                                         QFont::DemiBold, card);
   tutorial_->setObjectName(QStringLiteral("quickTutorialButton"));
   tutorial_->setToolTip(QStringLiteral("Replay the interactive 1-minute onboarding guide to explore features"));
-  feedback_ = GeneralPaneButtons::small(QStringLiteral("paperplane.fill"), QStringLiteral("Send In-App Feedback…"), 11,
+  feedback_ = GeneralPaneControls::small(QStringLiteral("paperplane.fill"), QStringLiteral("Send In-App Feedback…"), 11,
                                         QFont::DemiBold, card);
   feedback_->setObjectName(QStringLiteral("sendFeedbackButton"));
-  GeneralPaneButtons::makeProminent(feedback_, SmoothTheme::accent());
-  supportHub_ = GeneralPaneButtons::small(QStringLiteral("questionmark.circle"), QStringLiteral("Online Support Hub"),
+  GeneralPaneControls::makeProminent(feedback_, SmoothTheme::accent());
+  supportHub_ = GeneralPaneControls::small(QStringLiteral("questionmark.circle"), QStringLiteral("Online Support Hub"),
                                           11, QFont::Medium, card);
   supportHub_->setObjectName(QStringLiteral("supportHubButton"));
   rowOne->addWidget(tutorial_);
@@ -230,14 +194,14 @@ QWidget* SupportSubTab::makeSupportCard() {
   rowTwo->setSpacing(8);
   // Linux has no per-application permission page: the access comes from the input devices'
   // permissions, which the setup program grants.
-  accessSetup_ = GeneralPaneButtons::small(QStringLiteral("gearshape"), QStringLiteral("Input Access Setup…"), 11,
+  accessSetup_ = GeneralPaneControls::small(QStringLiteral("gearshape"), QStringLiteral("Input Access Setup…"), 11,
                                            QFont::Medium, card);
   accessSetup_->setObjectName(QStringLiteral("inputAccessSetupButton"));
   accessSetup_->setToolTip(QStringLiteral("Gives your user access to the mice and the virtual input device"));
-  copyCommand_ = GeneralPaneButtons::small(QStringLiteral("arrow.counterclockwise.circle"),
+  copyCommand_ = GeneralPaneControls::small(QStringLiteral("arrow.counterclockwise.circle"),
                                            QStringLiteral("Copy Input Access Command"), 11, QFont::Normal, card);
   copyCommand_->setObjectName(QStringLiteral("copyAccessCommandButton"));
-  reportButton_ = GeneralPaneButtons::small(QStringLiteral("stethoscope"), QStringLiteral("Diagnostic Report…"), 11,
+  reportButton_ = GeneralPaneControls::small(QStringLiteral("stethoscope"), QStringLiteral("Diagnostic Report…"), 11,
                                             QFont::Medium, card);
   reportButton_->setObjectName(QStringLiteral("diagnosticReportButton"));
   reportMenu_ = new QMenu(reportButton_);
@@ -263,7 +227,7 @@ QWidget* SupportSubTab::makeSupportCard() {
   confirmationRow->setSpacing(6);
   confirmationRow->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 11, SmoothTheme::green(),
                                              confirmation_));
-  confirmationText_ = makeText(QString(), ThemedLabel::Style::custom, 10.5, QFont::Medium, confirmation_);
+  confirmationText_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::custom, 10.5, QFont::Medium, confirmation_);
   confirmationText_->setColor(SmoothTheme::green());
   confirmationRow->addWidget(confirmationText_);
   auto* confirmationLine = new QHBoxLayout;
@@ -357,13 +321,13 @@ void SupportSubTab::refresh() {
   }
 
   const SupportStatus::EngineRow engineRow = SupportStatus::engineRow(engine.isRunning(), engine.isCircuitBreakerTripped());
-  static_cast<EngineDot*>(engineDot_)->setColor(engineRow.dot);
+  engineDot_->setColor(engineRow.dot);
   engineText_->setText(engineRow.text);
   engineAction_ = engineRow.action;
   engineButton_->setText(ActionText::literal(engineRow.buttonTitle));
   engineButton_->setAccessibleName(engineRow.buttonTitle);
   if (engineRow.prominent) {
-    GeneralPaneButtons::makeProminent(engineButton_, SmoothTheme::accent());
+    GeneralPaneControls::makeProminent(engineButton_, SmoothTheme::accent());
   } else {
     engineButton_->setStyleSheet(QString());
   }

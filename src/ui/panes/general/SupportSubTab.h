@@ -17,6 +17,7 @@ namespace corvane {
 
 class AppNotifications;
 class EngineStatus;
+class GlowDot;
 class MainScheduler;
 class SettingsStore;
 class SettingsWindowController;
@@ -108,7 +109,7 @@ class SupportSubTab : public QWidget {
   QWidget* bannerView_;
   SymbolLabel* bannerIcon_;
   ThemedLabel* bannerText_;
-  QWidget* engineDot_;
+  GlowDot* engineDot_;
   ThemedLabel* engineText_;
   QPushButton* engineButton_;
   ThemedLabel* supportIdLabel_;

@@ -1,5 +1,6 @@
 #include "ui/panes/general/UpdateCardContent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {

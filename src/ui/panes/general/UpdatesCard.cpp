@@ -7,7 +7,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UpdateStatus.h"
 #include "ui/panes/PaneControls.h"
-#include "ui/panes/general/GeneralPaneButtons.h"
+#include "ui/panes/general/GeneralPaneControls.h"
 #include "ui/panes/general/TintedBox.h"
 
 #include <QHBoxLayout>
@@ -17,25 +17,6 @@
 #include <QVBoxLayout>
 
 namespace corvane {
-
-namespace {
-
-ThemedLabel* makeText(const QString& text, ThemedLabel::Style style, qreal size, QFont::Weight weight,
-                      QWidget* parent) {
-  auto* label = new ThemedLabel(text, style, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(SmoothTheme::font(size, weight));
-  return label;
-}
-
-QFont monospaced(qreal size, QFont::Weight weight) {
-  QFont font = SmoothTheme::font(size, weight);
-  font.setStyleHint(QFont::Monospace);
-  font.setFamily(QStringLiteral("monospace"));
-  return font;
-}
-
-}  // namespace
 
 QString UpdatesCard::platformSuffix() {
   return QStringLiteral(" • Linux ") + QSysInfo::buildCpuArchitecture();
@@ -53,16 +34,16 @@ UpdatesCard::UpdatesCard(UpdateStatus& updates, SettingsStore& settings, QWidget
   auto* versionRow = new QHBoxLayout;
   auto* versionTexts = new QVBoxLayout;
   versionTexts->setSpacing(2);
-  versionTexts->addWidget(makeText(QStringLiteral("Current Version"), ThemedLabel::Style::primary, 11,
+  versionTexts->addWidget(GeneralPaneControls::text(QStringLiteral("Current Version"), ThemedLabel::Style::primary, 11,
                                    QFont::DemiBold, body));
-  version_ = makeText(updates_.currentDisplayVersion() + platformSuffix(), ThemedLabel::Style::secondary, 10,
+  version_ = GeneralPaneControls::text(updates_.currentDisplayVersion() + platformSuffix(), ThemedLabel::Style::secondary, 10,
                       QFont::Normal, body);
   version_->setObjectName(QStringLiteral("updatesVersion"));
-  version_->setFont(monospaced(10, QFont::Normal));
+  version_->setFont(GeneralPaneControls::monospaced(10, QFont::Normal));
   versionTexts->addWidget(version_);
   versionRow->addLayout(versionTexts);
   versionRow->addStretch(1);
-  check_ = GeneralPaneButtons::small(QStringLiteral("arrow.clockwise"), QStringLiteral("Check for Updates"), 11,
+  check_ = GeneralPaneControls::small(QStringLiteral("arrow.clockwise"), QStringLiteral("Check for Updates"), 11,
                                      QFont::Normal, body);
   check_->setObjectName(QStringLiteral("checkForUpdatesButton"));
   versionRow->addWidget(check_, 0, Qt::AlignVCenter);
@@ -104,11 +85,11 @@ QWidget* UpdatesCard::makeStatusRow(const QString& symbol, const QColor& color, 
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(6);
   layout->addWidget(new SymbolLabel(symbol, 11, color, row), 0, Qt::AlignVCenter);
-  *text = makeText(QString(), ThemedLabel::Style::secondary, 10.5, QFont::Normal, row);
+  *text = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10.5, QFont::Normal, row);
   (*text)->setWordWrap(true);
   layout->addWidget(*text, 1);
   if (detail) {
-    *detail = makeText(QString(), ThemedLabel::Style::tertiary, 9.5, QFont::Normal, row);
+    *detail = GeneralPaneControls::text(QString(), ThemedLabel::Style::tertiary, 9.5, QFont::Normal, row);
     layout->addWidget(*detail, 0, Qt::AlignVCenter);
   }
   return row;
@@ -123,10 +104,10 @@ QWidget* UpdatesCard::makeAvailableBox() {
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   header->addWidget(new SymbolLabel(QStringLiteral("sparkles"), 12, SmoothTheme::accent(), box), 0, Qt::AlignVCenter);
-  releaseHeader_ = makeText(QString(), ThemedLabel::Style::primary, 11.5, QFont::Bold, box);
+  releaseHeader_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::primary, 11.5, QFont::Bold, box);
   releaseHeader_->setWordWrap(true);
   header->addWidget(releaseHeader_, 1);
-  size_ = makeText(QString(), ThemedLabel::Style::secondary, 10, QFont::Medium, box);
+  size_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10, QFont::Medium, box);
   header->addWidget(size_, 0, Qt::AlignVCenter);
   column->addLayout(header);
 
@@ -139,9 +120,9 @@ QWidget* UpdatesCard::makeAvailableBox() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto* bullet = makeText(QStringLiteral("•"), ThemedLabel::Style::accent, 10, QFont::Normal, row);
+    auto* bullet = GeneralPaneControls::text(QStringLiteral("•"), ThemedLabel::Style::accent, 10, QFont::Normal, row);
     line->addWidget(bullet, 0, Qt::AlignTop);
-    auto* text = makeText(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, row);
+    auto* text = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, row);
     text->setWordWrap(true);
     line->addWidget(text, 1);
     list->addWidget(row);
@@ -150,7 +131,7 @@ QWidget* UpdatesCard::makeAvailableBox() {
   }
   column->addWidget(highlightList_);
 
-  refusal_ = makeText(QString(), ThemedLabel::Style::custom, 10, QFont::Normal, box);
+  refusal_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::custom, 10, QFont::Normal, box);
   refusal_->setObjectName(QStringLiteral("updateRefusal"));
   refusal_->setColor(SmoothTheme::orange());
   refusal_->setWordWrap(true);
@@ -158,10 +139,10 @@ QWidget* UpdatesCard::makeAvailableBox() {
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  download_ = GeneralPaneButtons::small(QStringLiteral("arrow.down.circle.fill"),
+  download_ = GeneralPaneControls::small(QStringLiteral("arrow.down.circle.fill"),
                                         QStringLiteral("Download & Install Update"), 11, QFont::DemiBold, box);
   download_->setObjectName(QStringLiteral("downloadUpdateButton"));
-  GeneralPaneButtons::makeProminent(download_, SmoothTheme::accent());
+  GeneralPaneControls::makeProminent(download_, SmoothTheme::accent());
   actions->addWidget(download_);
   column->addLayout(actions);
   connect(download_, &QPushButton::clicked, this, [this] {
@@ -178,13 +159,13 @@ QWidget* UpdatesCard::makeDownloadBox() {
   column->setContentsMargins(10, 10, 10, 10);
   column->setSpacing(6);
   auto* row = new QHBoxLayout;
-  row->addWidget(makeText(QStringLiteral("Downloading update…"), ThemedLabel::Style::primary, 10.5, QFont::Medium, box));
+  row->addWidget(GeneralPaneControls::text(QStringLiteral("Downloading update…"), ThemedLabel::Style::primary, 10.5, QFont::Medium, box));
   row->addStretch(1);
-  percentage_ = makeText(QString(), ThemedLabel::Style::accent, 10, QFont::Bold, box);
-  percentage_->setFont(monospaced(10, QFont::Bold));
+  percentage_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::accent, 10, QFont::Bold, box);
+  percentage_->setFont(GeneralPaneControls::monospaced(10, QFont::Bold));
   percentage_->setObjectName(QStringLiteral("downloadPercentage"));
   row->addWidget(percentage_);
-  cancel_ = GeneralPaneButtons::small(QString(), QStringLiteral("Cancel"), 9.5, QFont::Normal, box);
+  cancel_ = GeneralPaneControls::small(QString(), QStringLiteral("Cancel"), 9.5, QFont::Normal, box);
   cancel_->setObjectName(QStringLiteral("cancelDownloadButton"));
   row->addWidget(cancel_);
   column->addLayout(row);
@@ -214,15 +195,15 @@ QWidget* UpdatesCard::makeInstallBox() {
                  Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  texts->addWidget(makeText(QStringLiteral("Update Ready to Install"), ThemedLabel::Style::primary, 11.5, QFont::Bold, box));
-  readyText_ = makeText(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, box);
+  texts->addWidget(GeneralPaneControls::text(QStringLiteral("Update Ready to Install"), ThemedLabel::Style::primary, 11.5, QFont::Bold, box));
+  readyText_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, box);
   readyText_->setWordWrap(true);
   texts->addWidget(readyText_);
   row->addLayout(texts, 1);
-  install_ = GeneralPaneButtons::small(QStringLiteral("arrow.clockwise.circle.fill"), QStringLiteral("Restart & Update"),
+  install_ = GeneralPaneControls::small(QStringLiteral("arrow.clockwise.circle.fill"), QStringLiteral("Restart & Update"),
                                        11, QFont::Bold, box);
   install_->setObjectName(QStringLiteral("restartAndUpdateButton"));
-  GeneralPaneButtons::makeProminent(install_, SmoothTheme::green());
+  GeneralPaneControls::makeProminent(install_, SmoothTheme::green());
   row->addWidget(install_, 0, Qt::AlignVCenter);
   connect(install_, &QPushButton::clicked, this, [this] { updates_.applyUpdateAndRelaunch(); });
   return box;

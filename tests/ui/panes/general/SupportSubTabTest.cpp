@@ -50,7 +50,7 @@ AccessibilityHealthStatus statusOf(Kind kind) {
     case Kind::repairing:
       return AccessibilityHealthStatus::repairing();
   }
-  return {};
+  return AccessibilityHealthStatus::healthy();
 }
 
 TEST_F(SupportSubTabTest, StatusRowFollowsTheHealthAndAsksForTrustAtEachRebuild) {
@@ -85,7 +85,9 @@ TEST_F(SupportSubTabTest, StatusRowFollowsTheHealthAndAsksForTrustAtEachRebuild)
     EXPECT_EQ(tab().statusIcon(), QString::fromLatin1(c.icon));
     EXPECT_EQ(tab().statusTitle(), row.title);
     EXPECT_EQ(tab().statusActionButton()->isVisibleTo(&tab()), c.action.has_value());
-    if (c.action) EXPECT_EQ(tab().statusActionButton()->accessibleName(), SupportStatus::actionTitle(*c.action));
+    if (c.action) {
+      EXPECT_EQ(tab().statusActionButton()->accessibleName(), SupportStatus::actionTitle(*c.action));
+    }
     EXPECT_TRUE(tab().diagnosticsButton()->isVisibleTo(&tab()));
   }
 }

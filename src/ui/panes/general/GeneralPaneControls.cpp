@@ -1,4 +1,4 @@
-#include "ui/panes/general/GeneralPaneButtons.h"
+#include "ui/panes/general/GeneralPaneControls.h"
 
 #include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-namespace corvane::GeneralPaneButtons {
+namespace corvane::GeneralPaneControls {
 
 QPushButton* small(const QString& symbol, const QString& title, qreal textSize, QFont::Weight weight,
                    QWidget* parent) {
@@ -34,4 +34,18 @@ void makeProminent(QPushButton* button, const QColor& tint) {
                                  SmoothTheme::withAlpha(tint, 0.4).name(QColor::HexArgb)));
 }
 
-}  // namespace corvane::GeneralPaneButtons
+ThemedLabel* text(const QString& text, ThemedLabel::Style style, qreal size, QFont::Weight weight, QWidget* parent) {
+  auto* label = new ThemedLabel(text, style, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(SmoothTheme::font(size, weight));
+  return label;
+}
+
+QFont monospaced(qreal size, QFont::Weight weight) {
+  QFont font = SmoothTheme::font(size, weight);
+  font.setStyleHint(QFont::Monospace);
+  font.setFamily(QStringLiteral("monospace"));
+  return font;
+}
+
+}  // namespace corvane::GeneralPaneControls
