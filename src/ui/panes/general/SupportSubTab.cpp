@@ -66,9 +66,8 @@ QWidget* SupportSubTab::makeStatusCard() {
   statusTitle_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::primary, 12, QFont::Bold, card);
   statusTitle_->setObjectName(QStringLiteral("supportStatusTitle"));
   statusDescription_ = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10, QFont::Normal, card);
+  // Shown whole: the engine's reason for a desync or a pause is part of it.
   statusDescription_->setWordWrap(true);
-  // At most two lines.
-  statusDescription_->setMaximumHeight(QFontMetrics(statusDescription_->font()).lineSpacing() * 2 + 2);
   texts->addWidget(statusTitle_);
   texts->addWidget(statusDescription_);
   statusRow->addLayout(texts, 1);
@@ -285,7 +284,6 @@ void SupportSubTab::refresh() {
   statusIcon_->setColor(row.color);
   statusTitle_->setText(row.title);
   statusDescription_->setText(health.displayDescription());
-  statusDescription_->setToolTip(health.displayDescription());
   action_ = row.action;
   statusAction_->setVisible(row.action.has_value());
   if (row.action) {
@@ -317,8 +315,8 @@ void SupportSubTab::refresh() {
       line->addWidget(bannerText_, 1);
       bannerView_->layout()->addWidget(box);
     }
-    bannerView_->setVisible(banner.has_value());
   }
+  bannerView_->setVisible(banner.has_value());
 
   const SupportStatus::EngineRow engineRow = SupportStatus::engineRow(engine.isRunning(), engine.isCircuitBreakerTripped());
   engineDot_->setColor(engineRow.dot);

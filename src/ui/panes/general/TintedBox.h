@@ -14,9 +14,9 @@ class TintedBox : public QWidget {
  public:
   struct Look {
     qreal radius = 8;
-    std::optional<QColor> fill;     // none: white at 4 % (dark) or black at 3 % (light)
+    std::optional<QColor> fill = std::nullopt;     // none: white at 4 % (dark) or black at 3 % (light)
     bool outlined = false;
-    std::optional<QColor> outline;  // none: white or black at 6 %
+    std::optional<QColor> outline = std::nullopt;  // none: white or black at 6 %
     qreal outlineWidth = 1;
   };
 

@@ -1,5 +1,6 @@
 #include "ui/panes/general/SupportSubTab.h"
 
+#include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
 #include "ui/SmoothTheme.h"
 #include "ui/onboarding/RepairSheetController.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -281,6 +283,42 @@ TEST_F(SupportSubTabTest, TheAccessCommandIsOneShellLineAndTheBadgeFollowsTheSig
   updates.refusal = QStringLiteral("This build has no update signing key, so updates cannot be verified.");
   updates.set(UpdateStatus::Phase::idle);
   EXPECT_FALSE(tab().signedBadge()->isVisibleTo(&tab()));
+}
+
+TEST_F(SupportSubTabTest, EveryStatusRendersWhole) {
+  const struct {
+    const char* name;
+    Kind kind;
+    bool breaker, running, trusted;
+  } states[] = {
+      {"desynced", Kind::desyncedGhostEntry, true, false, true},
+      {"breaker", Kind::trippedSafetyBreaker, true, false, true},
+      {"missing", Kind::notGranted, false, false, false},
+      {"healthy", Kind::healthy, false, true, true},
+  };
+  for (bool dark : {false, true}) {
+    tab();
+    if (dark) tab_->setPalette(test::darkPalette());
+    for (const auto& s : states) {
+      SCOPED_TRACE(s.name);
+      engine.health = statusOf(s.kind);
+      engine.breakerTripped = s.breaker;
+      engine.running = s.running;
+      engine.trusted = s.trusted;
+      emit engine.changed();
+      tab().copySupportIdButton()->click();
+      // As tall as the content asks at this width, as in the scrolling pane.
+      tab_->resize(680, 720);
+      QCoreApplication::processEvents();
+      if (const int tall = tab_->heightForWidth(680); tall > 0) tab_->resize(680, tall);
+      QCoreApplication::processEvents();
+      test::expectNothingClipped(tab_.get());
+      test::saveScreenshot(tab_.get(), QStringLiteral("support-%1-%2.png")
+                                           .arg(QString::fromLatin1(s.name), dark ? QStringLiteral("dark")
+                                                                                  : QStringLiteral("light")));
+    }
+    tab_.reset();
+  }
 }
 
 }  // namespace

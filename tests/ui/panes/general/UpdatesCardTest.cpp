@@ -1,10 +1,12 @@
 #include "ui/panes/general/UpdatesCard.h"
 
 #include "ui/FakeUpdateStatus.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
 #include "ui/SettingsToggle.h"
 #include "ui/panes/general/UpdateCardContent.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -180,6 +182,47 @@ TEST_F(UpdatesCardTest, TheVersionLineNamesThisBuildsPlatform) {
   EXPECT_EQ(card().versionLabel()->text(), QStringLiteral("v27.0 (04)") + UpdatesCard::platformSuffix());
   EXPECT_TRUE(UpdatesCard::platformSuffix().startsWith(QStringLiteral(" • Linux ")));
   EXPECT_FALSE(card().versionLabel()->text().contains(QStringLiteral("Apple")));
+}
+
+TEST_F(UpdatesCardTest, EveryStateRendersWhole) {
+  const Release offered = release(std::nullopt, QStringLiteral("27.1"), QStringLiteral("v27.1"),
+                                  {"Smoother wheel acceleration on high-resolution mice", "Window snapping on KDE Plasma",
+                                   "Faster start-up", "The tray menu follows the desktop's theme", "Not shown"},
+                                  QStringLiteral("14.2 MB"));
+  const struct {
+    const char* name;
+    UpdateStatus::State state;
+    bool refused;
+  } states[] = {
+      {"uptodate", {Phase::upToDate, std::nullopt, QStringLiteral("v26.9.20 (01)")}, false},
+      {"available", {Phase::updateAvailable, offered}, false},
+      {"refused", {Phase::updateAvailable, offered}, true},
+      {"downloading", {Phase::downloading, std::nullopt, {}, 0.42}, false},
+      {"ready", {Phase::readyToInstall, offered}, false},
+      {"error", {Phase::error, std::nullopt, QStringLiteral("Unable to reach update server. Please check your internet connection.")}, false},
+  };
+  updates.lastChecked = QDateTime(QDate(2026, 3, 1), QTime(14, 5));
+  for (bool dark : {false, true}) {
+    card();
+    if (dark) card_->setPalette(test::darkPalette());
+    for (const auto& s : states) {
+      SCOPED_TRACE(s.name);
+      updates.refusal = s.refused ? std::optional<QString>(QStringLiteral(
+                                        "This build has no update signing key, so updates cannot be verified."))
+                                  : std::nullopt;
+      updates.set(s.state);
+      // As tall as the content asks at this width, as in the scrolling pane.
+      card_->resize(640, 420);
+      QCoreApplication::processEvents();
+      if (const int tall = card_->heightForWidth(640); tall > 0) card_->resize(640, tall);
+      QCoreApplication::processEvents();
+      test::expectNothingClipped(card_.get());
+      test::saveScreenshot(card_.get(), QStringLiteral("updates-card-%1-%2.png")
+                                            .arg(QString::fromLatin1(s.name), dark ? QStringLiteral("dark")
+                                                                                   : QStringLiteral("light")));
+    }
+    card_.reset();
+  }
 }
 
 }  // namespace
