@@ -212,7 +212,9 @@ QWidget* SupportSubTab::makeSupportCard() {
   reportMenu_->addSeparator();
   postLog_ = reportMenu_->addAction(SymbolIcons::icon(QStringLiteral("arrow.up.doc")),
                                     QStringLiteral("Post Anonymous Log to Website"));
-  reportButton_->setMenu(reportMenu_);
+  // Opened without a loop of its own, so that nothing waits on it.
+  connect(reportButton_, &QPushButton::clicked, this,
+          [this] { reportMenu_->popup(reportButton_->mapToGlobal(QPoint(0, reportButton_->height()))); });
   rowTwo->addWidget(accessSetup_);
   rowTwo->addWidget(copyCommand_);
   rowTwo->addWidget(reportButton_);

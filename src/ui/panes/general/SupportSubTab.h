@@ -62,6 +62,7 @@ class SupportSubTab : public QWidget {
   QPushButton* supportHubButton() const { return supportHub_; }
   QPushButton* accessSetupButton() const { return accessSetup_; }
   QPushButton* copyAccessCommandButton() const { return copyCommand_; }
+  QPushButton* reportButton() const { return reportButton_; }
   QMenu* reportMenu() const { return reportMenu_; }
   QAction* exportReportAction() const { return exportReport_; }
   QAction* copyReportAction() const { return copyReport_; }

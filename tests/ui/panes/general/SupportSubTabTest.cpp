@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -208,6 +209,16 @@ TEST_F(SupportSubTabTest, CopyMessagesLeaveOnTheirOwnTimers) {
   tab().copyReportAction()->trigger();
   platform.advance(2.1);
   EXPECT_EQ(message(), SupportSubTab::kReportCopied) << "the command's removal finds another text";
+}
+
+TEST_F(SupportSubTabTest, TheReportButtonOpensItsMenuWithoutWaitingOnIt) {
+  tab().reportButton()->click();  // returns while the menu is open
+  EXPECT_TRUE(tab().reportMenu()->isVisible());
+  QStringList items;
+  for (QAction* action : tab().reportMenu()->actions()) items << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(items, (QStringList{"Export Diagnostic Report…", "Copy Report to Clipboard", "-",
+                                "Post Anonymous Log to Website"}));
+  tab().reportMenu()->hide();
 }
 
 TEST_F(SupportSubTabTest, ReportExportAndTheAnonymousLogSayWhatHappened) {
