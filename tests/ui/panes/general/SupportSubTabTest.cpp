@@ -318,13 +318,8 @@ TEST_F(SupportSubTabTest, EveryStatusRendersWhole) {
       engine.trusted = s.trusted;
       emit engine.changed();
       tab().copySupportIdButton()->click();
-      // As tall as the content asks at this width, as in the scrolling pane.
       tab_->resize(680, 720);
-      QCoreApplication::processEvents();
-      if (const int tall = tab_->heightForWidth(680); tall > 0) tab_->resize(680, tall);
-      QCoreApplication::processEvents();
-      test::expectNothingClipped(tab_.get());
-      test::saveScreenshot(tab_.get(), QStringLiteral("support-%1-%2.png")
+      test::expectWholeAtWidth(tab_.get(), 680, QStringLiteral("support-%1-%2.png")
                                            .arg(QString::fromLatin1(s.name), dark ? QStringLiteral("dark")
                                                                                   : QStringLiteral("light")));
     }

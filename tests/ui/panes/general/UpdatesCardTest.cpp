@@ -211,13 +211,8 @@ TEST_F(UpdatesCardTest, EveryStateRendersWhole) {
                                         "This build has no update signing key, so updates cannot be verified."))
                                   : std::nullopt;
       updates.set(s.state);
-      // As tall as the content asks at this width, as in the scrolling pane.
       card_->resize(640, 420);
-      QCoreApplication::processEvents();
-      if (const int tall = card_->heightForWidth(640); tall > 0) card_->resize(640, tall);
-      QCoreApplication::processEvents();
-      test::expectNothingClipped(card_.get());
-      test::saveScreenshot(card_.get(), QStringLiteral("updates-card-%1-%2.png")
+      test::expectWholeAtWidth(card_.get(), 640, QStringLiteral("updates-card-%1-%2.png")
                                             .arg(QString::fromLatin1(s.name), dark ? QStringLiteral("dark")
                                                                                    : QStringLiteral("light")));
     }
