@@ -1,5 +1,7 @@
 #include "app/ServiceWiring.h"
 
+#include "app/LiveUpdater.h"
+
 #include "diagnostics/AnalyticsService.h"
 #include "diagnostics/CrashReporter.h"
 #include "platform/InputSafetyHooks.h"
@@ -84,39 +86,6 @@ class Diagnostics : public DiagnosticsService {
   void installCrashCapture() override { CrashReporter::installHandlers(); }
 };
 
-UpdateStatus::Release releaseOf(const ReleaseItem& item) {
-  return {item.title, item.version, item.gitTag};
-}
-
-class LiveUpdater : public UpdateStatus {
- public:
-  LiveUpdater() {
-    connect(&UpdateManager::shared(), &UpdateManager::stateChanged, this, &UpdateStatus::changed);
-  }
-  State state() const override {
-    const UpdateState& state = UpdateManager::shared().state();
-    switch (state.kind()) {
-      case UpdateState::Kind::upToDate:
-        return {Phase::upToDate, std::nullopt};
-      case UpdateState::Kind::updateAvailable:
-        return {Phase::updateAvailable, releaseOf(state.item())};
-      case UpdateState::Kind::downloading:
-        return {Phase::downloading, std::nullopt};
-      case UpdateState::Kind::readyToInstall:
-        return {Phase::readyToInstall, releaseOf(state.item())};
-      case UpdateState::Kind::error:
-        return {Phase::error, std::nullopt};
-      case UpdateState::Kind::idle:
-        return {Phase::idle, std::nullopt};
-      case UpdateState::Kind::checking:
-        return {Phase::checking, std::nullopt};
-    }
-    return {};
-  }
-  void checkForUpdates(bool silent) override { UpdateManager::shared().checkForUpdates(silent); }
-  void applyUpdateAndRelaunch() override { UpdateManager::shared().applyUpdateAndRelaunch(); }
-};
-
 LiveEngineStatus*& engineStatus() {
   static LiveEngineStatus* status = nullptr;
   return status;
@@ -178,7 +147,7 @@ void attachSafety() {
 }
 
 void wireUpdater() {
-  static LiveUpdater* updater = new LiveUpdater;
+  static LiveUpdater* updater = new LiveUpdater(UpdateManager::shared());
   UpdateStatus::setShared(updater);
 }
 

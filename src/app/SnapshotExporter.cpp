@@ -34,7 +34,12 @@ const std::array<SnapshotExporter::TabCapture, 9> SnapshotExporter::kTabCaptures
     {SettingsTab::keyboard, "Keyboard", "07_keyboard.png", "Keyboard Navigation & Shortcuts"},
     {SettingsTab::exception, "Exceptions", "08_exceptions.png", "App Exceptions & Custom Profiles"},
     {SettingsTab::community, "Plugins", "09_community.png", "Community Plugins & Shortcut Hub"},
-    {SettingsTab::settings, "Settings", "10_general_settings.png", "General Preferences & Updates"},
+    {SettingsTab::settings, "Settings", "10_general_settings.png", "General Preferences & Updates", true},
+}};
+
+const std::array<SnapshotExporter::SubsectionCapture, 2> SnapshotExporter::kSettingsPageCaptures = {{
+    {SettingsSubsection::updates, "11_updates_backup.png"},
+    {SettingsSubsection::support, "12_system_support.png"},
 }};
 
 const std::array<SnapshotExporter::KeyScreenshot, 6> SnapshotExporter::kKeyScreenshots = {{
@@ -215,6 +220,13 @@ int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
       captureWholePane(window, outputFolder, QString::fromLatin1(row.file));
     else
       capture(window, outputFolder, QString::fromLatin1(row.file));
+    if (row.tab != SettingsTab::settings) continue;
+    for (const SubsectionCapture& page : kSettingsPageCaptures) {
+      env_.settings.selectedSettingsSubsection.set(page.subsection);
+      env_.wait(0.6);
+      captureWholePane(window, outputFolder, QString::fromLatin1(page.file));
+    }
+    env_.settings.selectedSettingsSubsection.set(SettingsSubsection::general);
   }
   env_.print(QStringLiteral("  -> Capturing Menu Bar Companion Popover..."));
   captureMenuBar(outputFolder);

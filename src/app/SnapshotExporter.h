@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SettingsSubsection.h"
 #include "model/SettingsTab.h"
 
 #include <QDateTime>
@@ -54,6 +55,12 @@ class SnapshotExporter {
   };
 
   static const std::array<TabCapture, 9> kTabCaptures;
+  // The Settings tab's other pages, captured whole after its general page.
+  struct SubsectionCapture {
+    SettingsSubsection subsection;
+    const char* file;
+  };
+  static const std::array<SubsectionCapture, 2> kSettingsPageCaptures;
   static const std::array<KeyScreenshot, 6> kKeyScreenshots;
   static constexpr char kMenuBarFile[] = "01_menu_bar.png";
   static constexpr char kDropShelfFile[] = "10_drop_shelf.png";

@@ -75,6 +75,9 @@ class UpdateManager : public QObject {
   // --- download, staging, install ---
   void startDownload(const ReleaseItem& item);
   void cancelDownload();
+  // Why no update can be installed here (this build's signing key is missing or unusable, or the
+  // program may not replace itself), said before anything is fetched; none when one can be.
+  std::optional<QString> installRefusal() const;
   // In readyToInstall: starts the helper that installs the staged copy once this
   // process has ended, then quits.
   void applyUpdateAndRelaunch();
@@ -98,6 +101,7 @@ class UpdateManager : public QObject {
   void signatureArrived(const HttpResponse& response);
   void stage(const QByteArray& signature);
   void discardArchive();
+  std::optional<QString> signingKeyRefusal() const;
   QUrl urlFromDefaults(const char* key, const QUrl& fallback) const;
   void print(const QString& line) const;
 

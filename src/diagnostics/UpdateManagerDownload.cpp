@@ -36,6 +36,17 @@ QString UpdateManager::installDestination() const {
   return UpdateInstaller::destinationFor(env_.installFolder, env_.defaultInstallFolder);
 }
 
+std::optional<QString> UpdateManager::signingKeyRefusal() const {
+  if (UpdateSignature::decodePublicKey(env_.build.updatePublicKey)) return std::nullopt;
+  return UpdateSignature::message(env_.build.updatePublicKey.trimmed().isEmpty() ? UpdateSignature::Verdict::noKey
+                                                                                : UpdateSignature::Verdict::badKey);
+}
+
+std::optional<QString> UpdateManager::installRefusal() const {
+  if (std::optional<QString> refusal = signingKeyRefusal()) return refusal;
+  return UpdateInstaller::selfReplacementRefusal(env_.installFolder, installDestination(), env_.isWritable);
+}
+
 void UpdateManager::startDownload(const ReleaseItem& item) {
   const QString fileName = item.zipFile.value_or(QString());
   if (fileName.isEmpty()) {
@@ -43,10 +54,8 @@ void UpdateManager::startDownload(const ReleaseItem& item) {
     return;
   }
   // An archive that could never be verified is not worth a byte of the user's bandwidth.
-  if (!UpdateSignature::decodePublicKey(env_.build.updatePublicKey)) {
-    setState(UpdateState::error(UpdateSignature::message(env_.build.updatePublicKey.trimmed().isEmpty()
-                                                             ? UpdateSignature::Verdict::noKey
-                                                             : UpdateSignature::Verdict::badKey)));
+  if (std::optional<QString> refusal = signingKeyRefusal()) {
+    setState(UpdateState::error(*refusal));
     return;
   }
   if (!isRemoteVersionNewer(item.gitTag)) {

@@ -20,7 +20,7 @@ constexpr int kOuterSide = 18;
 constexpr int kOuterTop = 10;
 constexpr int kPadding = 10;
 
-QString prominentStyle() {
+QString actionButtonStyle() {
   const QColor accent = SmoothTheme::accent();
   return QStringLiteral(
              "QPushButton { color: white; background: %1; border: none; border-radius: 5px;"
@@ -95,7 +95,7 @@ HealthBanner::HealthBanner(EngineStatus& engine, QWidget* parent) : QWidget(pare
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   action_ = new QPushButton(this);
-  action_->setStyleSheet(prominentStyle());
+  action_->setStyleSheet(actionButtonStyle());
   action_->setFont(SmoothTheme::font(11, QFont::DemiBold));
   action_->setCursor(Qt::PointingHandCursor);
   details_ = new QPushButton(tr("Details"), this);

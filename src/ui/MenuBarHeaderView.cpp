@@ -1,5 +1,7 @@
 #include "ui/MenuBarHeaderView.h"
 
+#include "ui/GlowDot.h"
+
 #include "engine/EngineStatus.h"
 #include "model/AppVersion.h"
 #include "model/SettingsStore.h"
@@ -52,33 +54,6 @@ ThemedLabel* rowText(const QString& text, const QFont& font, const QColor& color
 
 }  // namespace
 
-class MenuBarHeaderView::Dot : public QWidget {
- public:
-  explicit Dot(QWidget* parent) : QWidget(parent) { setFixedSize(13, 13); }
-  void setColor(const QColor& color) {
-    color_ = color;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
-    // The glow: the dot's colour at 0.8 fading out over 3 px.
-    QRadialGradient glow(centre, 6.5);
-    glow.setColorAt(0.5, SmoothTheme::withAlpha(color_, 0.8f));
-    glow.setColorAt(1, SmoothTheme::withAlpha(color_, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(centre, 6.5, 6.5);
-    p.setBrush(color_);
-    p.drawEllipse(centre, 3.5, 3.5);
-  }
-
- private:
-  QColor color_;
-};
 
 MenuBarHeaderView::MenuBarHeaderView(SettingsStore& settings, EngineStatus& engine, UpdateStatus& updates,
                                      OpenSettings onOpenSettings, QWidget* parent)
@@ -94,7 +69,7 @@ MenuBarHeaderView::MenuBarHeaderView(SettingsStore& settings, EngineStatus& engi
   auto* titleRow = new QHBoxLayout;
   titleRow->setContentsMargins(14, 10, 14, 10);
   titleRow->setSpacing(8);
-  dotView_ = new Dot(this);
+  dotView_ = new GlowDot(3.5, this);
   titleRow->addWidget(dotView_, 0, Qt::AlignVCenter);
   title_ = new ThemedLabel(QString(), ThemedLabel::Style::primary, this);
   title_->setFont(SmoothTheme::font(12, QFont::Bold));
@@ -193,9 +168,7 @@ std::optional<QString> MenuBarHeaderView::bannerLabel(const UpdateStatus::State&
       return QStringLiteral("Update Available");
     case UpdateStatus::Phase::updateAvailable:
     case UpdateStatus::Phase::readyToInstall: {
-      const UpdateStatus::Release release = state.release.value_or(UpdateStatus::Release{});
-      if (release.title) return *release.title;
-      return QStringLiteral("Corvane ") + release.version.value_or(release.gitTag);
+      return state.release.value_or(UpdateStatus::Release{}).displayName();
     }
     default:
       return std::nullopt;

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace corvane {
 
+class GlowDot;
+
 class EngineStatus;
 class MenuBarDivider;
 class SettingsStore;
@@ -54,13 +56,12 @@ class MenuBarHeaderView : public QWidget {
   void refresh();
 
  private:
-  class Dot;
 
   SettingsStore& settings_;
   EngineStatus& engine_;
   UpdateStatus& updates_;
   OpenSettings onOpenSettings_;
-  Dot* dotView_;
+  GlowDot* dotView_;
   ThemedLabel* title_;
   QPushButton* status_;
   MenuBarDivider* statusDivider_;

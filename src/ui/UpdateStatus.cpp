@@ -6,7 +6,12 @@ namespace {
 class UpdaterNotWired : public UpdateStatus {
  public:
   State state() const override { return {}; }
+  std::optional<QDateTime> lastCheckedDate() const override { return std::nullopt; }
+  QString currentDisplayVersion() const override { return {}; }
+  std::optional<QString> installRefusal() const override { return std::nullopt; }
   void checkForUpdates(bool) override {}
+  void startDownload(const Release&) override {}
+  void cancelDownload() override {}
   void applyUpdateAndRelaunch() override {}
 };
 
@@ -16,6 +21,15 @@ UpdateStatus*& sharedUpdater() {
 }
 
 }  // namespace
+
+QString UpdateStatus::Release::displayName() const {
+  if (title) return *title;
+  return QStringLiteral("Corvane ") + displayVersion();
+}
+
+QString UpdateStatus::Release::displayVersion() const {
+  return version.value_or(gitTag);
+}
 
 UpdateStatus& UpdateStatus::shared() {
   static UpdaterNotWired notWired;

@@ -92,8 +92,24 @@ TEST_F(SnapshotExporterTest, WritesEveryCaptureAndCopyAndSaysSoOnlyThen) {
                          "Settings/Plugins", "Settings/General"}));
   EXPECT_EQ(store.selectedTab(), SettingsTab::settings);
 
-  for (const auto& row : SnapshotExporter::kTabCaptures)
-    EXPECT_EQ(QImage(QDir(out).filePath(row.file)).size(), controller.window()->size()) << row.file;
+  // A whole-pane capture is as wide as the window and as tall as its content needs.
+  auto expectCapture = [&](const char* file, bool whole) {
+    const QImage image(QDir(out).filePath(file));
+    EXPECT_EQ(image.width(), controller.window()->width()) << file;
+    if (whole) {
+      EXPECT_GE(image.height(), controller.window()->height()) << file;
+    } else {
+      EXPECT_EQ(image.height(), controller.window()->height()) << file;
+    }
+  };
+  for (const auto& row : SnapshotExporter::kTabCaptures) expectCapture(row.file, row.wholePane);
+  // The Settings tab's updates and support pages follow its general page, each whole.
+  for (const auto& page : SnapshotExporter::kSettingsPageCaptures) expectCapture(page.file, true);
+  const qsizetype general = pages.indexOf("Settings/General");
+  const qsizetype updatesPage = pages.indexOf("Settings/Updates & Backup");
+  const qsizetype supportPage = pages.indexOf("Settings/System & Support");
+  EXPECT_GT(updatesPage, general);
+  EXPECT_GT(supportPage, updatesPage);
   EXPECT_EQ(QImage(QDir(out).filePath(SnapshotExporter::kMenuBarFile)).size(), QSize(290, 490));
   EXPECT_FALSE(QImage(QDir(out).filePath(SnapshotExporter::kDropShelfFile)).isNull());
   for (const auto& row : SnapshotExporter::kKeyScreenshots) {
@@ -130,9 +146,11 @@ TEST_F(SnapshotExporterTest, AnUnwritableFolderFailsWithALinePerMissingFile) {
   EXPECT_EQ(exporter().exportScreenshots(dir.filePath("not-a-folder/shots")), 1);
   EXPECT_FALSE(lines.contains(
       QStringLiteral("🎉 [SnapshotExporter] All screenshots captured and updated successfully!")));
-  EXPECT_EQ(lines.filter(QStringLiteral("  ❌ Could not write ")).size(), 11);
-  EXPECT_TRUE(
-      lines.last().startsWith(QStringLiteral("❌ [SnapshotExporter] 11 file(s) could not be written")));
+  // Every tab, the Settings tab's two further pages, the menu bar and the shelf.
+  const int captures = int(SnapshotExporter::kTabCaptures.size() + SnapshotExporter::kSettingsPageCaptures.size()) + 2;
+  EXPECT_EQ(lines.filter(QStringLiteral("  ❌ Could not write ")).size(), captures);
+  EXPECT_TRUE(lines.last().startsWith(
+      QStringLiteral("❌ [SnapshotExporter] %1 file(s) could not be written").arg(captures)));
 }
 
 }  // namespace

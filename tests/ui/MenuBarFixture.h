@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/sim/SimWorkspace.h"
-#include "ui/FakeUpdateStatus.h"
 #include "ui/MenuBarView.h"
 #include "ui/SettingsFixture.h"
 #include "ui/UiTestSupport.h"
@@ -50,7 +49,6 @@ class MenuBarFixture : public SettingsFixture {
     return out;
   }
 
-  FakeUpdateStatus updates;
   int quits = 0;
   std::unique_ptr<MenuBarView> view_;
 };

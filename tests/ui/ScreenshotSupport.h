@@ -3,6 +3,7 @@
 #include "ui/PillButton.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -52,6 +53,17 @@ inline void saveScreenshot(QWidget* widget, const QString& name) {
   const QPixmap shot = widget->grab();
   EXPECT_EQ(shot.size(), widget->size() * shot.devicePixelRatio());
   EXPECT_TRUE(shot.save(QDir::current().filePath(name)));
+}
+
+// Lays the widget out at `width` and as tall as its content asks there (as a scrolling pane
+// would), checks that nothing is cut and writes it to `file`.
+inline void expectWholeAtWidth(QWidget* widget, int width, const QString& file) {
+  widget->resize(width, widget->height());
+  QCoreApplication::processEvents();
+  if (const int tall = widget->heightForWidth(width); tall > 0) widget->resize(width, tall);
+  QCoreApplication::processEvents();
+  expectNothingClipped(widget);
+  saveScreenshot(widget, file);
 }
 
 }  // namespace corvane::test

@@ -15,6 +15,7 @@
 #include "shelf/ShelfPanelService.h"
 #include "ui/ApplicationPresence.h"
 #include "ui/FakeEngineStatus.h"
+#include "ui/FakeUpdateStatus.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
@@ -64,8 +65,29 @@ class SettingsFixture : public ::testing::Test {
                                       .dropShelf = &shelf,
                                       .runningApps = &apps,
                                       .loginItems = &platform.loginItems(),
+                                      .updates = &updates,
+                                      .windows = &controller,
+                                      .support = supportTools(),
                                       .plugins = [this]() -> PluginManager& { return plugins; },
                                   });
+  }
+
+  // The support sub-tab's services: a fixed ID and report, and a record of what was asked.
+  SupportTools supportTools() {
+    SupportTools tools;
+    tools.supportIdentifier = [] { return QStringLiteral("TEST-CORV-ANE-001"); };
+    tools.reportText = [] { return QStringLiteral("REPORT TEXT"); };
+    tools.exportReport = [this](QWidget*, std::function<void(std::optional<QString>)> done) {
+      ++reportExports;
+      if (done) done(reportExportPath);
+    };
+    tools.postAnonymousLog = [this] { ++postedLogs; };
+    tools.accessSetupCommand = [] {
+      return QStringList{QStringLiteral("pkexec"), QStringLiteral("/opt/Corvane Apps/corvane-input-setup")};
+    };
+    tools.osVersion = [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); };
+    tools.openUrl = [this](const QUrl& url) { platform.workspace().openUrl(url); };
+    return tools;
   }
 
   SimPlatform platform;
@@ -74,6 +96,10 @@ class SettingsFixture : public ::testing::Test {
   SettingsStore store{defaults, platform.mainScheduler(), platform.clock()};
   FakeEngineStatus engine{&platform.mainScheduler()};
   int reportExports = 0;
+  // Where an export of the diagnostic report is written (none: cancelled or failed).
+  std::optional<QString> reportExportPath;
+  int postedLogs = 0;
+  FakeUpdateStatus updates;
   CursorController cursor{store, platform};
   // Lists the simulated desktop's devices (platform.simHidDevices()).
   DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};

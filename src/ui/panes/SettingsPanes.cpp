@@ -1,5 +1,6 @@
 #include "ui/panes/SettingsPanes.h"
 
+#include "diagnostics/AnalyticsService.h"
 #include "diagnostics/DiagnosticReportService.h"
 #include "diagnostics/FeedbackTopic.h"
 #include "engine/CursorController.h"
@@ -9,6 +10,8 @@
 #include "model/SettingsStore.h"
 #include "platform/BuildSettings.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "platform/linux/LinuxSystemTools.h"
 #include "shelf/DropShelfStore.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsWindowController.h"
@@ -21,6 +24,9 @@
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
 #include "ui/panes/scroll/ScrollSettingsView.h"
 #include "ui/panes/smart/SmartFeaturesSettingsView.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
 
 namespace corvane {
 
@@ -47,7 +53,11 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   });
   routes.setPane(SettingsTab::settings, [services](QWidget* parent) -> QWidget* {
     LoginItems& loginItems = services.loginItems ? *services.loginItems : Platform::current().loginItems();
-    GeneralPaneServices general{services.settings, loginItems, BuildSettings::current().webSiteUrl, {}, {}, {}};
+    GeneralPaneServices general{services.settings, loginItems,         BuildSettings::current().webSiteUrl,
+                                {},                {},                 {},
+                                services.updates,  &services.engine(), &services.scheduler,
+                                &services.notifications,              services.windows,
+                                services.support};
     general.pluginHub = [services](QWidget* hubParent) -> QWidget* {
       return new CommunityHubView(PluginHubServices::from(services), hubParent);
     };
@@ -55,6 +65,31 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   });
   registerOnboardingRoutes(routes, services);
 }
+
+namespace {
+
+SupportTools processSupportTools() {
+  SupportTools tools;
+  tools.supportIdentifier = [] { return AnalyticsService::shared().supportIdentifier(); };
+  tools.reportText = [] { return DiagnosticReportService().generateReportText(); };
+  tools.exportReport = [](QWidget* window, std::function<void(std::optional<QString>)> done) {
+    DiagnosticReportService().exportReportToFile(window, std::move(done));
+  };
+  tools.postAnonymousLog = [] {
+    AnalyticsService& analytics = AnalyticsService::shared();
+    analytics.recordIssue(QStringLiteral("Manual Diagnostic Log"),
+                          QStringLiteral("User initiated diagnostic issue log from Settings panel"),
+                          analytics.systemDiagnostics());
+  };
+  tools.accessSetupCommand = [] {
+    return LinuxSystemTools::grantCommand(QCoreApplication::applicationFilePath(), false);
+  };
+  tools.osVersion = [] { return QSysInfo::prettyProductName(); };
+  tools.openUrl = [](const QUrl& url) { Platform::current().workspace().openUrl(url); };
+  return tools;
+}
+
+}  // namespace
 
 void registerSettingsPanes(SettingsRoutes& routes) {
   Platform& platform = Platform::current();
@@ -72,7 +107,8 @@ void registerSettingsPanes(SettingsRoutes& routes) {
                              SettingsWindowController::shared().showFeedback(
                                  toString(FeedbackTopic::mouseHardwareSupport), QVariant::fromValue(device));
                            },
-                           &DropShelfStore::shared(), &RunningAppsMonitor::shared()});
+                           &DropShelfStore::shared(), &RunningAppsMonitor::shared(), nullptr, nullptr, nullptr,
+                           processSupportTools()});
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panes/general/SupportTools.h"
+
 #include <functional>
 
 class QWidget;
@@ -20,6 +22,8 @@ class PluginManager;
 class RunningAppsMonitor;
 class SettingsRoutes;
 class SettingsStore;
+class SettingsWindowController;
+class UpdateStatus;
 
 // What the panes read and write. Production passes the process-wide instances; tests pass
 // their own store on the simulated desktop. Panes that need more add it here.
@@ -52,6 +56,11 @@ struct SettingsPaneServices {
   const RunningAppsMonitor* runningApps = nullptr;
   // The desktop's login item the Settings tab's "Launch at login" drives; null: the platform's.
   LoginItems* loginItems = nullptr;
+  // The updater, the window controller (tutorial, feedback) and the support tools the Settings
+  // tab uses; null: the process-wide ones.
+  UpdateStatus* updates = nullptr;
+  SettingsWindowController* windows = nullptr;
+  SupportTools support = {};
   // The plugins the hub lists and installs; empty: the process-wide manager.
   std::function<PluginManager&()> plugins = {};
 };

@@ -4,6 +4,7 @@
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/ThemedLabel.h"
+#include "ui/panes/general/GeneralPaneControls.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -69,10 +70,7 @@ AboutCard::AboutCard(const QUrl& webSite, QWidget* parent) : ThemeCard(12, paren
   name->setAlignment(Qt::AlignHCenter);
   nameBlock->addWidget(name);
   auto* version = new ThemedLabel(versionText(), ThemedLabel::Style::secondary, this);
-  QFont mono = SmoothTheme::font(10, QFont::Medium);
-  mono.setStyleHint(QFont::Monospace);
-  mono.setFamily(QStringLiteral("monospace"));
-  version->setFont(mono);
+  version->setFont(GeneralPaneControls::monospaced(10, QFont::Medium));
   version->setAlignment(Qt::AlignHCenter);
   version->setObjectName(QStringLiteral("aboutVersion"));
   version->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,8 +1,11 @@
 #include "ui/panes/general/GeneralSettingsView.h"
 
+#include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
+#include "platform/Platform.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/SettingBinding.h"
+#include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/panes/PaneControls.h"
@@ -11,6 +14,9 @@
 #include "ui/panes/general/LaunchAtLogin.h"
 #include "ui/panes/general/ProfileBackup.h"
 #include "ui/panes/general/ProfileBackupCard.h"
+#include "ui/panes/general/SupportSubTab.h"
+#include "ui/panes/general/UpdatesCard.h"
+#include "ui/UpdateStatus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -109,11 +115,11 @@ QWidget* GeneralSettingsView::makeContent(SettingsSubsection subsection) {
                                              services_.console));
     case SettingsSubsection::updates:
       return makeScrolling(makeUpdatesContent());
-    case SettingsSubsection::plugins:
+    case SettingsSubsection::support:
+      return makeScrolling(makeSupportContent());
+    case SettingsSubsection::plugins: {
       if (services_.pluginHub) return services_.pluginHub(this);
-      [[fallthrough]];
-    case SettingsSubsection::support: {
-      // Filled in by the plugin hub and the support tools once they are part of this build.
+      // A view made without the hub (its own tests) names the sub-tab instead.
       auto* placeholder = new ThemedLabel(toString(subsection), ThemedLabel::Style::secondary, this);
       placeholder->setObjectName(QStringLiteral("subsectionPlaceholder"));
       placeholder->setAlignment(Qt::AlignCenter);
@@ -130,12 +136,23 @@ QWidget* GeneralSettingsView::makeUpdatesContent() {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
+  UpdateStatus& updates = services_.updates ? *services_.updates : UpdateStatus::shared();
+  column->addWidget(new UpdatesCard(updates, services_.settings, body));
   auto* card = new ProfileBackupCard(body);
   connect(card, &ProfileBackupCard::exportRequested, this, &GeneralSettingsView::exportSettings);
   connect(card, &ProfileBackupCard::importRequested, this, &GeneralSettingsView::importSettings);
   connect(card, &ProfileBackupCard::resetRequested, this, &GeneralSettingsView::confirmReset);
   column->addWidget(card);
   return body;
+}
+
+QWidget* GeneralSettingsView::makeSupportContent() {
+  return new SupportSubTab(
+      {services_.settings, services_.engine ? *services_.engine : SettingsWindowController::sharedEngine(),
+       services_.scheduler ? *services_.scheduler : Platform::current().mainScheduler(),
+       services_.notifications ? *services_.notifications : AppNotifications::shared(),
+       services_.windows ? *services_.windows : SettingsWindowController::shared(),
+       services_.updates ? *services_.updates : UpdateStatus::shared(), services_.support, services_.webSite});
 }
 
 void GeneralSettingsView::log(const QString& line) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SettingsSubsection.h"
+#include "ui/panes/general/SupportTools.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -16,9 +17,14 @@ class QVBoxLayout;
 
 namespace corvane {
 
+class AppNotifications;
+class EngineStatus;
 class GeneralSubsectionBar;
 class LoginItems;
+class MainScheduler;
 class SettingsStore;
+class SettingsWindowController;
+class UpdateStatus;
 
 // What the Settings tab reads and writes besides the store.
 struct GeneralPaneServices {
@@ -31,6 +37,13 @@ struct GeneralPaneServices {
   FileChooser chooseExportFile;  // empty: a save dialog
   FileChooser chooseImportFile;  // empty: an open dialog
   std::function<void(const QString&)> console;  // empty: standard output
+  // What the updates and support sub-tabs show and drive; null: the process-wide one.
+  UpdateStatus* updates = nullptr;
+  EngineStatus* engine = nullptr;
+  MainScheduler* scheduler = nullptr;
+  AppNotifications* notifications = nullptr;
+  SettingsWindowController* windows = nullptr;
+  SupportTools support = {};
   // Builds the plugins sub-tab (the plugin hub); empty: a placeholder.
   std::function<QWidget*(QWidget* parent)> pluginHub = {};
 };
@@ -63,6 +76,7 @@ class GeneralSettingsView : public QWidget {
   void showSubsection();
   QWidget* makeContent(SettingsSubsection subsection);
   QWidget* makeUpdatesContent();
+  QWidget* makeSupportContent();
   QWidget* makeScrolling(QWidget* body);
   void showAlert(const QString& title, const QString& message);
   void log(const QString& line) const;

@@ -33,7 +33,8 @@ class GeneralSettingsViewTest : public test::SettingsFixture {
         store, platform.simLoginItems(), QUrl(QStringLiteral("https://corvane.example")),
         [this](QWidget*, std::function<void(std::optional<QString>)> done) { done(exportPath); },
         [this](QWidget*, std::function<void(std::optional<QString>)> done) { done(importPath); },
-        [this](const QString& line) { console << line; }});
+        [this](const QString& line) { console << line; }, &updates, &engine, &platform.mainScheduler(),
+        &notifications, &controller, supportTools()});
     pane->resize(720, 760);
     pane->show();
     return pane;
