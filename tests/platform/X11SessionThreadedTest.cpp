@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace corvane;
@@ -14,18 +15,69 @@ using namespace corvane::test;
 
 namespace {
 
+// One desktop and one client for every test and every repeat of the run: the stress stage
+// repeats these tests many times, and starting a server each time would cost most of it.
+class SharedX11Desktop : public ::testing::Environment {
+ public:
+  static SharedX11Desktop& instance() {
+    static SharedX11Desktop* shared = [] {
+      auto* environment = new SharedX11Desktop;
+      ::testing::AddGlobalTestEnvironment(environment);  // gtest owns it and ends it last
+      return environment;
+    }();
+    return *shared;
+  }
+
+  // Starts the desktop on first use; null, with the reason, when it cannot start.
+  X11TestDesktop* desktop(QString* error) {
+    if (!desktop_) {
+      desktop_ = X11TestDesktop::start(QStringLiteral("openbox"), error);
+      if (desktop_) client_ = desktop_->launchClient(QStringLiteral("TestWindows"));
+    }
+    return desktop_.get();
+  }
+  TestWindowClient* client() { return client_.get(); }
+
+  void TearDown() override {
+    client_.reset();
+    desktop_.reset();
+  }
+
+ private:
+  std::unique_ptr<X11TestDesktop> desktop_;
+  std::unique_ptr<TestWindowClient> client_;
+};
+
 class X11SessionThreaded : public ::testing::Test {
  protected:
   void SetUp() override {
     QString error;
-    desktop_ = X11TestDesktop::start(QStringLiteral("openbox"), &error);
+    desktop_ = SharedX11Desktop::instance().desktop(&error);
     ASSERT_TRUE(desktop_) << error.toStdString();
-    client_ = desktop_->launchClient(QStringLiteral("TestWindows"));
-    ASSERT_TRUE(client_->isRunning());
+    client_ = SharedX11Desktop::instance().client();
+    ASSERT_TRUE(client_ && client_->isRunning());
   }
 
-  std::unique_ptr<X11TestDesktop> desktop_;
-  std::unique_ptr<TestWindowClient> client_;
+  // Window ids differ between repeats, so a window a failed repeat left open is never reused.
+  static QString uniqueId(const char* name) {
+    static int next = 0;
+    return QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(++next);
+  }
+
+  X11TestDesktop* desktop_ = nullptr;
+  TestWindowClient* client_ = nullptr;
+};
+
+// Stops the server, and lets it go on however the test ends: the other tests share it.
+class StoppedServer {
+ public:
+  explicit StoppedServer(pid_t server) : server_(server) { ::kill(server_, SIGSTOP); }
+  ~StoppedServer() { ::kill(server_, SIGCONT); }
+  StoppedServer(const StoppedServer&) = delete;
+  StoppedServer& operator=(const StoppedServer&) = delete;
+
+ private:
+  pid_t server_;
 };
 
 }  // namespace
@@ -37,8 +89,14 @@ TEST_F(X11SessionThreaded, ReadersAndWritersOnManyThreadsWhileWindowsChange) {
   X11AccessibilityService ax(session);
   X11WindowList list(session);
   const int32_t pid = int32_t(client_->pid());
-  const std::optional<uint32_t> first = client_->open("a", "First", QRect(100, 100, 300, 200));
+  const QString firstId = uniqueId("first");
+  const std::optional<uint32_t> first = client_->open(firstId, "First", QRect(100, 100, 300, 200));
   ASSERT_TRUE(first && desktop_->waitForWindow(*first));
+  struct CloseFirst {
+    TestWindowClient* client;
+    QString id;
+    ~CloseFirst() { client->close(id); }
+  } closeFirst{client_, firstId};
 
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0};
@@ -74,7 +132,7 @@ TEST_F(X11SessionThreaded, ReadersAndWritersOnManyThreadsWhileWindowsChange) {
     }
   });
   for (int i = 0; i < 4; ++i) {
-    const QString id = QStringLiteral("w%1").arg(i);
+    const QString id = uniqueId("w");
     const std::optional<uint32_t> window = client_->open(id, id, QRect(200 + 40 * i, 150, 200, 150));
     ASSERT_TRUE(window);
     EXPECT_TRUE(desktop_->waitForWindow(*window));
@@ -87,15 +145,22 @@ TEST_F(X11SessionThreaded, ReadersAndWritersOnManyThreadsWhileWindowsChange) {
 // Stopping the session ends a call that waits for the manager, and the session stops even
 // while the server answers nothing at all.
 TEST_F(X11SessionThreaded, StoppingEndsWaitingCallsAndAStalledServerCannotHoldItUp) {
-  X11Session& session = desktop_->session();
+  // A session of its own: stopping it leaves the shared one serving the other tests.
+  X11Session::Options options;
+  options.display = desktop_->server().display().toLocal8Bit();
+  X11Session session(options);
+  session.start();
+  ASSERT_TRUE(desktop_->waitUntil([&] { return session.snapshot()->connected; }));
   X11AccessibilityService ax(session);
   const int32_t pid = int32_t(client_->pid());
-  const std::optional<uint32_t> window = client_->open("a", "Waiting", QRect(100, 100, 300, 200));
+  const QString id = uniqueId("waiting");
+  const std::optional<uint32_t> window = client_->open(id, "Waiting", QRect(100, 100, 300, 200));
   ASSERT_TRUE(window && desktop_->waitForWindow(*window));
+  ASSERT_TRUE(desktop_->waitUntil([&] { return session.snapshot()->find(*window) != nullptr; }));
 
   // The server is stopped: the session's thread waits on a reply that never comes.
-  const pid_t server = pid_t(desktop_->server().serverPid());
-  ::kill(server, SIGSTOP);
+  std::optional<StoppedServer> stopped;
+  stopped.emplace(pid_t(desktop_->server().serverPid()));
   std::future<bool> waiting = std::async(std::launch::async, [&] {
     return ax.setPosition({pid, *window}, QPointF(5, 5), 60.0);
   });
@@ -105,10 +170,11 @@ TEST_F(X11SessionThreaded, StoppingEndsWaitingCallsAndAStalledServerCannotHoldIt
   EXPECT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_FALSE(waiting.get());
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-  ::kill(server, SIGCONT);
+  stopped.reset();
 
   // Stopped for good: every call answers at once.
   EXPECT_FALSE(session.isConnected());
   EXPECT_FALSE(ax.setPosition({pid, *window}, QPointF(5, 5), 5.0));
   EXPECT_FALSE(ax.elementAtPoint(QPointF(150, 150), 5.0));
+  EXPECT_TRUE(client_->close(id));
 }

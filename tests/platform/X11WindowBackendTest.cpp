@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <poll.h>
 #include <signal.h>
 #include <future>
 
@@ -77,12 +79,47 @@ void writeFile(const QString& path, const QByteArray& text) {
 }
 
 // Stops a process for the scope (a window manager that answers nothing meanwhile).
+// Stops the window manager. A manager stopped while it holds a server grab would stall every
+// client, the test's own included, so the freeze is retried until the server still answers.
 class Frozen {
  public:
-  explicit Frozen(qint64 pid) : pid_(pid) { ::kill(pid_t(pid_), SIGSTOP); }
+  Frozen(const QString& display, qint64 pid) : pid_(pid) {
+    const QByteArray name = display.toLocal8Bit();
+    xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      ::kill(pid_t(pid_), SIGSTOP);
+      if (xcb_connection_has_error(c) || serverAnswers(c, 500)) break;
+      ::kill(pid_t(pid_), SIGCONT);
+      serverAnswers(c, 5000);  // the manager lets go of its grab
+    }
+    xcb_disconnect(c);
+  }
   ~Frozen() { ::kill(pid_t(pid_), SIGCONT); }
+  Frozen(const Frozen&) = delete;
+  Frozen& operator=(const Frozen&) = delete;
 
  private:
+  // Whether a round trip completes within `timeoutMs`; its reply, when late, is dropped.
+  static bool serverAnswers(xcb_connection_t* c, int timeoutMs) {
+    const unsigned int sequence = xcb_get_input_focus(c).sequence;
+    xcb_flush(c);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+        free(reply);
+        free(error);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || xcb_connection_has_error(c)) return false;
+      pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+      ::poll(&fd, 1, int(left.count()));
+    }
+  }
+
   qint64 pid_;
 };
 
@@ -337,7 +374,7 @@ TEST_P(X11WindowBackendTest, AWindowClosingMidCallEndsTheCall) {
   std::future<bool> moved;
   {
     // The manager does nothing while frozen, so the call waits until the window goes.
-    Frozen manager(desktop_->server().windowManagerPid());
+    Frozen manager(desktop_->server().display(), desktop_->server().windowManagerPid());
     const auto started = std::chrono::steady_clock::now();
     moved = std::async(std::launch::async, [&] { return ax.setPosition(element, QPointF(10, 10), 30.0); });
     ASSERT_EQ(moved.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
