@@ -89,13 +89,13 @@ TEST_F(InstallPluginSheetTest, VerdictDecidesWhetherInstallIsOffered) {
   EXPECT_TRUE(advisory->installButton()->isEnabled());
 
   CorvPlugin blocked = warned;
-  blocked.targetBundleId = "com.apple.loginwindow";
+  blocked.targetBundleId = "gdm";
   blocked.description.clear();
   auto refused = sheet(blocked);
   ASSERT_NE(refused->findChild<QWidget*>("verdictBlocked"), nullptr);
   QStringList lines;
   for (ThemedLabel* line : refused->findChildren<ThemedLabel*>("verdictLine")) lines << line->text();
-  EXPECT_EQ(lines, QStringList{"• Target bundle 'com.apple.loginwindow' is a protected macOS security process."});
+  EXPECT_EQ(lines, QStringList{"• Target bundle 'gdm' is a protected system or security application."});
   EXPECT_FALSE(refused->installButton()->isEnabled());
   EXPECT_EQ(refused->findChild<ThemedLabel*>("pluginDescription"), nullptr);
   QTest::keyClick(refused.get(), Qt::Key_Return);
