@@ -6,8 +6,7 @@ QString AccessibilityHealthStatus::displayDescription() const {
   switch (kind_) {
     case Kind::desyncedGhostEntry:
       return QStringLiteral(
-                 "The system may show the Accessibility permission as granted, but it is blocking event taps "
-                 "(") +
+                 "Input device access looks granted, but Corvane cannot read the devices (") +
              reason_ + QStringLiteral("). Click One-Click Fix to repair.");
     case Kind::trippedSafetyBreaker:
       return QStringLiteral(

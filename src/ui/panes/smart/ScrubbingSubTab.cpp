@@ -56,7 +56,7 @@ ScrubbingSubTab::ScrubbingSubTab(SettingsStore& s, QWidget* parent) : QWidget(pa
                               modifier));
   body->addWidget(modifier);
   body->addWidget(divider(group));
-  body->addWidget(toggle(s, s.scrubDockApps, "Dock: Scroll to cycle Application Windows",
+  body->addWidget(toggle(s, s.scrubDockApps, "Dock or Panel: Scroll to cycle Application Windows",
                          "Hover over the dock or a panel along the bottom or side of the screen and scroll to "
                          "switch active app windows.",
                          group));
