@@ -35,7 +35,7 @@ struct PluginSpec {
   const char* name;
   const char* author;
   PluginCategory category;
-  const char* targetBundleId;
+  const char* targetBundleId;  // the desktop-file id of the Linux build, where the application has one
   const char* targetAppName;
   const char* icon;
   const char* description;
@@ -148,7 +148,7 @@ const PluginSpec kSpecs[] = {
      "VS Code & Cursor Velocity",
      "DevTools",
      C::coding,
-     "com.microsoft.VSCode",
+     "code",
      "Visual Studio Code",
      "curlybraces",
      "Terminal toggle, format document, command palette, and line commenting.",
@@ -184,7 +184,7 @@ const PluginSpec kSpecs[] = {
      "Blender 4.x Viewport Orbit",
      "PolyModeler",
      C::design,
-     "org.blenderfoundation.blender",
+     "blender",
      "Blender",
      "cube.fill",
      "Shading modes, front/top/side orthographic cameras, and wireframe toggle.",
@@ -222,7 +222,7 @@ const PluginSpec kSpecs[] = {
      "Microsoft Edge SuperDeck",
      "EdgePower",
      C::productivity,
-     "com.microsoft.edgemac",
+     "microsoft-edge",
      "Microsoft Edge",
      "globe.badge.chevron.backward",
      "Copilot AI sidebar, vertical tabs, immersive reader, devtools, and instant tab cycle for Microsoft "
@@ -279,7 +279,7 @@ const PluginSpec kSpecs[] = {
      "Slack Workspace Velocity",
      "WorkSync",
      C::productivity,
-     "com.tinyspeck.slackmacgap",
+     "slack",
      "Slack",
      "number.square.fill",
      "Workplace communication dial: Quick Switcher, Huddle toggle, Mark as Read, Threads, and Unread "
