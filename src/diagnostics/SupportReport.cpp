@@ -115,8 +115,8 @@ QString SupportReport::text() const {
 
   QStringList engineLines;
   engineLines << engine("• Input Access Granted:") + (accessibilityGranted
-                                                           ? QStringLiteral("YES")
-                                                           : QStringLiteral("NO (Blocked by the system)"));
+                                                          ? QStringLiteral("YES")
+                                                          : QStringLiteral("NO (Blocked by the system)"));
   engineLines << engine("• Permission Status:") + accessibilityStatusText(accessibilityStatus);
   engineLines << engine("• Core Event Engine:") +
                      (engineRunning ? QStringLiteral("RUNNING") : QStringLiteral("STOPPED"));

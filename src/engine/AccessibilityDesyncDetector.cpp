@@ -109,7 +109,8 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
   if (isRepairing_) return;
   setRepairing(true);
   setStatus(AccessibilityHealthStatus::repairing());
-  deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("Starting Guided One-Click Input Access Fix..."));
+  deps_.log.logInfo(kAccessibilityDesyncDetectorCategory,
+                    QStringLiteral("Starting Guided One-Click Input Access Fix..."));
   engineConsoleLine(QStringLiteral("[Corvane] Starting Guided One-Click Input Access Fix..."));
 
   deps_.watchdog.resetCircuitBreaker();
@@ -124,7 +125,8 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
     setRepairing(false);
     checkHealth();
     if (success)
-      deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix succeeded: Input access reconnected."));
+      deps_.log.logInfo(kAccessibilityDesyncDetectorCategory,
+                        QStringLiteral("One-Click Fix succeeded: Input access reconnected."));
     else
       deps_.log.logWarning(
           kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix poll timed out: Waiting for the user to grant access."));

@@ -5,8 +5,7 @@ namespace corvane {
 QString AccessibilityHealthStatus::displayDescription() const {
   switch (kind_) {
     case Kind::desyncedGhostEntry:
-      return QStringLiteral(
-                 "Input device access looks granted, but Corvane cannot read the devices (") +
+      return QStringLiteral("Input device access looks granted, but Corvane cannot read the devices (") +
              reason_ + QStringLiteral("). Click One-Click Fix to repair.");
     case Kind::trippedSafetyBreaker:
       return QStringLiteral(

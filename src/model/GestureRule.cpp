@@ -12,7 +12,8 @@ std::vector<GestureRule> GestureRule::defaultRules() {
   using A = SystemAction;
   // Close, reload and new tab as Linux applications bind them.
   auto ctrl = [](uint16_t keyCode, const char* name) {
-    return ButtonAction::keyboardShortcut(KeyShortcut{keyCode, EventFlags::control, QString::fromLatin1(name)});
+    return ButtonAction::keyboardShortcut(
+        KeyShortcut{keyCode, EventFlags::control, QString::fromLatin1(name)});
   };
   const std::pair<GestureShapeID, ButtonAction> rows[] = {
       {S::cornerDownRight, ctrl(13, "W")},

@@ -28,11 +28,11 @@ Slice builtIn(const char* label, const char* image, SystemAction action) {
 std::vector<RadialMenuItem> slices(std::initializer_list<Slice> rows) {
   std::vector<RadialMenuItem> items;
   for (const Slice& s : rows) {
-    const ButtonAction action =
-        s.action ? ButtonAction::systemAction(*s.action)
-                 : ButtonAction::keyboardShortcut(KeyShortcut{s.keyCode, s.modifiers, QString::fromLatin1(s.keyName)});
-    items.push_back(RadialMenuItem{QUuid::createUuid(), QString::fromUtf8(s.label), QString::fromLatin1(s.image),
-                                   action, std::nullopt});
+    const ButtonAction action = s.action ? ButtonAction::systemAction(*s.action)
+                                         : ButtonAction::keyboardShortcut(KeyShortcut{
+                                               s.keyCode, s.modifiers, QString::fromLatin1(s.keyName)});
+    items.push_back(RadialMenuItem{QUuid::createUuid(), QString::fromUtf8(s.label),
+                                   QString::fromLatin1(s.image), action, std::nullopt});
   }
   return items;
 }

@@ -83,8 +83,9 @@ void checkDangerousShortcut(const std::optional<QString>& shortcut, const QStrin
     const std::optional<uint16_t> code = KeyCodeMapper::keyCode(QString::fromLatin1(chord.keyName));
     if (parsed->keyCode != code || (parsed->modifiers & chord.modifiers) != chord.modifiers) continue;
     const QString label = KeyLabels::shortcut(chord.modifiers, KeyLabels::key(*code));
-    errors << QStringLiteral("Blocked dangerous shortcut: %1 (%2) in ").arg(QLatin1String(chord.name), label) +
-                  location + '.';
+    errors
+        << QStringLiteral("Blocked dangerous shortcut: %1 (%2) in ").arg(QLatin1String(chord.name), label) +
+               location + '.';
   }
 }
 

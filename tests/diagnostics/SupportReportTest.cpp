@@ -197,8 +197,8 @@ TEST(SupportReportTest, Variants) {
          r.accessibilityStatus = "desyncedGhostEntry";
        },
        {"• Input Access Granted:     NO (Blocked by the system)\n",
-        "• Permission Status:        Input Access Desynced\n",
-        "• Core Event Engine:        STOPPED\n", "• Master Engine Switch:     Paused by User\n"}},
+        "• Permission Status:        Input Access Desynced\n", "• Core Event Engine:        STOPPED\n",
+        "• Master Engine Switch:     Paused by User\n"}},
       {"radial menu off", [](SupportReport& r) { r.radialMenuEnabled = false; },
        "• Radial Menu:          Disabled\n"},
       {"inverted",

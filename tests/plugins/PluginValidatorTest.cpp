@@ -61,7 +61,8 @@ TEST(PluginValidatorTest, Targets) {
       {"global", {}},
       {"GLOBAL", {}},
       {"com.figma.Desktop", {}},
-      {"org.gnome.Settings", {"Target bundle 'org.gnome.Settings' is a protected system or security application."}},
+      {"org.gnome.Settings",
+       {"Target bundle 'org.gnome.Settings' is a protected system or security application."}},
       {" com.bitwarden.desktop ",
        {"Target bundle ' com.bitwarden.desktop ' is a protected system or security application."}},
       {"ORG.KEEPASSXC.KEEPASSXC",
@@ -175,11 +176,12 @@ TEST(PluginValidatorTest, DangerousShortcutsWithLocations) {
   plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"3-click-0", {"⌃⌥F2", {}}}};
   plugin.contents.customGestures =
       std::vector<PluginGesture>{{{}, "Zap", {}, PluginAction{"ctrl+alt+Forward Delete", {}}}};
-  EXPECT_EQ(PluginValidator::validate(plugin).errors,
-            QStringList({"Blocked dangerous shortcut: Lock Screen (Super+L) in Radial Slice #3 ('Lock').",
-                         "Blocked dangerous shortcut: Switch Virtual Terminal (Ctrl+Alt+F2) in Button Mapping "
-                         "'3-click-0'.",
-                         "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Custom Gesture 'Zap'."}));
+  EXPECT_EQ(
+      PluginValidator::validate(plugin).errors,
+      QStringList({"Blocked dangerous shortcut: Lock Screen (Super+L) in Radial Slice #3 ('Lock').",
+                   "Blocked dangerous shortcut: Switch Virtual Terminal (Ctrl+Alt+F2) in Button Mapping "
+                   "'3-click-0'.",
+                   "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Custom Gesture 'Zap'."}));
 }
 
 TEST(PluginValidatorTest, EmptyPluginRule) {
@@ -206,12 +208,12 @@ TEST(PluginValidatorTest, AllProblemsInRuleOrder) {
       std::vector<PluginRadialSlice>(13, PluginRadialSlice{{}, "L", "s", {}, {}, {}});
   plugin.contents.radialMenu->at(0).shortcut = "⌃⌥Forward Delete";
   const PluginValidationResult result = PluginValidator::validate(plugin);
-  EXPECT_EQ(
-      result.errors,
-      QStringList({"Plugin ID 'bad id" + kInvalidTail, "Plugin name is required.",
-                   "Target bundle '1password' is a protected system or security application.",
-                   kProtectedButton, "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Radial Slice #1 ('L').",
-                   "Blocked dangerous shortcut: Lock Screen (Super+L) in Button Mapping 'button0'."}));
+  EXPECT_EQ(result.errors,
+            QStringList({"Plugin ID 'bad id" + kInvalidTail, "Plugin name is required.",
+                         "Target bundle '1password' is a protected system or security application.",
+                         kProtectedButton,
+                         "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Radial Slice #1 ('L').",
+                         "Blocked dangerous shortcut: Lock Screen (Super+L) in Button Mapping 'button0'."}));
   EXPECT_EQ(result.warnings, QStringList{"Radial menu has 13 slices (maximum recommended is 12)."});
 }
 

@@ -123,7 +123,8 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
   auto* headingRow = new QHBoxLayout(headings);
   headingRow->setContentsMargins(10, 0, 10, 2);
   headingRow->setSpacing(8);
-  headingRow->addWidget(heading(QStringLiteral("Button"), ButtonMappingRow::kButtonColumnWidth, Qt::AlignLeft, headings));
+  headingRow->addWidget(
+      heading(QStringLiteral("Button"), ButtonMappingRow::kButtonColumnWidth, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Trigger"), 118, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Modifiers"), ModifierChips::naturalWidth(), Qt::AlignLeft, headings));
   // Each row shows its mapped action on a second line, under its own caption.

@@ -1,8 +1,8 @@
 #include "ui/panes/buttons/ButtonsSettingsView.h"
 
 #include "ui/PopupMenuButton.h"
-#include "ui/SettingsFixture.h"
 #include "ui/ScreenshotSupport.h"
+#include "ui/SettingsFixture.h"
 #include "ui/UiTestSupport.h"
 #include "ui/editors/ActionPicker.h"
 #include "ui/panes/PaneBanners.h"
@@ -92,7 +92,8 @@ TEST_F(ButtonsSettingsViewTest, RowsShowEveryNameWholeAtTheNarrowestWindow) {
   };
   std::vector<ButtonMapping> mappings;
   for (size_t i = 0; i < std::size(actions); ++i)
-    mappings.push_back(ButtonMapping{QUuid::createUuid(), ButtonEvent{4, ButtonTrigger::dragRight, all}, actions[i]});
+    mappings.push_back(
+        ButtonMapping{QUuid::createUuid(), ButtonEvent{4, ButtonTrigger::dragRight, all}, actions[i]});
   mappings[1].event.trigger = ButtonTrigger::doubleClick;
   mappings[2].event.trigger = ButtonTrigger::hold;
   mappings[3].event.trigger = ButtonTrigger::dragLeft;
@@ -103,8 +104,8 @@ TEST_F(ButtonsSettingsViewTest, RowsShowEveryNameWholeAtTheNarrowestWindow) {
   QApplication::processEvents();
   ASSERT_EQ(pane->rows().size(), mappings.size());
   for (ButtonMappingRow* row : pane->rows()) {
-    for (PopupMenuButton* face : {row->buttonMenu(), row->triggerMenu(),
-                                  static_cast<PopupMenuButton*>(row->actionPicker())})
+    for (PopupMenuButton* face :
+         {row->buttonMenu(), row->triggerMenu(), static_cast<PopupMenuButton*>(row->actionPicker())})
       EXPECT_EQ(face->shownText(), face->label()) << face->label().toStdString();
   }
   test::saveScreenshot(pane.get(), QStringLiteral("buttons-rows-640.png"));

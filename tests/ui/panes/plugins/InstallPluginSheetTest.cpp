@@ -48,7 +48,8 @@ TEST(InstallPluginSheetTextTest, VerdictKeysAndLabels) {
                                                    {"⌥Left Arrow", "Alt+Left"},
                                                    {"⌥⌫", "Alt+Backspace"},
                                                    {"⌃⌥Nonsense", "⌃⌥Nonsense"}};
-  for (const auto& [written, label] : shortcuts) EXPECT_EQ(shortcutLabel(written), label) << written.toStdString();
+  for (const auto& [written, label] : shortcuts)
+    EXPECT_EQ(shortcutLabel(written), label) << written.toStdString();
 }
 
 TEST(InstallPluginSheetTextTest, ScopeFollowsTheGlobalRule) {
