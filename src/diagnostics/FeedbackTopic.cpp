@@ -51,7 +51,7 @@ QString subjectExample(FeedbackTopic topic) {
     case FeedbackTopic::mouseHardwareSupport:
       return QStringLiteral("e.g. Request support for Razer Naga V2 Pro 12-button side grid");
     case FeedbackTopic::bugReport:
-      return QStringLiteral("e.g. Button 6 does not register in Safari");
+      return QStringLiteral("e.g. Button 6 does not register in Firefox");
     case FeedbackTopic::general:
       break;
   }

@@ -114,9 +114,9 @@ QString SupportReport::text() const {
   t += section(1, "OPERATING SYSTEM & HARDWARE", osLines.join(QLatin1Char('\n')));
 
   QStringList engineLines;
-  engineLines << engine("• Accessibility Granted:") + (accessibilityGranted
-                                                           ? QStringLiteral("YES")
-                                                           : QStringLiteral("NO (Blocked by the system)"));
+  engineLines << engine("• Input Access Granted:") + (accessibilityGranted
+                                                          ? QStringLiteral("YES")
+                                                          : QStringLiteral("NO (Blocked by the system)"));
   engineLines << engine("• Permission Status:") + accessibilityStatusText(accessibilityStatus);
   engineLines << engine("• Core Event Engine:") +
                      (engineRunning ? QStringLiteral("RUNNING") : QStringLiteral("STOPPED"));
@@ -178,9 +178,9 @@ QString SupportReport::text() const {
   configLines << config("• App Exceptions:") +
                      QStringLiteral("%1 configured app override(s)").arg(exceptionCount);
   configLines << config("• Launch at Login:") + enabled(launchAtLogin);
-  configLines << config("• Show in Menu Bar:") + enabled(showInMenuBar);
-  configLines << config("• Show in Dock:") +
-                     (showInDock ? QStringLiteral("Enabled") : QStringLiteral("Disabled (Accessory Mode)"));
+  configLines << config("• Show in System Tray:") + enabled(showInMenuBar);
+  configLines << config("• Regular Application:") +
+                     (showInDock ? QStringLiteral("Enabled") : QStringLiteral("Disabled (Tray Only)"));
   configLines << config("• Anonymous Analytics:") + enabled(enableAnalytics);
   t += section(4, "CONFIGURATION & PREFERENCES", configLines.join(QLatin1Char('\n')));
 

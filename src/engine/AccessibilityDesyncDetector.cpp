@@ -90,7 +90,7 @@ void AccessibilityDesyncDetector::checkHealth() {
     }
     setStatus(AccessibilityHealthStatus::desyncedGhostEntry(ghostEntryReason));
     deps_.log.logError(kAccessibilityDesyncDetectorCategory,
-                       QStringLiteral("Accessibility desynced (ghost permission): ") + ghostEntryReason);
+                       QStringLiteral("Input access desynced (ghost permission): ") + ghostEntryReason);
     if (DiagnosticsService* diagnostics = deps_.services.diagnostics)
       diagnostics->recordIssue(QStringLiteral("Input Access Desynced"), ghostEntryReason,
                                std::nullopt, std::nullopt);
@@ -109,8 +109,9 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
   if (isRepairing_) return;
   setRepairing(true);
   setStatus(AccessibilityHealthStatus::repairing());
-  deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("Starting Guided One-Click Accessibility Fix..."));
-  engineConsoleLine(QStringLiteral("[Corvane] Starting Guided One-Click Accessibility Fix..."));
+  deps_.log.logInfo(kAccessibilityDesyncDetectorCategory,
+                    QStringLiteral("Starting Guided One-Click Input Access Fix..."));
+  engineConsoleLine(QStringLiteral("[Corvane] Starting Guided One-Click Input Access Fix..."));
 
   deps_.watchdog.resetCircuitBreaker();
   deps_.tap.stop();
@@ -124,7 +125,8 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
     setRepairing(false);
     checkHealth();
     if (success)
-      deps_.log.logInfo(kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix succeeded: Accessibility reconnected."));
+      deps_.log.logInfo(kAccessibilityDesyncDetectorCategory,
+                        QStringLiteral("One-Click Fix succeeded: Input access reconnected."));
     else
       deps_.log.logWarning(
           kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix poll timed out: Waiting for the user to grant access."));

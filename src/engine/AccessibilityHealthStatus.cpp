@@ -5,9 +5,7 @@ namespace corvane {
 QString AccessibilityHealthStatus::displayDescription() const {
   switch (kind_) {
     case Kind::desyncedGhostEntry:
-      return QStringLiteral(
-                 "The system may show the Accessibility permission as granted, but it is blocking event taps "
-                 "(") +
+      return QStringLiteral("Input device access looks granted, but Corvane cannot read the devices (") +
              reason_ + QStringLiteral("). Click One-Click Fix to repair.");
     case Kind::trippedSafetyBreaker:
       return QStringLiteral(

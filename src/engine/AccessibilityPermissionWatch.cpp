@@ -92,8 +92,9 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
 
   const bool tripped = deps_.watchdog.isCircuitBreakerTripped();
   if (deps_.tap.wasAutoDisabledDueToPermissionLoss() && !tripped) {
-    deps_.log.logInfo(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission restored by user. Automatically "
-                                                "re-enabling Corvane and starting engine."));
+    deps_.log.logInfo(kAccessibilityPermissionWatchCategory,
+                      QStringLiteral("Input device access restored by user. Automatically "
+                                     "re-enabling Corvane and starting engine."));
     engineConsoleLine(QStringLiteral("[Corvane] Permission restored. Auto-re-enabling engine..."));
     deps_.tap.setWasAutoDisabledDueToPermissionLoss(false);
     deps_.settings.isEnabled.set(true);
@@ -109,10 +110,10 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
     return;
   }
   if (deps_.settings.isEnabled() && !tripped) {
-    deps_.log.logInfo(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission restored while app is running. "
-                                                "Automatically restarting event tap."));
-    engineConsoleLine(
-        QStringLiteral("[Corvane] Accessibility permission restored. Auto-starting event tap..."));
+    deps_.log.logInfo(kAccessibilityPermissionWatchCategory,
+                      QStringLiteral("Input device access restored while app is running. "
+                                     "Automatically restarting event tap."));
+    engineConsoleLine(QStringLiteral("[Corvane] Input device access restored. Auto-starting event tap..."));
     deps_.tap.start();
     emit AppNotifications::shared().accessibilityPermissionRestored();
   }
@@ -126,11 +127,12 @@ void AccessibilityPermissionWatch::handleAccessibilityPermissionRevoked() {
   deps_.tap.setHasAccessibilityPermission(false);
   if (!deps_.tap.isRunning() && !deps_.tap.eventTap() && !deps_.settings.isEnabled()) return;
 
-  deps_.log.logWarning(kAccessibilityPermissionWatchCategory, QStringLiteral("Accessibility permission revoked or desynced while app is "
-                                                 "running. Disabling app and detaching event tap cleanly to "
-                                                 "prevent input hang."));
+  deps_.log.logWarning(kAccessibilityPermissionWatchCategory,
+                       QStringLiteral("Input device access revoked or desynced while app is "
+                                      "running. Disabling app and detaching event tap cleanly to "
+                                      "prevent input hang."));
   engineConsoleLine(
-      QStringLiteral("[Corvane ⚠️] Accessibility permission lost or desynced. Safely disabling app and "
+      QStringLiteral("[Corvane ⚠️] Input device access lost or desynced. Safely disabling app and "
                      "detaching tap..."));
   deps_.tap.cleanDanglingTap();
   if (deps_.settings.isEnabled()) {

@@ -287,7 +287,7 @@ void EventTapManager::disableTapNow() {
 
 TapVerdict EventTapManager::handleTapDisabledByTimeout() {
   log_.logWarning(kEventTapManagerCategory,
-                  QStringLiteral("WindowServer reported tapDisabledByTimeout. Checking permissions and "
+                  QStringLiteral("The event tap was disabled after a timeout. Checking permissions and "
                                  "watchdog circuit breaker."));
   if (trust_.isProcessTrusted()) {
     const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
@@ -317,7 +317,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
 
 TapVerdict EventTapManager::handleTapDisabledByUserInput() {
   log_.logWarning(kEventTapManagerCategory,
-                  QStringLiteral("WindowServer sent tapDisabledByUserInput (Accessibility revoked or user "
+                  QStringLiteral("The event tap was disabled by input (device access revoked or user "
                                  "disabled tap). Immediately tearing down tap to prevent input freeze."));
   disableTapNow();
   main_.post([this] { handleAccessibilityPermissionRevoked(); }, this);
@@ -393,10 +393,10 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
   if (!isRunning_ && !eventTap_ && !settings_.isEnabled()) return;
 
   log_.logWarning(kEventTapManagerCategory,
-                  QStringLiteral("Accessibility permission revoked or desynced while app is running. "
+                  QStringLiteral("Input device access revoked or desynced while app is running. "
                                  "Disabling app and detaching event tap cleanly to prevent input hang."));
   engineConsoleLine(
-      QStringLiteral("[Corvane ⚠️] Accessibility permission lost or desynced. Safely disabling app and "
+      QStringLiteral("[Corvane ⚠️] Input device access lost or desynced. Safely disabling app and "
                      "detaching tap..."));
   cleanDanglingTap();
   if (settings_.isEnabled()) {

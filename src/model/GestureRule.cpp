@@ -1,31 +1,30 @@
 #include "model/GestureRule.h"
 
 #include "model/JsonCoding.h"
+#include "platform/InputEvent.h"
 
 #include <QUuid>
 
 namespace corvane {
 
-namespace {
-constexpr uint64_t kCommand = 0x100000;
-}
-
 std::vector<GestureRule> GestureRule::defaultRules() {
   using S = GestureShapeID;
   using A = SystemAction;
-  auto command = [](uint16_t keyCode, const char* name) {
-    return ButtonAction::keyboardShortcut(KeyShortcut{keyCode, kCommand, QString::fromLatin1(name)});
+  // Close, reload and new tab as Linux applications bind them.
+  auto ctrl = [](uint16_t keyCode, const char* name) {
+    return ButtonAction::keyboardShortcut(
+        KeyShortcut{keyCode, EventFlags::control, QString::fromLatin1(name)});
   };
   const std::pair<GestureShapeID, ButtonAction> rows[] = {
-      {S::cornerDownRight, command(13, "W")},
+      {S::cornerDownRight, ctrl(13, "W")},
       {S::checkmark, ButtonAction::systemAction(A::missionControl)},
       {S::swipeLeft, ButtonAction::systemAction(A::swipeBack)},
       {S::swipeRight, ButtonAction::systemAction(A::swipeForward)},
       {S::swipeUp, ButtonAction::systemAction(A::showDesktop)},
       {S::swipeDown, ButtonAction::systemAction(A::appExpose)},
-      {S::circleClockwise, command(15, "R")},
-      {S::uShape, command(17, "T")},
-      {S::zigzagZ, command(6, "Z")},
+      {S::circleClockwise, ctrl(15, "R")},
+      {S::uShape, ctrl(17, "T")},
+      {S::zigzagZ, ButtonAction::systemAction(A::undo)},
       {S::cornerDownLeft, ButtonAction::systemAction(A::appSwitcher)},
       {S::cornerUpRight, ButtonAction::systemAction(A::cycleNextTab)},
       {S::cornerUpLeft, ButtonAction::systemAction(A::cyclePreviousTab)},

@@ -1,29 +1,38 @@
 #include "model/RadialMenuPreset.h"
 
+#include "platform/InputEvent.h"
+
 namespace corvane {
 
 namespace {
 
-constexpr uint64_t kCommand = 0x100000;
-constexpr uint64_t kOption = 0x80000;
-constexpr uint64_t kControl = 0x40000;
-constexpr uint64_t kShift = 0x20000;
+constexpr uint64_t kAlt = EventFlags::option;
+constexpr uint64_t kCtrl = EventFlags::control;
+constexpr uint64_t kShift = EventFlags::shift;
 
+// A slice posts either a built-in action (which the desktop table performs the way the running
+// desktop expects) or the application's own shortcut, as Linux builds of it define it.
 struct Slice {
   const char* label;
   const char* image;
   uint64_t modifiers;
   const char* keyName;
   uint16_t keyCode;
+  std::optional<SystemAction> action = std::nullopt;
 };
+
+Slice builtIn(const char* label, const char* image, SystemAction action) {
+  return Slice{label, image, 0, "", 0, action};
+}
 
 std::vector<RadialMenuItem> slices(std::initializer_list<Slice> rows) {
   std::vector<RadialMenuItem> items;
   for (const Slice& s : rows) {
-    items.push_back(RadialMenuItem{
-        QUuid::createUuid(), QString::fromUtf8(s.label), QString::fromLatin1(s.image),
-        ButtonAction::keyboardShortcut(KeyShortcut{s.keyCode, s.modifiers, QString::fromLatin1(s.keyName)}),
-        std::nullopt});
+    const ButtonAction action = s.action ? ButtonAction::systemAction(*s.action)
+                                         : ButtonAction::keyboardShortcut(KeyShortcut{
+                                               s.keyCode, s.modifiers, QString::fromLatin1(s.keyName)});
+    items.push_back(RadialMenuItem{QUuid::createUuid(), QString::fromUtf8(s.label),
+                                   QString::fromLatin1(s.image), action, std::nullopt});
   }
   return items;
 }
@@ -32,38 +41,41 @@ std::vector<RadialMenuItem> slices(std::initializer_list<Slice> rows) {
 
 const std::vector<RadialMenuPreset>& RadialMenuPreset::presets() {
   static const std::vector<RadialMenuPreset> list = {
-      {"browser", "Web Browser", "com.apple.Safari", "safari.fill",
+      // Firefox's shortcuts; Chromium-based browsers share all but Downloads (Ctrl+J there).
+      {"browser", "Web Browser", "firefox", "safari.fill",
        slices({
-           {"Back", "chevron.left", kCommand, "Left Arrow", 123},
-           {"Forward", "chevron.right", kCommand, "Right Arrow", 124},
-           {"New Tab", "plus", kCommand, "T", 17},
-           {"Close Tab", "xmark", kCommand, "W", 13},
-           {"Reload", "arrow.clockwise", kCommand, "R", 15},
-           {"Search", "magnifyingglass", kCommand, "L", 37},
-           {"Add Bookmark", "bookmark.fill", kCommand, "D", 2},
-           {"Downloads", "arrow.down.circle.fill", kCommand | kOption, "J", 38},
+           builtIn("Back", "chevron.left", SystemAction::swipeBack),
+           builtIn("Forward", "chevron.right", SystemAction::swipeForward),
+           {"New Tab", "plus", kCtrl, "T", 17},
+           {"Close Tab", "xmark", kCtrl, "W", 13},
+           {"Reload", "arrow.clockwise", kCtrl, "R", 15},
+           {"Search", "magnifyingglass", kCtrl, "L", 37},
+           {"Add Bookmark", "bookmark.fill", kCtrl, "D", 2},
+           {"Downloads", "arrow.down.circle.fill", kCtrl | kShift, "Y", 16},
        })},
-      {"xcode", "Xcode", "com.apple.dt.Xcode", "hammer.fill",
+      // Visual Studio Code's default Linux key bindings.
+      {"xcode", "Code Editor", "code", "hammer.fill",
        slices({
-           {"Build", "hammer.fill", kCommand, "B", 11},
-           {"Run", "play.fill", kCommand, "R", 15},
-           {"Stop", "stop.fill", kCommand, ".", 47},
-           {"Clean", "trash.fill", kCommand | kShift, "K", 40},
-           {"Open Quickly", "magnifyingglass", kCommand | kShift, "O", 31},
-           {"Jump to Def", "arrow.right.circle.fill", kCommand | kControl, "J", 38},
-           {"Project Nav", "folder.fill", kCommand, "0", 29},
-           {"Comment", "text.quote", kCommand, "/", 44},
+           {"Build", "hammer.fill", kCtrl | kShift, "B", 11},
+           {"Run", "play.fill", 0, "F5", 96},
+           {"Stop", "stop.fill", kShift, "F5", 96},
+           {"Find in Files", "magnifyingglass", kCtrl | kShift, "F", 3},
+           {"Quick Open", "doc.text.fill", kCtrl, "P", 35},
+           {"Jump to Def", "arrow.right.circle.fill", 0, "F12", 111},
+           {"Explorer", "folder.fill", kCtrl | kShift, "E", 14},
+           {"Comment", "text.quote", kCtrl, "/", 44},
        })},
-      {"finder", "Finder", "com.apple.finder", "macwindow",
+      // GNOME Files; KDE's Dolphin shares all but Preview.
+      {"finder", "Files", "org.gnome.Nautilus", "macwindow",
        slices({
-           {"New Window", "macwindow.badge.plus", kCommand, "N", 45},
-           {"New Folder", "folder.badge.plus", kCommand | kShift, "N", 45},
-           {"Get Info", "info.circle", kCommand, "I", 34},
-           {"Quick Look", "eye.fill", 0, "Space", 49},
-           {"Connect Server", "server.rack", kCommand, "K", 40},
-           {"Delete", "trash.fill", kCommand, "Backspace", 51},
-           {"AirDrop", "dot.radiowaves.left.and.right", kCommand | kShift, "R", 15},
-           {"View Options", "slider.horizontal.3", kCommand, "J", 38},
+           {"New Window", "macwindow.badge.plus", kCtrl, "N", 45},
+           {"New Folder", "folder.badge.plus", kCtrl | kShift, "N", 45},
+           {"Properties", "info.circle", kAlt, "Return", 36},
+           {"Preview", "eye.fill", 0, "Space", 49},
+           {"Go to Location", "server.rack", kCtrl, "L", 37},
+           {"Delete", "trash.fill", 0, "Forward Delete", 117},
+           {"Show Hidden", "eye.slash.fill", kCtrl, "H", 4},
+           {"Search", "magnifyingglass", kCtrl, "F", 3},
        })},
   };
   return list;

@@ -1,7 +1,10 @@
 #include "plugins/PluginValidator.h"
 
 #include "model/ButtonEvent.h"
+#include "model/KeyCodeMapper.h"
+#include "model/KeyLabels.h"
 #include "model/KeyShortcutParser.h"
+#include "platform/InputEvent.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -10,21 +13,33 @@ namespace corvane {
 
 namespace {
 
-constexpr uint64_t kShift = 0x20000;
-constexpr uint64_t kControl = 0x40000;
-constexpr uint64_t kOption = 0x80000;
-constexpr uint64_t kCommand = 0x100000;
-constexpr uint16_t kEscapeKey = 53;
-constexpr uint16_t kQKey = 12;
+constexpr uint64_t kControl = EventFlags::control;
+constexpr uint64_t kAlt = EventFlags::option;
+constexpr uint64_t kSuper = EventFlags::command;
 
 const QSet<QString>& protectedBundleIDs() {
-  // Login, security prompts, system settings, the screen saver and password managers.
+  // Desktop-file ids of login screens, authentication prompts, system settings, screen lockers
+  // and password managers, lower-cased.
   static const QSet<QString> ids = {
-      QStringLiteral("com.apple.loginwindow"),       QStringLiteral("com.apple.securityagent"),
-      QStringLiteral("com.apple.systempreferences"), QStringLiteral("com.apple.systemsettings"),
-      QStringLiteral("com.apple.screensaver"),       QStringLiteral("com.1password.1password"),
-      QStringLiteral("com.1password.safari"),        QStringLiteral("com.bitwarden.desktop"),
-      QStringLiteral("com.lastpass.lastpass")};
+      QStringLiteral("gdm"),
+      QStringLiteral("sddm"),
+      QStringLiteral("lightdm"),
+      QStringLiteral("polkit-gnome-authentication-agent-1"),
+      QStringLiteral("org.kde.polkit-kde-authentication-agent-1"),
+      QStringLiteral("gcr-prompter"),
+      QStringLiteral("org.gnome.settings"),
+      QStringLiteral("gnome-control-center"),
+      QStringLiteral("systemsettings"),
+      QStringLiteral("org.kde.systemsettings"),
+      QStringLiteral("kscreenlocker_greet"),
+      QStringLiteral("xscreensaver"),
+      QStringLiteral("1password"),
+      QStringLiteral("com.1password.1password"),
+      QStringLiteral("bitwarden"),
+      QStringLiteral("com.bitwarden.desktop"),
+      QStringLiteral("org.keepassxc.keepassxc"),
+      QStringLiteral("keepassxc"),
+  };
   return ids;
 }
 
@@ -33,23 +48,45 @@ const QRegularExpression& validPluginIDRegex() {
   return regex;
 }
 
-bool has(uint64_t modifiers, uint64_t required) {
-  return (modifiers & required) == required;
-}
+// A chord the desktop or the kernel acts on before any application sees it.
+struct ProtectedChord {
+  const char* name;
+  uint64_t modifiers;
+  const char* keyName;  // the key table's name
+};
 
+constexpr ProtectedChord kProtectedChords[] = {
+    {"Log Out", kControl | kAlt, "Forward Delete"},
+    {"Kill Display Server", kControl | kAlt, "Delete"},  // the table's "Delete" is Backspace
+    {"Lock Screen", kSuper, "L"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F1"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F2"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F3"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F4"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F5"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F6"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F7"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F8"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F9"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F10"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F11"},
+    {"Switch Virtual Terminal", kControl | kAlt, "F12"},
+};
+
+// Extra modifiers do not make a protected chord safe: the desktop still sees its keys held.
 void checkDangerousShortcut(const std::optional<QString>& shortcut, const QString& location,
                             QStringList& errors) {
   if (!shortcut) return;
   const std::optional<KeyShortcut> parsed = KeyShortcutParser::parse(*shortcut);
   if (!parsed) return;
-  const uint64_t modifiers = parsed->modifiers;
-  if (parsed->keyCode == kEscapeKey && has(modifiers, kCommand | kOption))
-    errors << QStringLiteral("Blocked dangerous shortcut: Force Quit (⌘⌥⎋) in ") + location + '.';
-  if (parsed->keyCode != kQKey) return;
-  if (has(modifiers, kControl | kCommand))
-    errors << QStringLiteral("Blocked dangerous shortcut: Lock Screen (⌃⌘Q) in ") + location + '.';
-  if (has(modifiers, kShift | kCommand))
-    errors << QStringLiteral("Blocked dangerous shortcut: Log Out (⇧⌘Q) in ") + location + '.';
+  for (const ProtectedChord& chord : kProtectedChords) {
+    const std::optional<uint16_t> code = KeyCodeMapper::keyCode(QString::fromLatin1(chord.keyName));
+    if (parsed->keyCode != code || (parsed->modifiers & chord.modifiers) != chord.modifiers) continue;
+    const QString label = KeyLabels::shortcut(chord.modifiers, KeyLabels::key(*code));
+    errors
+        << QStringLiteral("Blocked dangerous shortcut: %1 (%2) in ").arg(QLatin1String(chord.name), label) +
+               location + '.';
+  }
 }
 
 }  // namespace
@@ -94,7 +131,7 @@ PluginValidationResult PluginValidator::validate(const CorvPlugin& plugin) {
     errors << QStringLiteral("Target application bundle ID or '*' for global is required.");
   if (!plugin.isGlobal() && protectedBundleIDs().contains(target.toLower())) {
     errors << QStringLiteral("Target bundle '") + plugin.targetBundleId +
-                  QStringLiteral("' is a protected macOS security process.");
+                  QStringLiteral("' is a protected system or security application.");
   }
 
   const PluginContents& contents = plugin.contents;

@@ -70,8 +70,8 @@ TEST_F(FeedbackSheetModelTest, PayloadTrimsAndFallsBack) {
     QString expectedSubject;
   };
   const Case subjects[] = {
-      {"three spaces", "   ", "e.g. Button 6 does not register in Safari"},
-      {"empty", "", "e.g. Button 6 does not register in Safari"},
+      {"three spaces", "   ", "e.g. Button 6 does not register in Firefox"},
+      {"empty", "", "e.g. Button 6 does not register in Firefox"},
       {"a line feed", "\n", "\n"},
       {"padded", "  Hi\t", "  Hi\t"},
   };

@@ -75,7 +75,7 @@ const char* const kGolden =
     "--------------------------------------------------------------------------------\n"
     "2. ENGINE & PERMISSIONS STATUS\n"
     "--------------------------------------------------------------------------------\n"
-    "• Accessibility Granted:    YES\n"
+    "• Input Access Granted:     YES\n"
     "• Permission Status:        Input Access Active\n"
     "• Core Event Engine:        RUNNING\n"
     "• Master Engine Switch:     Enabled\n"
@@ -108,8 +108,8 @@ const char* const kGolden =
     "• Magnetic Drop Shelf:  Enabled\n"
     "• App Exceptions:       0 configured app override(s)\n"
     "• Launch at Login:      Disabled\n"
-    "• Show in Menu Bar:     Enabled\n"
-    "• Show in Dock:         Disabled (Accessory Mode)\n"
+    "• Show in System Tray:  Enabled\n"
+    "• Regular Application:  Disabled (Tray Only)\n"
     "• Anonymous Analytics:  Enabled\n"
     "\n"
     "--------------------------------------------------------------------------------\n"
@@ -196,9 +196,9 @@ TEST(SupportReportTest, Variants) {
          r.accessibilityGranted = false;
          r.accessibilityStatus = "desyncedGhostEntry";
        },
-       {"• Accessibility Granted:    NO (Blocked by the system)\n",
-        "• Permission Status:        Input Access Desynced\n",
-        "• Core Event Engine:        STOPPED\n", "• Master Engine Switch:     Paused by User\n"}},
+       {"• Input Access Granted:     NO (Blocked by the system)\n",
+        "• Permission Status:        Input Access Desynced\n", "• Core Event Engine:        STOPPED\n",
+        "• Master Engine Switch:     Paused by User\n"}},
       {"radial menu off", [](SupportReport& r) { r.radialMenuEnabled = false; },
        "• Radial Menu:          Disabled\n"},
       {"inverted",

@@ -138,7 +138,7 @@ TEST_F(AccessibilityDesyncDetectorTest, RepairReconnectsWhenTheUserGrantsAccess)
   sim.advance(120);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(secondCompletions, 0);
-  EXPECT_TRUE(logged("One-Click Fix succeeded: Accessibility reconnected."));
+  EXPECT_TRUE(logged("One-Click Fix succeeded: Input access reconnected."));
 }
 
 TEST_F(AccessibilityDesyncDetectorTest, RepairGivesUpOnTheFirstTickPastSixtySeconds) {

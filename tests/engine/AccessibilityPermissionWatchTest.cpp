@@ -89,7 +89,7 @@ TEST_F(AccessibilityPermissionWatchTest, RevocationWithTheWindowClosedChangesSta
   EXPECT_TRUE(notes.empty());
   EXPECT_FALSE(fakes.log.contains("settingsWindow.show:Settings"));
   EXPECT_TRUE(
-      logged("Accessibility permission revoked or desynced while app is running. Disabling app and "
+      logged("Input device access revoked or desynced while app is running. Disabling app and "
              "detaching event tap cleanly to prevent input hang."));
 }
 

@@ -75,11 +75,12 @@ TEST(GestureRule, DefaultRulesInOrderWithFreshIds) {
     ids.insert(rules[i].id);
   }
   EXPECT_EQ(ids.size(), 13);
-  EXPECT_EQ(rules[0].action, ButtonAction::keyboardShortcut(KeyShortcut{13, 0x100000, "W"}));
+  // Linux applications' Ctrl+W, Ctrl+R, Ctrl+T; undo through the desktop table.
+  EXPECT_EQ(rules[0].action, ButtonAction::keyboardShortcut(KeyShortcut{13, 0x40000, "W"}));
   EXPECT_EQ(rules[1].action, ButtonAction::systemAction(SystemAction::missionControl));
-  EXPECT_EQ(rules[6].action, ButtonAction::keyboardShortcut(KeyShortcut{15, 0x100000, "R"}));
-  EXPECT_EQ(rules[7].action, ButtonAction::keyboardShortcut(KeyShortcut{17, 0x100000, "T"}));
-  EXPECT_EQ(rules[8].action, ButtonAction::keyboardShortcut(KeyShortcut{6, 0x100000, "Z"}));
+  EXPECT_EQ(rules[6].action, ButtonAction::keyboardShortcut(KeyShortcut{15, 0x40000, "R"}));
+  EXPECT_EQ(rules[7].action, ButtonAction::keyboardShortcut(KeyShortcut{17, 0x40000, "T"}));
+  EXPECT_EQ(rules[8].action, ButtonAction::systemAction(SystemAction::undo));
   EXPECT_EQ(rules[12].action, ButtonAction::systemAction(SystemAction::toggleDropShelf));
 
   const auto again = GestureRule::defaultRules();

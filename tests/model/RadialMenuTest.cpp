@@ -1,5 +1,6 @@
 #include "model/JsonCoding.h"
 #include "model/KeyCodeMapper.h"
+#include "model/KeyShortcutParser.h"
 #include "model/RadialMenuItem.h"
 #include "model/RadialMenuPreset.h"
 
@@ -98,13 +99,13 @@ TEST(RadialMenuItem, DefaultsAreStableWithinARun) {
   EXPECT_EQ(ids.size(), 8);
 }
 
-TEST(RadialMenuPreset, ThreePresetsOfEightShortcutSlices) {
+TEST(RadialMenuPreset, ThreePresetsOfEightSlices) {
   const auto& presets = RadialMenuPreset::presets();
   ASSERT_EQ(presets.size(), 3u);
   const std::tuple<const char*, const char*, const char*, const char*> heads[] = {
-      {"browser", "Web Browser", "com.apple.Safari", "safari.fill"},
-      {"xcode", "Xcode", "com.apple.dt.Xcode", "hammer.fill"},
-      {"finder", "Finder", "com.apple.finder", "macwindow"},
+      {"browser", "Web Browser", "firefox", "safari.fill"},
+      {"xcode", "Code Editor", "code", "hammer.fill"},
+      {"finder", "Files", "org.gnome.Nautilus", "macwindow"},
   };
   for (size_t i = 0; i < presets.size(); ++i) {
     const auto& [id, name, bundle, icon] = heads[i];
@@ -113,12 +114,13 @@ TEST(RadialMenuPreset, ThreePresetsOfEightShortcutSlices) {
     EXPECT_EQ(presets[i].bundleID, bundle);
     EXPECT_EQ(presets[i].iconName, icon);
     ASSERT_EQ(presets[i].items.size(), 8u);
-    for (const auto& item : presets[i].items) {
-      EXPECT_EQ(item.action.kind(), ButtonAction::Kind::keyboardShortcut) << item.label.toStdString();
-      EXPECT_FALSE(item.colorHex);
-    }
+    for (const auto& item : presets[i].items) EXPECT_FALSE(item.colorHex);
   }
   EXPECT_EQ(&presets, &RadialMenuPreset::presets());
+
+  // Back and forward go through the desktop table, never as Super+Left (which snaps a window on GNOME).
+  EXPECT_EQ(slice(presets[0], "Back")->action, ButtonAction::systemAction(SystemAction::swipeBack));
+  EXPECT_EQ(slice(presets[0], "Forward")->action, ButtonAction::systemAction(SystemAction::swipeForward));
 
   struct Case {
     size_t preset;
@@ -126,25 +128,25 @@ TEST(RadialMenuPreset, ThreePresetsOfEightShortcutSlices) {
     KeyShortcut shortcut;
     const char* image;
   } cases[] = {
-      {0, "Back", {123, 0x100000, "Left Arrow"}, "chevron.left"},
-      {0, "Downloads", {38, 0x180000, "J"}, "arrow.down.circle.fill"},
-      {1, "Stop", {47, 0x100000, "."}, "stop.fill"},
-      {1, "Jump to Def", {38, 0x140000, "J"}, "arrow.right.circle.fill"},
-      {1, "Comment", {44, 0x100000, "/"}, "text.quote"},
-      {2, "Quick Look", {49, 0, "Space"}, "eye.fill"},
-      {2, "Delete", {51, 0x100000, "Backspace"}, "trash.fill"},
-      {2, "New Folder", {45, 0x120000, "N"}, "folder.badge.plus"},
-      {2, "AirDrop", {15, 0x120000, "R"}, "dot.radiowaves.left.and.right"},
+      {0, "New Tab", {17, 0x40000, "T"}, "plus"},
+      {0, "Downloads", {16, 0x60000, "Y"}, "arrow.down.circle.fill"},
+      {1, "Build", {11, 0x60000, "B"}, "hammer.fill"},
+      {1, "Stop", {96, 0x20000, "F5"}, "stop.fill"},
+      {1, "Comment", {44, 0x40000, "/"}, "text.quote"},
+      {2, "Preview", {49, 0, "Space"}, "eye.fill"},
+      {2, "Properties", {36, 0x80000, "Return"}, "info.circle"},
+      {2, "Delete", {117, 0, "Forward Delete"}, "trash.fill"},
+      {2, "New Folder", {45, 0x60000, "N"}, "folder.badge.plus"},
   };
   for (const Case& c : cases) {
     const RadialMenuItem* item = slice(presets[c.preset], c.label);
     ASSERT_TRUE(item) << c.label;
+    ASSERT_TRUE(item->action.shortcut()) << c.label;
     EXPECT_EQ(*item->action.shortcut(), c.shortcut) << c.label;
     EXPECT_EQ(item->systemImage, c.image) << c.label;
   }
-  EXPECT_EQ(presets[0]
-                .items[0]
-                .toJson()
+  EXPECT_EQ(slice(presets[0], "New Tab")
+                ->toJson()
                 .value("action")
                 .toObject()
                 .value("keyboardShortcut")
@@ -152,17 +154,19 @@ TEST(RadialMenuPreset, ThreePresetsOfEightShortcutSlices) {
                 .value("_0")
                 .toObject()
                 .value("modifiers"),
-            1048576);
+            262144);
 }
 
-TEST(RadialMenuPreset, KeyCodesAreTheCodesOfTheNamedKeys) {
+TEST(RadialMenuPreset, ShortcutsAreLinuxShortcutsOfTheNamedKeys) {
   for (const RadialMenuPreset& preset : RadialMenuPreset::presets()) {
     for (const RadialMenuItem& item : preset.items) {
-      const KeyShortcut& shortcut = *item.action.shortcut();
-      // The key table calls code 51 "Delete"; the preset shows it as "Backspace".
-      const QString tableName = shortcut.keyName == "Backspace" ? QString("Delete") : shortcut.keyName;
-      EXPECT_EQ(KeyCodeMapper::keyCode(tableName), shortcut.keyCode)
-          << preset.id.toStdString() << " " << item.label.toStdString();
+      const KeyShortcut* shortcut = item.action.shortcut();
+      if (!shortcut) continue;
+      SCOPED_TRACE(preset.id.toStdString() + " " + item.label.toStdString());
+      EXPECT_EQ(KeyCodeMapper::keyCode(shortcut->keyName), shortcut->keyCode);
+      // Linux applications bind Ctrl and Alt; Super belongs to the desktop.
+      EXPECT_FALSE(shortcut->modifiers & 0x100000) << shortcut->displayName().toStdString();
+      EXPECT_EQ(KeyShortcutParser::parse(shortcut->storedText()), *shortcut);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "model/KeyShortcutParser.h"
 #include "model/SystemAction.h"
+#include "platform/InputEvent.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -11,6 +12,15 @@
 
 namespace corvane {
 namespace {
+
+// A built-in shortcut is written in the stored form and is one a Linux application binds: Ctrl and
+// Alt based, never Super, which the desktop keeps for itself (Super+Left snaps a window on GNOME).
+void expectLinuxStoredShortcut(const QString& text) {
+  const std::optional<KeyShortcut> parsed = KeyShortcutParser::parse(text);
+  ASSERT_TRUE(parsed) << text.toStdString();
+  EXPECT_EQ(parsed->storedText(), text);
+  EXPECT_FALSE(parsed->modifiers & EventFlags::command) << text.toStdString();
+}
 
 TEST(CuratedPluginsTest, FourteenValidPluginsWithStableIdsWithinARun) {
   const std::vector<CorvPlugin>& all = CuratedPlugins::all();
@@ -41,7 +51,7 @@ TEST(CuratedPluginsTest, FourteenValidPluginsWithStableIdsWithinARun) {
       EXPECT_NE(slice.shortcut.has_value(), slice.systemAction.has_value()) << slice.label.toStdString();
       EXPECT_FALSE(slice.colorHex.has_value());
       // Every shortcut and system action of the catalogue is usable when applied.
-      EXPECT_TRUE(!slice.shortcut || KeyShortcutParser::parse(*slice.shortcut)) << slice.label.toStdString();
+      if (slice.shortcut) expectLinuxStoredShortcut(*slice.shortcut);
       EXPECT_TRUE(!slice.systemAction || fromString<SystemAction>(*slice.systemAction))
           << slice.label.toStdString();
     }
@@ -49,7 +59,7 @@ TEST(CuratedPluginsTest, FourteenValidPluginsWithStableIdsWithinARun) {
       for (const auto& [key, action] : *plugin.contents.buttonMappings) {
         EXPECT_TRUE(key == "button3_click" || key == "button4_click");
         EXPECT_NE(action.shortcut.has_value(), action.systemAction.has_value());
-        EXPECT_TRUE(!action.shortcut || KeyShortcutParser::parse(*action.shortcut));
+        if (action.shortcut) expectLinuxStoredShortcut(*action.shortcut);
         EXPECT_TRUE(!action.systemAction || fromString<SystemAction>(*action.systemAction));
       }
     }
@@ -70,7 +80,7 @@ TEST(CuratedPluginsTest, MappingsAndScrollOverrides) {
     }
   }
   EXPECT_EQ(all[1].contents.buttonMappings->count("button4_click"), 1u);
-  EXPECT_EQ(all[4].contents.buttonMappings->at("button3_click").shortcut, "⌘Z");
+  EXPECT_EQ(all[4].contents.buttonMappings->at("button3_click").shortcut, "⌃Z");
 
   // Durations are display frames (seconds × 60): a setting counted in frames
   // must not collapse to its minimum when the plugin is applied.

@@ -61,12 +61,13 @@ TEST(PluginValidatorTest, Targets) {
       {"global", {}},
       {"GLOBAL", {}},
       {"com.figma.Desktop", {}},
-      {"com.apple.SystemSettings",
-       {"Target bundle 'com.apple.SystemSettings' is a protected macOS security process."}},
+      {"org.gnome.Settings",
+       {"Target bundle 'org.gnome.Settings' is a protected system or security application."}},
       {" com.bitwarden.desktop ",
-       {"Target bundle ' com.bitwarden.desktop ' is a protected macOS security process."}},
-      {"COM.APPLE.LOGINWINDOW",
-       {"Target bundle 'COM.APPLE.LOGINWINDOW' is a protected macOS security process."}},
+       {"Target bundle ' com.bitwarden.desktop ' is a protected system or security application."}},
+      {"ORG.KEEPASSXC.KEEPASSXC",
+       {"Target bundle 'ORG.KEEPASSXC.KEEPASSXC' is a protected system or security application."}},
+      {"org.gnome.SettingsDaemon", {}},
       {"", {"Target application bundle ID or '*' for global is required."}},
       {"  ", {"Target application bundle ID or '*' for global is required."}},
   };
@@ -135,25 +136,32 @@ TEST(PluginValidatorTest, TwelveSliceWarning) {
 }
 
 TEST(PluginValidatorTest, DangerousShortcutsWithLocations) {
-  const QString forceQuit = "Blocked dangerous shortcut: Force Quit (⌘⌥⎋) in Radial Slice #1 ('S').";
-  const QString lock = "Blocked dangerous shortcut: Lock Screen (⌃⌘Q) in Radial Slice #1 ('S').";
-  const QString logOut = "Blocked dangerous shortcut: Log Out (⇧⌘Q) in Radial Slice #1 ('S').";
+  const auto blocked = [](const char* what) {
+    return QString("Blocked dangerous shortcut: %1 in Radial Slice #1 ('S').").arg(what);
+  };
   struct Case {
     QString shortcut;
     QStringList errors;
   };
   const Case cases[] = {
-      {"⌘⌥⎋", {forceQuit}},
-      {"cmd+opt+esc", {forceQuit}},
-      {"⇧⌘⌥⎋", {forceQuit}},
-      {"⌥⎋", {}},
-      {"⌘⎋", {}},
-      {"⌘Q", {}},
-      {"⌃⌘Q", {lock}},
-      {"⇧⌘Q", {logOut}},
-      {"⌃⇧⌘Q", {lock, logOut}},
-      {"ctrl+shift+cmd+q", {lock, logOut}},
-      {"⌘⌥Nonsense", {}},
+      {"⌃⌥Forward Delete", {blocked("Log Out (Ctrl+Alt+Delete)")}},
+      {"⌃⌥⇧Forward Delete", {blocked("Log Out (Ctrl+Alt+Delete)")}},
+      {"⌃Forward Delete", {}},
+      // The parser reads "delete" as the big erase key, which is what it would post.
+      {"ctrl+alt+delete", {blocked("Kill Display Server (Ctrl+Alt+Backspace)")}},
+      {"⌃⌥⌫", {blocked("Kill Display Server (Ctrl+Alt+Backspace)")}},
+      {"⌥⌫", {}},
+      {"⌘L", {blocked("Lock Screen (Super+L)")}},
+      {"cmd+shift+l", {blocked("Lock Screen (Super+L)")}},
+      {"⌃L", {}},
+      {"⌃⌥F1", {blocked("Switch Virtual Terminal (Ctrl+Alt+F1)")}},
+      {"ctrl+alt+F7", {blocked("Switch Virtual Terminal (Ctrl+Alt+F7)")}},
+      {"⌃⌥F12", {blocked("Switch Virtual Terminal (Ctrl+Alt+F12)")}},
+      {"⌃⌥F13", {}},
+      {"⌥F4", {}},
+      {"⌃⌥T", {}},
+      {"⌘⌥⎋", {}},
+      {"⌃⌥Nonsense", {}},
   };
   for (const Case& c : cases) {
     CorvPlugin plugin = validPlugin();
@@ -162,15 +170,18 @@ TEST(PluginValidatorTest, DangerousShortcutsWithLocations) {
   }
 
   CorvPlugin plugin = validPlugin();
-  plugin.contents.radialMenu = std::vector<PluginRadialSlice>{{{}, "A", "s", "⌘C", {}, {}},
+  plugin.contents.radialMenu = std::vector<PluginRadialSlice>{{{}, "A", "s", "⌃C", {}, {}},
                                                               {{}, "B", "s", {}, "missionControl", {}},
-                                                              {{}, "Quit", "s", "⇧⌘Q", {}, {}}};
-  plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"3-click-0", {"⌃⌘Q", {}}}};
-  plugin.contents.customGestures = std::vector<PluginGesture>{{{}, "Zap", {}, PluginAction{"⌘⌥Escape", {}}}};
-  EXPECT_EQ(PluginValidator::validate(plugin).errors,
-            QStringList({"Blocked dangerous shortcut: Log Out (⇧⌘Q) in Radial Slice #3 ('Quit').",
-                         "Blocked dangerous shortcut: Lock Screen (⌃⌘Q) in Button Mapping '3-click-0'.",
-                         "Blocked dangerous shortcut: Force Quit (⌘⌥⎋) in Custom Gesture 'Zap'."}));
+                                                              {{}, "Lock", "s", "⌘L", {}, {}}};
+  plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"3-click-0", {"⌃⌥F2", {}}}};
+  plugin.contents.customGestures =
+      std::vector<PluginGesture>{{{}, "Zap", {}, PluginAction{"ctrl+alt+Forward Delete", {}}}};
+  EXPECT_EQ(
+      PluginValidator::validate(plugin).errors,
+      QStringList({"Blocked dangerous shortcut: Lock Screen (Super+L) in Radial Slice #3 ('Lock').",
+                   "Blocked dangerous shortcut: Switch Virtual Terminal (Ctrl+Alt+F2) in Button Mapping "
+                   "'3-click-0'.",
+                   "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Custom Gesture 'Zap'."}));
 }
 
 TEST(PluginValidatorTest, EmptyPluginRule) {
@@ -191,18 +202,18 @@ TEST(PluginValidatorTest, AllProblemsInRuleOrder) {
   CorvPlugin plugin;
   plugin.id = "bad id";
   plugin.name = " ";
-  plugin.targetBundleId = "com.lastpass.lastpass";
-  plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"button0", {"⌃⌘Q", {}}}};
+  plugin.targetBundleId = "1password";
+  plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"button0", {"⌘L", {}}}};
   plugin.contents.radialMenu =
       std::vector<PluginRadialSlice>(13, PluginRadialSlice{{}, "L", "s", {}, {}, {}});
-  plugin.contents.radialMenu->at(0).shortcut = "⌘⌥⎋";
+  plugin.contents.radialMenu->at(0).shortcut = "⌃⌥Forward Delete";
   const PluginValidationResult result = PluginValidator::validate(plugin);
-  EXPECT_EQ(
-      result.errors,
-      QStringList({"Plugin ID 'bad id" + kInvalidTail, "Plugin name is required.",
-                   "Target bundle 'com.lastpass.lastpass' is a protected macOS security process.",
-                   kProtectedButton, "Blocked dangerous shortcut: Force Quit (⌘⌥⎋) in Radial Slice #1 ('L').",
-                   "Blocked dangerous shortcut: Lock Screen (⌃⌘Q) in Button Mapping 'button0'."}));
+  EXPECT_EQ(result.errors,
+            QStringList({"Plugin ID 'bad id" + kInvalidTail, "Plugin name is required.",
+                         "Target bundle '1password' is a protected system or security application.",
+                         kProtectedButton,
+                         "Blocked dangerous shortcut: Log Out (Ctrl+Alt+Delete) in Radial Slice #1 ('L').",
+                         "Blocked dangerous shortcut: Lock Screen (Super+L) in Button Mapping 'button0'."}));
   EXPECT_EQ(result.warnings, QStringList{"Radial menu has 13 slices (maximum recommended is 12)."});
 }
 

@@ -105,7 +105,7 @@ TEST_F(FeedbackSheetTest, TopicChipsSwapTheExampleAndDropExampleSubjects) {
   sheet->topicChip(FeedbackTopic::bugReport)->click();
   EXPECT_EQ(sheet->model().topic(), FeedbackTopic::bugReport);
   EXPECT_EQ(sheet->subjectField()->text(), "");
-  EXPECT_EQ(sheet->subjectField()->placeholderText(), "e.g. Button 6 does not register in Safari");
+  EXPECT_EQ(sheet->subjectField()->placeholderText(), "e.g. Button 6 does not register in Firefox");
   typeText(sheet->subjectField(), "Mine");
   sheet->topicChip(FeedbackTopic::featureRequest)->click();
   EXPECT_EQ(sheet->subjectField()->text(), "Mine");

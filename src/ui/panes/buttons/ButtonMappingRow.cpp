@@ -4,12 +4,13 @@
 #include "ui/PopupMenuButton.h"
 #include "ui/SettingsCheckbox.h"
 #include "ui/SmoothTheme.h"
+#include "ui/ThemedLabel.h"
 #include "ui/editors/ActionPicker.h"
 #include "ui/panes/ModifierChip.h"
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/buttons/ButtonMappingEdits.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QPainter>
 
@@ -25,15 +26,20 @@ QColor tint(int level, qreal alpha) {
 }  // namespace
 
 ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 6, 10, 6);
+  // Two lines: what triggers the mapping, then the action on a line of its own, where even the
+  // longest action name and a shortcut's Linux label fit whole at the window's narrowest width.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(10, 6, 10, 6);
+  lines->setSpacing(4);
+  auto* row = new QHBoxLayout;
   row->setSpacing(8);
+  lines->addLayout(row);
 
   buttonMenu_ = new PopupMenuButton(this);
   buttonMenu_->setTextFont(SmoothTheme::font(11, QFont::DemiBold));
   buttonMenu_->setPadding(5, 5);
   buttonMenu_->setSpacing(4);
-  buttonMenu_->setFixedWidth(104);
+  buttonMenu_->setFixedWidth(kButtonColumnWidth);
   buttonMenu_->setMenuBuilder([this](QMenu& menu) { buildButtonMenu(menu); });
   row->addWidget(buttonMenu_);
 
@@ -48,14 +54,23 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   chips_ = new ModifierChips(this);
   connect(chips_, &ModifierChips::toggleRequested, this, [this](EventModifiers bit) { attemptToggleModifier(bit); });
   row->addWidget(chips_);
+  row->addStretch(1);
 
+  auto* actionLine = new QHBoxLayout;
+  actionLine->setSpacing(8);
+  lines->addLayout(actionLine);
+  auto* caption = new ThemedLabel(QStringLiteral("Mapped Action"), ThemedLabel::Style::secondary, this);
+  caption->setFont(SmoothTheme::font(10, QFont::Bold));
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  caption->setFixedWidth(kButtonColumnWidth);
+  actionLine->addWidget(caption);
   action_ = new ActionPicker(ButtonAction::doNothing(), true, this);
   connect(action_, &ActionPicker::actionChangedByUser, this, [this](const ButtonAction& action) {
     ButtonMapping value = shown_;
     value.action = action;
     write(value);
   });
-  row->addWidget(action_, 1);
+  actionLine->addWidget(action_, 1);
 
   active_ = new SettingsCheckbox(QString(), true, 11, this);
   active_->setAccessibleName(QStringLiteral("Active"));

@@ -29,6 +29,9 @@ class SettingsCheckbox;
 class ButtonMappingRow : public QWidget {
   Q_OBJECT
  public:
+  // The button column, which the list's headings share; "Forward (B5)" fits whole.
+  static constexpr int kButtonColumnWidth = 112;
+
   explicit ButtonMappingRow(QWidget* parent = nullptr);
 
   // The rows of one list share `allMappings`.

@@ -123,10 +123,12 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
   auto* headingRow = new QHBoxLayout(headings);
   headingRow->setContentsMargins(10, 0, 10, 2);
   headingRow->setSpacing(8);
-  headingRow->addWidget(heading(QStringLiteral("Button"), 104, Qt::AlignLeft, headings));
+  headingRow->addWidget(
+      heading(QStringLiteral("Button"), ButtonMappingRow::kButtonColumnWidth, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Trigger"), 118, Qt::AlignLeft, headings));
   headingRow->addWidget(heading(QStringLiteral("Modifiers"), ModifierChips::naturalWidth(), Qt::AlignLeft, headings));
-  headingRow->addWidget(heading(QStringLiteral("Mapped Action"), 0, Qt::AlignLeft, headings), 1);
+  // Each row shows its mapped action on a second line, under its own caption.
+  headingRow->addStretch(1);
   headingRow->addWidget(heading(QStringLiteral("Active"), 38, Qt::AlignHCenter, headings));
   headingRow->addWidget(heading(QStringLiteral("Pass"), 36, Qt::AlignHCenter, headings));
   headingRow->addWidget(heading(QString(), 22, Qt::AlignHCenter, headings));

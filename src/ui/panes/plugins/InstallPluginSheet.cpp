@@ -239,8 +239,9 @@ QWidget* InstallPluginSheet::makeMappings(QWidget* parent) {
     line->addWidget(new SymbolLabel(QStringLiteral("arrow.right"), 10, SmoothTheme::tertiaryText(dark), row));
     line->addStretch(1);
     if (action.shortcut) {
-      auto* chip = new TextChip(QString(), *action.shortcut, SmoothTheme::cyan(), 0.12,
-                                SmoothTheme::font(11, QFont::DemiBold, 0, true), row);
+      auto* chip =
+          new TextChip(QString(), InstallPluginSheetText::shortcutLabel(*action.shortcut),
+                       SmoothTheme::cyan(), 0.12, SmoothTheme::font(11, QFont::DemiBold, 0, true), row);
       chip->setObjectName(QStringLiteral("mappingShortcut"));
       line->addWidget(chip);
     } else if (action.systemAction) {

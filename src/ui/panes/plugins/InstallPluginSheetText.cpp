@@ -1,5 +1,7 @@
 #include "ui/panes/plugins/InstallPluginSheetText.h"
 
+#include "model/KeyShortcutParser.h"
+
 #include <algorithm>
 
 namespace corvane::InstallPluginSheetText {
@@ -58,6 +60,11 @@ QString keyLabel(const QString& key) {
     wordStart = false;
   }
   return result;
+}
+
+QString shortcutLabel(const QString& written) {
+  const std::optional<KeyShortcut> shortcut = KeyShortcutParser::parse(written);
+  return shortcut ? shortcut->displayName() : written;
 }
 
 }  // namespace corvane::InstallPluginSheetText

@@ -23,5 +23,8 @@ QString scopeDetail(const CorvPlugin& plugin);
 QStringList sortedMappingKeys(const std::map<QString, PluginAction>& mappings);
 // "button3_doubleClick" → "Button3 Doubleclick": "_" become spaces, each word capitalised.
 QString keyLabel(const QString& key);
+// A shortcut as written in a plugin ("⌃⇧T", "cmd+k") the way Linux desktops show it ("Ctrl+Shift+T",
+// "Super+K"); a text that names no key is shown as written.
+QString shortcutLabel(const QString& written);
 
 }  // namespace corvane::InstallPluginSheetText

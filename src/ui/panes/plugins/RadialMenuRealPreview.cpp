@@ -5,6 +5,7 @@
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
+#include "ui/panes/plugins/InstallPluginSheetText.h"
 #include "ui/panes/plugins/PluginHubWidgets.h"
 
 #include <QHBoxLayout>
@@ -229,7 +230,7 @@ void RadialMenuRealPreview::refreshInfo() {
   infoText_->setFont(SmoothTheme::font(11.5, QFont::DemiBold));
   infoText_->setText(QStringLiteral("Slice %1: ").arg(*hovered_ + 1) + slice.label);
   if (slice.shortcut) {
-    detailText_ = *slice.shortcut;
+    detailText_ = InstallPluginSheetText::shortcutLabel(*slice.shortcut);
     infoDetail_ = new TextChip(QString(), detailText_, SmoothTheme::accent(), 0.14,
                                SmoothTheme::font(10.5, QFont::DemiBold, 0, true), info_);
   } else if (slice.systemAction) {

@@ -56,10 +56,11 @@ ScrubbingSubTab::ScrubbingSubTab(SettingsStore& s, QWidget* parent) : QWidget(pa
                               modifier));
   body->addWidget(modifier);
   body->addWidget(divider(group));
-  body->addWidget(toggle(s, s.scrubDockApps, "Dock: Scroll to cycle Application Windows",
-                         "Hover over the dock or a panel along the bottom or side of the screen and scroll to "
-                         "switch active app windows.",
-                         group));
+  body->addWidget(
+      toggle(s, s.scrubDockApps, "Dock or Panel: Scroll to cycle Application Windows",
+             "Hover over the dock or a panel along the bottom or side of the screen and scroll to "
+             "switch active app windows.",
+             group));
   body->addWidget(divider(group));
   body->addWidget(slider(s, s.scrubThrottleInterval, "Scrub stepping throttle", 0.04, 0.2, 0.01, "%.2fs",
                          "Delay between consecutive wheel steps. Lower = faster, higher = more precise.", group));

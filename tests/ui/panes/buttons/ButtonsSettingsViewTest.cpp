@@ -1,14 +1,17 @@
 #include "ui/panes/buttons/ButtonsSettingsView.h"
 
 #include "ui/PopupMenuButton.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
 #include "ui/UiTestSupport.h"
+#include "ui/editors/ActionPicker.h"
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/buttons/ButtonMappingRow.h"
 #include "ui/panes/buttons/ButtonsPaneModel.h"
 #include "ui/panes/keyboard/KeyboardPaneModel.h"
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -75,6 +78,37 @@ TEST_F(ButtonsSettingsViewTest, RowsFollowTheListInPlaceAndMenusMarkTakenEntries
   first->attemptSetTrigger(ButtonTrigger::hold);
   EXPECT_EQ(pane->rows()[0], first);  // updated in place
   EXPECT_EQ(store.buttonMappings()[0].event.trigger, ButtonTrigger::hold);
+}
+
+TEST_F(ButtonsSettingsViewTest, RowsShowEveryNameWholeAtTheNarrowestWindow) {
+  // The longest action names, a shortcut with every Linux modifier label, and the widest button,
+  // trigger and modifier faces.
+  const EventModifiers all(15);
+  const ButtonAction actions[] = {
+      ButtonAction::systemAction(SystemAction::threeFingerSwipeDown),
+      ButtonAction::systemAction(SystemAction::switchAppWindowsReverse),
+      ButtonAction::systemAction(SystemAction::scrubVideoBackward),
+      ButtonAction::keyboardShortcut(KeyShortcut{121, 0x1E0000, QStringLiteral("Page Down")}),
+  };
+  std::vector<ButtonMapping> mappings;
+  for (size_t i = 0; i < std::size(actions); ++i)
+    mappings.push_back(
+        ButtonMapping{QUuid::createUuid(), ButtonEvent{4, ButtonTrigger::dragRight, all}, actions[i]});
+  mappings[1].event.trigger = ButtonTrigger::doubleClick;
+  mappings[2].event.trigger = ButtonTrigger::hold;
+  mappings[3].event.trigger = ButtonTrigger::dragLeft;
+  store.buttonMappings.set(mappings);
+
+  auto pane = makePane();
+  pane->resize(640, 800);
+  QApplication::processEvents();
+  ASSERT_EQ(pane->rows().size(), mappings.size());
+  for (ButtonMappingRow* row : pane->rows()) {
+    for (PopupMenuButton* face :
+         {row->buttonMenu(), row->triggerMenu(), static_cast<PopupMenuButton*>(row->actionPicker())})
+      EXPECT_EQ(face->shownText(), face->label()) << face->label().toStdString();
+  }
+  test::saveScreenshot(pane.get(), QStringLiteral("buttons-rows-640.png"));
 }
 
 TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {

@@ -167,7 +167,7 @@ TEST_F(CommunityHubViewTest, ImportTakesUpToOneMebibyteAndOpensTheSheet) {
 
   // A document that decodes but fails validation still opens the sheet, which shows why.
   CorvPlugin refused = test::hubPlugin("com.example.refused");
-  refused.targetBundleId = "com.apple.loginwindow";
+  refused.targetBundleId = "org.gnome.Settings";
   importPath = fileOf(refused.encoded());
   hub->importPluginFromFile();
   ASSERT_TRUE(hub->installSheet());

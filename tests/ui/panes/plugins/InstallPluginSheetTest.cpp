@@ -40,6 +40,16 @@ TEST(InstallPluginSheetTextTest, VerdictKeysAndLabels) {
                                                 {"4-hold-0", "4-hold-0"},
                                                 {"b1", "B1"}};
   for (const auto& [key, label] : labels) EXPECT_EQ(keyLabel(key), label) << key.toStdString();
+
+  // Shortcuts as Linux shows them, whichever way the document writes them; a text that names no key
+  // is shown as written.
+  const std::pair<QString, QString> shortcuts[] = {{"⌃⇧T", "Ctrl+Shift+T"},
+                                                   {"cmd+shift+k", "Shift+Super+K"},
+                                                   {"⌥Left Arrow", "Alt+Left"},
+                                                   {"⌥⌫", "Alt+Backspace"},
+                                                   {"⌃⌥Nonsense", "⌃⌥Nonsense"}};
+  for (const auto& [written, label] : shortcuts)
+    EXPECT_EQ(shortcutLabel(written), label) << written.toStdString();
 }
 
 TEST(InstallPluginSheetTextTest, ScopeFollowsTheGlobalRule) {
@@ -89,20 +99,20 @@ TEST_F(InstallPluginSheetTest, VerdictDecidesWhetherInstallIsOffered) {
   EXPECT_TRUE(advisory->installButton()->isEnabled());
 
   CorvPlugin blocked = warned;
-  blocked.targetBundleId = "com.apple.loginwindow";
+  blocked.targetBundleId = "gdm";
   blocked.description.clear();
   auto refused = sheet(blocked);
   ASSERT_NE(refused->findChild<QWidget*>("verdictBlocked"), nullptr);
   QStringList lines;
   for (ThemedLabel* line : refused->findChildren<ThemedLabel*>("verdictLine")) lines << line->text();
-  EXPECT_EQ(lines, QStringList{"• Target bundle 'com.apple.loginwindow' is a protected macOS security process."});
+  EXPECT_EQ(lines, QStringList{"• Target bundle 'gdm' is a protected system or security application."});
   EXPECT_FALSE(refused->installButton()->isEnabled());
   EXPECT_EQ(refused->findChild<ThemedLabel*>("pluginDescription"), nullptr);
   QTest::keyClick(refused.get(), Qt::Key_Return);
   EXPECT_TRUE(calls.isEmpty()) << "Return does nothing while install is refused";
 }
 
-TEST_F(InstallPluginSheetTest, ContentsAreShownAsStoredInSortedRows) {
+TEST_F(InstallPluginSheetTest, ContentsAreShownInSortedRows) {
   CorvPlugin plugin = test::hubPlugin("com.example.rows", "<b>Bold?</b>");
   plugin.targetBundleId = "org.gimp.GIMP";
   plugin.targetAppName = "GIMP";
@@ -120,7 +130,7 @@ TEST_F(InstallPluginSheetTest, ContentsAreShownAsStoredInSortedRows) {
   // Both present: only the shortcut. Neither: no action text.
   const auto chips = shown->findChildren<TextChip*>("mappingShortcut");
   ASSERT_EQ(chips.size(), 1);
-  EXPECT_EQ(chips[0]->text(), QStringLiteral("⌘C"));
+  EXPECT_EQ(chips[0]->text(), QStringLiteral("Super+C"));
   const auto actions = shown->findChildren<ThemedLabel*>("mappingAction");
   ASSERT_EQ(actions.size(), 1);
   EXPECT_EQ(actions[0]->text(), "missionControl");
@@ -178,7 +188,7 @@ TEST(RadialMenuRealPreviewTest, HoverNamesTheSlice) {
   QTest::mouseMove(preview.dial(), QPoint(178, 78));
   EXPECT_EQ(preview.hoveredIndex(), 0);
   EXPECT_EQ(preview.infoText(), "Slice 1: Both");
-  EXPECT_EQ(preview.infoDetail(), QStringLiteral("⌘K"));
+  EXPECT_EQ(preview.infoDetail(), QStringLiteral("Super+K"));
   preview.hover(QPointF(178, 178));
   EXPECT_EQ(preview.infoText(), "Slice 2: Action");
   EXPECT_EQ(preview.infoDetail(), "missionControl");
