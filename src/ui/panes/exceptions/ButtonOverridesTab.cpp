@@ -49,6 +49,8 @@ ButtonOverridesTab::ButtonOverridesTab(const SettingsPaneServices& services, con
                                   QStringLiteral("No button overrides configured"), buttonOverridesEmptyDetail(QString()),
                                   QString(), this);
   column->addWidget(empty_);
+  // Spare height stays below the content: rows keep their own height.
+  column->addStretch(1);
 
   followSetting(services.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
 }

@@ -88,6 +88,8 @@ FunctionKeyOverridesTab::FunctionKeyOverridesTab(const SettingsPaneServices& ser
     access_.write([&](AppException& e) { FunctionKeyOverrideList::copyGlobal(e, global); });
   });
   column->addWidget(empty_);
+  // Spare height stays below the content: rows keep their own height.
+  column->addStretch(1);
 
   followSetting(settings, SettingKey::exceptionsData, this, [this] { refresh(); });
   followSetting(settings, SettingKey::functionKeysEnabled, this, [this] { refresh(); });

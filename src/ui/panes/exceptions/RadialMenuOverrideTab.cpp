@@ -84,6 +84,8 @@ RadialMenuOverrideTab::RadialMenuOverrideTab(const SettingsPaneServices& service
                                   QStringLiteral("The radial menu will use your global configuration in this app."),
                                   QString(), this);
   column->addWidget(empty_);
+  // Spare height stays below the content: rows keep their own height.
+  column->addStretch(1);
 
   followSetting(services.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
 }
