@@ -64,7 +64,8 @@ ButtonOverrideRow::ButtonOverrideRow(const AppException::ParsedMapping& entry, Q
 
 void ButtonOverrideRow::setEntry(const AppException::ParsedMapping& entry) {
   entry_ = entry;
-  showOverrideFitted(button_, entry.event.buttonName(), kOverrideButtonColumn - kOverrideSymbolWidth - kOverrideSymbolGap);
+  showOverrideFitted(button_, entry.event.buttonName(),
+                     kOverrideButtonColumn - kOverrideSymbolWidth - kOverrideSymbolGap);
   showOverrideFitted(event_, entry.event.displayName(), kOverrideEventColumn);
   picker_->setAction(entry.action);
 }

@@ -46,8 +46,8 @@ ButtonOverridesTab::ButtonOverridesTab(const SettingsPaneServices& services, con
   listColumn_->setSpacing(6);
   column->addWidget(list_);
   empty_ = new OverrideEmptyState(QStringLiteral("button.programmable"),
-                                  QStringLiteral("No button overrides configured"), buttonOverridesEmptyDetail(QString()),
-                                  QString(), this);
+                                  QStringLiteral("No button overrides configured"),
+                                  buttonOverridesEmptyDetail(QString()), QString(), this);
   column->addWidget(empty_);
   // Spare height stays below the content: rows keep their own height.
   column->addStretch(1);
@@ -66,7 +66,8 @@ void ButtonOverridesTab::refresh() {
         // The row's entry at the moment of the click: rows are refreshed in place.
         connect(row, &ButtonOverrideRow::actionChosen, this, [this, row](const ButtonAction& action) {
           const AppException::ParsedMapping entry = row->entry();
-          access_.write([&](AppException& e) { ButtonOverrideList::update(e, entry.storedKey, entry.event, action); });
+          access_.write(
+              [&](AppException& e) { ButtonOverrideList::update(e, entry.storedKey, entry.event, action); });
         });
         connect(row, &ButtonOverrideRow::deleteRequested, this, [this, row] {
           const QString key = row->entry().storedKey;
@@ -82,8 +83,9 @@ void ButtonOverridesTab::refresh() {
   reset_->setVisible(exception && exception->buttonMappings.has_value());
   const bool canAdd = exception && ButtonOverrideList::canAdd(*exception);
   add_->setEnabled(canAdd);
-  add_->setToolTip(exception && !canAdd ? QStringLiteral("Every button from B3 to B32 already has an override.")
-                                        : QString());
+  add_->setToolTip(exception && !canAdd
+                       ? QStringLiteral("Every button from B3 to B32 already has an override.")
+                       : QString());
 }
 
 }  // namespace corvane

@@ -8,7 +8,8 @@ namespace {
 FunctionKeyMapping* findOverrideMapping(AppException& exception, const QUuid& id) {
   if (!exception.functionKeyMappings) return nullptr;
   auto& list = *exception.functionKeyMappings;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const FunctionKeyMapping& m) { return m.id == id; });
+  const auto it =
+      std::find_if(list.begin(), list.end(), [&](const FunctionKeyMapping& m) { return m.id == id; });
   return it == list.end() ? nullptr : &*it;
 }
 }  // namespace
@@ -38,7 +39,8 @@ void FunctionKeyOverrideList::add(AppException& exception) {
   exception.functionKeyMappings->push_back(newMapping(key));
 }
 
-bool FunctionKeyOverrideList::updateAction(AppException& exception, const QUuid& id, const ButtonAction& action) {
+bool FunctionKeyOverrideList::updateAction(AppException& exception, const QUuid& id,
+                                           const ButtonAction& action) {
   FunctionKeyMapping* mapping = findOverrideMapping(exception, id);
   if (!mapping) return false;
   mapping->action = action;
@@ -57,8 +59,8 @@ bool FunctionKeyOverrideList::toggleModifier(AppException& exception, const QUui
 
 QString FunctionKeyOverrideList::switchStatus(const AppException& exception, bool globalEnabled) {
   if (!exception.functionKeysEnabled)
-    return QStringLiteral("Inheriting Global (") + (globalEnabled ? QStringLiteral("ON") : QStringLiteral("OFF")) +
-           QStringLiteral(")");
+    return QStringLiteral("Inheriting Global (") +
+           (globalEnabled ? QStringLiteral("ON") : QStringLiteral("OFF")) + QStringLiteral(")");
   return (*exception.functionKeysEnabled ? QStringLiteral("Custom: Enabled in ")
                                          : QStringLiteral("Custom: Disabled in ")) +
          exception.appName;

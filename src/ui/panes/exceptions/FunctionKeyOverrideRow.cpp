@@ -16,7 +16,8 @@ FunctionKeyOverrideRow::FunctionKeyOverrideRow(const FunctionKeyMapping& mapping
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 10, 6);
   row->setSpacing(8);
-  key_ = new KeyCapView(QStringLiteral("F1"), std::nullopt, false, false, KeyCapView::KeyCapSize::small, this);
+  key_ =
+      new KeyCapView(QStringLiteral("F1"), std::nullopt, false, false, KeyCapView::KeyCapSize::small, this);
   row->addWidget(makeFixedCell(key_, 44, Qt::AlignLeft, this));
   chips_ = new ModifierChips(this);
   connect(chips_, &ModifierChips::toggleRequested, this, &FunctionKeyOverrideRow::modifierToggled);

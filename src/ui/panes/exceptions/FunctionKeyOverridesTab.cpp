@@ -81,8 +81,9 @@ FunctionKeyOverridesTab::FunctionKeyOverridesTab(const SettingsPaneServices& ser
   listColumn_->setContentsMargins(0, 0, 0, 0);
   listColumn_->setSpacing(6);
   column->addWidget(list_);
-  empty_ = new OverrideEmptyState(QStringLiteral("keyboard"), QStringLiteral("No function key overrides configured"),
-                                  functionKeyOverridesEmptyDetail(QString()), QStringLiteral("Copy Global Mappings"), this);
+  empty_ = new OverrideEmptyState(
+      QStringLiteral("keyboard"), QStringLiteral("No function key overrides configured"),
+      functionKeyOverridesEmptyDetail(QString()), QStringLiteral("Copy Global Mappings"), this);
   connect(empty_->button(), &QAbstractButton::clicked, this, [this] {
     const std::vector<FunctionKeyMapping> global = access_.settings().functionKeyMappings();
     access_.write([&](AppException& e) { FunctionKeyOverrideList::copyGlobal(e, global); });
@@ -108,8 +109,9 @@ void FunctionKeyOverridesTab::refresh() {
   switchReset_->setVisible(switchSet);
   if (switchSet) toggle_->setOn(*exception->functionKeysEnabled);
 
-  const std::vector<FunctionKeyMapping> mappings =
-      present && exception->functionKeyMappings ? *exception->functionKeyMappings : std::vector<FunctionKeyMapping>{};
+  const std::vector<FunctionKeyMapping> mappings = present && exception->functionKeyMappings
+                                                       ? *exception->functionKeyMappings
+                                                       : std::vector<FunctionKeyMapping>{};
   reconcileRows(
       rows_, listColumn_, 0, mappings,
       [this](const FunctionKeyMapping& mapping, int) {
@@ -133,7 +135,8 @@ void FunctionKeyOverridesTab::refresh() {
 
   list_->setVisible(!mappings.empty());
   empty_->setVisible(mappings.empty());
-  empty_->setDetail(functionKeyOverridesEmptyDetail(present ? exception->appName : access_.bundleIdentifier()));
+  empty_->setDetail(
+      functionKeyOverridesEmptyDetail(present ? exception->appName : access_.bundleIdentifier()));
   empty_->button()->setEnabled(present);
   reset_->setVisible(present && exception->functionKeyMappings.has_value());
   add_->setEnabled(present);

@@ -28,7 +28,8 @@ PlainSymbolButton* addMappingButton(QWidget* parent) {
   look.padX = 8;
   look.padY = 4;
   look.background = PlainSymbolButton::Background::subtlePill;
-  auto* button = new PlainSymbolButton(QStringLiteral("plus.circle.fill"), QStringLiteral("Add Mapping"), look, parent);
+  auto* button =
+      new PlainSymbolButton(QStringLiteral("plus.circle.fill"), QStringLiteral("Add Mapping"), look, parent);
   button->setObjectName(QStringLiteral("addMapping"));
   return button;
 }

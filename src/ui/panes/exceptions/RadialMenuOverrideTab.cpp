@@ -19,8 +19,8 @@
 
 namespace corvane {
 
-RadialMenuOverrideTab::RadialMenuOverrideTab(const SettingsPaneServices& services, const QString& bundleIdentifier,
-                                             QWidget* parent)
+RadialMenuOverrideTab::RadialMenuOverrideTab(const SettingsPaneServices& services,
+                                             const QString& bundleIdentifier, QWidget* parent)
     : QWidget(parent), access_(services.settings, bundleIdentifier) {
   setObjectName(QStringLiteral("radialMenuOverrideTab"));
   QBoxLayout* column = OverrideTabParts::column(this, 12);
@@ -64,7 +64,8 @@ RadialMenuOverrideTab::RadialMenuOverrideTab(const SettingsPaneServices& service
   PlainSymbolButton::Look look;
   look.textColor = SmoothTheme::accent();
   look.spacing = 3;
-  add_ = new PlainSymbolButton(QStringLiteral("plus.circle.fill"), QStringLiteral("Add Slice"), look, toolbar_);
+  add_ =
+      new PlainSymbolButton(QStringLiteral("plus.circle.fill"), QStringLiteral("Add Slice"), look, toolbar_);
   add_->setObjectName(QStringLiteral("addSlice"));
   connect(add_, &QAbstractButton::clicked, this,
           [this] { access_.write([](AppException& e) { RadialOverrideList::add(e); }); });
@@ -80,9 +81,9 @@ RadialMenuOverrideTab::RadialMenuOverrideTab(const SettingsPaneServices& service
   });
   column->addWidget(rows_);
 
-  empty_ = new OverrideEmptyState(QStringLiteral("circle.grid.cross.fill"), QStringLiteral("No radial menu override"),
-                                  QStringLiteral("The radial menu will use your global configuration in this app."),
-                                  QString(), this);
+  empty_ = new OverrideEmptyState(
+      QStringLiteral("circle.grid.cross.fill"), QStringLiteral("No radial menu override"),
+      QStringLiteral("The radial menu will use your global configuration in this app."), QString(), this);
   column->addWidget(empty_);
   // Spare height stays below the content: rows keep their own height.
   column->addStretch(1);
@@ -100,7 +101,8 @@ void RadialMenuOverrideTab::loadPreset(int index) {
 void RadialMenuOverrideTab::refresh() {
   const std::optional<AppException> exception = access_.read();
   const bool set = exception && exception->radialMenuItems.has_value();
-  const std::vector<RadialMenuItem> slices = set ? *exception->radialMenuItems : std::vector<RadialMenuItem>{};
+  const std::vector<RadialMenuItem> slices =
+      set ? *exception->radialMenuItems : std::vector<RadialMenuItem>{};
   reset_->setVisible(set);
   override_->setVisible(!set);
   override_->setEnabled(exception.has_value());

@@ -4,7 +4,8 @@
 
 namespace corvane {
 
-bool RadialOverrideList::overrideWithGlobal(AppException& exception, const std::vector<RadialMenuItem>& global) {
+bool RadialOverrideList::overrideWithGlobal(AppException& exception,
+                                            const std::vector<RadialMenuItem>& global) {
   if (exception.radialMenuItems == global) return false;
   exception.radialMenuItems = global;
   return true;

@@ -38,7 +38,9 @@ TEST(ButtonOverrideListTest, AddTakesTheFirstUnusedButtonAndNeverReplacesAnEntry
       {"a hold on button 3 counts as using it", {QStringLiteral("3-hold-0")}, 4},
       {"an older key form counts too", {QStringLiteral("button3_click"), QStringLiteral("b4_click")}, 2},
       {"3 and 4 used", {QStringLiteral("3-click-0"), QStringLiteral("4-click-8")}, 2},
-      {"3, 4, 2 used", {QStringLiteral("3-click-0"), QStringLiteral("4-click-0"), QStringLiteral("2-click-0")}, 5},
+      {"3, 4, 2 used",
+       {QStringLiteral("3-click-0"), QStringLiteral("4-click-0"), QStringLiteral("2-click-0")},
+       5},
       {"all five candidates used: the next unused button, not button 3 again",
        {QStringLiteral("3-click-0"), QStringLiteral("4-click-0"), QStringLiteral("2-click-0"),
         QStringLiteral("5-click-0"), QStringLiteral("6-click-0")},
@@ -65,12 +67,13 @@ TEST(ButtonOverrideListTest, AddTakesTheFirstUnusedButtonAndNeverReplacesAnEntry
 
 TEST(ButtonOverrideListTest, AddOnAnUnsetFieldFollowsTheCandidateOrderWithItsDefaultActions) {
   AppException e;
-  const std::pair<QString, ButtonAction> expected[] = {
-      {"3-click-0", kBack}, {"4-click-0", kForward}, {"2-click-0", kMission}, {"5-click-0", kMission},
-      {"6-click-0", kMission}, {"7-click-0", kMission}};
+  const std::pair<QString, ButtonAction> expected[] = {{"3-click-0", kBack},    {"4-click-0", kForward},
+                                                       {"2-click-0", kMission}, {"5-click-0", kMission},
+                                                       {"6-click-0", kMission}, {"7-click-0", kMission}};
   for (const auto& [key, action] : expected) ASSERT_TRUE(ButtonOverrideList::add(e));
   ASSERT_TRUE(e.buttonMappings);
-  for (const auto& [key, action] : expected) EXPECT_EQ(e.buttonMappings->at(key), action) << key.toStdString();
+  for (const auto& [key, action] : expected)
+    EXPECT_EQ(e.buttonMappings->at(key), action) << key.toStdString();
 }
 
 TEST(ButtonOverrideListTest, AddIsRefusedOnceEveryButtonIsUsed) {
@@ -93,20 +96,48 @@ TEST(ButtonOverrideListTest, EditsAndDeletesActOnTheRowsOwnStoredKey) {
     bool unsetAfter;
   };
   const Case cases[] = {
-      {"update moves an older key to the current id", {QStringLiteral("button3_click")},
-       QStringLiteral("button3_click"), false, {QStringLiteral("3-click-0")}, false},
-      {"update of a current key stays in place", {QStringLiteral("3-click-0"), QStringLiteral("4-hold-0")},
-       QStringLiteral("4-hold-0"), false, {QStringLiteral("3-click-0"), QStringLiteral("4-hold-0")}, false},
-      {"update of an older duplicate leaves one row", {QStringLiteral("3-click-0"), QStringLiteral("b3_click")},
-       QStringLiteral("b3_click"), false, {QStringLiteral("3-click-0")}, false},
-      {"delete removes an older key", {QStringLiteral("b4_hold"), QStringLiteral("3-click-0")},
-       QStringLiteral("b4_hold"), true, {QStringLiteral("3-click-0")}, false},
-      {"delete keeps unreadable keys", {QStringLiteral("7"), QStringLiteral("garbage")}, QStringLiteral("7"), true,
-       {QStringLiteral("garbage")}, false},
-      {"deleting the last entry unsets the field", {QStringLiteral("button_5")}, QStringLiteral("button_5"), true,
-       {}, true},
-      {"deleting a key that is gone changes nothing", {QStringLiteral("3-click-0")}, QStringLiteral("4-click-0"),
-       true, {QStringLiteral("3-click-0")}, false},
+      {"update moves an older key to the current id",
+       {QStringLiteral("button3_click")},
+       QStringLiteral("button3_click"),
+       false,
+       {QStringLiteral("3-click-0")},
+       false},
+      {"update of a current key stays in place",
+       {QStringLiteral("3-click-0"), QStringLiteral("4-hold-0")},
+       QStringLiteral("4-hold-0"),
+       false,
+       {QStringLiteral("3-click-0"), QStringLiteral("4-hold-0")},
+       false},
+      {"update of an older duplicate leaves one row",
+       {QStringLiteral("3-click-0"), QStringLiteral("b3_click")},
+       QStringLiteral("b3_click"),
+       false,
+       {QStringLiteral("3-click-0")},
+       false},
+      {"delete removes an older key",
+       {QStringLiteral("b4_hold"), QStringLiteral("3-click-0")},
+       QStringLiteral("b4_hold"),
+       true,
+       {QStringLiteral("3-click-0")},
+       false},
+      {"delete keeps unreadable keys",
+       {QStringLiteral("7"), QStringLiteral("garbage")},
+       QStringLiteral("7"),
+       true,
+       {QStringLiteral("garbage")},
+       false},
+      {"deleting the last entry unsets the field",
+       {QStringLiteral("button_5")},
+       QStringLiteral("button_5"),
+       true,
+       {},
+       true},
+      {"deleting a key that is gone changes nothing",
+       {QStringLiteral("3-click-0")},
+       QStringLiteral("4-click-0"),
+       true,
+       {QStringLiteral("3-click-0")},
+       false},
   };
   for (const Case& c : cases) {
     AppException e = buttonOverridesOf(c.keys);
@@ -119,7 +150,8 @@ TEST(ButtonOverrideListTest, EditsAndDeletesActOnTheRowsOwnStoredKey) {
       EXPECT_EQ(e.buttonMappings->at(event->id()), kForward) << c.name;
       // The edited entry is listed once, under its current id.
       int rowsOfEvent = 0;
-      for (const AppException::ParsedMapping& row : e.parsedButtonMappings()) rowsOfEvent += row.event == *event;
+      for (const AppException::ParsedMapping& row : e.parsedButtonMappings())
+        rowsOfEvent += row.event == *event;
       EXPECT_EQ(rowsOfEvent, 1) << c.name;
     }
     EXPECT_EQ(e.buttonMappings.has_value(), !c.unsetAfter) << c.name;

@@ -1,8 +1,8 @@
+#include "model/RadialMenuPreset.h"
+#include "ui/ElasticToggle.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
-#include "ui/ElasticToggle.h"
 #include "ui/editors/ActionPicker.h"
-#include "model/RadialMenuPreset.h"
 #include "ui/panes/ModifierChip.h"
 #include "ui/panes/exceptions/ButtonOverrideRow.h"
 #include "ui/panes/exceptions/ButtonOverridesTab.h"
@@ -167,14 +167,16 @@ TEST_F(ExceptionOverrideTabsTest, ButtonsTabAddsOnAFreeButtonAndRowsActOnTheirOw
   EXPECT_TRUE(tab->emptyState()->isVisible());
   EXPECT_FALSE(tab->resetButton()->isVisible());
   EXPECT_EQ(tab->emptyState()->detailLabel()->text(),
-            QStringLiteral("All mouse buttons will use your global button mappings when Editor is in the foreground."));
+            QStringLiteral(
+                "All mouse buttons will use your global button mappings when Editor is in the foreground."));
 }
 
 TEST_F(ExceptionOverrideTabsTest, ButtonsTabDisablesAddOnceEveryButtonHasAnOverride) {
   storeEditor([](AppException& e) {
     e.buttonMappings.emplace();
     for (int64_t button = 2; button <= 31; ++button)
-      e.buttonMappings->emplace(ButtonEvent{button, ButtonTrigger::click, {}}.id(), ButtonAction::doNothing());
+      e.buttonMappings->emplace(ButtonEvent{button, ButtonTrigger::click, {}}.id(),
+                                ButtonAction::doNothing());
   });
   auto tab = makeTab<ButtonOverridesTab>();
   EXPECT_FALSE(tab->addButton()->isEnabled());
@@ -247,8 +249,8 @@ TEST_F(ExceptionOverrideTabsTest, KeyboardTabListAddsCopiesEditsAndGoesBackToGlo
 TEST_F(ExceptionOverrideTabsTest, RadialTabCopiesTheGlobalMenuAndKeepsItsOwnLimits) {
   std::vector<RadialMenuItem> global;
   for (int i = 0; i < 11; ++i)
-    global.push_back(RadialMenuItem{QUuid::createUuid(), QStringLiteral("Global %1").arg(i), QStringLiteral("star"),
-                                    ButtonAction::doNothing(), std::nullopt});
+    global.push_back(RadialMenuItem{QUuid::createUuid(), QStringLiteral("Global %1").arg(i),
+                                    QStringLiteral("star"), ButtonAction::doNothing(), std::nullopt});
   store.radialMenuItems.set(global);
   storeEditor();
   auto tab = makeTab<RadialMenuOverrideTab>();
@@ -281,8 +283,10 @@ TEST_F(ExceptionOverrideTabsTest, RadialTabCopiesTheGlobalMenuAndKeepsItsOwnLimi
 TEST_F(ExceptionOverrideTabsTest, EachTabRendersWholeAtTheInspectorsWidth) {
   storeEditor([](AppException& e) {
     e.buttonMappings.emplace();
-    e.buttonMappings->emplace(QStringLiteral("3-click-0"), ButtonAction::systemAction(SystemAction::swipeBack));
-    e.buttonMappings->emplace(QStringLiteral("3-click-8"), ButtonAction::systemAction(SystemAction::missionControl));
+    e.buttonMappings->emplace(QStringLiteral("3-click-0"),
+                              ButtonAction::systemAction(SystemAction::swipeBack));
+    e.buttonMappings->emplace(QStringLiteral("3-click-8"),
+                              ButtonAction::systemAction(SystemAction::missionControl));
     e.buttonMappings->emplace(QStringLiteral("11-scrollDown-15"), ButtonAction::passThrough());
     e.functionKeysEnabled = true;
     e.functionKeyMappings = FunctionKeyMapping::defaults();
@@ -293,9 +297,12 @@ TEST_F(ExceptionOverrideTabsTest, EachTabRendersWholeAtTheInspectorsWidth) {
     std::function<std::unique_ptr<QWidget>()> make;
   };
   const Case cases[] = {
-      {"exception-buttons-tab.png", [this]() -> std::unique_ptr<QWidget> { return makeTab<ButtonOverridesTab>(); }},
-      {"exception-keyboard-tab.png", [this]() -> std::unique_ptr<QWidget> { return makeTab<FunctionKeyOverridesTab>(); }},
-      {"exception-radial-tab.png", [this]() -> std::unique_ptr<QWidget> { return makeTab<RadialMenuOverrideTab>(); }},
+      {"exception-buttons-tab.png",
+       [this]() -> std::unique_ptr<QWidget> { return makeTab<ButtonOverridesTab>(); }},
+      {"exception-keyboard-tab.png",
+       [this]() -> std::unique_ptr<QWidget> { return makeTab<FunctionKeyOverridesTab>(); }},
+      {"exception-radial-tab.png",
+       [this]() -> std::unique_ptr<QWidget> { return makeTab<RadialMenuOverrideTab>(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

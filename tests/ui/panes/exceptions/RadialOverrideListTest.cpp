@@ -6,8 +6,8 @@ namespace {
 std::vector<RadialMenuItem> numberedSlices(int count) {
   std::vector<RadialMenuItem> slices;
   for (int i = 0; i < count; ++i)
-    slices.push_back(RadialMenuItem{QUuid::createUuid(), QStringLiteral("Slice %1").arg(i), QStringLiteral("star"),
-                                    ButtonAction::doNothing(), std::nullopt});
+    slices.push_back(RadialMenuItem{QUuid::createUuid(), QStringLiteral("Slice %1").arg(i),
+                                    QStringLiteral("star"), ButtonAction::doNothing(), std::nullopt});
   return slices;
 }
 
@@ -78,7 +78,9 @@ TEST(RadialOverrideListTest, ListEditsKeepBetweenTwoAndTwelveSlicesAndIgnoreStal
     if (changed && c.op == Op::update) EXPECT_EQ((*e.radialMenuItems)[size_t(c.index)], edited) << c.name;
     if (changed && c.op == Op::remove)
       EXPECT_EQ(std::count_if(e.radialMenuItems->begin(), e.radialMenuItems->end(),
-                              [&](const RadialMenuItem& s) { return s.id == (*before.radialMenuItems)[size_t(c.index)].id; }),
+                              [&](const RadialMenuItem& s) {
+                                return s.id == (*before.radialMenuItems)[size_t(c.index)].id;
+                              }),
                 0)
           << c.name;
     if (changed && c.op == Op::add) {
