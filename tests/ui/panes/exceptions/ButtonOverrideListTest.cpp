@@ -5,10 +5,10 @@
 namespace corvane {
 namespace {
 
-const ButtonAction kBack = ButtonAction::systemAction(SystemAction::swipeBack);
-const ButtonAction kForward = ButtonAction::systemAction(SystemAction::swipeForward);
-const ButtonAction kMission = ButtonAction::systemAction(SystemAction::missionControl);
-const ButtonAction kUserAction = ButtonAction::systemAction(SystemAction::showDesktop);
+const ButtonAction kButtonOverrideBack = ButtonAction::systemAction(SystemAction::swipeBack);
+const ButtonAction kButtonOverrideForward = ButtonAction::systemAction(SystemAction::swipeForward);
+const ButtonAction kButtonOverrideMission = ButtonAction::systemAction(SystemAction::missionControl);
+const ButtonAction kButtonOverrideUserAction = ButtonAction::systemAction(SystemAction::showDesktop);
 
 AppException buttonOverridesOf(std::initializer_list<QString> keys) {
   AppException e;
@@ -16,7 +16,7 @@ AppException buttonOverridesOf(std::initializer_list<QString> keys) {
   e.bundleIdentifier = QStringLiteral("org.example.Editor");
   e.appName = QStringLiteral("Editor");
   e.buttonMappings.emplace();
-  for (const QString& key : keys) e.buttonMappings->emplace(key, kUserAction);
+  for (const QString& key : keys) e.buttonMappings->emplace(key, kButtonOverrideUserAction);
   return e;
 }
 
@@ -67,9 +67,10 @@ TEST(ButtonOverrideListTest, AddTakesTheFirstUnusedButtonAndNeverReplacesAnEntry
 
 TEST(ButtonOverrideListTest, AddOnAnUnsetFieldFollowsTheCandidateOrderWithItsDefaultActions) {
   AppException e;
-  const std::pair<QString, ButtonAction> expected[] = {{"3-click-0", kBack},    {"4-click-0", kForward},
-                                                       {"2-click-0", kMission}, {"5-click-0", kMission},
-                                                       {"6-click-0", kMission}, {"7-click-0", kMission}};
+  const std::pair<QString, ButtonAction> expected[] = {
+      {"3-click-0", kButtonOverrideBack},    {"4-click-0", kButtonOverrideForward},
+      {"2-click-0", kButtonOverrideMission}, {"5-click-0", kButtonOverrideMission},
+      {"6-click-0", kButtonOverrideMission}, {"7-click-0", kButtonOverrideMission}};
   for (const auto& [key, action] : expected) ASSERT_TRUE(ButtonOverrideList::add(e));
   ASSERT_TRUE(e.buttonMappings);
   for (const auto& [key, action] : expected)
@@ -79,7 +80,7 @@ TEST(ButtonOverrideListTest, AddOnAnUnsetFieldFollowsTheCandidateOrderWithItsDef
 TEST(ButtonOverrideListTest, AddIsRefusedOnceEveryButtonIsUsed) {
   AppException e = buttonOverridesOf({});
   for (int64_t button = 2; button <= 31; ++button)
-    e.buttonMappings->emplace(ButtonEvent{button, ButtonTrigger::hold, {}}.id(), kUserAction);
+    e.buttonMappings->emplace(ButtonEvent{button, ButtonTrigger::hold, {}}.id(), kButtonOverrideUserAction);
   const AppException before = e;
   EXPECT_FALSE(ButtonOverrideList::canAdd(e));
   EXPECT_FALSE(ButtonOverrideList::add(e));
@@ -146,8 +147,8 @@ TEST(ButtonOverrideListTest, EditsAndDeletesActOnTheRowsOwnStoredKey) {
     if (c.isDelete) {
       ButtonOverrideList::remove(e, c.rowKey);
     } else {
-      ButtonOverrideList::update(e, c.rowKey, *event, kForward);
-      EXPECT_EQ(e.buttonMappings->at(event->id()), kForward) << c.name;
+      ButtonOverrideList::update(e, c.rowKey, *event, kButtonOverrideForward);
+      EXPECT_EQ(e.buttonMappings->at(event->id()), kButtonOverrideForward) << c.name;
       // The edited entry is listed once, under its current id.
       int rowsOfEvent = 0;
       for (const AppException::ParsedMapping& row : e.parsedButtonMappings())

@@ -23,7 +23,7 @@
 namespace corvane {
 namespace {
 
-const QString kEditorId = QStringLiteral("org.example.Editor");
+const QString kOverrideTabsEditorId = QStringLiteral("org.example.Editor");
 
 class ExceptionOverrideTabsTest : public test::SettingsFixture {
  protected:
@@ -48,7 +48,7 @@ class ExceptionOverrideTabsTest : public test::SettingsFixture {
   AppException storeEditor(const std::function<void(AppException&)>& fill = {}) {
     AppException e;
     e.id = QUuid::createUuid();
-    e.bundleIdentifier = kEditorId;
+    e.bundleIdentifier = kOverrideTabsEditorId;
     e.appName = QStringLiteral("Editor");
     if (fill) fill(e);
     std::vector<AppException> list = store.exceptions();
@@ -59,13 +59,13 @@ class ExceptionOverrideTabsTest : public test::SettingsFixture {
 
   std::optional<AppException> storedEditor() const {
     for (const AppException& e : store.exceptions())
-      if (e.bundleIdentifier == kEditorId) return e;
+      if (e.bundleIdentifier == kOverrideTabsEditorId) return e;
     return std::nullopt;
   }
 
   template <typename Tab>
   std::unique_ptr<Tab> makeTab() {
-    auto tab = std::make_unique<Tab>(paneServices(), kEditorId);
+    auto tab = std::make_unique<Tab>(paneServices(), kOverrideTabsEditorId);
     tab->setPalette(test::darkPalette());
     tab->setAutoFillBackground(true);
     tab->resize(560, 400);

@@ -3,7 +3,7 @@
 namespace corvane {
 namespace {
 
-std::vector<RadialMenuItem> numberedSlices(int count) {
+std::vector<RadialMenuItem> numberedOverrideSlices(int count) {
   std::vector<RadialMenuItem> slices;
   for (int i = 0; i < count; ++i)
     slices.push_back(RadialMenuItem{QUuid::createUuid(), QStringLiteral("Slice %1").arg(i),
@@ -12,7 +12,7 @@ std::vector<RadialMenuItem> numberedSlices(int count) {
 }
 
 TEST(RadialOverrideListTest, OverrideAndPresetsReplaceTheWholeList) {
-  const std::vector<RadialMenuItem> global = numberedSlices(8);
+  const std::vector<RadialMenuItem> global = numberedOverrideSlices(8);
   AppException e;
   EXPECT_TRUE(RadialOverrideList::overrideWithGlobal(e, global));
   EXPECT_EQ(e.radialMenuItems, global) << "the same slices with the same ids";
@@ -57,7 +57,7 @@ TEST(RadialOverrideListTest, ListEditsKeepBetweenTwoAndTwelveSlicesAndIgnoreStal
                         ButtonAction::passThrough(), QStringLiteral("#FF0000")};
   for (const Case& c : cases) {
     AppException e;
-    if (c.count) e.radialMenuItems = numberedSlices(*c.count);
+    if (c.count) e.radialMenuItems = numberedOverrideSlices(*c.count);
     const AppException before = e;
     bool changed = false;
     switch (c.op) {
