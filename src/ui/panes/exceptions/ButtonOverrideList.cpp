@@ -4,18 +4,18 @@
 
 namespace corvane {
 namespace {
-constexpr int64_t kPreferredButtons[] = {3, 4, 2, 5, 6};
+constexpr int64_t kOverrideCandidateButtons[] = {3, 4, 2, 5, 6};
 // The highest button the Buttons tab's menus offer (B32).
-constexpr int64_t kLastButton = 31;
+constexpr int64_t kOverrideLastButton = 31;
 }  // namespace
 
 std::optional<int64_t> ButtonOverrideList::nextButton(const AppException& exception) {
   QSet<int64_t> used;
   for (const AppException::ParsedMapping& entry : exception.parsedButtonMappings())
     used.insert(entry.event.buttonNumber);
-  for (const int64_t button : kPreferredButtons)
+  for (const int64_t button : kOverrideCandidateButtons)
     if (!used.contains(button)) return button;
-  for (int64_t button = 7; button <= kLastButton; ++button)
+  for (int64_t button = 7; button <= kOverrideLastButton; ++button)
     if (!used.contains(button)) return button;
   return std::nullopt;
 }
