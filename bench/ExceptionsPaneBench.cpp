@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Scene built;
   currentScene = &built;
-  benchmark::RegisterBenchmark("BM_BuildExceptionsPane", BM_BuildExceptionsPane)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_BuildExceptionsPane", BM_BuildExceptionsPane)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SwitchSelectedException", BM_SwitchSelectedException)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -114,15 +114,17 @@ TEST(LinuxWorkspace, ApplicationIconComesFromTheInstalledDesktopEntry) {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(iconPath));
-  writeFile(apps + "/org.example.Painter.desktop",
-            "[Desktop Entry]\nType=Application\nName=Painter\nExec=painter\nIcon=" + iconPath.toUtf8() + "\n");
-  writeFile(apps + "/org.example.Plain.desktop", "[Desktop Entry]\nType=Application\nName=Plain\nExec=plain\n");
+  writeFile(
+      apps + "/org.example.Painter.desktop",
+      "[Desktop Entry]\nType=Application\nName=Painter\nExec=painter\nIcon=" + iconPath.toUtf8() + "\n");
+  writeFile(apps + "/org.example.Plain.desktop",
+            "[Desktop Entry]\nType=Application\nName=Plain\nExec=plain\n");
   LinuxWorkspace ws(QStringLiteral("/proc"), nullptr, {apps});
   EXPECT_FALSE(ws.applicationIcon("org.example.Painter").isNull());
   // No entry, an entry without an icon, and ids shaped like paths: no icon, and no file is read
   // from where such an id would point.
-  for (const char* id : {"org.example.Missing", "org.example.Plain", "", "../applications/org.example.Painter",
-                         "painter.png"})
+  for (const char* id :
+       {"org.example.Missing", "org.example.Plain", "", "../applications/org.example.Painter", "painter.png"})
     EXPECT_TRUE(ws.applicationIcon(QString::fromUtf8(id)).isNull()) << id;
 }
 

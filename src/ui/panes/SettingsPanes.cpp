@@ -52,9 +52,8 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   routes.setPane(SettingsTab::keyboard, [services](QWidget* parent) -> QWidget* {
     return new KeyboardSettingsView(services.settings, services.scheduler, services.runningApps, parent);
   });
-  routes.setPane(SettingsTab::exception, [services](QWidget* parent) -> QWidget* {
-    return new ExceptionsView(services, parent);
-  });
+  routes.setPane(SettingsTab::exception,
+                 [services](QWidget* parent) -> QWidget* { return new ExceptionsView(services, parent); });
   routes.setPane(SettingsTab::settings, [services](QWidget* parent) -> QWidget* {
     LoginItems& loginItems = services.loginItems ? *services.loginItems : Platform::current().loginItems();
     GeneralPaneServices general{services.settings, loginItems,         BuildSettings::current().webSiteUrl,

@@ -19,7 +19,8 @@ ThemedLabel* fieldLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 AddManualAppSheet::AddManualAppSheet(ExceptionKeySet existing,
-                                     std::function<void(const QString&, const QString&)> onAdd, QWidget* parent)
+                                     std::function<void(const QString&, const QString&)> onAdd,
+                                     QWidget* parent)
     : QDialog(parent), existing_(std::move(existing)), onAdd_(std::move(onAdd)) {
   setObjectName(QStringLiteral("addManualAppSheet"));
   setWindowTitle(QStringLiteral("Add Application by Bundle Identifier"));
@@ -27,8 +28,8 @@ AddManualAppSheet::AddManualAppSheet(ExceptionKeySet existing,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
-  auto* title =
-      new ThemedLabel(QStringLiteral("Add Application by Bundle Identifier"), ThemedLabel::Style::primary, this);
+  auto* title = new ThemedLabel(QStringLiteral("Add Application by Bundle Identifier"),
+                                ThemedLabel::Style::primary, this);
   title->setFont(SmoothTheme::font(14, QFont::Bold));
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);

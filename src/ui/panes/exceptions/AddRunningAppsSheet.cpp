@@ -72,7 +72,8 @@ AddRunningAppsSheet::AddRunningAppsSheet(QList<AppInfo> runningApps, ExceptionKe
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* title = new ThemedLabel(QStringLiteral("Select Running Applications"), ThemedLabel::Style::primary, this);
+  auto* title =
+      new ThemedLabel(QStringLiteral("Select Running Applications"), ThemedLabel::Style::primary, this);
   title->setFont(SmoothTheme::font(14, QFont::Bold));
   title->setContentsMargins(16, 16, 16, 16);
   column->addWidget(title);

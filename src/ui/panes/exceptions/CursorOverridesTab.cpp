@@ -19,26 +19,28 @@ CursorOverridesTab::CursorOverridesTab(const OverrideRowContext& context, QWidge
   using namespace OverrideTexts;
   auto inheritedMultiplier = [](double global) { return inheriting(multiplier(global)); };
 
-  speed_ = new OverrideSliderRow(context,
-                                 {QStringLiteral("Cursor Speed Multiplier"), &AppException::cursorSpeed,
-                                  &SettingsStore::cursorSpeed, 0.1, 5.0, 0.05, multiplier, inheritedMultiplier},
-                                 this);
+  speed_ =
+      new OverrideSliderRow(context,
+                            {QStringLiteral("Cursor Speed Multiplier"), &AppException::cursorSpeed,
+                             &SettingsStore::cursorSpeed, 0.1, 5.0, 0.05, multiplier, inheritedMultiplier},
+                            this);
   column->addWidget(speed_);
   column->addWidget(SmartControls::divider(this));
   // "macOS Native" would name another system's pointer acceleration: here it is the desktop's.
-  raw_ = new OverrideSwitchRow(context,
-                               {QStringLiteral("1:1 Raw Mouse Acceleration (Gaming Mode)"), 11, QFont::Medium,
-                                &AppException::disableAcceleration, &SettingsStore::disableAcceleration,
-                                QStringLiteral("Disabled"), QStringLiteral("Desktop Native"),
-                                QStringLiteral("Custom: 1:1 Raw (Acceleration Off)"),
-                                QStringLiteral("Custom: Normal Acceleration")},
-                               this);
+  raw_ = new OverrideSwitchRow(
+      context,
+      {QStringLiteral("1:1 Raw Mouse Acceleration (Gaming Mode)"), 11, QFont::Medium,
+       &AppException::disableAcceleration, &SettingsStore::disableAcceleration, QStringLiteral("Disabled"),
+       QStringLiteral("Desktop Native"), QStringLiteral("Custom: 1:1 Raw (Acceleration Off)"),
+       QStringLiteral("Custom: Normal Acceleration")},
+      this);
   column->addWidget(raw_);
   column->addWidget(SmartControls::divider(this));
-  curve_ = new OverrideSliderRow(context,
-                                 {QStringLiteral("Cursor Acceleration Curve"), &AppException::cursorAcceleration,
-                                  &SettingsStore::cursorAcceleration, 0, 3.0, 0.05, multiplier, inheritedMultiplier},
-                                 this);
+  curve_ = new OverrideSliderRow(
+      context,
+      {QStringLiteral("Cursor Acceleration Curve"), &AppException::cursorAcceleration,
+       &SettingsStore::cursorAcceleration, 0, 3.0, 0.05, multiplier, inheritedMultiplier},
+      this);
   column->addWidget(curve_);
 
   auto follow = [this, context] {

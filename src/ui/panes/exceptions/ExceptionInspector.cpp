@@ -96,8 +96,8 @@ class ExceptionInspector::TabButton : public QAbstractButton {
       p.fillPath(plate, SmoothTheme::glassTint(dark, 0.04));
     }
     const QFont font = SmoothTheme::font(11, on ? QFont::DemiBold : QFont::Medium);
-    const QColor color = on ? (dark ? QColor(Qt::white) : SmoothTheme::primaryText(dark))
-                            : SmoothTheme::secondaryText(dark);
+    const QColor color =
+        on ? (dark ? QColor(Qt::white) : SmoothTheme::primaryText(dark)) : SmoothTheme::secondaryText(dark);
     const QFontMetricsF fm(font);
     const qreal width = 11 + 5 + fm.horizontalAdvance(text());
     const qreal left = (this->width() - width) / 2;
@@ -194,9 +194,8 @@ ExceptionInspector::ExceptionInspector(const SettingsPaneServices& services, con
   column->addLayout(bodyHost_);
 
   const QUuid id = shown.id;
-  connect(export_, &QAbstractButton::clicked, this, [this, id] {
-    ExportPluginSheet::present(this, PluginHubServices::from(services_), id);
-  });
+  connect(export_, &QAbstractButton::clicked, this,
+          [this, id] { ExportPluginSheet::present(this, PluginHubServices::from(services_), id); });
   connect(reset_, &QAbstractButton::clicked, this, [this] { resetToGlobal(); });
   connect(close_, &QAbstractButton::clicked, this, [this] {
     if (onClose_) onClose_();

@@ -12,8 +12,10 @@ AppException made(const QString& bundleIdentifier, const QString& appName) {
   return exception;
 }
 
-std::optional<std::vector<AppException>> replaced(std::vector<AppException> list, const AppException& exception) {
-  auto it = std::find_if(list.begin(), list.end(), [&](const AppException& e) { return e.id == exception.id; });
+std::optional<std::vector<AppException>> replaced(std::vector<AppException> list,
+                                                  const AppException& exception) {
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const AppException& e) { return e.id == exception.id; });
   if (it == list.end()) return std::nullopt;
   *it = exception;
   return list;

@@ -18,7 +18,8 @@ AppException made(const QString& bundleIdentifier, const QString& appName);
 
 // The list with the exception of the same id replaced in place; nothing when that id is no longer
 // in the list (deleted elsewhere meanwhile), so an editor still open on it cannot bring it back.
-std::optional<std::vector<AppException>> replaced(std::vector<AppException> list, const AppException& exception);
+std::optional<std::vector<AppException>> replaced(std::vector<AppException> list,
+                                                  const AppException& exception);
 
 // The list without any exception of this id; the others keep their order.
 std::vector<AppException> removed(std::vector<AppException> list, const QUuid& id);

@@ -41,7 +41,8 @@ QString elided(const QString& text, const QFont& font, qreal width) {
 
 }  // namespace
 
-ExceptionRow::ExceptionRow(const AppException& exception, bool isSelected, const QIcon& appIcon, QWidget* parent)
+ExceptionRow::ExceptionRow(const AppException& exception, bool isSelected, const QIcon& appIcon,
+                           QWidget* parent)
     : QAbstractButton(parent), selected_(isSelected) {
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -104,16 +105,17 @@ void ExceptionRow::paintEvent(QPaintEvent*) {
   if (!icon_.isNull()) {
     icon_.paint(&p, iconBox.toRect());
   } else {
-    SymbolIcons::paint(p, QRectF(iconBox.center() - QPointF(11, 11), QSizeF(22, 22)), QStringLiteral("app.fill"),
-                       SmoothTheme::secondaryText(dark));
+    SymbolIcons::paint(p, QRectF(iconBox.center() - QPointF(11, 11), QSizeF(22, 22)),
+                       QStringLiteral("app.fill"), SmoothTheme::secondaryText(dark));
   }
 
   // Right to left: delete button, selection glyph, category strip.
   qreal right = width() - kPadX - kDeleteWidth - kSpacing;
   const QRectF selection(right - 12, midY - 6, 12, 12);
-  SymbolIcons::paint(p, selection,
-                     selected_ ? QStringLiteral("chevron.up.circle.fill") : QStringLiteral("slider.horizontal.3"),
-                     selected_ ? accent : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.6));
+  SymbolIcons::paint(
+      p, selection,
+      selected_ ? QStringLiteral("chevron.up.circle.fill") : QStringLiteral("slider.horizontal.3"),
+      selected_ ? accent : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.6));
   right = selection.left() - kSpacing;
   const qreal stripWidth = 5 * kGlyph + 4 * kGlyphSpacing;
   qreal x = right - stripWidth;

@@ -16,7 +16,8 @@ class PlainSymbolButton;
 class ExceptionRow : public QAbstractButton {
   Q_OBJECT
  public:
-  ExceptionRow(const AppException& exception, bool isSelected, const QIcon& appIcon, QWidget* parent = nullptr);
+  ExceptionRow(const AppException& exception, bool isSelected, const QIcon& appIcon,
+               QWidget* parent = nullptr);
 
   void display(const AppException& exception, bool isSelected, const QIcon& appIcon);
   void setSelected(bool isSelected);

@@ -28,7 +28,8 @@ namespace corvane {
 
 namespace {
 
-PlainSymbolButton* headerButton(const QString& symbol, const QString& title, const QColor& tint, QWidget* parent) {
+PlainSymbolButton* headerButton(const QString& symbol, const QString& title, const QColor& tint,
+                                QWidget* parent) {
   PlainSymbolButton::Look look;
   look.symbolSize = 11;
   look.symbolColor = tint;
@@ -67,7 +68,8 @@ class TipCard : public QWidget {
     setObjectName(QStringLiteral("exceptionsTip"));
     QHBoxLayout* row = symbolLine(
         this, QStringLiteral("lightbulb.fill"), 14,
-        QStringLiteral("Settings customized for a specific app will seamlessly activate when that app is focused."));
+        QStringLiteral(
+            "Settings customized for a specific app will seamlessly activate when that app is focused."));
     row->setContentsMargins(12 + 4, 12 + 2, 12 + 4, 12 + 6);
   }
 
@@ -114,23 +116,25 @@ ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* pa
   header->addWidget(badge, 0, Qt::AlignVCenter);
   column->addLayout(header);
 
-  auto* section =
-      new PremiumSection(QStringLiteral("Per-App Custom Profiles"), QStringLiteral("app.badge.checkmark"), content);
+  auto* section = new PremiumSection(QStringLiteral("Per-App Custom Profiles"),
+                                     QStringLiteral("app.badge.checkmark"), content);
   emptyState_ = new QWidget(section);
   emptyState_->setObjectName(QStringLiteral("exceptionsEmptyState"));
   auto* empty = new QVBoxLayout(emptyState_);
   empty->setContentsMargins(0, 28, 0, 28);
   empty->setSpacing(10);
-  empty->addWidget(new SymbolLabel(QStringLiteral("app.badge.checkmark"), 32,
-                                   SmoothTheme::scaledAlpha(SmoothTheme::tertiaryText(true), 0.6), emptyState_),
-                   0, Qt::AlignHCenter);
+  empty->addWidget(
+      new SymbolLabel(QStringLiteral("app.badge.checkmark"), 32,
+                      SmoothTheme::scaledAlpha(SmoothTheme::tertiaryText(true), 0.6), emptyState_),
+      0, Qt::AlignHCenter);
   auto* emptyTitle = text(QStringLiteral("No per-app exceptions configured"), 12, QFont::DemiBold,
                           ThemedLabel::Style::secondary, emptyState_);
   emptyTitle->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptyTitle);
-  auto* emptyLine = text(QStringLiteral("Add applications above to customize mouse speed, scroll duration, or button "
-                                        "remapping per software."),
-                         10, QFont::Normal, ThemedLabel::Style::tertiary, emptyState_);
+  auto* emptyLine =
+      text(QStringLiteral("Add applications above to customize mouse speed, scroll duration, or button "
+                          "remapping per software."),
+           10, QFont::Normal, ThemedLabel::Style::tertiary, emptyState_);
   emptyLine->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptyLine);
   section->addWidget(emptyState_);
@@ -146,9 +150,10 @@ ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* pa
   column->addLayout(inspectorSlot_);
   hint_ = new WashPlate(8, 0.03, 0, content);
   hint_->setObjectName(QStringLiteral("exceptionsHint"));
-  symbolLine(hint_, QStringLiteral("cursorarrow.click.2"), 13,
-             QStringLiteral("Click any application profile above to configure its individual scroll, cursor, or "
-                            "button overrides."))
+  symbolLine(
+      hint_, QStringLiteral("cursorarrow.click.2"), 13,
+      QStringLiteral("Click any application profile above to configure its individual scroll, cursor, or "
+                     "button overrides."))
       ->setContentsMargins(10, 10, 10, 10);
   column->addWidget(hint_);
   column->addWidget(new TipCard(content));
@@ -164,7 +169,8 @@ ExceptionsView::~ExceptionsView() = default;
 
 void ExceptionsView::refresh() {
   const std::shared_ptr<const std::vector<AppException>> list = services_.settings.exceptions.shared();
-  count_->setText(QString::asprintf("%lld", static_cast<long long>(list->size())) + QStringLiteral(" Configured"));
+  count_->setText(QString::asprintf("%lld", static_cast<long long>(list->size())) +
+                  QStringLiteral(" Configured"));
   emptyState_->setVisible(list->empty());
   rowsHost_->setVisible(!list->empty());
   reconcileRows(
@@ -174,7 +180,8 @@ void ExceptionsView::refresh() {
                                      workspace_.applicationIcon(exception.bundleIdentifier), rowsHost_);
         // The row's exception at the time of the click: rows are reused for other entries.
         connect(row, &QAbstractButton::clicked, this, [this, row] { select(row->exception().id); });
-        connect(row, &ExceptionRow::deleteRequested, this, [this, row] { deleteException(row->exception().id); });
+        connect(row, &ExceptionRow::deleteRequested, this,
+                [this, row] { deleteException(row->exception().id); });
         return row;
       },
       [this](ExceptionRow* row, const AppException& exception, int) {
@@ -199,8 +206,8 @@ void ExceptionsView::placeInspector() {
     inspector_ = nullptr;
   }
   if (present && !inspector_) {
-    inspector_ = new ExceptionInspector(services_, workspace_, bindingFor(*selected_), [this] { closeInspector(); },
-                                        widget());
+    inspector_ = new ExceptionInspector(
+        services_, workspace_, bindingFor(*selected_), [this] { closeInspector(); }, widget());
     inspector_->setProperty("exceptionId", *selected_);
     inspectorSlot_->addWidget(inspector_);
   }
@@ -211,7 +218,8 @@ PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
   SettingsStore& settings = services_.settings;
   return PaneBinding<AppException>(
       [&settings, id] {
-        if (const AppException* found = ExceptionListEdits::find(*settings.exceptions.shared(), id)) return *found;
+        if (const AppException* found = ExceptionListEdits::find(*settings.exceptions.shared(), id))
+          return *found;
         // Gone meanwhile: everything reads as inheriting until the pane closes the inspector.
         AppException gone;
         gone.id = id;
@@ -263,9 +271,11 @@ void ExceptionsView::addManual(const QString& bundleIdentifier, const QString& a
 
 AddRunningAppsSheet* ExceptionsView::presentAddRunning() {
   if (addRunning_) return addRunning_;
-  const QList<AppInfo> running = services_.runningApps ? services_.runningApps->runningApps() : QList<AppInfo>();
-  addRunning_ = new AddRunningAppsSheet(running, ExceptionKeySet(services_.settings.exceptions()),
-                                        [this](const QList<AppInfo>& apps) { addRunningApps(apps); }, this);
+  const QList<AppInfo> running =
+      services_.runningApps ? services_.runningApps->runningApps() : QList<AppInfo>();
+  addRunning_ = new AddRunningAppsSheet(
+      running, ExceptionKeySet(services_.settings.exceptions()),
+      [this](const QList<AppInfo>& apps) { addRunningApps(apps); }, this);
   addRunning_->setAttribute(Qt::WA_DeleteOnClose);
   addRunning_->setWindowModality(Qt::WindowModal);
   addRunning_->open();
@@ -276,7 +286,9 @@ AddManualAppSheet* ExceptionsView::presentAddManual() {
   if (addManual_) return addManual_;
   addManual_ = new AddManualAppSheet(
       ExceptionKeySet(services_.settings.exceptions()),
-      [this](const QString& bundleIdentifier, const QString& appName) { addManual(bundleIdentifier, appName); },
+      [this](const QString& bundleIdentifier, const QString& appName) {
+        addManual(bundleIdentifier, appName);
+      },
       this);
   addManual_->setAttribute(Qt::WA_DeleteOnClose);
   addManual_->setWindowModality(Qt::WindowModal);

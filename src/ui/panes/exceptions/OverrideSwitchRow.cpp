@@ -70,8 +70,8 @@ void OverrideSwitchRow::refresh() {
     status_->setText(*own ? spec_.customOn : spec_.customOff);
     toggle_->setOn(*own);
   } else {
-    status_->setText(QStringLiteral("Inheriting Global (") + (global ? spec_.globalOnWord : spec_.globalOffWord) +
-                     QLatin1Char(')'));
+    status_->setText(QStringLiteral("Inheriting Global (") +
+                     (global ? spec_.globalOnWord : spec_.globalOffWord) + QLatin1Char(')'));
   }
 }
 

@@ -23,8 +23,8 @@ AppInfo runningApp(const QString& id, const QString& name) {
 
 // What the engine already finds: one exception by bundle identifier and one by name.
 ExceptionKeySet existingKeys() {
-  return ExceptionKeySet({appException("org.example.Existing", "Existing App"),
-                          appException("org.example.Other", "Other")});
+  return ExceptionKeySet(
+      {appException("org.example.Existing", "Existing App"), appException("org.example.Other", "Other")});
 }
 
 class AddAppSheetsTest : public ExceptionsFixture {};
@@ -55,8 +55,9 @@ TEST_F(AddAppSheetsTest, TheAddButtonCountsTheTickedApplications) {
   };
   EXPECT_EQ(sheet.addButton()->text(), "Add 0 Apps");
   EXPECT_FALSE(sheet.addButton()->isEnabled());
-  for (const Step& step : {Step{"a", "Add 1 App", true}, Step{"b", "Add 2 Apps", true}, Step{"c", "Add 3 Apps", true},
-                           Step{"b", "Add 2 Apps", true}, Step{"a", "Add 1 App", true}, Step{"c", "Add 0 Apps", false}}) {
+  for (const Step& step :
+       {Step{"a", "Add 1 App", true}, Step{"b", "Add 2 Apps", true}, Step{"c", "Add 3 Apps", true},
+        Step{"b", "Add 2 Apps", true}, Step{"a", "Add 1 App", true}, Step{"c", "Add 0 Apps", false}}) {
     sheet.toggle(QString::fromLatin1(step.toggle));
     EXPECT_EQ(sheet.addButton()->text(), step.title) << step.toggle;
     EXPECT_EQ(sheet.addButton()->isEnabled(), step.enabled) << step.toggle;

@@ -79,7 +79,8 @@ TEST_F(ExceptionInspectorTest, ResetToGlobalShowsWhileAnythingIsSetAndClearsEver
   const std::vector<std::pair<const char*, Set>> cases = {
       {"smooth scrolling", [](AppException& e) { e.smoothScrollEnabled = false; }},
       {"cursor speed", [](AppException& e) { e.cursorSpeed = 2.0; }},
-      {"empty button mappings", [](AppException& e) { e.buttonMappings = std::map<QString, ButtonAction>{}; }},
+      {"empty button mappings",
+       [](AppException& e) { e.buttonMappings = std::map<QString, ButtonAction>{}; }},
       {"empty slices", [](AppException& e) { e.radialMenuItems = std::vector<RadialMenuItem>{}; }},
       {"function keys", [](AppException& e) { e.functionKeysEnabled = true; }},
   };

@@ -84,7 +84,8 @@ TEST_F(ExceptionsViewTest, RowsFollowTheStoredOrderAndLightTheCategoriesThatAreS
 }
 
 TEST_F(ExceptionsViewTest, ClickingRowsOpensSwitchesAndClosesTheInspector) {
-  const auto list = storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta")});
+  const auto list =
+      storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta")});
   auto pane = makePane();
   EXPECT_EQ(inspected(*pane), std::nullopt);
 
@@ -110,8 +111,9 @@ TEST_F(ExceptionsViewTest, ClickingRowsOpensSwitchesAndClosesTheInspector) {
 }
 
 TEST_F(ExceptionsViewTest, DeletingRemovesOnlyThatExceptionAndClosesItsInspector) {
-  const auto list = storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta"),
-                                     appException("org.example.C", "Gamma")});
+  const auto list =
+      storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta"),
+                       appException("org.example.C", "Gamma")});
   auto pane = makePane();
   pane->select(list[1].id);
   settleExceptions();
@@ -134,7 +136,8 @@ TEST_F(ExceptionsViewTest, DeletingRemovesOnlyThatExceptionAndClosesItsInspector
 }
 
 TEST_F(ExceptionsViewTest, AnExceptionDeletedElsewhereIsNotBroughtBackByItsOpenInspector) {
-  const auto list = storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta")});
+  const auto list =
+      storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta")});
   auto pane = makePane();
   pane->select(list[0].id);
   settleExceptions();
@@ -158,8 +161,8 @@ TEST_F(ExceptionsViewTest, AnExceptionDeletedElsewhereIsNotBroughtBackByItsOpenI
 
 TEST_F(ExceptionsViewTest, RunningAppsAreAddedInTheMonitorsOrderUnselected) {
   for (int i = 0; i < 3; ++i)
-    platform.simWorkspace().launch(RunningApplication{3000 + i, QStringLiteral("org.example.Run%1").arg(i),
-                                                      QStringLiteral("Run %1").arg(i), {}, {}, {}});
+    platform.simWorkspace().launch(RunningApplication{
+        3000 + i, QStringLiteral("org.example.Run%1").arg(i), QStringLiteral("Run %1").arg(i), {}, {}, {}});
   const auto existing = storeExceptions({appException("org.example.Kept", "Kept")});
   auto pane = makePane();
   pane->select(existing[0].id);

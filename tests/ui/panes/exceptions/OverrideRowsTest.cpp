@@ -82,15 +82,18 @@ TEST_F(OverrideRowsTest, SliderRowsShowTheirValueOrTheInheritedGlobal) {
   };
   const std::vector<Case> cases = {
       {"speed inherits", scroll.speed(), [] {}, "Inheriting (1.00x)", 18},
-      {"speed inherits above range", scroll.speed(), [&] { store.scrollSpeed.set(8.0); }, "Inheriting (8.00x)", 98},
+      {"speed inherits above range", scroll.speed(), [&] { store.scrollSpeed.set(8.0); },
+       "Inheriting (8.00x)", 98},
       {"speed set", scroll.speed(), [&] { set([](AppException& e) { e.scrollSpeed = 1.5; }); }, "1.50x", 28},
-      {"duration inherits", scroll.duration(), [&] { store.scrollDuration.set(16.9); }, "Inheriting (16 frames)", 7},
-      {"duration of a plugin", scroll.duration(), [&] { set([](AppException& e) { e.scrollDuration = 0.2; }); },
-       "0 frames", 0},
+      {"duration inherits", scroll.duration(), [&] { store.scrollDuration.set(16.9); },
+       "Inheriting (16 frames)", 7},
+      {"duration of a plugin", scroll.duration(),
+       [&] { set([](AppException& e) { e.scrollDuration = 0.2; }); }, "0 frames", 0},
       {"acceleration inherits", scroll.acceleration(), [] {}, "Inheriting (40)", 40},
-      {"acceleration set", scroll.acceleration(), [&] { set([](AppException& e) { e.scrollAcceleration = 12.6; }); },
-       "13", 13},
-      {"cursor speed inherits", cursor.speed(), [&] { store.cursorSpeed.set(1.25); }, "Inheriting (1.25x)", 23},
+      {"acceleration set", scroll.acceleration(),
+       [&] { set([](AppException& e) { e.scrollAcceleration = 12.6; }); }, "13", 13},
+      {"cursor speed inherits", cursor.speed(), [&] { store.cursorSpeed.set(1.25); }, "Inheriting (1.25x)",
+       23},
       {"curve set above range", cursor.accelerationCurve(),
        [&] { set([](AppException& e) { e.cursorAcceleration = 7.3; }); }, "7.30x", 60},
   };
@@ -162,8 +165,9 @@ TEST_F(OverrideRowsTest, TheOverridePillStoresTheOppositeOfTheGlobalValue) {
        &AppException::smoothScrollEnabled, "Custom: Discrete/Disabled"},
       {"smooth off", scroll.smoothScrolling(), store.smoothScrollEnabled, false, "Inheriting Global (OFF)",
        &AppException::smoothScrollEnabled, "Custom: Enabled"},
-      {"raw off", cursor.rawAcceleration(), store.disableAcceleration, false, "Inheriting Global (Desktop Native)",
-       &AppException::disableAcceleration, "Custom: 1:1 Raw (Acceleration Off)"},
+      {"raw off", cursor.rawAcceleration(), store.disableAcceleration, false,
+       "Inheriting Global (Desktop Native)", &AppException::disableAcceleration,
+       "Custom: 1:1 Raw (Acceleration Off)"},
       {"raw on", cursor.rawAcceleration(), store.disableAcceleration, true, "Inheriting Global (Disabled)",
        &AppException::disableAcceleration, "Custom: Normal Acceleration"},
   };
@@ -211,8 +215,8 @@ TEST_F(OverrideRowsTest, TheCurveSliderIsDisabledWhileRawMotionIsInEffect) {
     bool enabled;
   };
   set([](AppException& e) { e.cursorAcceleration = 2.0; });
-  for (const Case& c : {Case{false, std::nullopt, true}, Case{true, std::nullopt, false}, Case{false, true, false},
-                        Case{true, false, true}}) {
+  for (const Case& c : {Case{false, std::nullopt, true}, Case{true, std::nullopt, false},
+                        Case{false, true, false}, Case{true, false, true}}) {
     store.disableAcceleration.set(c.global);
     set([&](AppException& e) { e.disableAcceleration = c.own; });
     QSlider* slider = cursor.accelerationCurve()->slider();
