@@ -152,6 +152,7 @@ struct Scene {
                                       .dropShelf = &shelf,
                                       .runningApps = &apps,
                                       .plugins = [this]() -> PluginManager& { return plugins; },
+                                      .workspace = &platform.workspace(),
                                   });
   }
   SimPlatform platform;

@@ -10,6 +10,7 @@
 #include "ui/SettingsView.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
+#include "ui/panes/exceptions/ExceptionsView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ const std::array<SnapshotExporter::TabCapture, 9> SnapshotExporter::kTabCaptures
     {SettingsTab::devices, "Devices", "05_devices.png", "Multi-Device Isolation & Tuning"},
     {SettingsTab::smart, "Smart", "06_smart_features.png", "Smart Features & Drop Shelf", true},
     {SettingsTab::keyboard, "Keyboard", "07_keyboard.png", "Keyboard Navigation & Shortcuts"},
-    {SettingsTab::exception, "Exceptions", "08_exceptions.png", "App Exceptions & Custom Profiles"},
+    {SettingsTab::exception, "Exceptions", "08_exceptions.png", "App Exceptions & Custom Profiles", true},
     {SettingsTab::community, "Plugins", "09_community.png", "Community Plugins & Shortcut Hub"},
     {SettingsTab::settings, "Settings", "10_general_settings.png", "General Preferences & Updates", true},
 }};
@@ -212,6 +213,7 @@ int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
     env_.print(QStringLiteral("  -> Capturing Tab: [%1] - %2...")
                    .arg(QString::fromLatin1(row.logName), QString::fromUtf8(row.caption)));
     env_.settings.selectedTab.set(row.tab);
+    if (row.tab == SettingsTab::exception) showSampleException(window);
     // The plugin hub is a page of the settings tab: the general capture shows the general page.
     if (row.tab == SettingsTab::settings)
       env_.settings.selectedSettingsSubsection.set(SettingsSubsection::general);
@@ -243,6 +245,33 @@ int SnapshotExporter::exportScreenshots(const QString& outputFolder) {
   }
   env_.print(QStringLiteral("🎉 [SnapshotExporter] All screenshots captured and updated successfully!"));
   return 0;
+}
+
+void SnapshotExporter::showSampleException(QWidget* window) {
+  if (env_.settings.exceptions().empty()) {
+    auto sample = [](const char* bundleIdentifier, const char* name) {
+      AppException exception;
+      exception.id = QUuid::createUuid();
+      exception.bundleIdentifier = QString::fromLatin1(bundleIdentifier);
+      exception.appName = QString::fromLatin1(name);
+      return exception;
+    };
+    AppException browser = sample("firefox-esr", "Firefox ESR");
+    browser.smoothScrollEnabled = true;
+    browser.scrollSpeed = 1.5;
+    browser.scrollDuration = 24;
+    browser.buttonMappings = std::map<QString, ButtonAction>{
+        {QStringLiteral("3-click-0"), ButtonAction::systemAction(SystemAction::swipeBack)}};
+    AppException files = sample("org.gnome.Nautilus", "Files");
+    files.cursorSpeed = 1.2;
+    AppException editor = sample("gimp", "GIMP");
+    editor.disableAcceleration = true;
+    editor.verticalInvert = false;
+    env_.settings.exceptions.set({browser, files, editor});
+  }
+  if (auto* pane = window->findChild<ExceptionsView*>()) {
+    if (!pane->selectedExceptionId()) pane->select(env_.settings.exceptions().front().id);
+  }
 }
 
 void SnapshotExporter::captureMenuBar(const QString& folder) {

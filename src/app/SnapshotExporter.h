@@ -84,6 +84,9 @@ class SnapshotExporter {
   bool captureWholePane(QWidget* window, const QString& folder, const QString& name);
   void captureMenuBar(const QString& folder);
   void captureDropShelf(const QString& folder);
+  // The Exceptions tab shows a few sample applications (when none are configured) with the
+  // first one open in the inspector.
+  void showSampleException(QWidget* window);
   void copyKeyScreenshots(const QString& folder);
 
   Environment env_;

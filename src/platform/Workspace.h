@@ -56,6 +56,9 @@ class Workspace : public QObject {
   // Opens a file-manager window that selects these files.
   virtual bool reveal(const QList<QUrl>& files) = 0;
   virtual QIcon icon(const RunningApplication& app) const = 0;
+  // The icon of the installed application with this bundle identifier; null when none is
+  // installed or it names no icon. The identifier is only ever a lookup key.
+  virtual QIcon applicationIcon(const QString& bundleIdentifier) const = 0;
 
  signals:
   void applicationLaunched(const corvane::RunningApplication& app);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -104,6 +105,27 @@ TEST(LinuxWorkspace, KnowsItsOwnProcess) {
   EXPECT_FALSE(ws.runningApplication(0));
   EXPECT_FALSE(ws.activate(1, true));  // another process cannot be brought forward
   EXPECT_FALSE(ws.reveal({QUrl("https://example.org")}));
+}
+
+TEST(LinuxWorkspace, ApplicationIconComesFromTheInstalledDesktopEntry) {
+  QTemporaryDir dir;
+  const QString apps = dir.filePath("applications");
+  const QString iconPath = dir.filePath("painter.png");
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(iconPath));
+  writeFile(
+      apps + "/org.example.Painter.desktop",
+      "[Desktop Entry]\nType=Application\nName=Painter\nExec=painter\nIcon=" + iconPath.toUtf8() + "\n");
+  writeFile(apps + "/org.example.Plain.desktop",
+            "[Desktop Entry]\nType=Application\nName=Plain\nExec=plain\n");
+  LinuxWorkspace ws(QStringLiteral("/proc"), nullptr, {apps});
+  EXPECT_FALSE(ws.applicationIcon("org.example.Painter").isNull());
+  // No entry, an entry without an icon, and ids shaped like paths: no icon, and no file is read
+  // from where such an id would point.
+  for (const char* id :
+       {"org.example.Missing", "org.example.Plain", "", "../applications/org.example.Painter", "painter.png"})
+    EXPECT_TRUE(ws.applicationIcon(QString::fromUtf8(id)).isNull()) << id;
 }
 
 TEST(DeviceAccessTrust, NeedsTheVirtualDeviceAndOneReadableEventDevice) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QPixmap>
 
 using namespace corvane;
 
@@ -172,6 +173,13 @@ TEST_F(SimDesktopTest, WorkspaceActivatesRecordsAndNotifies) {
                                              "/usr/share/applications/org.gnome.Settings.desktop");
   EXPECT_EQ(ws.applicationPath("org.gnome.Settings"), "/usr/share/applications/org.gnome.Settings.desktop");
   EXPECT_FALSE(ws.applicationPath("missing"));
+  QPixmap red(8, 8);
+  red.fill(Qt::red);
+  platform.simWorkspace().setApplicationIcon("org.gnome.Settings", QIcon(red));
+  EXPECT_FALSE(ws.applicationIcon("org.gnome.Settings").isNull());
+  EXPECT_TRUE(ws.applicationIcon("org.gnome.settings").isNull());
+  platform.simWorkspace().setApplicationIcon("org.gnome.Settings", QIcon());
+  EXPECT_TRUE(ws.applicationIcon("org.gnome.Settings").isNull());
   EXPECT_TRUE(ws.openUrl(QUrl("https://example.org")));
   platform.simWorkspace().setOpenSucceeds(false);
   EXPECT_FALSE(ws.openApplication("/opt/app"));

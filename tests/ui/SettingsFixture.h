@@ -69,6 +69,7 @@ class SettingsFixture : public ::testing::Test {
                                       .windows = &controller,
                                       .support = supportTools(),
                                       .plugins = [this]() -> PluginManager& { return plugins; },
+                                      .workspace = &platform.workspace(),
                                   });
   }
 

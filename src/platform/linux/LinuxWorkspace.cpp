@@ -245,6 +245,13 @@ QIcon LinuxWorkspace::icon(const RunningApplication& app) const {
   return QIcon::fromTheme(app.iconName);
 }
 
+QIcon LinuxWorkspace::applicationIcon(const QString& bundleIdentifier) const {
+  // The id only keys the index of installed entries; the icon comes from the entry found.
+  const std::optional<DesktopEntry> entry = entries().byId(bundleIdentifier);
+  if (!entry) return {};
+  return icon(RunningApplication{0, entry->id, entry->name, {}, entry->path, entry->icon});
+}
+
 void LinuxWorkspace::connectNotify(const QMetaMethod& signal) {
   if (poll_ || (signal != QMetaMethod::fromSignal(&Workspace::applicationLaunched) &&
                 signal != QMetaMethod::fromSignal(&Workspace::applicationTerminated)))

@@ -41,6 +41,7 @@ class LinuxWorkspace : public Workspace {
   bool openUrl(const QUrl& url) override;
   bool reveal(const QList<QUrl>& files) override;
   QIcon icon(const RunningApplication& app) const override;
+  QIcon applicationIcon(const QString& bundleIdentifier) const override;
 
  protected:
   void connectNotify(const QMetaMethod& signal) override;

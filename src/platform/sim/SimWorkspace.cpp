@@ -88,6 +88,19 @@ void SimWorkspace::setApplicationPath(const QString& bundleIdentifier, const QSt
   paths_.insert(bundleIdentifier, path);
 }
 
+QIcon SimWorkspace::applicationIcon(const QString& bundleIdentifier) const {
+  std::lock_guard lock(mutex_);
+  return icons_.value(bundleIdentifier);
+}
+
+void SimWorkspace::setApplicationIcon(const QString& bundleIdentifier, const QIcon& icon) {
+  std::lock_guard lock(mutex_);
+  if (icon.isNull())
+    icons_.remove(bundleIdentifier);
+  else
+    icons_.insert(bundleIdentifier, icon);
+}
+
 void SimWorkspace::setOpenSucceeds(bool succeeds) {
   std::lock_guard lock(mutex_);
   openSucceeds_ = succeeds;

@@ -43,6 +43,7 @@ class SimWorkspace : public Workspace {
   bool openUrl(const QUrl& url) override;
   bool reveal(const QList<QUrl>& files) override;
   QIcon icon(const RunningApplication&) const override { return {}; }
+  QIcon applicationIcon(const QString& bundleIdentifier) const override;
 
   // Scripting.
   void launch(const RunningApplication& app);  // adds it and notifies
@@ -50,6 +51,8 @@ class SimWorkspace : public Workspace {
   void activateByUser(int32_t pid);            // makes it frontmost and notifies
   void notifyActivation(const std::optional<RunningApplication>& app) { emit applicationActivated(app); }
   void setApplicationPath(const QString& bundleIdentifier, const QString& path);
+  // The icon applicationIcon() answers for this id (a null icon removes it).
+  void setApplicationIcon(const QString& bundleIdentifier, const QIcon& icon);
   // Whether opening applications and URLs and revealing files succeed (default true).
   void setOpenSucceeds(bool succeeds);
 
@@ -63,6 +66,7 @@ class SimWorkspace : public Workspace {
   SimClock& clock_;
   mutable std::mutex mutex_;
   QHash<QString, QString> paths_;
+  QHash<QString, QIcon> icons_;
   bool openSucceeds_ = true;
   std::vector<WorkspaceCall> calls_;
 };

@@ -17,6 +17,7 @@
 #include "ui/SettingsWindowController.h"
 #include "ui/onboarding/OnboardingRoutes.h"
 #include "ui/panes/devices/DevicesSettingsView.h"
+#include "ui/panes/exceptions/ExceptionsView.h"
 #include "ui/panes/general/GeneralSettingsView.h"
 #include "ui/panes/mouse/MouseSettingsView.h"
 #include "ui/panes/plugins/CommunityHubView.h"
@@ -51,6 +52,8 @@ void registerSettingsPanes(SettingsRoutes& routes, const SettingsPaneServices& s
   routes.setPane(SettingsTab::keyboard, [services](QWidget* parent) -> QWidget* {
     return new KeyboardSettingsView(services.settings, services.scheduler, services.runningApps, parent);
   });
+  routes.setPane(SettingsTab::exception,
+                 [services](QWidget* parent) -> QWidget* { return new ExceptionsView(services, parent); });
   routes.setPane(SettingsTab::settings, [services](QWidget* parent) -> QWidget* {
     LoginItems& loginItems = services.loginItems ? *services.loginItems : Platform::current().loginItems();
     GeneralPaneServices general{services.settings, loginItems,         BuildSettings::current().webSiteUrl,

@@ -24,6 +24,7 @@ class SettingsRoutes;
 class SettingsStore;
 class SettingsWindowController;
 class UpdateStatus;
+class Workspace;
 
 // What the panes read and write. Production passes the process-wide instances; tests pass
 // their own store on the simulated desktop. Panes that need more add it here.
@@ -63,6 +64,8 @@ struct SettingsPaneServices {
   SupportTools support = {};
   // The plugins the hub lists and installs; empty: the process-wide manager.
   std::function<PluginManager&()> plugins = {};
+  // Where the Exceptions tab finds installed applications' icons; null: the platform's.
+  const Workspace* workspace = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -1,0 +1,311 @@
+#include "ui/panes/exceptions/ExceptionsView.h"
+
+#include "model/SettingsStore.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "ui/PremiumSection.h"
+#include "ui/SettingBinding.h"
+#include "ui/SmoothTheme.h"
+#include "ui/SymbolLabel.h"
+#include "ui/ThemedLabel.h"
+#include "ui/panes/PaneControls.h"
+#include "ui/panes/exceptions/AddManualAppSheet.h"
+#include "ui/panes/exceptions/AddRunningAppsSheet.h"
+#include "ui/panes/exceptions/ExceptionInspector.h"
+#include "ui/panes/exceptions/ExceptionKeySet.h"
+#include "ui/panes/exceptions/ExceptionListEdits.h"
+#include "ui/panes/exceptions/ExceptionRow.h"
+#include "ui/panes/smart/PlainSymbolButton.h"
+#include "ui/panes/smart/RowReconciler.h"
+#include "ui/panes/smart/SmartControls.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+PlainSymbolButton* headerButton(const QString& symbol, const QString& title, const QColor& tint,
+                                QWidget* parent) {
+  PlainSymbolButton::Look look;
+  look.symbolSize = 11;
+  look.symbolColor = tint;
+  look.textSize = 11;
+  look.textWeight = QFont::DemiBold;
+  look.spacing = 4;
+  look.background = PlainSymbolButton::Background::subtlePill;
+  look.padX = 10;
+  look.padY = 6;
+  auto* button = new PlainSymbolButton(symbol, title, look, parent);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+ThemedLabel* text(const QString& content, qreal size, QFont::Weight weight, ThemedLabel::Style style,
+                  QWidget* parent) {
+  auto* label = new ThemedLabel(content, style, parent);
+  label->setFont(SmoothTheme::font(size, weight));
+  label->setWordWrap(true);
+  return label;
+}
+
+// A symbol beside a wrapped line of secondary text, 8 apart.
+QHBoxLayout* symbolLine(QWidget* host, const QString& symbol, qreal symbolSize, const QString& line) {
+  auto* row = new QHBoxLayout(host);
+  row->setSpacing(8);
+  row->addWidget(new SymbolLabel(symbol, symbolSize, SmoothTheme::accent(), host), 0, Qt::AlignTop);
+  row->addWidget(text(line, 10.5, QFont::Normal, ThemedLabel::Style::secondary, host), 1);
+  return row;
+}
+
+// The tip under the list: the card background of radius 10 with a faint shadow.
+class TipCard : public QWidget {
+ public:
+  explicit TipCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("exceptionsTip"));
+    QHBoxLayout* row = symbolLine(
+        this, QStringLiteral("lightbulb.fill"), 14,
+        QStringLiteral(
+            "Settings customized for a specific app will seamlessly activate when that app is focused."));
+    row->setContentsMargins(12 + 4, 12 + 2, 12 + 4, 12 + 6);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(4, 2, -4, -6);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 10, 10);
+    SmoothTheme::paintShadow(p, shape, QColor::fromRgbF(0, 0, 0, 0.05), 8, {0, 3});
+    SmoothTheme::cardBackground(p, card, 10, SmoothTheme::isDark(palette()));
+  }
+};
+
+}  // namespace
+
+ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* parent)
+    : QScrollArea(parent),
+      services_(services),
+      workspace_(services.workspace ? *services.workspace : Platform::current().workspace()) {
+  setObjectName(QStringLiteral("exceptionsPane"));
+  QVBoxLayout* column = makePaneColumn(this, QStringLiteral("exceptionsContent"));
+  QWidget* content = column->parentWidget();
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  addRunningButton_ = headerButton(QStringLiteral("plus.app.fill"), QStringLiteral("Add Running App"),
+                                   SmoothTheme::green(), content);
+  addRunningButton_->setObjectName(QStringLiteral("addRunningAppButton"));
+  header->addWidget(addRunningButton_);
+  addManualButton_ = headerButton(QStringLiteral("folder.badge.plus"), QStringLiteral("Add by Bundle ID"),
+                                  SmoothTheme::blue(), content);
+  addManualButton_->setObjectName(QStringLiteral("addByBundleIdButton"));
+  header->addWidget(addManualButton_);
+  header->addStretch(1);
+  auto* badge = new WashPlate(10, 0.04, 0, content);
+  auto* badgeRow = new QHBoxLayout(badge);
+  badgeRow->setContentsMargins(8, 4, 8, 4);
+  count_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, badge);
+  count_->setObjectName(QStringLiteral("exceptionsCount"));
+  count_->setFont(SmoothTheme::font(10, QFont::Bold));
+  badgeRow->addWidget(count_);
+  header->addWidget(badge, 0, Qt::AlignVCenter);
+  column->addLayout(header);
+
+  auto* section = new PremiumSection(QStringLiteral("Per-App Custom Profiles"),
+                                     QStringLiteral("app.badge.checkmark"), content);
+  emptyState_ = new QWidget(section);
+  emptyState_->setObjectName(QStringLiteral("exceptionsEmptyState"));
+  auto* empty = new QVBoxLayout(emptyState_);
+  empty->setContentsMargins(0, 28, 0, 28);
+  empty->setSpacing(10);
+  empty->addWidget(
+      new SymbolLabel(QStringLiteral("app.badge.checkmark"), 32,
+                      SmoothTheme::scaledAlpha(SmoothTheme::tertiaryText(true), 0.6), emptyState_),
+      0, Qt::AlignHCenter);
+  auto* emptyTitle = text(QStringLiteral("No per-app exceptions configured"), 12, QFont::DemiBold,
+                          ThemedLabel::Style::secondary, emptyState_);
+  emptyTitle->setAlignment(Qt::AlignCenter);
+  empty->addWidget(emptyTitle);
+  auto* emptyLine =
+      text(QStringLiteral("Add applications above to customize mouse speed, scroll duration, or button "
+                          "remapping per software."),
+           10, QFont::Normal, ThemedLabel::Style::tertiary, emptyState_);
+  emptyLine->setAlignment(Qt::AlignCenter);
+  empty->addWidget(emptyLine);
+  section->addWidget(emptyState_);
+  rowsHost_ = new QWidget(section);
+  rowsLayout_ = new QVBoxLayout(rowsHost_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(6);
+  section->addWidget(rowsHost_);
+  column->addWidget(section);
+
+  inspectorSlot_ = new QVBoxLayout;
+  inspectorSlot_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(inspectorSlot_);
+  hint_ = new WashPlate(8, 0.03, 0, content);
+  hint_->setObjectName(QStringLiteral("exceptionsHint"));
+  symbolLine(
+      hint_, QStringLiteral("cursorarrow.click.2"), 13,
+      QStringLiteral("Click any application profile above to configure its individual scroll, cursor, or "
+                     "button overrides."))
+      ->setContentsMargins(10, 10, 10, 10);
+  column->addWidget(hint_);
+  column->addWidget(new TipCard(content));
+  column->addStretch(1);
+  setWidget(content);
+
+  connect(addRunningButton_, &QAbstractButton::clicked, this, [this] { presentAddRunning(); });
+  connect(addManualButton_, &QAbstractButton::clicked, this, [this] { presentAddManual(); });
+  followSetting(services_.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
+}
+
+ExceptionsView::~ExceptionsView() = default;
+
+void ExceptionsView::refresh() {
+  const std::shared_ptr<const std::vector<AppException>> list = services_.settings.exceptions.shared();
+  count_->setText(QString::asprintf("%lld", static_cast<long long>(list->size())) +
+                  QStringLiteral(" Configured"));
+  emptyState_->setVisible(list->empty());
+  rowsHost_->setVisible(!list->empty());
+  reconcileRows(
+      rows_, rowsLayout_, 0, *list,
+      [this](const AppException& exception, int) {
+        auto* row = new ExceptionRow(exception, selected_ == exception.id,
+                                     workspace_.applicationIcon(exception.bundleIdentifier), rowsHost_);
+        // The row's exception at the time of the click: rows are reused for other entries.
+        connect(row, &QAbstractButton::clicked, this, [this, row] { select(row->exception().id); });
+        connect(row, &ExceptionRow::deleteRequested, this,
+                [this, row] { deleteException(row->exception().id); });
+        return row;
+      },
+      [this](ExceptionRow* row, const AppException& exception, int) {
+        // The icon is looked up again only when the row now shows another application.
+        const QIcon icon = row->exception().bundleIdentifier == exception.bundleIdentifier
+                               ? row->appIcon()
+                               : workspace_.applicationIcon(exception.bundleIdentifier);
+        row->display(exception, selected_ == exception.id, icon);
+      });
+  placeInspector();
+}
+
+void ExceptionsView::placeInspector() {
+  const bool present =
+      selected_ && ExceptionListEdits::find(*services_.settings.exceptions.shared(), *selected_) != nullptr;
+  if (inspector_ && (!present || inspector_->property("exceptionId").toUuid() != *selected_)) {
+    // Hidden now and deleted once control returns to the event loop: its own close button may be
+    // what got here.
+    inspectorSlot_->removeWidget(inspector_);
+    inspector_->hide();
+    inspector_->deleteLater();
+    inspector_ = nullptr;
+  }
+  if (present && !inspector_) {
+    inspector_ = new ExceptionInspector(
+        services_, workspace_, bindingFor(*selected_), [this] { closeInspector(); }, widget());
+    inspector_->setProperty("exceptionId", *selected_);
+    inspectorSlot_->addWidget(inspector_);
+  }
+  hint_->setVisible(!inspector_ && !services_.settings.exceptions.shared()->empty());
+}
+
+PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
+  SettingsStore& settings = services_.settings;
+  return PaneBinding<AppException>(
+      [&settings, id] {
+        if (const AppException* found = ExceptionListEdits::find(*settings.exceptions.shared(), id))
+          return *found;
+        // Gone meanwhile: everything reads as inheriting until the pane closes the inspector.
+        AppException gone;
+        gone.id = id;
+        return gone;
+      },
+      [&settings](const AppException& exception) {
+        // Written into the stored list only while the exception is still in it: an editor left
+        // open on an exception deleted elsewhere must not bring it back.
+        if (std::optional<std::vector<AppException>> list =
+                ExceptionListEdits::replaced(settings.exceptions(), exception))
+          settings.exceptions.set(std::move(*list));
+      });
+}
+
+void ExceptionsView::select(const QUuid& id) {
+  selected_ = selected_ == id ? std::nullopt : std::optional<QUuid>(id);
+  for (ExceptionRow* row : rows_) row->setSelected(selected_ == row->exception().id);
+  placeInspector();
+}
+
+void ExceptionsView::closeInspector() {
+  selected_.reset();
+  for (ExceptionRow* row : rows_) row->setSelected(false);
+  placeInspector();
+}
+
+void ExceptionsView::deleteException(const QUuid& id) {
+  SettingsStore& settings = services_.settings;
+  if (selected_ == id) selected_.reset();
+  settings.exceptions.set(ExceptionListEdits::removed(settings.exceptions(), id));
+  // The list may not have changed (already gone): the selection still has to show.
+  refresh();
+}
+
+void ExceptionsView::addRunningApps(const QList<AppInfo>& apps) {
+  SettingsStore& settings = services_.settings;
+  for (const AppInfo& app : apps) {
+    std::vector<AppException> list = settings.exceptions();
+    list.push_back(ExceptionListEdits::made(app.bundleIdentifier, app.name));
+    settings.exceptions.set(std::move(list));
+  }
+}
+
+void ExceptionsView::addManual(const QString& bundleIdentifier, const QString& appName) {
+  std::vector<AppException> list = services_.settings.exceptions();
+  list.push_back(ExceptionListEdits::made(bundleIdentifier, appName));
+  services_.settings.exceptions.set(std::move(list));
+}
+
+AddRunningAppsSheet* ExceptionsView::presentAddRunning() {
+  if (addRunning_) return addRunning_;
+  const QList<AppInfo> running =
+      services_.runningApps ? services_.runningApps->runningApps() : QList<AppInfo>();
+  addRunning_ = new AddRunningAppsSheet(
+      running, ExceptionKeySet(services_.settings.exceptions()),
+      [this](const QList<AppInfo>& apps) { addRunningApps(apps); }, this);
+  addRunning_->setAttribute(Qt::WA_DeleteOnClose);
+  addRunning_->setWindowModality(Qt::WindowModal);
+  addRunning_->open();
+  return addRunning_;
+}
+
+AddManualAppSheet* ExceptionsView::presentAddManual() {
+  if (addManual_) return addManual_;
+  addManual_ = new AddManualAppSheet(
+      ExceptionKeySet(services_.settings.exceptions()),
+      [this](const QString& bundleIdentifier, const QString& appName) {
+        addManual(bundleIdentifier, appName);
+      },
+      this);
+  addManual_->setAttribute(Qt::WA_DeleteOnClose);
+  addManual_->setWindowModality(Qt::WindowModal);
+  addManual_->open();
+  return addManual_;
+}
+
+QString ExceptionsView::countText() const {
+  return count_->text();
+}
+
+bool ExceptionsView::showsEmptyState() const {
+  return emptyState_->isVisibleTo(this);
+}
+
+bool ExceptionsView::showsHint() const {
+  return hint_->isVisibleTo(this);
+}
+
+}  // namespace corvane
