@@ -7,7 +7,10 @@
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
+#include "ui/panes/exceptions/ButtonOverridesTab.h"
 #include "ui/panes/exceptions/CursorOverridesTab.h"
+#include "ui/panes/exceptions/FunctionKeyOverridesTab.h"
+#include "ui/panes/exceptions/RadialMenuOverrideTab.h"
 #include "ui/panes/exceptions/ScrollOverridesTab.h"
 #include "ui/panes/plugins/ExportPluginSheet.h"
 #include "ui/panes/plugins/PluginHubServices.h"
@@ -231,18 +234,13 @@ QWidget* ExceptionInspector::makeBody(InspectorTab tab) {
     case InspectorTab::cursor:
       return new CursorOverridesTab(context, this);
     case InspectorTab::buttons:
+      return new ButtonOverridesTab(services_, exception_.get().bundleIdentifier, this);
     case InspectorTab::radialMenu:
+      return new RadialMenuOverrideTab(services_, exception_.get().bundleIdentifier, this);
     case InspectorTab::keyboard:
-      return makeOverrideTab(tab);
+      return new FunctionKeyOverridesTab(services_, exception_.get().bundleIdentifier, this);
   }
   return new QWidget(this);
-}
-
-QWidget* ExceptionInspector::makeOverrideTab(InspectorTab tab) {
-  // The Buttons, Radial Menu and Keyboard bodies edit the exception of this bundle identifier.
-  auto* body = new QWidget(this);
-  body->setObjectName(toString(tab).remove(QLatin1Char(' ')) + QStringLiteral("OverridesTab"));
-  return body;
 }
 
 void ExceptionInspector::resetToGlobal() {

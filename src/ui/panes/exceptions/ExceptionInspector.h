@@ -55,8 +55,6 @@ class ExceptionInspector : public QWidget {
   class TabButton;
 
   QWidget* makeBody(InspectorTab tab);
-  // The Buttons, Radial Menu and Keyboard bodies.
-  QWidget* makeOverrideTab(InspectorTab tab);
   void refresh();
 
   SettingsPaneServices services_;

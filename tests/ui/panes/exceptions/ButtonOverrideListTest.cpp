@@ -71,7 +71,7 @@ TEST(ButtonOverrideListTest, AddOnAnUnsetFieldFollowsTheCandidateOrderWithItsDef
       {"3-click-0", kButtonOverrideBack},    {"4-click-0", kButtonOverrideForward},
       {"2-click-0", kButtonOverrideMission}, {"5-click-0", kButtonOverrideMission},
       {"6-click-0", kButtonOverrideMission}, {"7-click-0", kButtonOverrideMission}};
-  for (const auto& [key, action] : expected) ASSERT_TRUE(ButtonOverrideList::add(e));
+  for (size_t i = 0; i < std::size(expected); ++i) ASSERT_TRUE(ButtonOverrideList::add(e));
   ASSERT_TRUE(e.buttonMappings);
   for (const auto& [key, action] : expected)
     EXPECT_EQ(e.buttonMappings->at(key), action) << key.toStdString();

@@ -1,7 +1,10 @@
 #include "ui/panes/exceptions/ExceptionsTestSupport.h"
 
 #include "ui/UiTestSupport.h"
+#include "ui/panes/exceptions/ButtonOverridesTab.h"
 #include "ui/panes/exceptions/CursorOverridesTab.h"
+#include "ui/panes/exceptions/FunctionKeyOverridesTab.h"
+#include "ui/panes/exceptions/RadialMenuOverrideTab.h"
 #include "ui/panes/exceptions/OverrideSliderRow.h"
 #include "ui/panes/exceptions/ScrollOverridesTab.h"
 #include "ui/panes/plugins/ExportPluginSheet.h"
@@ -69,6 +72,12 @@ TEST_F(ExceptionInspectorTest, TheHeaderNamesTheApplicationAndTheTabsComeInTheir
   EXPECT_NE(qobject_cast<CursorOverridesTab*>(inspector->currentBody()), nullptr);
   EXPECT_TRUE(inspector->tabButton(InspectorTab::cursor)->isChecked());
   EXPECT_FALSE(inspector->tabButton(InspectorTab::scroll)->isChecked());
+  inspector->tabButton(InspectorTab::buttons)->click();
+  EXPECT_NE(qobject_cast<ButtonOverridesTab*>(inspector->currentBody()), nullptr);
+  inspector->tabButton(InspectorTab::radialMenu)->click();
+  EXPECT_NE(qobject_cast<RadialMenuOverrideTab*>(inspector->currentBody()), nullptr);
+  inspector->tabButton(InspectorTab::keyboard)->click();
+  EXPECT_NE(qobject_cast<FunctionKeyOverridesTab*>(inspector->currentBody()), nullptr);
 
   ExceptionInspector* other = open(appException("org.example.Unknown", "Unknown"));
   EXPECT_FALSE(other->showsApplicationIcon());

@@ -74,15 +74,20 @@ TEST(RadialOverrideListTest, ListEditsKeepBetweenTwoAndTwelveSlicesAndIgnoreStal
     EXPECT_EQ(changed, c.changes) << c.name;
     EXPECT_EQ(e.radialMenuItems.has_value(), c.count.has_value()) << c.name;
     EXPECT_EQ(e.radialMenuItems ? e.radialMenuItems->size() : 0u, c.countAfter) << c.name;
-    if (!changed) EXPECT_EQ(e, before) << c.name;
-    if (changed && c.op == Op::update) EXPECT_EQ((*e.radialMenuItems)[size_t(c.index)], edited) << c.name;
-    if (changed && c.op == Op::remove)
+    if (!changed) {
+      EXPECT_EQ(e, before) << c.name;
+    }
+    if (changed && c.op == Op::update) {
+      EXPECT_EQ((*e.radialMenuItems)[size_t(c.index)], edited) << c.name;
+    }
+    if (changed && c.op == Op::remove) {
       EXPECT_EQ(std::count_if(e.radialMenuItems->begin(), e.radialMenuItems->end(),
                               [&](const RadialMenuItem& s) {
                                 return s.id == (*before.radialMenuItems)[size_t(c.index)].id;
                               }),
                 0)
           << c.name;
+    }
     if (changed && c.op == Op::add) {
       const RadialMenuItem& added = e.radialMenuItems->back();
       EXPECT_EQ(added.label, QStringLiteral("Action")) << c.name;
