@@ -4,6 +4,7 @@
 #include "platform/Workspace.h"
 #include "ui/SettingBinding.h"
 #include "ui/SmoothTheme.h"
+#include "ui/SpringAnimation.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
@@ -17,6 +18,7 @@
 #include "ui/panes/smart/PlainSymbolButton.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -52,6 +54,38 @@ class ResetToGlobalButton : public QAbstractButton {
     p.setPen(SmoothTheme::withAlpha(SmoothTheme::red(), 0.85));
     p.drawText(rect(), Qt::AlignCenter, text());
   }
+};
+
+// A body as it looked before a change, drawn over the new one while it fades out. Clicks go
+// through to the new body underneath.
+class FadingPicture : public QWidget {
+ public:
+  FadingPicture(QWidget* of, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("inspectorFadingBody"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const qreal ratio = of->devicePixelRatioF();
+    picture_ = QPixmap(of->size() * ratio);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::transparent);
+    // Without the window background: the card behind shows through, as it does in the body.
+    of->render(&picture_, QPoint(), QRegion(), QWidget::DrawChildren);
+    setGeometry(of->geometry());
+  }
+  void setOpacity(qreal opacity) {
+    opacity_ = std::clamp(opacity, 0.0, 1.0);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setOpacity(opacity_);
+    p.drawPixmap(QPoint(0, 0), picture_);
+  }
+
+ private:
+  QPixmap picture_;
+  qreal opacity_ = 1;
 };
 
 PlainSymbolButton::Look exportLook() {
@@ -215,6 +249,11 @@ void ExceptionInspector::refresh() {
 }
 
 void ExceptionInspector::selectTab(InspectorTab tab) {
+  if (tab == selected_ && bodies_[size_t(tab)]) return;
+  crossFadeBody([this, tab] { showTab(tab); });
+}
+
+void ExceptionInspector::showTab(InspectorTab tab) {
   if (QWidget* current = bodies_[size_t(selected_)]; current && tab != selected_) current->hide();
   selected_ = tab;
   for (InspectorTab each : allCases<InspectorTab>()) tabButtons_[size_t(each)]->setChecked(each == tab);
@@ -249,7 +288,45 @@ void ExceptionInspector::resetToGlobal() {
   cleared.id = current.id;
   cleared.bundleIdentifier = current.bundleIdentifier;
   cleared.appName = current.appName;
-  exception_.set(cleared);
+  crossFadeBody([this, &cleared] { exception_.set(cleared); });
+}
+
+void ExceptionInspector::crossFadeBody(const std::function<void()>& change) {
+  QWidget* before = bodies_[size_t(selected_)];
+  if (!SmoothTheme::animationsEnabled() || !before || !isVisible()) {
+    change();
+    return;
+  }
+  // A fade still running ends here, so the picture shows the body as it really is.
+  delete fadingBody_;
+  if (before->graphicsEffect()) before->setGraphicsEffect(nullptr);
+  auto* picture = new FadingPicture(before, this);
+  fadingBody_ = picture;
+  change();
+  picture->show();
+  picture->raise();
+  QWidget* after = bodies_[size_t(selected_)];
+  auto* fadeIn = new QGraphicsOpacityEffect(after);
+  fadeIn->setOpacity(0);
+  after->setGraphicsEffect(fadeIn);
+
+  auto* animation = new SpringAnimation(SmoothTheme::snappySpring, picture);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  QPointer<QGraphicsOpacityEffect> effect = fadeIn;
+  connect(animation, &QVariantAnimation::valueChanged, picture, [picture, effect](const QVariant& v) {
+    const qreal progress = std::clamp(v.toDouble(), 0.0, 1.0);
+    picture->setOpacity(1 - progress);
+    if (effect) effect->setOpacity(progress);
+  });
+  // Both go only at the end: the spring passes 1 before it settles.
+  QPointer<QWidget> body = after;
+  connect(animation, &QAbstractAnimation::finished, picture, [picture, body, effect] {
+    if (body && effect && body->graphicsEffect() == effect) body->setGraphicsEffect(nullptr);
+    picture->hide();
+    picture->deleteLater();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QAbstractButton* ExceptionInspector::exportButton() const {

@@ -5,6 +5,7 @@
 #include "ui/panes/SettingsPanes.h"
 #include "ui/panes/exceptions/InspectorTab.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +56,10 @@ class ExceptionInspector : public QWidget {
   class TabButton;
 
   QWidget* makeBody(InspectorTab tab);
+  // Runs change (which may swap or rewrite the shown body) and cross-fades from the body as it
+  // looked before to the body after, with the snappy spring.
+  void crossFadeBody(const std::function<void()>& change);
+  void showTab(InspectorTab tab);
   void refresh();
 
   SettingsPaneServices services_;
@@ -71,6 +76,8 @@ class ExceptionInspector : public QWidget {
   std::array<QAbstractButton*, 5> tabButtons_{};
   std::array<QWidget*, 5> bodies_{};
   QVBoxLayout* bodyHost_;
+  // The picture of the previous body while it fades out.
+  QPointer<QWidget> fadingBody_;
 };
 
 }  // namespace corvane

@@ -4,8 +4,10 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "ui/PremiumSection.h"
+#include "ui/ScaleFadeEffect.h"
 #include "ui/SettingBinding.h"
 #include "ui/SmoothTheme.h"
+#include "ui/SpringAnimation.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
 #include "ui/panes/PaneControls.h"
@@ -19,9 +21,12 @@
 #include "ui/panes/smart/RowReconciler.h"
 #include "ui/panes/smart/SmartControls.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -197,12 +202,20 @@ void ExceptionsView::refresh() {
 void ExceptionsView::placeInspector() {
   const bool present =
       selected_ && ExceptionListEdits::find(*services_.settings.exceptions.shared(), *selected_) != nullptr;
+  // Only showing or hiding the inspector is a transition; switching it to another application
+  // replaces it in place.
+  const bool hadInspector = inspector_ != nullptr;
+  const bool animate = inRowAction_ && SmoothTheme::animationsEnabled();
   if (inspector_ && (!present || inspector_->property("exceptionId").toUuid() != *selected_)) {
-    // Hidden now and deleted once control returns to the event loop: its own close button may be
+    // Deleted once control returns to the event loop at the earliest: its own close button may be
     // what got here.
     inspectorSlot_->removeWidget(inspector_);
-    inspector_->hide();
-    inspector_->deleteLater();
+    if (animate && !present) {
+      fadeOut(inspector_);
+    } else {
+      inspector_->hide();
+      inspector_->deleteLater();
+    }
     inspector_ = nullptr;
   }
   if (present && !inspector_) {
@@ -210,8 +223,50 @@ void ExceptionsView::placeInspector() {
         services_, workspace_, bindingFor(*selected_), [this] { closeInspector(); }, widget());
     inspector_->setProperty("exceptionId", *selected_);
     inspectorSlot_->addWidget(inspector_);
+    if (animate && !hadInspector) animateEntrance(inspector_);
   }
   hint_->setVisible(!inspector_ && !services_.settings.exceptions.shared()->empty());
+}
+
+void ExceptionsView::animateEntrance(QWidget* inspector) {
+  auto* effect = new ScaleFadeEffect(inspector);
+  effect->setOpacity(0);
+  effect->setScale(0.98);
+  inspector->setGraphicsEffect(effect);
+  auto* animation = new SpringAnimation(rowActionSpring, inspector);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  QPointer<ScaleFadeEffect> guard = effect;
+  connect(animation, &QVariantAnimation::valueChanged, effect, [guard](const QVariant& v) {
+    if (!guard) return;
+    guard->setOpacity(v.toDouble());
+    guard->setScale(0.98 + 0.02 * v.toDouble());
+  });
+  // Removed only at the end: the spring overshoots 1 on its way.
+  connect(animation, &QAbstractAnimation::finished, inspector, [inspector, guard] {
+    if (guard && inspector->graphicsEffect() == guard) inspector->setGraphicsEffect(nullptr);
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ExceptionsView::fadeOut(QWidget* inspector) {
+  // Out of the layout already, so it keeps its place over whatever now fills it; clicks go
+  // through it while it goes, and it gives up the keyboard focus.
+  if (QWidget* focus = QApplication::focusWidget(); focus && inspector->isAncestorOf(focus)) focus->clearFocus();
+  inspector->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inspector->raise();
+  auto* effect = new ScaleFadeEffect(inspector);
+  inspector->setGraphicsEffect(effect);
+  auto* animation = new SpringAnimation(rowActionSpring, inspector);
+  animation->setStartValue(1.0);
+  animation->setEndValue(0.0);
+  connect(animation, &QVariantAnimation::valueChanged, effect,
+          [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+  connect(animation, &QAbstractAnimation::finished, inspector, [inspector] {
+    inspector->hide();
+    inspector->deleteLater();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
@@ -235,18 +290,21 @@ PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
 }
 
 void ExceptionsView::select(const QUuid& id) {
+  const QScopedValueRollback rowAction(inRowAction_, true);
   selected_ = selected_ == id ? std::nullopt : std::optional<QUuid>(id);
   for (ExceptionRow* row : rows_) row->setSelected(selected_ == row->exception().id);
   placeInspector();
 }
 
 void ExceptionsView::closeInspector() {
+  const QScopedValueRollback rowAction(inRowAction_, true);
   selected_.reset();
   for (ExceptionRow* row : rows_) row->setSelected(false);
   placeInspector();
 }
 
 void ExceptionsView::deleteException(const QUuid& id) {
+  const QScopedValueRollback rowAction(inRowAction_, true);
   SettingsStore& settings = services_.settings;
   if (selected_ == id) selected_.reset();
   settings.exceptions.set(ExceptionListEdits::removed(settings.exceptions(), id));

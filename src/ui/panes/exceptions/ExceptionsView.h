@@ -6,6 +6,7 @@
 #include "ui/panes/SettingsPanes.h"
 #include "ui/panes/exceptions/AddManualAppSheet.h"
 #include "ui/panes/exceptions/AddRunningAppsSheet.h"
+#include "ui/Spring.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -32,6 +33,9 @@ class ExceptionsView : public QScrollArea {
   Q_OBJECT
  public:
   using AppInfo = RunningAppsMonitor::AppInfo;
+  // Select, delete and close animate what they change (the inspector appearing or leaving)
+  // with this spring; the selection and the stored list change at once.
+  static constexpr Spring rowActionSpring{0.25, 0.8, 0};
 
   explicit ExceptionsView(const SettingsPaneServices& services, QWidget* parent = nullptr);
   ~ExceptionsView() override;
@@ -64,11 +68,17 @@ class ExceptionsView : public QScrollArea {
  private:
   void refresh();
   void placeInspector();
+  // The inspector grows from 98 % at its top edge while it fades in.
+  void animateEntrance(QWidget* inspector);
+  // A removed inspector stays where it was, inert, fades out and is then deleted.
+  void fadeOut(QWidget* inspector);
   PaneBinding<AppException> bindingFor(const QUuid& id);
 
   SettingsPaneServices services_;
   const Workspace& workspace_;
   std::optional<QUuid> selected_;
+  // True while a row action runs: only the changes it makes are animated.
+  bool inRowAction_ = false;
   QAbstractButton* addRunningButton_;
   QAbstractButton* addManualButton_;
   ThemedLabel* count_;
