@@ -1,11 +1,14 @@
 #include "ui/panes/exceptions/ExceptionRow.h"
 
 #include "ui/SmoothTheme.h"
+#include "ui/SpringAnimation.h"
 #include "ui/SymbolIcons.h"
 #include "ui/panes/smart/PlainSymbolButton.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -35,6 +38,13 @@ QString categorySymbol(OverrideCategory category) {
   return {};
 }
 
+QColor mixed(const QColor& from, const QColor& to, qreal k) {
+  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * k,
+                          from.greenF() + (to.greenF() - from.greenF()) * k,
+                          from.blueF() + (to.blueF() - from.blueF()) * k,
+                          from.alphaF() + (to.alphaF() - from.alphaF()) * k);
+}
+
 QString elided(const QString& text, const QFont& font, qreal width) {
   return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
@@ -43,7 +53,7 @@ QString elided(const QString& text, const QFont& font, qreal width) {
 
 ExceptionRow::ExceptionRow(const AppException& exception, bool isSelected, const QIcon& appIcon,
                            QWidget* parent)
-    : QAbstractButton(parent), selected_(isSelected) {
+    : QAbstractButton(parent), selected_(isSelected), highlight_(isSelected ? 1 : 0) {
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   PlainSymbolButton::Look look;
@@ -58,7 +68,9 @@ ExceptionRow::ExceptionRow(const AppException& exception, bool isSelected, const
 
 void ExceptionRow::display(const AppException& exception, bool isSelected, const QIcon& appIcon) {
   exception_ = exception;
+  delete highlightAnimation_;
   selected_ = isSelected;
+  highlight_ = isSelected ? 1 : 0;
   icon_ = appIcon;
   lit_ = exception.activeOverrideCategories();
   setObjectName(QStringLiteral("exceptionRow_") + exception.id.toString(QUuid::WithoutBraces));
@@ -66,10 +78,26 @@ void ExceptionRow::display(const AppException& exception, bool isSelected, const
   update();
 }
 
-void ExceptionRow::setSelected(bool isSelected) {
+void ExceptionRow::setSelected(bool isSelected, std::optional<Spring> spring) {
   if (selected_ == isSelected) return;
   selected_ = isSelected;
-  update();
+  // A change of mind mid-way starts from where the look is now.
+  delete highlightAnimation_;
+  const qreal target = isSelected ? 1 : 0;
+  if (!spring || !SmoothTheme::animationsEnabled()) {
+    highlight_ = target;
+    update();
+    return;
+  }
+  auto* animation = new SpringAnimation(*spring, this);
+  animation->setStartValue(highlight_);
+  animation->setEndValue(target);
+  connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    highlight_ = v.toDouble();
+    update();
+  });
+  highlightAnimation_ = animation;
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QAbstractButton* ExceptionRow::deleteButton() const {
@@ -96,8 +124,9 @@ void ExceptionRow::paintEvent(QPaintEvent*) {
   const QColor accent = SmoothTheme::accent();
   QPainterPath plate;
   plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-  p.fillPath(plate, selected_ ? SmoothTheme::withAlpha(accent, 0.16) : SmoothTheme::glassTint(dark, 0.04));
-  p.setPen(QPen(selected_ ? SmoothTheme::withAlpha(accent, 0.45) : SmoothTheme::glassTint(dark, 0.08), 0.75));
+  const qreal k = std::clamp(highlight_, 0.0, 1.0);
+  p.fillPath(plate, mixed(SmoothTheme::glassTint(dark, 0.04), SmoothTheme::withAlpha(accent, 0.16), k));
+  p.setPen(QPen(mixed(SmoothTheme::glassTint(dark, 0.08), SmoothTheme::withAlpha(accent, 0.45), k), 0.75));
   p.drawPath(plate);
 
   const qreal midY = height() / 2.0;
@@ -112,10 +141,17 @@ void ExceptionRow::paintEvent(QPaintEvent*) {
   // Right to left: delete button, selection glyph, category strip.
   qreal right = width() - kPadX - kDeleteWidth - kSpacing;
   const QRectF selection(right - 12, midY - 6, 12, 12);
-  SymbolIcons::paint(
-      p, selection,
-      selected_ ? QStringLiteral("chevron.up.circle.fill") : QStringLiteral("slider.horizontal.3"),
-      selected_ ? accent : SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.6));
+  // The two glyphs cross-fade while the highlight moves.
+  if (k < 1) {
+    p.setOpacity(1 - k);
+    SymbolIcons::paint(p, selection, QStringLiteral("slider.horizontal.3"),
+                       SmoothTheme::scaledAlpha(SmoothTheme::secondaryText(dark), 0.6));
+  }
+  if (k > 0) {
+    p.setOpacity(k);
+    SymbolIcons::paint(p, selection, QStringLiteral("chevron.up.circle.fill"), accent);
+  }
+  p.setOpacity(1);
   right = selection.left() - kSpacing;
   const qreal stripWidth = 5 * kGlyph + 4 * kGlyphSpacing;
   qreal x = right - stripWidth;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "model/AppException.h"
+#include "ui/Spring.h"
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPointer>
+
+#include <optional>
 
 namespace corvane {
 
@@ -20,10 +24,14 @@ class ExceptionRow : public QAbstractButton {
                QWidget* parent = nullptr);
 
   void display(const AppException& exception, bool isSelected, const QIcon& appIcon);
-  void setSelected(bool isSelected);
+  // With a spring (and animations on) the look follows the new state along it; the state itself
+  // changes at once.
+  void setSelected(bool isSelected, std::optional<Spring> spring = std::nullopt);
 
   const AppException& exception() const { return exception_; }
   bool isSelected() const { return selected_; }
+  // How far the look has come towards selected: 0 unselected, 1 selected (may pass 1 on a spring).
+  qreal highlight() const { return highlight_; }
   bool hasAppIcon() const { return !icon_.isNull(); }
   QIcon appIcon() const { return icon_; }
   // Whether the category's glyph is lit.
@@ -43,6 +51,8 @@ class ExceptionRow : public QAbstractButton {
  private:
   AppException exception_;
   bool selected_;
+  qreal highlight_;
+  QPointer<QObject> highlightAnimation_;
   QIcon icon_;
   QSet<OverrideCategory> lit_;
   PlainSymbolButton* delete_;

@@ -292,14 +292,14 @@ PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
 void ExceptionsView::select(const QUuid& id) {
   const QScopedValueRollback rowAction(inRowAction_, true);
   selected_ = selected_ == id ? std::nullopt : std::optional<QUuid>(id);
-  for (ExceptionRow* row : rows_) row->setSelected(selected_ == row->exception().id);
+  for (ExceptionRow* row : rows_) row->setSelected(selected_ == row->exception().id, rowActionSpring);
   placeInspector();
 }
 
 void ExceptionsView::closeInspector() {
   const QScopedValueRollback rowAction(inRowAction_, true);
   selected_.reset();
-  for (ExceptionRow* row : rows_) row->setSelected(false);
+  for (ExceptionRow* row : rows_) row->setSelected(false, rowActionSpring);
   placeInspector();
 }
 

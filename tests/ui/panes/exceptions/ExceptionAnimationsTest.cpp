@@ -166,6 +166,42 @@ TEST_F(ExceptionAnimationsTest, SwitchingToAnotherApplicationReplacesTheInspecto
   EXPECT_EQ(pane->findChildren<ExceptionInspector*>().size(), 1);
 }
 
+TEST_F(ExceptionAnimationsTest, RowHighlightsFollowTheSelectionAlongTheRowSpring) {
+  openPane();
+  ASSERT_NE(openInspectorOn(0), nullptr);
+  ExceptionRow* first = pane->rows()[0];
+  ExceptionRow* second = pane->rows()[1];
+  EXPECT_DOUBLE_EQ(first->highlight(), 1.0);
+  EXPECT_DOUBLE_EQ(second->highlight(), 0.0);
+
+  SmoothTheme::setAnimationsEnabled(true);
+  pane->select(list[1].id);
+  EXPECT_FALSE(first->isSelected());
+  EXPECT_TRUE(second->isSelected());
+  SpringAnimation* lighting = springRunBy(second);
+  SpringAnimation* dimming = springRunBy(first);
+  ASSERT_NE(lighting, nullptr);
+  ASSERT_NE(dimming, nullptr);
+  EXPECT_DOUBLE_EQ(lighting->spring().response, 0.25);
+  EXPECT_DOUBLE_EQ(lighting->spring().dampingFraction, 0.8);
+  holdSpringAt(lighting, lighting->duration() / 5);
+  const qreal midway = second->highlight();
+  EXPECT_GT(midway, 0.0);
+  EXPECT_LT(midway, 1.0);
+  EXPECT_FALSE(second->grab().isNull());
+
+  // Clicked again half-way: it turns back from where it is.
+  pane->select(list[1].id);
+  EXPECT_FALSE(second->isSelected());
+  SpringAnimation* back = springRunBy(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_DOUBLE_EQ(back->startValue().toDouble(), midway);
+  runSpringThrough(back);
+  runSpringThrough(dimming);
+  EXPECT_DOUBLE_EQ(first->highlight(), 0.0);
+  EXPECT_DOUBLE_EQ(second->highlight(), 0.0);
+}
+
 TEST_F(ExceptionAnimationsTest, ATabSwitchCrossFadesTheBodiesAndWritesNothing) {
   openPane();
   ExceptionInspector* inspector = openInspectorOn(1);
