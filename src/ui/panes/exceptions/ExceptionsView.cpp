@@ -22,12 +22,15 @@
 #include "ui/panes/smart/SmartControls.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -206,11 +209,13 @@ void ExceptionsView::placeInspector() {
   // replaces it in place.
   const bool hadInspector = inspector_ != nullptr;
   const bool animate = inRowAction_ && SmoothTheme::animationsEnabled();
+  QWidget* leaving = nullptr;
   if (inspector_ && (!present || inspector_->property("exceptionId").toUuid() != *selected_)) {
     // Deleted once control returns to the event loop at the earliest: its own close button may be
     // what got here.
     inspectorSlot_->removeWidget(inspector_);
     if (animate && !present) {
+      leaving = inspector_;
       fadeOut(inspector_);
     } else {
       inspector_->hide();
@@ -225,7 +230,39 @@ void ExceptionsView::placeInspector() {
     inspectorSlot_->addWidget(inspector_);
     if (animate && !hadInspector) animateEntrance(inspector_);
   }
-  hint_->setVisible(!inspector_ && !services_.settings.exceptions.shared()->empty());
+  const bool hintShown = !inspector_ && !services_.settings.exceptions.shared()->empty();
+  const bool hintAppears = hintShown && hint_->isHidden();
+  hint_->setVisible(hintShown);
+  if (animate && hintAppears) fadeIn(hint_);
+  if (leaving) {
+    // What follows starts where it was and glides up while the inspector fades.
+    const int spacing = widget()->layout() ? widget()->layout()->spacing() : 0;
+    const int hintHeight = !hintShown                   ? 0
+                           : hint_->hasHeightForWidth() ? hint_->heightForWidth(leaving->width())
+                                                        : hint_->sizeHint().height();
+    closeGap(leaving->height() - (hintShown ? hintHeight + spacing : 0));
+  }
+}
+
+void ExceptionsView::closeGap(int height) {
+  if (height <= 0) return;
+  auto* gap = new QWidget(widget());
+  gap->setObjectName(QStringLiteral("exceptionsClosingGap"));
+  gap->setFixedHeight(height);
+  // In the inspector's own slot, which adds no spacing of its own: at 0 the layout is exactly
+  // the one without it.
+  inspectorSlot_->addWidget(gap);
+  auto* animation = new SpringAnimation(rowActionSpring, gap);
+  animation->setStartValue(double(height));
+  animation->setEndValue(0.0);
+  connect(animation, &QVariantAnimation::valueChanged, gap,
+          [gap](const QVariant& v) { gap->setFixedHeight(std::max(0, qRound(v.toDouble()))); });
+  connect(animation, &QAbstractAnimation::finished, gap, [this, gap] {
+    inspectorSlot_->removeWidget(gap);
+    gap->hide();
+    gap->deleteLater();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ExceptionsView::animateEntrance(QWidget* inspector) {
@@ -245,6 +282,21 @@ void ExceptionsView::animateEntrance(QWidget* inspector) {
   // Removed only at the end: the spring overshoots 1 on its way.
   connect(animation, &QAbstractAnimation::finished, inspector, [inspector, guard] {
     if (guard && inspector->graphicsEffect() == guard) inspector->setGraphicsEffect(nullptr);
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ExceptionsView::fadeIn(QWidget* widget) {
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  effect->setOpacity(0);
+  widget->setGraphicsEffect(effect);
+  auto* animation = new SpringAnimation(rowActionSpring, effect);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  connect(animation, &QVariantAnimation::valueChanged, effect,
+          [effect](const QVariant& v) { effect->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0)); });
+  connect(animation, &QAbstractAnimation::finished, widget, [widget, effect] {
+    if (widget->graphicsEffect() == effect) widget->setGraphicsEffect(nullptr);
   });
   animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -70,6 +70,10 @@ class ExceptionsView : public QScrollArea {
   void placeInspector();
   // The inspector grows from 98 % at its top edge while it fades in.
   void animateEntrance(QWidget* inspector);
+  // A space of `height` that closes along the row-action spring.
+  void closeGap(int height);
+  // The hint fades in where the inspector was.
+  void fadeIn(QWidget* widget);
   // A removed inspector stays where it was, inert, fades out and is then deleted.
   void fadeOut(QWidget* inspector);
   PaneBinding<AppException> bindingFor(const QUuid& id);

@@ -116,10 +116,13 @@ TEST_F(ExceptionAnimationsTest, ClosingFadesTheInspectorOutWhereItWasAndThenItIs
     SCOPED_TRACE(action.name);
     SmoothTheme::setAnimationsEnabled(false);
     openPane();
+    QWidget* tip = pane->findChild<QWidget*>("exceptionsTip");
+    const int tipWithoutInspector = tip->y();
     ExceptionInspector* opened = openInspectorOn(1);
     ASSERT_NE(opened, nullptr);
     const QRect where = opened->geometry();
     QPointer<ExceptionInspector> leaving = opened;
+    const int tipTop = tip->y();
 
     SmoothTheme::setAnimationsEnabled(true);
     action.run(*pane, *opened, list[1].id);
@@ -145,10 +148,31 @@ TEST_F(ExceptionAnimationsTest, ClosingFadesTheInspectorOutWhereItWasAndThenItIs
     EXPECT_GT(effect->opacity(), 0.0);
     EXPECT_LT(effect->opacity(), 1.0);
 
+    // The tip under it starts where it was and glides up.
+    EXPECT_NEAR(tip->y(), tipTop, 1);
+    QPointer<QWidget> gap = pane->findChild<QWidget*>("exceptionsClosingGap");
+    ASSERT_FALSE(gap.isNull());
+    SpringAnimation* gapSpring = springRunBy(gap);
+    ASSERT_NE(gapSpring, nullptr);
+    runSpringThrough(gapSpring);
+    settleExceptions();
+    EXPECT_TRUE(gap.isNull());
+    EXPECT_LT(tip->y(), tipTop);
+    // Closing without deleting ends in exactly the layout the pane had before the inspector opened.
+    if (!action.deletes) EXPECT_EQ(tip->y(), tipWithoutInspector);
+    // The hint comes in with it.
+    QWidget* hint = pane->findChild<QWidget*>("exceptionsHint");
+    auto* hintFade = qobject_cast<QGraphicsOpacityEffect*>(hint->graphicsEffect());
+    ASSERT_NE(hintFade, nullptr);
+    SpringAnimation* hintSpring = springRunBy(hintFade);
+    ASSERT_NE(hintSpring, nullptr);
+
     runSpringThrough(spring);
+    runSpringThrough(hintSpring);
     settleExceptions();
     EXPECT_TRUE(leaving.isNull());
     EXPECT_EQ(pane->inspector(), nullptr);
+    EXPECT_EQ(hint->graphicsEffect(), nullptr);
     pane.reset();
   }
 }
