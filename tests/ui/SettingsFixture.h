@@ -44,33 +44,38 @@ class SettingsFixture : public ::testing::Test {
   SettingsFixture() {
     SmoothTheme::setAnimationsEnabled(false);
     controller.setVisibleFrameSource([this] { return screen; });
-    registerSettingsPanes(routes, SettingsPaneServices{
-                                      .settings = store,
-                                      .scheduler = platform.mainScheduler(),
-                                      .notifications = notifications,
-                                      .clock = platform.clock(),
-                                      .engine = [this]() -> EngineStatus& { return engine; },
-                                      .permissionNotifications = platform.permissionNotifications(),
-                                      .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
-                                      .cursor = [this]() -> CursorController& { return cursor; },
-                                      .eventTaps = platform.eventTaps(),
-                                      .devices = [this]() -> DeviceManager& { return devices; },
-                                      .reportDevice =
-                                          [this](const PointingDevice& device) {
-                                            reportedDevices << device;
-                                            controller.showFeedback(
-                                                toString(FeedbackTopic::mouseHardwareSupport),
-                                                QVariant::fromValue(device));
-                                          },
-                                      .dropShelf = &shelf,
-                                      .runningApps = &apps,
-                                      .loginItems = &platform.loginItems(),
-                                      .updates = &updates,
-                                      .windows = &controller,
-                                      .support = supportTools(),
-                                      .plugins = [this]() -> PluginManager& { return plugins; },
-                                      .workspace = &platform.workspace(),
-                                  });
+    registerSettingsPanes(routes, paneServices());
+  }
+
+  // What the registered panes were given: views built by hand get the same.
+  SettingsPaneServices paneServices() {
+    return SettingsPaneServices{
+        .settings = store,
+        .scheduler = platform.mainScheduler(),
+        .notifications = notifications,
+        .clock = platform.clock(),
+        .engine = [this]() -> EngineStatus& { return engine; },
+        .permissionNotifications = platform.permissionNotifications(),
+        .exportDiagnosticReport = [this](QWidget*) { ++reportExports; },
+        .cursor = [this]() -> CursorController& { return cursor; },
+        .eventTaps = platform.eventTaps(),
+        .devices = [this]() -> DeviceManager& { return devices; },
+        .reportDevice =
+            [this](const PointingDevice& device) {
+              reportedDevices << device;
+              controller.showFeedback(
+                  toString(FeedbackTopic::mouseHardwareSupport),
+                  QVariant::fromValue(device));
+            },
+        .dropShelf = &shelf,
+        .runningApps = &apps,
+        .loginItems = &platform.loginItems(),
+        .updates = &updates,
+        .windows = &controller,
+        .support = supportTools(),
+        .plugins = [this]() -> PluginManager& { return plugins; },
+        .workspace = &platform.workspace(),
+    };
   }
 
   // The support sub-tab's services: a fixed ID and report, and a record of what was asked.

@@ -26,25 +26,16 @@ ButtonOverridesTab::ButtonOverridesTab(const SettingsPaneServices& services, con
   setObjectName(QStringLiteral("buttonOverridesTab"));
   QBoxLayout* column = OverrideTabParts::column(this, 10);
 
-  auto* header = new QHBoxLayout;
-  header->setSpacing(8);
-  header->addWidget(OverrideTabParts::title(QStringLiteral("Custom Button Mappings"), this));
-  header->addStretch(1);
-  add_ = OverrideTabParts::addMappingButton(this);
+  const OverrideTabParts::MappingList parts =
+      OverrideTabParts::mappingList(column, QStringLiteral("Custom Button Mappings"), this);
+  add_ = parts.add;
+  reset_ = parts.reset;
+  list_ = parts.list;
+  listColumn_ = parts.rows;
   connect(add_, &QAbstractButton::clicked, this,
           [this] { access_.write([](AppException& e) { ButtonOverrideList::add(e); }); });
-  header->addWidget(add_);
-  reset_ = OverrideTabParts::resetToGlobalButton(this);
   connect(reset_, &QAbstractButton::clicked, this,
           [this] { access_.write([](AppException& e) { ButtonOverrideList::reset(e); }); });
-  header->addWidget(reset_);
-  column->addLayout(header);
-
-  list_ = new QWidget(this);
-  listColumn_ = new QVBoxLayout(list_);
-  listColumn_->setContentsMargins(0, 0, 0, 0);
-  listColumn_->setSpacing(6);
-  column->addWidget(list_);
   empty_ = new OverrideEmptyState(QStringLiteral("button.programmable"),
                                   QStringLiteral("No button overrides configured"),
                                   buttonOverridesEmptyDetail(QString()), QString(), this);

@@ -62,25 +62,16 @@ FunctionKeyOverridesTab::FunctionKeyOverridesTab(const SettingsPaneServices& ser
 
   column->addWidget(SmartControls::divider(this));
 
-  auto* header = new QHBoxLayout;
-  header->setSpacing(8);
-  header->addWidget(OverrideTabParts::title(QStringLiteral("Custom Function Keys (F1–F12)"), this));
-  header->addStretch(1);
-  add_ = OverrideTabParts::addMappingButton(this);
+  const OverrideTabParts::MappingList parts =
+      OverrideTabParts::mappingList(column, QStringLiteral("Custom Function Keys (F1–F12)"), this);
+  add_ = parts.add;
+  reset_ = parts.reset;
+  list_ = parts.list;
+  listColumn_ = parts.rows;
   connect(add_, &QAbstractButton::clicked, this,
           [this] { access_.write([](AppException& e) { FunctionKeyOverrideList::add(e); }); });
-  header->addWidget(add_);
-  reset_ = OverrideTabParts::resetToGlobalButton(this);
   connect(reset_, &QAbstractButton::clicked, this,
           [this] { access_.write([](AppException& e) { FunctionKeyOverrideList::resetList(e); }); });
-  header->addWidget(reset_);
-  column->addLayout(header);
-
-  list_ = new QWidget(this);
-  listColumn_ = new QVBoxLayout(list_);
-  listColumn_->setContentsMargins(0, 0, 0, 0);
-  listColumn_->setSpacing(6);
-  column->addWidget(list_);
   empty_ = new OverrideEmptyState(
       QStringLiteral("keyboard"), QStringLiteral("No function key overrides configured"),
       functionKeyOverridesEmptyDetail(QString()), QStringLiteral("Copy Global Mappings"), this);

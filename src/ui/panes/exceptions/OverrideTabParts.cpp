@@ -3,6 +3,7 @@
 #include "ui/SmoothTheme.h"
 #include "ui/panes/smart/PlainSymbolButton.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace corvane::OverrideTabParts {
@@ -72,6 +73,22 @@ QBoxLayout* column(QWidget* tab, int spacing) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return layout;
+}
+
+MappingList mappingList(QBoxLayout* column, const QString& titleText, QWidget* tab) {
+  auto* header = new QHBoxLayout;
+  header->setSpacing(8);
+  header->addWidget(title(titleText, tab));
+  header->addStretch(1);
+  MappingList parts{addMappingButton(tab), resetToGlobalButton(tab), new QWidget(tab), nullptr};
+  header->addWidget(parts.add);
+  header->addWidget(parts.reset);
+  column->addLayout(header);
+  parts.rows = new QVBoxLayout(parts.list);
+  parts.rows->setContentsMargins(0, 0, 0, 0);
+  parts.rows->setSpacing(6);
+  column->addWidget(parts.list);
+  return parts;
 }
 
 }  // namespace corvane::OverrideTabParts

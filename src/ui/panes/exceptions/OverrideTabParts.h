@@ -5,6 +5,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace corvane {
@@ -31,6 +32,16 @@ PlainSymbolButton* overridePill(QWidget* parent);
 PlainSymbolButton* resetButton(QWidget* parent);
 // A tab's column: no margins, the given spacing.
 QBoxLayout* column(QWidget* tab, int spacing);
+
+// A mapping list's title row ("Add Mapping", "Reset to Global") and the column its rows go in,
+// appended to `column`. The tab connects the two buttons.
+struct MappingList {
+  PlainSymbolButton* add;
+  PlainSymbolButton* reset;
+  QWidget* list;
+  QVBoxLayout* rows;
+};
+MappingList mappingList(QBoxLayout* column, const QString& title, QWidget* tab);
 
 }  // namespace OverrideTabParts
 }  // namespace corvane

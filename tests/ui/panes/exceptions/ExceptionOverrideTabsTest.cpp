@@ -27,23 +27,6 @@ const QString kOverrideTabsEditorId = QStringLiteral("org.example.Editor");
 
 class ExceptionOverrideTabsTest : public test::SettingsFixture {
  protected:
-  SettingsPaneServices paneServices() {
-    return SettingsPaneServices{
-        .settings = store,
-        .scheduler = platform.mainScheduler(),
-        .notifications = notifications,
-        .clock = platform.clock(),
-        .engine = [this]() -> EngineStatus& { return engine; },
-        .permissionNotifications = platform.permissionNotifications(),
-        .exportDiagnosticReport = {},
-        .cursor = [this]() -> CursorController& { return cursor; },
-        .eventTaps = platform.eventTaps(),
-        .devices = [this]() -> DeviceManager& { return devices; },
-        .reportDevice = {},
-        .runningApps = &apps,
-    };
-  }
-
   // The Editor's exception, stored alone or after `others`.
   AppException storeEditor(const std::function<void(AppException&)>& fill = {}) {
     AppException e;

@@ -24,25 +24,6 @@ inline AppException appException(const QString& bundleIdentifier, const QString&
 // The Exceptions tab on the simulated desktop with in-memory settings.
 class ExceptionsFixture : public SettingsFixture {
  protected:
-  SettingsPaneServices paneServices() {
-    return SettingsPaneServices{
-        .settings = store,
-        .scheduler = platform.mainScheduler(),
-        .notifications = notifications,
-        .clock = platform.clock(),
-        .engine = [this]() -> EngineStatus& { return engine; },
-        .permissionNotifications = platform.permissionNotifications(),
-        .exportDiagnosticReport = [](QWidget*) {},
-        .cursor = [this]() -> CursorController& { return cursor; },
-        .eventTaps = platform.eventTaps(),
-        .devices = [this]() -> DeviceManager& { return devices; },
-        .reportDevice = [](const PointingDevice&) {},
-        .dropShelf = &shelf,
-        .runningApps = &apps,
-        .plugins = [this]() -> PluginManager& { return plugins; },
-        .workspace = &platform.workspace(),
-    };
-  }
   std::unique_ptr<ExceptionsView> makePane(QSize size = {700, 900}) {
     auto pane = std::make_unique<ExceptionsView>(paneServices());
     pane->resize(size);
