@@ -159,7 +159,9 @@ TEST_F(ExceptionAnimationsTest, ClosingFadesTheInspectorOutWhereItWasAndThenItIs
     EXPECT_TRUE(gap.isNull());
     EXPECT_LT(tip->y(), tipTop);
     // Closing without deleting ends in exactly the layout the pane had before the inspector opened.
-    if (!action.deletes) EXPECT_EQ(tip->y(), tipWithoutInspector);
+    if (!action.deletes) {
+      EXPECT_EQ(tip->y(), tipWithoutInspector);
+    }
     // The hint comes in with it.
     QWidget* hint = pane->findChild<QWidget*>("exceptionsHint");
     auto* hintFade = qobject_cast<QGraphicsOpacityEffect*>(hint->graphicsEffect());
