@@ -60,7 +60,7 @@ void GnomeShellBridge::load() {
   const std::optional<QDBusMessage> info =
       call(kShellPath, kExtensions, QStringLiteral("GetExtensionInfo"), {options_.extensionUuid});
   if (!info || info->arguments().isEmpty()) {
-    session_.extension_ = GnomeSession::Extension::noShell;
+    session_.setExtension(GnomeSession::Extension::noShell);
     return;
   }
   readExtensionState(qdbus_cast<QVariantMap>(info->arguments().first()));
@@ -69,17 +69,17 @@ void GnomeShellBridge::load() {
 void GnomeShellBridge::readExtensionState(const QVariantMap& info) {
   if (info.isEmpty() || !info.contains(QStringLiteral("state"))) {
     forget();
-    session_.extension_ = GnomeSession::Extension::missing;
+    session_.setExtension(GnomeSession::Extension::missing);
     return;
   }
   const int state = int(info.value(QStringLiteral("state")).toDouble());
   if (state != kEnabled) {
     forget();
-    session_.extension_ = state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
-                                                                  : GnomeSession::Extension::disabled;
+    session_.setExtension(state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
+                                                                  : GnomeSession::Extension::disabled);
     return;
   }
-  session_.extension_ = GnomeSession::Extension::enabled;
+  session_.setExtension(GnomeSession::Extension::enabled);
   if (following_) return;
   following_ = true;
   if (const std::optional<QDBusMessage> windows = call(kPath, kInterface, QStringLiteral("Windows"), {});
@@ -109,7 +109,7 @@ void GnomeShellBridge::windowsChanged(const QString& json) {
   if (!following_) {
     // Only a running extension reports: it was turned on (at the shell's start, its state
     // may have been read before it was).
-    session_.extension_ = GnomeSession::Extension::enabled;
+    session_.setExtension(GnomeSession::Extension::enabled);
     following_ = true;
   }
   session_.publishFromBridge(report_.read(json));
