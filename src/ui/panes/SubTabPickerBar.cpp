@@ -1,5 +1,6 @@
 #include "ui/panes/SubTabPickerBar.h"
 
+#include "model/SettingsStore.h"
 #include "ui/ActionText.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
