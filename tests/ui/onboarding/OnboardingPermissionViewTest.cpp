@@ -6,6 +6,7 @@
 #include "ui/SettingsView.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
+#include "ui/WindowAccessNotice.h"
 #include "ui/onboarding/OnboardingController.h"
 #include "ui/onboarding/OnboardingControls.h"
 
@@ -68,6 +69,43 @@ TEST_F(OnboardingPermissionViewTest, EachPhaseShowsItsStatusAndWayOn) {
   EXPECT_EQ(dismissals, 1);
   platform.advance(1.2);
   EXPECT_EQ(dismissals, 2) << "the delayed hand-back still comes";
+}
+
+// Other applications' windows are asked for on the same screen, only where the desktop lacks
+// something for them (on GNOME: Corvane's Shell extension); elsewhere the card never shows.
+TEST_F(OnboardingPermissionViewTest, OffersWindowAccessOnlyWhileTheDesktopLacksIt) {
+  SimWindowAccessSetup& setup = platform.simWindowAccessSetup();
+  {
+    OnboardingController ctl({engine, platform.mainScheduler(), notifications}, {});
+    OnboardingPermissionView view(ctl);
+    view.show();
+    EXPECT_TRUE(view.windowAccessCard()->isHidden()) << "no setup given";
+  }
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications, &setup}, {});
+  OnboardingPermissionView view(ctl);
+  view.resize(700, 750);
+  view.show();
+  EXPECT_TRUE(view.windowAccessCard()->isHidden()) << "nothing lacking";
+
+  const QString missing = QStringLiteral("Snapping needs Corvane's GNOME Shell extension, which is not installed.");
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"),
+               QStringLiteral("Copies it into your extensions folder; log out and back in after."));
+  ASSERT_TRUE(view.windowAccessCard()->isVisible());
+  WindowAccessNotice* notice = view.windowAccessNotice();
+  EXPECT_EQ(notice->note()->text(), missing);
+  ASSERT_TRUE(notice->actionButton()->isVisible());
+  EXPECT_EQ(notice->actionButton()->text(), QStringLiteral("Install GNOME Shell Extension"));
+  EXPECT_TRUE(notice->actionDetail()->isVisible()) << "what the button does is said before it is pressed";
+  EXPECT_EQ(setup.requests(), 0) << "nothing is installed without the user's press";
+
+  setup.setResult({true, QStringLiteral("Installed and turned on. Log out and back in.")},
+                  QStringLiteral("Installed: log out and back in."));
+  notice->actionButton()->click();
+  EXPECT_EQ(setup.requests(), 1);
+  EXPECT_TRUE(view.windowAccessCard()->isVisible()) << "the outcome stays in sight";
+  EXPECT_EQ(notice->note()->text(), QStringLiteral("Installed: log out and back in."));
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Installed and turned on. Log out and back in."));
+  EXPECT_FALSE(notice->actionButton()->isVisible());
 }
 
 TEST_F(OnboardingPermissionViewTest, WithoutAHostCallbackThereIsNoContinueAndGetStartedDoesNothing) {
