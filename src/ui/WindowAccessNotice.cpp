@@ -83,12 +83,15 @@ void WindowAccessNotice::runSetUp() {
   const WindowAccessSetup::Result result = setup_->setUp();
   action_->setBusy(false);
   action_->setEnabled(true);
-  outcome_->setText(result.message);
+  // After a success that leaves a next step (log in again), the note says that step; the
+  // outcome is said where nothing else would be, and always for a failure.
+  const bool said = result.succeeded && !setup_->notice().isEmpty();
+  outcome_->setText(said ? QString() : result.message);
   if (result.succeeded)
     outcome_->setColor(SmoothTheme::green());
   else
     outcome_->setColor(SmoothTheme::orange());
-  outcome_->setVisible(!result.message.isEmpty());
+  outcome_->setVisible(!outcome_->text().isEmpty());
   refresh();
 }
 

@@ -239,8 +239,7 @@ TEST_F(SettingsViewTest, WindowFeatureTabsOfferToSetUpWhatTheDesktopLacks) {
   EXPECT_EQ(setup.requests(), 1);
   EXPECT_EQ(view->windowNote()->text(), relogin) << "the setup's next step wins over the window list's line";
   EXPECT_FALSE(notice->actionButton()->isVisible()) << "nothing left to press before the new login";
-  EXPECT_TRUE(notice->outcome()->isVisible());
-  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Installed and turned on. Log out and back in."));
+  EXPECT_FALSE(notice->outcome()->isVisible()) << "the note already says what comes next";
 
   // A failure is said in place, and the button stays for another try.
   setup.script(missing, QStringLiteral("Install GNOME Shell Extension"));
@@ -250,8 +249,13 @@ TEST_F(SettingsViewTest, WindowFeatureTabsOfferToSetUpWhatTheDesktopLacks) {
   EXPECT_EQ(notice->outcome()->effectiveColor(), SmoothTheme::orange());
   EXPECT_TRUE(notice->actionButton()->isVisible());
 
+  // A success with nothing left to do is said as the outcome.
+  setup.setResult({true, QStringLiteral("Turned on.")});
+  notice->actionButton()->click();
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Turned on."));
+  EXPECT_EQ(notice->outcome()->effectiveColor(), SmoothTheme::green());
+
   // Once nothing is lacking, the window list's own line is what remains.
-  setup.script({}, {});
   EXPECT_EQ(view->windowNote()->text(), QStringLiteral("GNOME Shell is not answering."));
   EXPECT_FALSE(notice->actionButton()->isVisible());
 }

@@ -272,22 +272,6 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   stepsColumn->addLayout(hint);
   addCentered(column, steps);
 
-  // Other applications' windows are a separate permission here: on GNOME they need Corvane's
-  // Shell extension, which the user installs or turns on from this card.
-  windowAccess_ = new RoundedPanel(12, this);
-  windowAccess_->setObjectName(QStringLiteral("windowAccessCard"));
-  windowAccess_->setFill(RoundedPanel::Fill::tint, 0.03);
-  windowAccess_->setOutlineTint(0.08);
-  windowAccess_->setMaximumWidth(480);
-  auto* windowRow = new QHBoxLayout(windowAccess_);
-  windowRow->setContentsMargins(14, 10, 14, 10);
-  windowRow->setSpacing(10);
-  windowRow->addWidget(new SymbolLabel(QStringLiteral("macwindow"), 13, SmoothTheme::accent(), windowAccess_), 0,
-                       Qt::AlignTop);
-  windowNotice_ = new WindowAccessNotice(controller_.windowAccess(), windowAccess_);
-  windowRow->addWidget(windowNotice_, 1);
-  addCentered(column, windowAccess_);
-
   // Action area.
   FilledButton::Look primary;
   primary.fill = FilledButton::Fill::accentGradient;
@@ -341,6 +325,22 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   getStarted_ = new FilledButton(QString(), tr("Get Started"), start, grantedPanel_);
   granted->addWidget(getStarted_, 0, Qt::AlignHCenter);
   addCentered(column, grantedPanel_);
+
+  // Other applications' windows are a separate permission here: on GNOME they need Corvane's
+  // Shell extension, which the user installs or turns on from this card.
+  windowAccess_ = new RoundedPanel(12, this);
+  windowAccess_->setObjectName(QStringLiteral("windowAccessCard"));
+  windowAccess_->setFill(RoundedPanel::Fill::tint, 0.03);
+  windowAccess_->setOutlineTint(0.08);
+  windowAccess_->setMaximumWidth(480);
+  auto* windowRow = new QHBoxLayout(windowAccess_);
+  windowRow->setContentsMargins(14, 10, 14, 10);
+  windowRow->setSpacing(10);
+  windowRow->addWidget(new SymbolLabel(QStringLiteral("macwindow"), 13, SmoothTheme::accent(), windowAccess_), 0,
+                       Qt::AlignTop);
+  windowNotice_ = new WindowAccessNotice(controller_.windowAccess(), windowAccess_);
+  windowRow->addWidget(windowNotice_, 1);
+  addCentered(column, windowAccess_);
 
   // Help area.
   auto* help = new QHBoxLayout;

@@ -102,10 +102,17 @@ TEST_F(OnboardingPermissionViewTest, OffersWindowAccessOnlyWhileTheDesktopLacksI
                   QStringLiteral("Installed: log out and back in."));
   notice->actionButton()->click();
   EXPECT_EQ(setup.requests(), 1);
-  EXPECT_TRUE(view.windowAccessCard()->isVisible()) << "the outcome stays in sight";
+  EXPECT_TRUE(view.windowAccessCard()->isVisible()) << "the next step stays in sight";
   EXPECT_EQ(notice->note()->text(), QStringLiteral("Installed: log out and back in."));
-  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Installed and turned on. Log out and back in."));
   EXPECT_FALSE(notice->actionButton()->isVisible());
+
+  // A failure is said on the card, with the button for another try.
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"));
+  setup.setResult({false, QStringLiteral("Could not create the folder /x.")});
+  notice->actionButton()->click();
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Could not create the folder /x."));
+  EXPECT_TRUE(notice->outcome()->isVisible());
+  EXPECT_TRUE(notice->actionButton()->isVisible());
 }
 
 TEST_F(OnboardingPermissionViewTest, WithoutAHostCallbackThereIsNoContinueAndGetStartedDoesNothing) {
@@ -200,16 +207,25 @@ TEST_F(OnboardingPermissionViewTest, RendersLightAndDarkWithEverySymbolAndNothin
     const char* file;
     bool dark;
     Phase phase;
+    bool windowAccessLacking = false;  // e.g. GNOME without Corvane's Shell extension
   };
   for (const Case& c : {Case{"onboarding-light.png", false, Phase::notRequested},
                         Case{"onboarding-dark-waiting.png", true, Phase::requested},
                         Case{"onboarding-granted-light.png", false, Phase::granted},
-                        Case{"onboarding-not-started-dark.png", true, Phase::notStarted}}) {
+                        Case{"onboarding-not-started-dark.png", true, Phase::notStarted},
+                        Case{"onboarding-window-access-dark.png", true, Phase::notRequested, true}}) {
     SCOPED_TRACE(c.file);
     SimPlatform sim;
     test::FakeEngineStatus eng{&sim.mainScheduler()};
     eng.permission = false;
-    OnboardingController ctl({eng, sim.mainScheduler(), notifications}, [] {});
+    if (c.windowAccessLacking)
+      sim.simWindowAccessSetup().script(
+          QStringLiteral("Snapping, raising and per-app settings need Corvane's GNOME Shell extension, which is not "
+                         "installed."),
+          QStringLiteral("Install GNOME Shell Extension"),
+          QStringLiteral("Copies \"Corvane window access\" into your GNOME Shell extensions folder and turns it on. "
+                         "GNOME Shell loads a newly installed extension after you log out and back in."));
+    OnboardingController ctl({eng, sim.mainScheduler(), notifications, &sim.simWindowAccessSetup()}, [] {});
     QWidget window;
     window.resize(700, 750);
     if (c.dark) window.setPalette(test::darkPalette(window.palette()));
