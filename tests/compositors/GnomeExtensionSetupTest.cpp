@@ -63,6 +63,13 @@ class GnomeExtensionSetup : public ::testing::Test {
     return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
   }
 
+  static bool setShellSetting(const QString& key, const QString& value) {
+    QProcess gsettings;
+    gsettings.setProcessEnvironment(desktop().sessionEnvironment());
+    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.shell"), key, value});
+    return gsettings.waitForFinished(10000) && gsettings.exitCode() == 0;
+  }
+
   static bool callExtensions(const QString& method) {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                                        QStringLiteral("org.gnome.Shell.Extensions"), method);
@@ -119,7 +126,29 @@ TEST_F(GnomeExtensionSetup, TurnsOnTheExtensionTheUserTurnedOffAtOnce) {
   EXPECT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); })) << session().limitation().toStdString();
   EXPECT_TRUE(gSetupScene->waitUntil([&] { return changes > 0; }));
   EXPECT_EQ(installer.notice(), QString());
-  EXPECT_FALSE(shellSetting(QStringLiteral("disabled-extensions")).contains(QStringLiteral("corvane-windows")));
+  // The shell writes its settings through dconf on its own time.
+  EXPECT_TRUE(gSetupScene->waitUntil(
+      [] { return !shellSetting(QStringLiteral("disabled-extensions")).contains(QStringLiteral("corvane-windows")); }))
+      << shellSetting(QStringLiteral("disabled-extensions")).toStdString();
+}
+
+// With every user extension switched off in GNOME, turning ours on cannot take effect: the
+// user is told which switch holds it back, and it is not reported as done.
+TEST_F(GnomeExtensionSetup, SaysWhenGnomeHasUserExtensionsSwitchedOff) {
+  ASSERT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); }))
+      << "the extension is not running (the install case above failed?)";
+  ASSERT_TRUE(callExtensions(QStringLiteral("DisableExtension")));
+  ASSERT_TRUE(setShellSetting(QStringLiteral("disable-user-extensions"), QStringLiteral("true")));
+  ASSERT_TRUE(gSetupScene->waitUntil([] { return session().extension() == GnomeSession::Extension::disabled; }));
+  GnomeExtensionInstaller installer(&session(), installerOptions());
+  const WindowAccessSetup::Result result = installer.setUp();
+  EXPECT_FALSE(result.succeeded);
+  EXPECT_TRUE(result.message.contains(QStringLiteral("all user extensions switched off"))) << result.message.toStdString();
+  EXPECT_FALSE(session().isConnected());
+
+  // Switched back on, the extension runs again, as it is on the enabled list now.
+  ASSERT_TRUE(setShellSetting(QStringLiteral("disable-user-extensions"), QStringLiteral("false")));
+  EXPECT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); })) << session().limitation().toStdString();
 }
 
 }  // namespace

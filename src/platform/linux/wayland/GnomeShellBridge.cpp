@@ -67,16 +67,17 @@ void GnomeShellBridge::load() {
 }
 
 void GnomeShellBridge::readExtensionState(const QVariantMap& info) {
+  // The state first: whoever sees the windows go learns why at the same time.
   if (info.isEmpty() || !info.contains(QStringLiteral("state"))) {
-    forget();
     session_.setExtension(GnomeSession::Extension::missing);
+    forget();
     return;
   }
   const int state = int(info.value(QStringLiteral("state")).toDouble());
   if (state != kEnabled) {
-    forget();
     session_.setExtension(state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
                                                                   : GnomeSession::Extension::disabled);
+    forget();
     return;
   }
   session_.setExtension(GnomeSession::Extension::enabled);
@@ -107,6 +108,8 @@ void GnomeShellBridge::unload() {
 
 void GnomeShellBridge::windowsChanged(const QString& json) {
   if (!following_) {
+    // An extension the shell does not have cannot report: these come from another one.
+    if (session_.extension() == GnomeSession::Extension::missing) return;
     // Only a running extension reports: it was turned on (at the shell's start, its state
     // may have been read before it was).
     session_.setExtension(GnomeSession::Extension::enabled);
