@@ -28,6 +28,7 @@ class PowerEvents;
 class ScriptRunner;
 class SessionInfo;
 class SystemTools;
+class WindowAccessSetup;
 class WindowList;
 class Workspace;
 
@@ -52,6 +53,8 @@ class Platform {
   virtual AccessibilityService& accessibility() = 0;
   virtual AccessibilityTrust& accessibilityTrust() = 0;
   virtual WindowList& windowList() = 0;
+  // What the desktop needs before windows are in reach, and setting it up on request.
+  virtual WindowAccessSetup& windowAccessSetup() = 0;
   virtual EventPoster& eventPoster() = 0;
   virtual DisplayLinkFactory& displayLinkFactory() = 0;
   virtual HidSystem& hidSystem() = 0;

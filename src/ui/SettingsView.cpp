@@ -13,6 +13,7 @@
 #include "ui/SettingsWindowController.h"
 #include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WindowAccessNotice.h"
 
 #include <QDialog>
 #include <QGraphicsBlurEffect>
@@ -162,12 +163,9 @@ void SettingsView::buildMainColumn() {
   column->addWidget(banner_);
   recoveryNotice_ = new SettingsRecoveryNotice(services_.settings.userDefaults(), main_);
   column->addWidget(recoveryNotice_);
-  windowNote_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, main_);
-  windowNote_->setObjectName(QStringLiteral("windowNote"));
-  windowNote_->setTextFormat(Qt::PlainText);
-  windowNote_->setWordWrap(true);
+  windowNote_ = new WindowAccessNotice(services_.windowAccess, main_);
   windowNote_->setContentsMargins(20, 8, 20, 0);
-  windowNote_->hide();
+  windowNote_->setApplicable(false);
   column->addWidget(windowNote_);
   paneArea_ = new QWidget(main_);
   paneArea_->setObjectName(QStringLiteral("paneArea"));
@@ -190,11 +188,13 @@ void SettingsView::updateWindowNote() {
   const SettingsTab tab = services_.settings.selectedTab();
   // Window snapping, the dial and scroll-to-raise live on the smart tab; per-app settings
   // on the exceptions tab.
-  const QString text = services_.windows && (tab == SettingsTab::smart || tab == SettingsTab::exception)
-                           ? services_.windows->limitation()
-                           : QString();
-  windowNote_->setText(text);
-  windowNote_->setVisible(!text.isEmpty());
+  const bool windowTab = tab == SettingsTab::smart || tab == SettingsTab::exception;
+  windowNote_->setFallback(services_.windows && windowTab ? services_.windows->limitation() : QString());
+  windowNote_->setApplicable(windowTab);
+}
+
+ThemedLabel* SettingsView::windowNote() const {
+  return windowNote_ ? windowNote_->note() : nullptr;
 }
 
 void SettingsView::routePane() {

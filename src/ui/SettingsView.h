@@ -25,6 +25,8 @@ class SettingsStore;
 class SettingsTabBar;
 class SettingsWindowController;
 class ThemedLabel;
+class WindowAccessNotice;
+class WindowAccessSetup;
 class WindowList;
 
 // The settings window's root: the first-run permission screen or the main column (header, tab
@@ -43,6 +45,8 @@ class SettingsView : public QWidget {
     const SettingsRoutes& routes;
     // Says which windows are out of reach; none: nothing is said.
     const WindowList* windows = nullptr;
+    // Sets up what the desktop lacks for the windows, offered beside that line; none: not offered.
+    WindowAccessSetup* windowAccess = nullptr;
   };
 
   explicit SettingsView(Services services, QWidget* parent = nullptr);
@@ -71,7 +75,9 @@ class SettingsView : public QWidget {
   HealthBanner* banner() const { return banner_; }
   SettingsRecoveryNotice* recoveryNotice() const { return recoveryNotice_; }
   // One line under the banner on the tabs of the window features, when windows are out of reach.
-  ThemedLabel* windowNote() const { return windowNote_; }
+  ThemedLabel* windowNote() const;
+  // That line with its set-up button.
+  WindowAccessNotice* windowAccessNotice() const { return windowNote_; }
   QWidget* currentPane() const { return pane_; }
   SettingsTab currentPaneTab() const { return paneTab_; }
   QWidget* tutorialOverlay() const { return overlay_; }
@@ -105,7 +111,7 @@ class SettingsView : public QWidget {
   SettingsTabBar* tabBar_ = nullptr;
   HealthBanner* banner_ = nullptr;
   SettingsRecoveryNotice* recoveryNotice_ = nullptr;
-  ThemedLabel* windowNote_ = nullptr;
+  WindowAccessNotice* windowNote_ = nullptr;
   QWidget* paneArea_ = nullptr;
   QPointer<QWidget> pane_;
   SettingsTab paneTab_ = SettingsTab::scroll;

@@ -153,7 +153,7 @@ SettingsWindowController& SettingsWindowController::shared() {
   static SettingsWindowController controller(
       Services{SettingsStore::shared(), sharedEngine(), Platform::current().mainScheduler(),
                ApplicationPresence::shared(), AppNotifications::shared(), SettingsRoutes::shared(),
-               &Platform::current().windowList()});
+               &Platform::current().windowList(), &Platform::current().windowAccessSetup()});
   return controller;
 }
 
@@ -224,7 +224,7 @@ QWidget* SettingsWindowController::buildSettingsWindow() {
   scroll->setWidget(
       new SettingsView(SettingsView::Services{services_.settings, services_.engine, *this,
                                               services_.notifications, services_.scheduler, services_.routes,
-                                              services_.windows},
+                                              services_.windows, services_.windowAccess},
                        scroll));
   layout->addWidget(scroll);
   const std::optional<QRect> frame = visibleFrame();

@@ -19,6 +19,7 @@ class AppNotifications;
 class ApplicationPresence;
 class EngineStatus;
 class SettingsRoutes;
+class WindowAccessSetup;
 class WindowList;
 class SettingsStore;
 class SettingsView;
@@ -39,6 +40,8 @@ class SettingsWindowController : public QObject {
     const SettingsRoutes& routes;
     // Which windows are out of reach, said on the window features' tabs; none: nothing is said.
     const WindowList* windows = nullptr;
+    // Sets up what the desktop lacks for the windows; none: not offered.
+    WindowAccessSetup* windowAccess = nullptr;
   };
   // Builds the feedback form for a topic (its raw text) and an optional device value.
   using FeedbackFormBuilder =

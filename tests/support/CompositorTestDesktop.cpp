@@ -137,15 +137,12 @@ bool CompositorTestDesktop::launch(QString* error) {
   QDBusConnection connection = QDBusConnection::connectToBus(busAddress_, busName_);
   if (!connection.isConnected()) return fail(QStringLiteral("could not connect to the private bus"));
 
-  QString binary = program;
-  QStringList arguments;
-  QString service;
-  socket_ = QStringLiteral("corvane-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+  binary_ = program;
   if (kwin) {
     // The packaged binary carries a file capability that a container's bounding set may lack.
-    binary = dir_.filePath(QStringLiteral("kwin_wayland"));
-    if (!QFile::copy(program, binary)) return fail(QStringLiteral("could not copy kwin_wayland"));
-    QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    binary_ = dir_.filePath(QStringLiteral("kwin_wayland"));
+    if (!QFile::copy(program, binary_)) return fail(QStringLiteral("could not copy kwin_wayland"));
+    QFile::setPermissions(binary_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // KWin offers its fake-input protocol only to programs that a desktop file names.
     const QByteArray pointerEntry = "[Desktop Entry]\nType=Application\nName=Corvane test pointer\nExec=" +
                                     QFile::encodeName(QStringLiteral(CORVANE_TEST_FAKE_POINTER)) +
@@ -153,31 +150,49 @@ bool CompositorTestDesktop::launch(QString* error) {
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
-    arguments = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
-                 QStringLiteral("800"), QStringLiteral("--socket"), socket_, QStringLiteral("--xwayland")};
-    service = QStringLiteral("org.kde.KWin");
+    arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
+                  QStringLiteral("800"), QStringLiteral("--xwayland")};
+    service_ = QStringLiteral("org.kde.KWin");
   } else {
     if (!prepareGnome(error)) return false;
-    arguments = {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--wayland-display=") + socket_,
-                 QStringLiteral("--virtual-monitor"), QStringLiteral("1280x800")};
+    arguments_ = {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--virtual-monitor"),
+                  QStringLiteral("1280x800")};
     // Its D-Bus objects (/org/gnome/Shell) exist once its own services have taken their names.
-    service = QStringLiteral("org.gnome.Shell.Screenshot");
+    service_ = QStringLiteral("org.gnome.Shell.Screenshot");
   }
 
+  return startCompositor(error);
+}
+
+bool CompositorTestDesktop::startCompositor(QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const bool kwin = options_.kind == Kind::kwin;
+  const QString name = kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
+  QDBusConnection connection = bus();
+  // Each start has a socket of its own: a compositor that ended may leave its socket's lock.
+  socket_ = QStringLiteral("corvane-%1-%2-%3").arg(name).arg(QCoreApplication::applicationPid()).arg(++starts_);
+  QStringList arguments = arguments_;
+  arguments << (kwin ? QStringList{QStringLiteral("--socket"), socket_}
+                     : QStringList{QStringLiteral("--wayland-display=") + socket_});
+  xDisplay_.clear();
+  remoteSession_.clear();
   QDeadlineTimer deadline(kCompositorStartMs);
   compositor_ = makeChildProcess();
   compositor_->setProcessEnvironment(baseEnvironment());
   compositor_->setStandardOutputFile(dir_.filePath(QStringLiteral("compositor.log")));
   compositor_->setStandardErrorFile(dir_.filePath(QStringLiteral("compositor.log")), QIODevice::Append);
   // Waits for the compositor's name on the bus from before the start, so that no announcement is missed.
-  QDBusServiceWatcher watcher(service, connection, QDBusServiceWatcher::WatchForRegistration);
+  QDBusServiceWatcher watcher(service_, connection, QDBusServiceWatcher::WatchForRegistration);
   QEventLoop loop;
   QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
   QObject::connect(compositor_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
-  compositor_->start(binary, arguments);
-  if (!connection.interface()->isServiceRegistered(service).value()) loop.exec();
-  if (!connection.interface()->isServiceRegistered(service).value())
+  compositor_->start(binary_, arguments);
+  if (!connection.interface()->isServiceRegistered(service_).value()) loop.exec();
+  if (!connection.interface()->isServiceRegistered(service_).value())
     return fail(name + QStringLiteral(" did not come up on the bus: ") + log());
 
   // The compositor writes its own pid into the lock file of the display it gives Xwayland (GNOME
@@ -207,6 +222,12 @@ bool CompositorTestDesktop::launch(QString* error) {
   if (!findDisplay()) lockLoop.exec();
   if (xDisplay_.isEmpty()) return fail(name + QStringLiteral(" started no Xwayland display"));
   return kwin || finishGnome(error);
+}
+
+bool CompositorTestDesktop::logInAgain(QString* error) {
+  if (compositor_) endProcess(*compositor_);
+  compositor_.reset();
+  return startCompositor(error);
 }
 
 bool CompositorTestDesktop::prepareGnome(QString* error) {

@@ -44,12 +44,20 @@ class CompositorTestDesktop {
   // fake-input protocol; by an offset through Mutter's remote-desktop API. False when refused.
   bool movePointer(QPoint to);
   bool movePointerBy(QPoint offset);
+  // Ends the compositor and starts it again in the same home, as a new login would (GNOME
+  // Shell reads its extensions folder only at its start). False, with the reason, when it
+  // does not come back.
+  bool logInAgain(QString* error = nullptr);
+  // The environment of the desktop's session (home, XDG folders, session bus), for tools.
+  QProcessEnvironment sessionEnvironment() const { return baseEnvironment(); }
+  QString dataHome() const { return home_ + QStringLiteral("/.local/share"); }
   // The compositor's log, for failure messages.
   QString log() const;
 
  private:
   explicit CompositorTestDesktop(Options options) : options_(options) {}
   bool launch(QString* error);
+  bool startCompositor(QString* error);
   bool startBus(QProcess& daemon, QString& address, const QString& folder);
   bool prepareGnome(QString* error);
   bool finishGnome(QString* error);
@@ -65,6 +73,10 @@ class CompositorTestDesktop {
   QString busName_;
   QString systemBusAddress_;
   QString remoteSession_;  // Mutter's remote-desktop session
+  QString binary_;
+  QStringList arguments_;  // without the socket
+  QString service_;        // the name that tells the compositor is up
+  int starts_ = 0;
   std::unique_ptr<QProcess> busDaemon_;
   std::unique_ptr<QProcess> systemBus_;
   std::unique_ptr<QProcess> compositor_;

@@ -7,6 +7,8 @@
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsTabBar.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WindowAccessNotice.h"
+#include "ui/onboarding/OnboardingControls.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,9 +20,10 @@ namespace {
 
 class SettingsViewTest : public test::SettingsFixture {
  protected:
-  std::unique_ptr<SettingsView> makeView(const WindowList* windows = nullptr) {
-    return std::make_unique<SettingsView>(SettingsView::Services{store, engine, controller, notifications,
-                                                                 platform.mainScheduler(), routes, windows});
+  std::unique_ptr<SettingsView> makeView(const WindowList* windows = nullptr,
+                                         WindowAccessSetup* windowAccess = nullptr) {
+    return std::make_unique<SettingsView>(SettingsView::Services{
+        store, engine, controller, notifications, platform.mainScheduler(), routes, windows, windowAccess});
   }
 };
 
@@ -203,6 +206,58 @@ TEST_F(SettingsViewTest, WindowFeatureTabsSayWhichWindowsAreOutOfReach) {
   auto quiet = makeView();
   quiet->show();
   EXPECT_FALSE(quiet->windowNote()->isVisible());
+}
+
+// Where the desktop lacks something for the windows (GNOME's Shell extension), that line says
+// so in place of the window list's and offers the button that sets it up.
+TEST_F(SettingsViewTest, WindowFeatureTabsOfferToSetUpWhatTheDesktopLacks) {
+  store.hasCompletedQuickTutorial.set(true);
+  SimWindowAccessSetup& setup = platform.simWindowAccessSetup();
+  platform.simWindowList().setLimitation(QStringLiteral("GNOME Shell is not answering."));
+  const QString missing = QStringLiteral("Snapping needs Corvane's GNOME Shell extension, which is not installed.");
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"), QStringLiteral("Copies it; log in again."));
+  const QString relogin = QStringLiteral("Installed: log out and back in.");
+  setup.setResult({true, QStringLiteral("Installed and turned on. Log out and back in.")}, relogin);
+  auto view = makeView(&platform.simWindowList(), &setup);
+  view->show();
+  WindowAccessNotice* notice = view->windowAccessNotice();
+  ASSERT_NE(notice, nullptr);
+
+  store.selectedTab.set(SettingsTab::scroll);
+  EXPECT_FALSE(notice->isVisible()) << "only on the window features' tabs";
+  EXPECT_FALSE(notice->actionButton()->isVisible());
+  for (const SettingsTab tab : {SettingsTab::exception, SettingsTab::smart}) {
+    store.selectedTab.set(tab);
+    EXPECT_TRUE(view->windowNote()->isVisible()) << toString(tab).toStdString();
+    EXPECT_EQ(view->windowNote()->text(), missing);
+    ASSERT_TRUE(notice->actionButton()->isVisible());
+    EXPECT_EQ(notice->actionButton()->text(), QStringLiteral("Install GNOME Shell Extension"));
+    EXPECT_EQ(notice->actionDetail()->text(), QStringLiteral("Copies it; log in again."));
+  }
+
+  notice->actionButton()->click();
+  EXPECT_EQ(setup.requests(), 1);
+  EXPECT_EQ(view->windowNote()->text(), relogin) << "the setup's next step wins over the window list's line";
+  EXPECT_FALSE(notice->actionButton()->isVisible()) << "nothing left to press before the new login";
+  EXPECT_FALSE(notice->outcome()->isVisible()) << "the note already says what comes next";
+
+  // A failure is said in place, and the button stays for another try.
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"));
+  setup.setResult({false, QStringLiteral("Could not create the folder /x.")});
+  notice->actionButton()->click();
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Could not create the folder /x."));
+  EXPECT_EQ(notice->outcome()->effectiveColor(), SmoothTheme::orange());
+  EXPECT_TRUE(notice->actionButton()->isVisible());
+
+  // A success with nothing left to do is said as the outcome.
+  setup.setResult({true, QStringLiteral("Turned on.")});
+  notice->actionButton()->click();
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Turned on."));
+  EXPECT_EQ(notice->outcome()->effectiveColor(), SmoothTheme::green());
+
+  // Once nothing is lacking, the window list's own line is what remains.
+  EXPECT_EQ(view->windowNote()->text(), QStringLiteral("GNOME Shell is not answering."));
+  EXPECT_FALSE(notice->actionButton()->isVisible());
 }
 
 TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {

@@ -20,6 +20,7 @@
 #include "platform/linux/input/VirtualInputDevices.h"
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 #include "platform/linux/wayland/CompositorWindowList.h"
+#include "platform/linux/wayland/GnomeExtensionInstaller.h"
 #include "platform/linux/wayland/GnomeSession.h"
 #include "platform/linux/wayland/KWinSession.h"
 #include "platform/linux/wayland/WindowBackendChoice.h"
@@ -137,6 +138,13 @@ WindowList& LinuxPlatform::windowList() {
     return lazy(windowList_, [&] { return std::make_unique<CompositorWindowList>(*session); });
   X11Session& windows = x11();
   return lazy(windowList_, [&] { return std::make_unique<X11WindowList>(windows); });
+}
+
+WindowAccessSetup& LinuxPlatform::windowAccessSetup() {
+  // Only GNOME on Wayland needs anything: everywhere else the windows are reached directly.
+  auto* gnome = qobject_cast<GnomeSession*>(compositor());
+  return lazy(windowAccess_,
+              [&] { return std::make_unique<GnomeExtensionInstaller>(gnome, GnomeExtensionInstaller::Options{}); });
 }
 
 EventPoster& LinuxPlatform::eventPoster() {

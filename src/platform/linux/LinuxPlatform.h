@@ -36,6 +36,7 @@ class LinuxPlatform : public Platform {
   AccessibilityService& accessibility() override;
   AccessibilityTrust& accessibilityTrust() override;
   WindowList& windowList() override;
+  WindowAccessSetup& windowAccessSetup() override;
   EventPoster& eventPoster() override;
   DisplayLinkFactory& displayLinkFactory() override;
   HidSystem& hidSystem() override;
@@ -88,6 +89,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<AccessibilityService> accessibility_;
   std::unique_ptr<AccessibilityTrust> trust_;
   std::unique_ptr<WindowList> windowList_;
+  std::unique_ptr<WindowAccessSetup> windowAccess_;
   std::unique_ptr<EventPoster> poster_;
   std::unique_ptr<DisplayLinkFactory> displayLinks_;
   std::unique_ptr<HidSystem> hid_;

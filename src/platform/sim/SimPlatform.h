@@ -23,6 +23,7 @@
 #include "platform/sim/SimSystemInfo.h"
 #include "platform/sim/SimSystemTools.h"
 #include "platform/sim/SimTimeline.h"
+#include "platform/sim/SimWindowAccessSetup.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWorkQueue.h"
 #include "platform/sim/SimWorkspace.h"
@@ -48,6 +49,7 @@ class SimPlatform : public Platform {
   AccessibilityService& accessibility() override { return accessibility_; }
   AccessibilityTrust& accessibilityTrust() override { return trust_; }
   WindowList& windowList() override { return windowList_; }
+  WindowAccessSetup& windowAccessSetup() override { return windowAccess_; }
   EventPoster& eventPoster() override { return poster_; }
   DisplayLinkFactory& displayLinkFactory() override { return displayLinks_; }
   HidSystem& hidSystem() override { return hid_; }
@@ -77,6 +79,7 @@ class SimPlatform : public Platform {
   SimAccessibilityService& simAccessibility() { return accessibility_; }
   SimAccessibilityTrust& simAccessibilityTrust() { return trust_; }
   SimWindowList& simWindowList() { return windowList_; }
+  SimWindowAccessSetup& simWindowAccessSetup() { return windowAccess_; }
   SimEventPoster& simEventPoster() { return poster_; }
   SimDisplayLinkFactory& simDisplayLinkFactory() { return displayLinks_; }
   SimHidSystem& simHidSystem() { return hid_; }
@@ -103,6 +106,7 @@ class SimPlatform : public Platform {
   SimAccessibilityService accessibility_{desktop_, clock_};
   SimAccessibilityTrust trust_;
   SimWindowList windowList_{desktop_};
+  SimWindowAccessSetup windowAccess_;
   SimEventPoster poster_{clock_, desktop_};
   SimDisplayLinkFactory displayLinks_{timeline_};
   SimHidSystem hid_{clock_};

@@ -11,6 +11,7 @@ namespace corvane {
 class AppNotifications;
 class EngineStatus;
 class MainScheduler;
+class WindowAccessSetup;
 
 // What the first-run permission screen does: waits for input access, starts the engine when it
 // arrives and hands the window back to its host 1.2 s later. It belongs to the settings window's
@@ -31,6 +32,8 @@ class OnboardingController : public QObject {
     EngineStatus& engine;
     MainScheduler& scheduler;
     AppNotifications& notifications;
+    // Sets up what the desktop lacks for other applications' windows; none: not offered.
+    WindowAccessSetup* windowAccess = nullptr;
   };
 
   // `onDismiss` hands the window back to the host; it may be empty.
@@ -40,6 +43,7 @@ class OnboardingController : public QObject {
   static OnboardingController& of(QObject* host, Services services, std::function<void()> onDismiss);
 
   Phase phase() const;
+  WindowAccessSetup* windowAccess() const { return services_.windowAccess; }
   bool canDismiss() const { return static_cast<bool>(onDismiss_); }
   bool isPolling() const { return isChecking_; }
   // The last grant request found nothing to open: the user follows the steps by hand.

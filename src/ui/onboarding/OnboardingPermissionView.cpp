@@ -1,9 +1,11 @@
 #include "ui/onboarding/OnboardingPermissionView.h"
 
+#include "platform/WindowAccessSetup.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WindowAccessNotice.h"
 #include "ui/onboarding/OnboardingController.h"
 #include "ui/onboarding/OnboardingControls.h"
 
@@ -324,6 +326,22 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   granted->addWidget(getStarted_, 0, Qt::AlignHCenter);
   addCentered(column, grantedPanel_);
 
+  // Other applications' windows are a separate permission here: on GNOME they need Corvane's
+  // Shell extension, which the user installs or turns on from this card.
+  windowAccess_ = new RoundedPanel(12, this);
+  windowAccess_->setObjectName(QStringLiteral("windowAccessCard"));
+  windowAccess_->setFill(RoundedPanel::Fill::tint, 0.03);
+  windowAccess_->setOutlineTint(0.08);
+  windowAccess_->setMaximumWidth(480);
+  auto* windowRow = new QHBoxLayout(windowAccess_);
+  windowRow->setContentsMargins(14, 10, 14, 10);
+  windowRow->setSpacing(10);
+  windowRow->addWidget(new SymbolLabel(QStringLiteral("macwindow"), 13, SmoothTheme::accent(), windowAccess_), 0,
+                       Qt::AlignTop);
+  windowNotice_ = new WindowAccessNotice(controller_.windowAccess(), windowAccess_);
+  windowRow->addWidget(windowNotice_, 1);
+  addCentered(column, windowAccess_);
+
   // Help area.
   auto* help = new QHBoxLayout;
   help->setSpacing(14);
@@ -363,6 +381,8 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   connect(continue_, &QAbstractButton::clicked, &controller_, &OnboardingController::dismiss);
   connect(repair_, &QAbstractButton::clicked, &controller_, &OnboardingController::repair);
   connect(&controller_, &OnboardingController::changed, this, [this] { refresh(); });
+  if (WindowAccessSetup* setup = controller_.windowAccess())
+    connect(setup, &WindowAccessSetup::changed, this, [this] { refresh(); });
   refresh();
 }
 
@@ -391,6 +411,7 @@ void OnboardingPermissionView::refresh() {
   grant_->setVisible(phase == Phase::notRequested || phase == Phase::requested);
   repairSheet_->setVisible(phase == Phase::notStarted);
   grantedPanel_->setVisible(granted);
+  windowAccess_->setVisible(!windowNotice_->isHidden());
   const bool canContinue = controller_.canDismiss() && !granted;
   continueDot_->setVisible(canContinue);
   continue_->setVisible(canContinue);

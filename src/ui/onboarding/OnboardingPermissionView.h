@@ -10,6 +10,7 @@ class FilledButton;
 class OnboardingController;
 class RoundedPanel;
 class ThemedLabel;
+class WindowAccessNotice;
 
 // The first-run screen that stands in the settings window while the engine has no input access:
 // why it is needed, how to grant it on this system, a live status, and the way on (or around).
@@ -31,6 +32,9 @@ class OnboardingPermissionView : public QWidget {
   FilledButton* repairSheetButton() const { return repairSheet_; }
   FilledButton* repairLink() const { return repair_; }
   FilledButton* continueButton() const { return continue_; }
+  // Offers to set up what the desktop lacks for other applications' windows; hidden when nothing is.
+  RoundedPanel* windowAccessCard() const { return windowAccess_; }
+  WindowAccessNotice* windowAccessNotice() const { return windowNotice_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -56,6 +60,8 @@ class OnboardingPermissionView : public QWidget {
   FilledButton* repair_ = nullptr;
   QWidget* continueDot_ = nullptr;
   FilledButton* continue_ = nullptr;
+  RoundedPanel* windowAccess_ = nullptr;
+  WindowAccessNotice* windowNotice_ = nullptr;
 };
 
 }  // namespace corvane

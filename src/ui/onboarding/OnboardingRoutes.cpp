@@ -15,7 +15,7 @@ namespace corvane {
 void registerOnboardingRoutes(SettingsRoutes& routes, const SettingsPaneServices& services) {
   routes.setOnboarding([services](std::function<void()> onDismiss, QWidget* parent) -> QWidget* {
     const OnboardingController::Services engine{services.engine(), services.scheduler,
-                                                services.notifications};
+                                                services.notifications, services.windowAccess};
     // The controller belongs to the host, which outlives every screen it builds.
     if (parent)
       return new OnboardingPermissionView(OnboardingController::of(parent, engine, std::move(onDismiss)),

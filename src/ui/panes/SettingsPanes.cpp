@@ -96,9 +96,7 @@ SupportTools processSupportTools() {
 
 void registerSettingsPanes(SettingsRoutes& routes) {
   Platform& platform = Platform::current();
-  registerSettingsPanes(
-      routes,
-      SettingsPaneServices{SettingsStore::shared(), platform.mainScheduler(), AppNotifications::shared(),
+  SettingsPaneServices services{SettingsStore::shared(), platform.mainScheduler(), AppNotifications::shared(),
                            platform.clock(),
                            []() -> EngineStatus& { return SettingsWindowController::sharedEngine(); },
                            platform.permissionNotifications(),
@@ -111,7 +109,9 @@ void registerSettingsPanes(SettingsRoutes& routes) {
                                  toString(FeedbackTopic::mouseHardwareSupport), QVariant::fromValue(device));
                            },
                            &DropShelfStore::shared(), &RunningAppsMonitor::shared(), nullptr, nullptr, nullptr,
-                           processSupportTools()});
+                           processSupportTools()};
+  services.windowAccess = &platform.windowAccessSetup();
+  registerSettingsPanes(routes, services);
 }
 
 }  // namespace corvane

@@ -24,6 +24,7 @@ class SettingsRoutes;
 class SettingsStore;
 class SettingsWindowController;
 class UpdateStatus;
+class WindowAccessSetup;
 class Workspace;
 
 // What the panes read and write. Production passes the process-wide instances; tests pass
@@ -66,6 +67,8 @@ struct SettingsPaneServices {
   std::function<PluginManager&()> plugins = {};
   // Where the Exceptions tab finds installed applications' icons; null: the platform's.
   const Workspace* workspace = nullptr;
+  // What the first-run screen offers to set up for other applications' windows; null: nothing.
+  WindowAccessSetup* windowAccess = nullptr;
 };
 
 // The one place every settings pane, the first-run screen, the tutorial and the repair sheet are

@@ -6,6 +6,7 @@
 #include "ui/SettingsView.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
+#include "ui/WindowAccessNotice.h"
 #include "ui/onboarding/OnboardingController.h"
 #include "ui/onboarding/OnboardingControls.h"
 
@@ -68,6 +69,50 @@ TEST_F(OnboardingPermissionViewTest, EachPhaseShowsItsStatusAndWayOn) {
   EXPECT_EQ(dismissals, 1);
   platform.advance(1.2);
   EXPECT_EQ(dismissals, 2) << "the delayed hand-back still comes";
+}
+
+// Other applications' windows are asked for on the same screen, only where the desktop lacks
+// something for them (on GNOME: Corvane's Shell extension); elsewhere the card never shows.
+TEST_F(OnboardingPermissionViewTest, OffersWindowAccessOnlyWhileTheDesktopLacksIt) {
+  SimWindowAccessSetup& setup = platform.simWindowAccessSetup();
+  {
+    OnboardingController ctl({engine, platform.mainScheduler(), notifications}, {});
+    OnboardingPermissionView view(ctl);
+    view.show();
+    EXPECT_TRUE(view.windowAccessCard()->isHidden()) << "no setup given";
+  }
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications, &setup}, {});
+  OnboardingPermissionView view(ctl);
+  view.resize(700, 750);
+  view.show();
+  EXPECT_TRUE(view.windowAccessCard()->isHidden()) << "nothing lacking";
+
+  const QString missing = QStringLiteral("Snapping needs Corvane's GNOME Shell extension, which is not installed.");
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"),
+               QStringLiteral("Copies it into your extensions folder; log out and back in after."));
+  ASSERT_TRUE(view.windowAccessCard()->isVisible());
+  WindowAccessNotice* notice = view.windowAccessNotice();
+  EXPECT_EQ(notice->note()->text(), missing);
+  ASSERT_TRUE(notice->actionButton()->isVisible());
+  EXPECT_EQ(notice->actionButton()->text(), QStringLiteral("Install GNOME Shell Extension"));
+  EXPECT_TRUE(notice->actionDetail()->isVisible()) << "what the button does is said before it is pressed";
+  EXPECT_EQ(setup.requests(), 0) << "nothing is installed without the user's press";
+
+  setup.setResult({true, QStringLiteral("Installed and turned on. Log out and back in.")},
+                  QStringLiteral("Installed: log out and back in."));
+  notice->actionButton()->click();
+  EXPECT_EQ(setup.requests(), 1);
+  EXPECT_TRUE(view.windowAccessCard()->isVisible()) << "the next step stays in sight";
+  EXPECT_EQ(notice->note()->text(), QStringLiteral("Installed: log out and back in."));
+  EXPECT_FALSE(notice->actionButton()->isVisible());
+
+  // A failure is said on the card, with the button for another try.
+  setup.script(missing, QStringLiteral("Install GNOME Shell Extension"));
+  setup.setResult({false, QStringLiteral("Could not create the folder /x.")});
+  notice->actionButton()->click();
+  EXPECT_EQ(notice->outcome()->text(), QStringLiteral("Could not create the folder /x."));
+  EXPECT_TRUE(notice->outcome()->isVisible());
+  EXPECT_TRUE(notice->actionButton()->isVisible());
 }
 
 TEST_F(OnboardingPermissionViewTest, WithoutAHostCallbackThereIsNoContinueAndGetStartedDoesNothing) {
@@ -162,16 +207,25 @@ TEST_F(OnboardingPermissionViewTest, RendersLightAndDarkWithEverySymbolAndNothin
     const char* file;
     bool dark;
     Phase phase;
+    bool windowAccessLacking = false;  // e.g. GNOME without Corvane's Shell extension
   };
   for (const Case& c : {Case{"onboarding-light.png", false, Phase::notRequested},
                         Case{"onboarding-dark-waiting.png", true, Phase::requested},
                         Case{"onboarding-granted-light.png", false, Phase::granted},
-                        Case{"onboarding-not-started-dark.png", true, Phase::notStarted}}) {
+                        Case{"onboarding-not-started-dark.png", true, Phase::notStarted},
+                        Case{"onboarding-window-access-dark.png", true, Phase::notRequested, true}}) {
     SCOPED_TRACE(c.file);
     SimPlatform sim;
     test::FakeEngineStatus eng{&sim.mainScheduler()};
     eng.permission = false;
-    OnboardingController ctl({eng, sim.mainScheduler(), notifications}, [] {});
+    if (c.windowAccessLacking)
+      sim.simWindowAccessSetup().script(
+          QStringLiteral("Snapping, raising and per-app settings need Corvane's GNOME Shell extension, which is not "
+                         "installed."),
+          QStringLiteral("Install GNOME Shell Extension"),
+          QStringLiteral("Copies \"Corvane window access\" into your GNOME Shell extensions folder and turns it on. "
+                         "GNOME Shell loads a newly installed extension after you log out and back in."));
+    OnboardingController ctl({eng, sim.mainScheduler(), notifications, &sim.simWindowAccessSetup()}, [] {});
     QWidget window;
     window.resize(700, 750);
     if (c.dark) window.setPalette(test::darkPalette(window.palette()));

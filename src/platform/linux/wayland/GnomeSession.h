@@ -44,6 +44,10 @@ class GnomeSession : public CompositorSession {
   QString desktopName() const override { return QStringLiteral("GNOME"); }
   QString limitation() const override;
 
+ signals:
+  // extension() changed; sent from the session's thread.
+  void extensionChanged();
+
  protected:
   void deliver(const CompositorRequest& request) override;
 
@@ -51,6 +55,9 @@ class GnomeSession : public CompositorSession {
   friend class GnomeShellBridge;
   void publishFromBridge(WindowSnapshot snapshot) { publish(std::move(snapshot)); }
   void publishPointerFromBridge(QPointF position) { publishPointer(position); }
+  void setExtension(Extension state) {
+    if (extension_.exchange(state) != state) emit extensionChanged();
+  }
 
   Options options_;
   QThread thread_;

@@ -60,26 +60,27 @@ void GnomeShellBridge::load() {
   const std::optional<QDBusMessage> info =
       call(kShellPath, kExtensions, QStringLiteral("GetExtensionInfo"), {options_.extensionUuid});
   if (!info || info->arguments().isEmpty()) {
-    session_.extension_ = GnomeSession::Extension::noShell;
+    session_.setExtension(GnomeSession::Extension::noShell);
     return;
   }
   readExtensionState(qdbus_cast<QVariantMap>(info->arguments().first()));
 }
 
 void GnomeShellBridge::readExtensionState(const QVariantMap& info) {
+  // The state first: whoever sees the windows go learns why at the same time.
   if (info.isEmpty() || !info.contains(QStringLiteral("state"))) {
+    session_.setExtension(GnomeSession::Extension::missing);
     forget();
-    session_.extension_ = GnomeSession::Extension::missing;
     return;
   }
   const int state = int(info.value(QStringLiteral("state")).toDouble());
   if (state != kEnabled) {
+    session_.setExtension(state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
+                                                                  : GnomeSession::Extension::disabled);
     forget();
-    session_.extension_ = state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
-                                                                  : GnomeSession::Extension::disabled;
     return;
   }
-  session_.extension_ = GnomeSession::Extension::enabled;
+  session_.setExtension(GnomeSession::Extension::enabled);
   if (following_) return;
   following_ = true;
   if (const std::optional<QDBusMessage> windows = call(kPath, kInterface, QStringLiteral("Windows"), {});
@@ -107,9 +108,11 @@ void GnomeShellBridge::unload() {
 
 void GnomeShellBridge::windowsChanged(const QString& json) {
   if (!following_) {
+    // An extension the shell does not have cannot report: these come from another one.
+    if (session_.extension() == GnomeSession::Extension::missing) return;
     // Only a running extension reports: it was turned on (at the shell's start, its state
     // may have been read before it was).
-    session_.extension_ = GnomeSession::Extension::enabled;
+    session_.setExtension(GnomeSession::Extension::enabled);
     following_ = true;
   }
   session_.publishFromBridge(report_.read(json));
