@@ -260,8 +260,10 @@ void SettingsView::updateTutorialOverlay() {
       fade->setOpacity(0);
       overlay_->setGraphicsEffect(fade);
       QPointer<QWidget> overlay = overlay_;
-      SmoothTheme::animate(overlay_, SmoothTheme::snappySpring, 0.0, 1.0, [overlay, fade](const QVariant& v) {
-        if (!overlay) return;
+      // The spring overshoots: once the effect is removed at 1.0, later values must not reach it.
+      QPointer<QGraphicsOpacityEffect> effect = fade;
+      SmoothTheme::animate(overlay_, SmoothTheme::snappySpring, 0.0, 1.0, [overlay, fade = effect](const QVariant& v) {
+        if (!overlay || !fade) return;
         fade->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
         if (v.toDouble() >= 1.0) overlay->setGraphicsEffect(nullptr);
       });
