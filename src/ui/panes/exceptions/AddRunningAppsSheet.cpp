@@ -75,8 +75,10 @@ AddRunningAppsSheet::AddRunningAppsSheet(QList<AppInfo> runningApps, ExceptionKe
   auto* title =
       new ThemedLabel(QStringLiteral("Select Running Applications"), ThemedLabel::Style::primary, this);
   title->setFont(SmoothTheme::font(14, QFont::Bold));
-  title->setContentsMargins(16, 16, 16, 16);
-  column->addWidget(title);
+  auto* titleRow = new QVBoxLayout;
+  titleRow->setContentsMargins(16, 16, 16, 16);
+  titleRow->addWidget(title);
+  column->addLayout(titleRow);
   column->addWidget(new MenuBarDivider(0.3, this));
 
   auto* scroll = new QScrollArea(this);
