@@ -43,7 +43,8 @@ ElasticToggle::ElasticToggle(const QString& label, bool isOn, const QString& hel
     texts->addWidget(help_);
   }
   row->addLayout(texts, 1);
-  row->addSpacing(kTrackWidth);
+  // A spacer item gets no layout spacing before it: the gap to the switch is added by hand.
+  row->addSpacing(row->spacing() + kTrackWidth);
 
   connect(this, &QAbstractButton::toggled, this, [this] { animateKnob(); });
   connect(this, &QAbstractButton::clicked, this, [this](bool on) { emit changedByUser(on); });
