@@ -308,9 +308,10 @@ QWidget* FeedbackSheet::buildMessageSection() {
   message_ = new QPlainTextEdit;
   message_->setFont(SmoothTheme::font(11));
   message_->setFixedHeight(90);
+  // Grey washes: white ones vanish on a light window and left the field invisible there.
   message_->setStyleSheet(
-      QStringLiteral("QPlainTextEdit { background: rgba(255,255,255,0.04); border: 0.5px solid "
-                     "rgba(255,255,255,0.12); border-radius: 6px; padding: 4px; }"));
+      QStringLiteral("QPlainTextEdit { background: rgba(128,128,128,0.08); border: 1px solid "
+                     "rgba(128,128,128,0.35); border-radius: 6px; padding: 4px; }"));
   connect(message_, &QPlainTextEdit::textChanged, this,
           [this] { model_->setMessage(message_->toPlainText()); });
   messageColumn->addWidget(message_);
