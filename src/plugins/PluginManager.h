@@ -93,11 +93,13 @@ class PluginManager : public QObject {
                          const QString& extension = QStringLiteral("corvplugin")) const;
 
   // --- catalogue ---
-  using CatalogCompletion = std::function<void(const std::vector<CorvPlugin>&)>;
+  // `reached` is false when no server gave a usable catalogue; the list is then the one already held.
+  using CatalogCompletion = std::function<void(const std::vector<CorvPlugin>& catalog, bool reached)>;
   // The remote catalogue (or, without one, the built-in list) followed by every
   // built-in plugin it lacks.
   std::vector<CorvPlugin> curatedCatalog() const;
-  // One fetch at a time: a call while one runs gets curatedCatalog() at once.
+  // One fetch at a time: a call while one runs gets curatedCatalog() at once (as reached:
+  // the running fetch decides).
   // An accepted catalogue is cached byte for byte and its plugins returned.
   void fetchRemoteCatalog(bool force, CatalogCompletion done = {});
   // Resolves a plugin link's "id" and offers that plugin for installation.
@@ -123,7 +125,7 @@ class PluginManager : public QObject {
   void loadCatalogCache();
   const CorvPlugin* firstInstalled(const QString& pluginId) const;
   void fetchFrom(size_t endpoint, bool force, CatalogCompletion done);
-  void finishFetch(const std::vector<CorvPlugin>& result, const CatalogCompletion& done);
+  void finishFetch(const std::vector<CorvPlugin>& result, bool reached, const CatalogCompletion& done);
 
   Environment env_;
   std::vector<CorvPlugin> installedPlugins_;

@@ -39,7 +39,7 @@ std::vector<CorvPlugin> PluginManager::curatedCatalog() const {
 
 void PluginManager::fetchRemoteCatalog(bool force, CatalogCompletion done) {
   if (isFetchingRemoteCatalog_) {
-    if (done) done(curatedCatalog());
+    if (done) done(curatedCatalog(), true);
     return;
   }
   setIsFetchingRemoteCatalog(true);
@@ -49,7 +49,7 @@ void PluginManager::fetchRemoteCatalog(bool force, CatalogCompletion done) {
 void PluginManager::fetchFrom(size_t endpoint, bool force, CatalogCompletion done) {
   const QUrl urls[] = {env_.apiCatalogUrl, env_.fallbackCatalogUrl};
   if (endpoint >= std::size(urls)) {
-    finishFetch(curatedCatalog(), done);
+    finishFetch(curatedCatalog(), false, done);
     return;
   }
   if (!urls[endpoint].isValid() || urls[endpoint].isEmpty()) {
@@ -77,11 +77,11 @@ void PluginManager::fetchFrom(size_t endpoint, bool force, CatalogCompletion don
           cache.commit();
         std::vector<CorvPlugin> plugins = std::move(catalog).value().plugins;
         setRemoteCatalog(plugins);
-        finishFetch(plugins, done);
+        finishFetch(plugins, true, done);
       });
 }
 
-void PluginManager::finishFetch(const std::vector<CorvPlugin>& result, const CatalogCompletion& done) {
+void PluginManager::finishFetch(const std::vector<CorvPlugin>& result, bool reached, const CatalogCompletion& done) {
   // Reset on a later turn, so a call made right after this one returns still finds the fetch running.
   QPointer<PluginManager> self(this);
   env_.mainScheduler.post(
@@ -89,7 +89,7 @@ void PluginManager::finishFetch(const std::vector<CorvPlugin>& result, const Cat
         if (self) self->setIsFetchingRemoteCatalog(false);
       },
       this);
-  if (done) done(result);
+  if (done) done(result, reached);
 }
 
 void PluginManager::handleDeepLinkInstall(const QUrl& url, std::function<void()> done) {
@@ -121,7 +121,7 @@ void PluginManager::handleDeepLinkInstall(const QUrl& url, std::function<void()>
     offer(plugin);
     return finish();
   }
-  fetchRemoteCatalog(true, [offer, id = *id, finish](const std::vector<CorvPlugin>& plugins) {
+  fetchRemoteCatalog(true, [offer, id = *id, finish](const std::vector<CorvPlugin>& plugins, bool) {
     offer(findById(plugins, id));
     finish();
   });

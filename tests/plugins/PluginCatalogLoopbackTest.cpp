@@ -36,7 +36,7 @@ TEST(PluginCatalogLoopbackTest, FallsBackFrom503AndCachesTheServedBytes) {
   std::optional<std::vector<CorvPlugin>> result;
   QEventLoop loop;
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a guard, not a wait: the loop ends on the answer
-  manager.fetchRemoteCatalog(true, [&](const std::vector<CorvPlugin>& plugins) {
+  manager.fetchRemoteCatalog(true, [&](const std::vector<CorvPlugin>& plugins, bool) {
     result = plugins;
     loop.quit();
   });

@@ -40,12 +40,16 @@ class PluginCatalogTest : public ::testing::Test, public testing::PluginManagerF
   // Runs a fetch and answers its requests with `answers` in order.
   std::optional<std::vector<CorvPlugin>> fetch(bool force, const std::vector<HttpResponse>& answers) {
     std::optional<std::vector<CorvPlugin>> result;
-    manager().fetchRemoteCatalog(force, [&](const std::vector<CorvPlugin>& plugins) { result = plugins; });
+    manager().fetchRemoteCatalog(force, [&](const std::vector<CorvPlugin>& plugins, bool reached) {
+      result = plugins;
+      lastReached = reached;
+    });
     for (const HttpResponse& answer : answers) http.respond(answer);
     platform.advance(0.01);
     return result;
   }
   QStringList builtInIds() { return ids(CuratedPlugins::all()); }
+  std::optional<bool> lastReached;
 };
 
 TEST_F(PluginCatalogTest, ACacheThatIsAPipeALinkOrTooLargeIsIgnored) {
@@ -136,6 +140,7 @@ TEST_F(PluginCatalogTest, FallsBackToTheRepositoryCopy) {
     auto result = fetch(false, {c.first, HttpResponse::withStatus(200, good)});
     ASSERT_TRUE(result);
     EXPECT_EQ(ids(*result), QStringList{"fallback"});
+    EXPECT_EQ(lastReached, true);
     EXPECT_EQ(cacheContents(), good);
     ASSERT_EQ(http.requests().size(), 2u);
     EXPECT_EQ(http.requests()[1].url, QUrl("https://repo.test/catalog.json"));
@@ -147,6 +152,7 @@ TEST_F(PluginCatalogTest, FailedFetchKeepsCatalogAndCache) {
   PluginManager& manager = make();
   const QByteArray body = catalogBytes({samplePlugin("kept")});
   fetch(false, {HttpResponse::withStatus(200, body)});
+  EXPECT_EQ(lastReached, true);
 
   for (const auto& answers :
        {std::vector<HttpResponse>{HttpResponse::withStatus(404), HttpResponse::withStatus(404)},
@@ -155,6 +161,7 @@ TEST_F(PluginCatalogTest, FailedFetchKeepsCatalogAndCache) {
     auto result = fetch(false, answers);
     ASSERT_TRUE(result);
     EXPECT_EQ(ids(*result), ids(manager.curatedCatalog()));
+    EXPECT_EQ(lastReached, false) << "a fetch no server answered says so";
     EXPECT_EQ(ids(manager.remoteCatalog()), QStringList{"kept"});
     EXPECT_EQ(cacheContents(), body);
   }
@@ -165,7 +172,7 @@ TEST_F(PluginCatalogTest, SingleFlight) {
   manager.fetchRemoteCatalog(false);
   EXPECT_TRUE(manager.isFetchingRemoteCatalog());
   std::optional<std::vector<CorvPlugin>> second;
-  manager.fetchRemoteCatalog(true, [&](const auto& plugins) { second = plugins; });
+  manager.fetchRemoteCatalog(true, [&](const auto& plugins, bool) { second = plugins; });
   ASSERT_TRUE(second);
   EXPECT_EQ(ids(*second), builtInIds());
   EXPECT_EQ(http.requests().size(), 1u);
@@ -175,7 +182,7 @@ TEST_F(PluginCatalogTest, SingleFlight) {
   http.respond(HttpResponse::withStatus(404));
   EXPECT_TRUE(manager.isFetchingRemoteCatalog());
   std::optional<std::vector<CorvPlugin>> third;
-  manager.fetchRemoteCatalog(false, [&](const auto& plugins) { third = plugins; });
+  manager.fetchRemoteCatalog(false, [&](const auto& plugins, bool) { third = plugins; });
   EXPECT_TRUE(third);
   EXPECT_EQ(http.requests().size(), 2u);
   platform.advance(0.01);

@@ -430,9 +430,14 @@ void CommunityHubView::install() {
 
 void CommunityHubView::sync() {
   QPointer<CommunityHubView> self(this);
-  manager().fetchRemoteCatalog(true, [self](const std::vector<CorvPlugin>&) {
+  manager().fetchRemoteCatalog(true, [self](const std::vector<CorvPlugin>&, bool reached) {
+    if (!self) return;
+    if (!reached) {
+      self->setStatusToast(QStringLiteral("Sync failed: the plugin server could not be reached."));
+      return;
+    }
     // The count is of the merged catalogue the list now shows, not of the remote answer alone.
-    if (self) self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()));
+    self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()));
   });
 }
 

@@ -274,6 +274,30 @@ TEST_F(CommunityHubViewTest, SyncReportsTheMergedCountAndDisablesItselfWhileFetc
                                 "View GitHub Repository", "Open Plugins Web Directory"}));
 }
 
+TEST_F(CommunityHubViewTest, ASyncNoServerAnswersSaysItFailed) {
+  auto hub = makeHub();
+  http.respondAll(HttpResponse::notHttp());
+  platform.advance(0);
+  const QString failed = QStringLiteral("Sync failed: the plugin server could not be reached.");
+  struct Case {
+    const char* name;
+    HttpResponse answer;
+  };
+  const Case cases[] = {{"offline", HttpResponse::notHttp()},
+                        {"server error", HttpResponse::withStatus(503)},
+                        {"empty list", HttpResponse::withStatus(200, catalogBytes({}))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hub->sync();
+    http.respondAll(c.answer);
+    http.respondAll(c.answer);  // the fallback copy too
+    EXPECT_EQ(hub->statusToast(), failed);
+    platform.advance(0);
+    EXPECT_TRUE(hub->syncAction()->isEnabled());
+  }
+  EXPECT_EQ(hub->cards().size(), CuratedPlugins::all().size()) << "the built-in list stays shown";
+}
+
 TEST_F(CommunityHubViewTest, SyncAgainstALoopbackCatalogue) {
   test::LoopbackHttpServer server;
   server.answers["/api/plugins"] = {500, "down"};
