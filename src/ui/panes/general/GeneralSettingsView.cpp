@@ -221,9 +221,13 @@ void GeneralSettingsView::confirmReset() {
   box->setObjectName(QStringLiteral("resetConfirmationAlert"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   QPushButton* reset = box->addButton(QStringLiteral("Reset to Defaults"), QMessageBox::DestructiveRole);
   reset->setObjectName(QStringLiteral("resetToDefaultsButton"));
+  // A stray Return must not wipe every setting: the safe answer is the default.
+  reset->setAutoDefault(false);
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
   QPointer<GeneralSettingsView> self(this);
   connect(reset, &QPushButton::clicked, this, [self] {
     if (!self) return;

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -283,6 +284,20 @@ TEST_F(GeneralSettingsViewTest, RestoreAndResetBringTheLoginItemInLine) {
   pane->importSettings();
   EXPECT_TRUE(store.launchAtLogin());
   EXPECT_TRUE(platform.simLoginItems().isEnabled()) << "the restored profile registered it again";
+}
+
+TEST_F(GeneralSettingsViewTest, ReturnInTheResetConfirmationCancels) {
+  auto pane = makePane();
+  store.verticalInvert.set(!store.verticalInvert.defaultValue());
+  pane->confirmReset();
+  QMessageBox* confirm = pane->alert();
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_NE(confirm->defaultButton(), nullptr);
+  EXPECT_EQ(confirm->defaultButton()->text(), QStringLiteral("Cancel"));
+  EXPECT_FALSE(confirm->findChild<QPushButton*>(QStringLiteral("resetToDefaultsButton"))->isDefault());
+  QTest::keyClick(confirm, Qt::Key_Return);
+  EXPECT_NE(store.verticalInvert(), store.verticalInvert.defaultValue()) << "Return left the settings alone";
+  EXPECT_FALSE(confirm->isVisible());
 }
 
 TEST_F(GeneralSettingsViewTest, SubTabsRenderWhole) {
