@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QSaveFile>
 
@@ -20,7 +22,7 @@ namespace corvane {
 
 namespace {
 
-void defaultChooser(QWidget* window, const QString& proposedName,
+void defaultChooser(QWidget* window, const QString& proposedPath,
                     std::function<void(std::optional<QString>)> done) {
   QWidget* parent = window ? window : QApplication::activeWindow();
   auto* dialog = new QFileDialog(parent, QStringLiteral("Export Diagnostic Report"));
@@ -28,7 +30,8 @@ void defaultChooser(QWidget* window, const QString& proposedName,
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilter(QStringLiteral("Plain text (*.txt)"));
   dialog->setDefaultSuffix(QStringLiteral("txt"));
-  dialog->selectFile(proposedName);
+  dialog->setDirectory(QFileInfo(proposedPath).absolutePath());
+  dialog->selectFile(proposedPath);
   dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
   dialog->setToolTip(
       QStringLiteral("Save this diagnostic report to attach to your support ticket or email."));
@@ -156,7 +159,8 @@ void DiagnosticReportService::exportReportToFile(
     if (completion) completion(std::nullopt);
   };
   const SaveLocationChooser& choose = env_.chooseSaveLocation ? env_.chooseSaveLocation : defaultChooser;
-  choose(window, proposedFileName(local), finish);
+  const QString home = env_.platform.systemInfo().homePath();
+  choose(window, QDir(home.isEmpty() ? QDir::homePath() : home).filePath(proposedFileName(local)), finish);
 }
 
 }  // namespace corvane

@@ -20,8 +20,10 @@ class SettingsStore;
 // save dialog). Keeps no state between calls; main thread.
 class DiagnosticReportService {
  public:
-  // Asks where to save (nothing: cancelled) and answers through `done`, maybe later.
-  using SaveLocationChooser = std::function<void(QWidget* window, const QString& proposedName,
+  // Asks where to save (nothing: cancelled) and answers through `done`, maybe later. The
+  // proposal is a whole path in the user's home folder, so the dialog opens there rather than
+  // in whatever folder the program was started from.
+  using SaveLocationChooser = std::function<void(QWidget* window, const QString& proposedPath,
                                                  std::function<void(std::optional<QString>)> done)>;
   struct Environment {
     Platform& platform;

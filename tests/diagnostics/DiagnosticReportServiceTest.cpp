@@ -98,7 +98,8 @@ TEST_F(DiagnosticReportServiceTest, ExportWritesTheFileAndCopiesFirst) {
   const QString written = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(written.startsWith(QString(80, '=') + "\nCORVANE DIAGNOSTIC"));
   EXPECT_EQ(clipboardWhenAsked_, written);
-  EXPECT_EQ(proposedName_, "Corvane-Diagnostic-Report-2026-01-01_1200.txt");
+  EXPECT_EQ(proposedName_, "/home/robin/Corvane-Diagnostic-Report-2026-01-01_1200.txt")
+      << "the dialog opens in the home folder, not the working directory";
 }
 
 TEST_F(DiagnosticReportServiceTest, CancelledExportKeepsTheClipboard) {
