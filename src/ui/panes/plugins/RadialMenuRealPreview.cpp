@@ -129,12 +129,10 @@ class RadialPreviewDial : public QWidget {
       SymbolIcons::paint(p, symbolBox, slice.systemImage, hot ? Qt::white : white(0.92));
       p.setFont(font);
       p.setPen(hot ? Qt::white : white(0.75));
-      // One line, cut to about the slice's width where the label sits.
-      const qreal labelRadius = inner + 0.52 * (r - inner);
-      const qreal labelWidth = n == 1 ? 2 * (r - inner) * 0.6 : std::min(2 * (r - inner) * 0.6, 2.2 * labelRadius * std::sin(step / 2));
-      const QRectF textBox(at.x() - labelWidth / 2, top + symbol + 3, labelWidth, textHeight);
-      p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                 QFontMetricsF(font).elidedText(slice.label, Qt::ElideRight, labelWidth));
+      const QString text = RadialMenuRealPreview::shownLabel(slice.label, r);
+      const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text) + 1;
+      const QRectF textBox(at.x() - textWidth / 2, top + symbol + 3, textWidth, textHeight);
+      p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
     }
   }
 
@@ -179,6 +177,11 @@ QPointF RadialMenuRealPreview::labelOffset(int index, int sliceCount, qreal radi
   const qreal r = innerRadius + 0.52 * (radius - innerRadius);
   const qreal middle = sliceStart(index, sliceCount) + kPi / sliceCount;
   return QPointF(r * std::cos(middle), r * std::sin(middle));
+}
+
+QString RadialMenuRealPreview::shownLabel(const QString& label, qreal radius) {
+  const qreal dialSide = 2 * radius + 2 * kHoverMargin;
+  return QFontMetricsF(SmoothTheme::font(9.5, QFont::DemiBold)).elidedText(label, Qt::ElideRight, dialSide);
 }
 
 std::optional<int> RadialMenuRealPreview::sliceAt(QPointF point, int sliceCount, qreal radius, qreal innerRadius) {

@@ -29,6 +29,8 @@ class RadialMenuRealPreview : public QWidget {
   static std::optional<int> sliceAt(QPointF point, int sliceCount, qreal radius, qreal innerRadius);
   // Where slice i's label is centred, relative to the dial centre.
   static QPointF labelOffset(int index, int sliceCount, qreal radius, qreal innerRadius);
+  // A slice's label as drawn: one line at its own width, cut only where it would leave the dial square.
+  static QString shownLabel(const QString& label, qreal radius);
   // Start angle of slice i in radians, clockwise on screen from the positive x axis.
   static qreal sliceStart(int index, int sliceCount);
 

@@ -1,11 +1,13 @@
 #include "ui/panes/plugins/InstallPluginSheet.h"
 
+#include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/panes/plugins/InstallPluginSheetText.h"
 #include "ui/panes/plugins/PluginHubTestSupport.h"
 #include "ui/panes/plugins/PluginHubWidgets.h"
 #include "ui/panes/plugins/RadialMenuRealPreview.h"
 
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QTest>
 
@@ -168,6 +170,17 @@ TEST(RadialMenuRealPreviewTest, HitTestTable) {
   const QPointF label = RadialMenuRealPreview::labelOffset(0, 4, 118, 24);
   EXPECT_NEAR(label.x(), 51.53, 0.01);
   EXPECT_NEAR(label.y(), -51.53, 0.01);
+}
+
+TEST(RadialMenuRealPreviewTest, SliceLabelsKeepTheirWholeText) {
+  // Eight slices leave about 60 points per slice; ordinary names are still written out in full.
+  for (const QString label : {QStringLiteral("App Launcher"), QStringLiteral("Show Desktop"),
+                              QStringLiteral("Screenshot Region"), QStringLiteral("")})
+    EXPECT_EQ(RadialMenuRealPreview::shownLabel(label, 118), label);
+  const QString endless(400, u'W');
+  const QString cut = RadialMenuRealPreview::shownLabel(endless, 118);
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << "a label wider than the dial is cut";
+  EXPECT_LE(QFontMetricsF(SmoothTheme::font(9.5, QFont::DemiBold)).horizontalAdvance(cut), 2 * 118 + 20);
 }
 
 TEST(RadialMenuRealPreviewTest, HoverNamesTheSlice) {
