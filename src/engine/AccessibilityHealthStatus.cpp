@@ -9,10 +9,10 @@ QString AccessibilityHealthStatus::displayDescription() const {
              reason_ + QStringLiteral("). Click One-Click Fix to repair.");
     case Kind::trippedSafetyBreaker:
       return QStringLiteral(
-                 "Event tap timed out repeatedly and was paused to protect mouse responsiveness (") +
+                 "Reading the input devices timed out repeatedly and was paused to protect mouse responsiveness (") +
              reason_ + QStringLiteral("). Reverted to 100% native mouse input.");
     case Kind::checking:
-      return QStringLiteral("Verifying event tap connections...");
+      return QStringLiteral("Verifying input device connections...");
     case Kind::healthy:
       return QStringLiteral(
           "Corvane is actively hooked into the input event stream. Smooth scrolling and button remapping are "

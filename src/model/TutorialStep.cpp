@@ -52,7 +52,7 @@ const StepTexts kSteps[] = {
      std::nullopt,
      std::nullopt,
      {{"hand.draw.fill", "Trackpad-Grade Coasting",
-       "Eased cubic deceleration curves mimic native Apple MacBook trackpad physics."},
+       "Eased cubic deceleration curves give the wheel touchpad-like physics."},
       {"display", "Auto-Synced Fluidity (60Hz – 120Hz)",
        "Frames follow your display's refresh rate (standard or high) for zero jitter."},
       {"keyboard", "Handy Modifier Shortcuts",

@@ -63,7 +63,7 @@ HealthBanner::Content HealthBanner::content(Kind kind) {
     case Kind::breakerTripped:
       return {QStringLiteral("bolt.shield.fill"), SmoothTheme::orange(),
               QStringLiteral("Core Engine Paused for Input Safety"),
-              QStringLiteral("Event tap timed out repeatedly. Reverted to 100% native mouse input to prevent "
+              QStringLiteral("Reading the input devices timed out repeatedly. Reverted to 100% native mouse input to prevent "
                              "cursor stalling."),
               tr("Resume Engine")};
     case Kind::accessRequired:

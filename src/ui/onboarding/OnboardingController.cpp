@@ -117,7 +117,8 @@ QString OnboardingController::statusSubtitle(Phase phase, const QString& appName
       return QStringLiteral("Click 'Grant Input Access' to authorize Corvane.");
     case Phase::notStarted:
       return QStringLiteral(
-          "Input access is granted, but the event tap could not start. Open the repair sheet to fix it.");
+          "Input access is granted, but Corvane could not start reading the input devices. Open the repair "
+          "sheet to fix it.");
   }
   return {};
 }

@@ -49,7 +49,7 @@ std::array<RepairSheetController::Step, 3> RepairSheetController::steps() const 
        tr("Your user needs read access to the mouse under /dev/input and write access to /dev/uinput."),
        engine.isAccessibilityEnabled()},
       {3, tr("Reconnect Core Event Engine"),
-       tr("Verifies the event tap can receive scroll and button signals."),
+       tr("Verifies Corvane can read scroll and button signals from the input devices."),
        engine.isRunning() && !engine.isCircuitBreakerTripped()},
   }};
 }
@@ -108,7 +108,7 @@ void RepairSheetController::verifyConnection() {
     setOutcome(true, tr("Core Event Engine verified and actively running!"));
     dismissLater();
   } else {
-    setOutcome(false, tr("Input access granted, but event tap creation failed. Try One-Click Fix."));
+    setOutcome(false, tr("Input access granted, but Corvane could not start reading the input devices. Try One-Click Fix."));
   }
 }
 

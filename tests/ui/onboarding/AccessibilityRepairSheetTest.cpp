@@ -114,7 +114,7 @@ TEST_F(AccessibilityRepairSheetTest, VerifyOutcomes) {
       {"already running", true, true, true, false, false, true,
        "Core Event Engine verified and actively running!", true},
       {"tap refused on start", true, true, false, true, false, false,
-       "Input access granted, but event tap creation failed. Try One-Click Fix.", true},
+       "Input access granted, but Corvane could not start reading the input devices. Try One-Click Fix.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

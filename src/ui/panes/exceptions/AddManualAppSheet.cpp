@@ -23,12 +23,12 @@ AddManualAppSheet::AddManualAppSheet(ExceptionKeySet existing,
                                      QWidget* parent)
     : QDialog(parent), existing_(std::move(existing)), onAdd_(std::move(onAdd)) {
   setObjectName(QStringLiteral("addManualAppSheet"));
-  setWindowTitle(QStringLiteral("Add Application by Bundle Identifier"));
+  setWindowTitle(QStringLiteral("Add Application by ID"));
   setFixedWidth(380);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
-  auto* title = new ThemedLabel(QStringLiteral("Add Application by Bundle Identifier"),
+  auto* title = new ThemedLabel(QStringLiteral("Add Application by ID"),
                                 ThemedLabel::Style::primary, this);
   title->setFont(SmoothTheme::font(14, QFont::Bold));
   title->setAlignment(Qt::AlignCenter);
@@ -36,10 +36,10 @@ AddManualAppSheet::AddManualAppSheet(ExceptionKeySet existing,
 
   auto* fields = new QVBoxLayout;
   fields->setSpacing(10);
-  fields->addWidget(fieldLabel(QStringLiteral("Bundle Identifier"), this));
+  fields->addWidget(fieldLabel(QStringLiteral("Application ID"), this));
   bundleId_ = new QLineEdit(this);
   bundleId_->setObjectName(QStringLiteral("bundleIdentifierField"));
-  // On this desktop an application's bundle identifier is its desktop-entry id.
+  // The id is the application's desktop-file name without ".desktop".
   bundleId_->setPlaceholderText(QStringLiteral("e.g. org.gnome.Nautilus or firefox-esr"));
   fields->addWidget(bundleId_);
   fields->addWidget(fieldLabel(QStringLiteral("Display Name"), this));

@@ -109,7 +109,7 @@ ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* pa
                                    SmoothTheme::green(), content);
   addRunningButton_->setObjectName(QStringLiteral("addRunningAppButton"));
   header->addWidget(addRunningButton_);
-  addManualButton_ = headerButton(QStringLiteral("folder.badge.plus"), QStringLiteral("Add by Bundle ID"),
+  addManualButton_ = headerButton(QStringLiteral("folder.badge.plus"), QStringLiteral("Add by Application ID"),
                                   SmoothTheme::blue(), content);
   addManualButton_->setObjectName(QStringLiteral("addByBundleIdButton"));
   header->addWidget(addManualButton_);

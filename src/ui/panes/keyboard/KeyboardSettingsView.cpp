@@ -439,7 +439,7 @@ void KeyboardSettingsView::refresh() {
                            : QStringLiteral("Function Key Remapping (F1–F12)"));
   if (app) {
     fkToggle_->setTexts(QStringLiteral("Enable Function Keys in ") + name, QStringLiteral("When enabled, Corvane intercepts F1–F12 keys while ") + name +
-                           QStringLiteral(" is frontmost. Disable to let ") + name +
+                           QStringLiteral(" is focused. Disable to let ") + name +
                            QStringLiteral(" handle all function keys natively."));
   } else {
     fkToggle_->setTexts(QStringLiteral("Enable Function Key Remapping"), QStringLiteral("Intercept physical F1–F12 keys to trigger custom shortcuts, window "

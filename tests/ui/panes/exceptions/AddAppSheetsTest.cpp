@@ -1,5 +1,6 @@
 #include "ui/panes/exceptions/ExceptionsTestSupport.h"
 
+#include "ui/ThemedLabel.h"
 #include "ui/UiTestSupport.h"
 #include "ui/panes/exceptions/AddManualAppSheet.h"
 #include "ui/panes/exceptions/AddRunningAppsSheet.h"
@@ -148,6 +149,15 @@ TEST_F(AddAppSheetsTest, ManualAddHandsOverTrimmedTextsOnceAndEscapeAddsNothing)
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(handed.size(), 2);
   }
+}
+
+TEST_F(AddAppSheetsTest, ManualSheetAsksForTheApplicationId) {
+  AddManualAppSheet sheet({}, [](const QString&, const QString&) {});
+  QStringList texts{sheet.windowTitle()};
+  for (const ThemedLabel* label : sheet.findChildren<ThemedLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Add Application by ID")) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains("Application ID")) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.filter("Bundle", Qt::CaseInsensitive).isEmpty()) << texts.join(" | ").toStdString();
 }
 
 }  // namespace
