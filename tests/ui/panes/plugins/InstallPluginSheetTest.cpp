@@ -174,7 +174,7 @@ TEST(RadialMenuRealPreviewTest, HitTestTable) {
 
 TEST(RadialMenuRealPreviewTest, SliceLabelsKeepTheirWholeText) {
   // Eight slices leave about 60 points per slice; ordinary names are still written out in full.
-  for (const QString label : {QStringLiteral("App Launcher"), QStringLiteral("Show Desktop"),
+  for (const QString& label : {QStringLiteral("App Launcher"), QStringLiteral("Show Desktop"),
                               QStringLiteral("Screenshot Region"), QStringLiteral("")})
     EXPECT_EQ(RadialMenuRealPreview::shownLabel(label, 118), label);
   const QString endless(400, u'W');
