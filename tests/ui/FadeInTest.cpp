@@ -82,9 +82,11 @@ TEST(FadeInTest, LeavesAnEffectSetMeanwhileAndDoesNothingWithAnimationsOff) {
     for (int t = 0; t <= spring->duration(); t += 5) spring->setCurrentTime(t);
     EXPECT_EQ(widget.graphicsEffect(), blur);
   }
+  const bool was = SmoothTheme::animationsEnabled();
   SmoothTheme::setAnimationsEnabled(false);
   QWidget still;
   FadeIn::start(&still);
+  SmoothTheme::setAnimationsEnabled(was);
   EXPECT_EQ(still.graphicsEffect(), nullptr);
   EXPECT_EQ(fadeSpringOf(&still), nullptr);
 }
