@@ -179,8 +179,11 @@ QColor MenuBarHeaderView::dotColor(bool isEnabled, bool isRunning) {
   return isEnabled && isRunning ? SmoothTheme::green() : SmoothTheme::red();
 }
 
-QString MenuBarHeaderView::title(bool isEnabled) {
-  return isEnabled ? QStringLiteral("Corvane Active") : QStringLiteral("Corvane Paused");
+QString MenuBarHeaderView::title(bool isEnabled, bool isRunning) {
+  // On without a running engine (no input access, or paused from System & Support) it is not
+  // active, whatever the switch says.
+  if (!isEnabled) return QStringLiteral("Corvane Paused");
+  return isRunning ? QStringLiteral("Corvane Active") : QStringLiteral("Corvane Stopped");
 }
 
 QString MenuBarHeaderView::titleText() const {
@@ -201,7 +204,7 @@ void MenuBarHeaderView::refresh() {
   const bool enabled = settings_.isEnabled();
   dot_ = dotColor(enabled, engine_.isRunning());
   dotView_->setColor(dot_);
-  title_->setText(title(enabled));
+  title_->setText(title(enabled, engine_.isRunning()));
 
   const std::optional<StatusLine> line =
       statusLine(engine_.hasAccessibilityPermission(), engine_.isAccessibilityDesynced(),

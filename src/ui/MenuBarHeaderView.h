@@ -42,7 +42,9 @@ class MenuBarHeaderView : public QWidget {
   static std::optional<QString> bannerLabel(const UpdateStatus::State& state);
   // Green when the master switch is on and the tap runs, red otherwise.
   static QColor dotColor(bool isEnabled, bool isRunning);
-  static QString title(bool isEnabled);
+  // "Corvane Active" only while the switch is on and the tap runs; "Corvane Stopped" when on but
+  // not running; "Corvane Paused" when off.
+  static QString title(bool isEnabled, bool isRunning);
 
   // What is shown now (tests and captures).
   QString titleText() const;

@@ -7,6 +7,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "ui/AppShortcuts.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/MenuBarHeaderView.h"
 #include "ui/MenuBarRowButton.h"
@@ -143,6 +144,12 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
         if (services_.quit) services_.quit();
       },
       this));
+  // The keys the two rows list, while the tray window is the active one.
+  AppShortcuts::install(
+      this, [this] { openSettings(std::nullopt); },
+      [this] {
+        if (services_.quit) services_.quit();
+      });
 }
 
 QList<MenuBarToggle*> MenuBarView::toggles() const {

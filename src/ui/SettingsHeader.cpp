@@ -83,8 +83,7 @@ SettingsHeader::SettingsHeader(SettingsStore& settings, EngineStatus& engine, QW
   nameRow->addStretch(1);
   titleBlock->addStretch(1);
   titleBlock->addLayout(nameRow);
-  subtitle_ =
-      new ThemedLabel(QStringLiteral("Core Event Stream Active"), ThemedLabel::Style::secondary, this);
+  subtitle_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, this);
   subtitle_->setFont(SmoothTheme::font(9.5, QFont::Medium));
   titleBlock->addWidget(subtitle_);
   titleBlock->addStretch(1);
@@ -132,11 +131,19 @@ QString SettingsHeader::subtitle() const {
   return subtitle_->text();
 }
 
+QString SettingsHeader::subtitleFor(bool isEnabled, bool isRunning) {
+  // Says what the event stream does, which the master switch alone does not decide: without
+  // input access the switch is on and nothing runs.
+  if (!isEnabled) return QStringLiteral("Core Event Stream Paused");
+  return isRunning ? QStringLiteral("Core Event Stream Active") : QStringLiteral("Core Event Stream Stopped");
+}
+
 void SettingsHeader::refresh() {
   if (settings_.isEnabled())
     master_->setContent(QStringLiteral("power"), tr("ACTIVE"), PillButton::Look::gradient);
   else
     master_->setContent(QStringLiteral("power.circle"), tr("PAUSED"), PillButton::Look::material);
+  subtitle_->setText(subtitleFor(settings_.isEnabled(), engine_.isRunning()));
   dot_->update();
 }
 

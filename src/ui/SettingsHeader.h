@@ -28,6 +28,8 @@ class SettingsHeader : public QWidget {
   PillButton* tutorialButton() const { return tutorial_; }
   PillButton* masterSwitch() const { return master_; }
   QString subtitle() const;
+  // The line under the name: the event stream's state.
+  static QString subtitleFor(bool isEnabled, bool isRunning);
 
   // Re-reads the store and the engine in place.
   void refresh();

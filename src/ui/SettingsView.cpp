@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "platform/WindowList.h"
+#include "ui/FadeIn.h"
 #include "ui/HealthBanner.h"
 #include "ui/SettingsRecoveryNotice.h"
 #include "ui/SettingsHeader.h"
@@ -17,7 +18,6 @@
 
 #include <QDialog>
 #include <QGraphicsBlurEffect>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -211,20 +211,7 @@ void SettingsView::routePane() {
   pane_ = services_.routes.makePane(tab, paneArea_);
   paneArea_->layout()->addWidget(pane_);
   pane_->show();
-  if (SmoothTheme::animationsEnabled()) {
-    auto* fade = new QGraphicsOpacityEffect(pane_);
-    fade->setOpacity(0);
-    pane_->setGraphicsEffect(fade);
-    QPointer<QWidget> pane = pane_;
-    // The spring overshoots: after the effect is removed at 1.0, later values must not reach it.
-    QPointer<QGraphicsOpacityEffect> effect = fade;
-    SmoothTheme::animate(pane_, SmoothTheme::snappySpring, 0.0, 1.0,
-                         [pane, fade = effect](const QVariant& v) {
-                           if (!pane || !fade) return;
-                           fade->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
-                           if (v.toDouble() >= 1.0) pane->setGraphicsEffect(nullptr);
-                         });
-  }
+  FadeIn::start(pane_);
 }
 
 void SettingsView::setShowTutorialSheet(bool show) {
@@ -255,19 +242,7 @@ void SettingsView::updateTutorialOverlay() {
     overlay_->setGeometry(rect());
     overlay_->show();
     overlay_->raise();
-    if (SmoothTheme::animationsEnabled()) {
-      auto* fade = new QGraphicsOpacityEffect(overlay_);
-      fade->setOpacity(0);
-      overlay_->setGraphicsEffect(fade);
-      QPointer<QWidget> overlay = overlay_;
-      // The spring overshoots: once the effect is removed at 1.0, later values must not reach it.
-      QPointer<QGraphicsOpacityEffect> effect = fade;
-      SmoothTheme::animate(overlay_, SmoothTheme::snappySpring, 0.0, 1.0, [overlay, fade = effect](const QVariant& v) {
-        if (!overlay || !fade) return;
-        fade->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
-        if (v.toDouble() >= 1.0) overlay->setGraphicsEffect(nullptr);
-      });
-    }
+    FadeIn::start(overlay_);
   } else if (!showTutorialSheet_ && overlay_) {
     // The tutorial's own button may be the caller.
     overlay_->hide();

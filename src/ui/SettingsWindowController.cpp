@@ -4,6 +4,7 @@
 #include "model/AppNotifications.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "ui/AppShortcuts.h"
 #include "ui/ApplicationPresence.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsView.h"
@@ -153,7 +154,8 @@ SettingsWindowController& SettingsWindowController::shared() {
   static SettingsWindowController controller(
       Services{SettingsStore::shared(), sharedEngine(), Platform::current().mainScheduler(),
                ApplicationPresence::shared(), AppNotifications::shared(), SettingsRoutes::shared(),
-               &Platform::current().windowList(), &Platform::current().windowAccessSetup()});
+               &Platform::current().windowList(), &Platform::current().windowAccessSetup(),
+               [] { QCoreApplication::quit(); }});
   return controller;
 }
 
@@ -211,6 +213,8 @@ QWidget* SettingsWindowController::buildSettingsWindow() {
   auto* window = new ManagedWindow(this, true);
   window->setObjectName(QStringLiteral("settingsWindow"));
   window->setWindowTitle(QStringLiteral("Corvane"));
+  // Ctrl+, only brings the window forward here; Ctrl+Q quits as the tray's Quit does.
+  AppShortcuts::install(window, [this] { show(); }, services_.quit);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   // On a screen too small for the view's minimum (a 768-pixel laptop under a panel), the window

@@ -42,6 +42,9 @@ class SettingsWindowController : public QObject {
     const WindowList* windows = nullptr;
     // Sets up what the desktop lacks for the windows; none: not offered.
     WindowAccessSetup* windowAccess = nullptr;
+    // Ends the application, as the tray's Quit does (Ctrl+Q in the settings window); none: the
+    // key is not bound.
+    std::function<void()> quit = {};
   };
   // Builds the feedback form for a topic (its raw text) and an optional device value.
   using FeedbackFormBuilder =

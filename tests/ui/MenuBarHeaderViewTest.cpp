@@ -63,15 +63,36 @@ class MenuBarHeaderViewTest : public test::MenuBarFixture {
   std::vector<std::optional<SettingsTab>> requests;
 };
 
-TEST_F(MenuBarHeaderViewTest, TitleAndDotFollowTheSwitchAndTheEngine) {
-  engine.running = false;
+TEST_F(MenuBarHeaderViewTest, TitleAndDotSayActiveOnlyWhileTheEngineRuns) {
+  struct Case {
+    const char* name;
+    bool enabled, running, permission;
+    const char* title;
+    bool green;
+    const char* line;  // nullptr: no status line
+  } cases[] = {
+      {"on and running", true, true, true, "Corvane Active", true, nullptr},
+      {"on, no input access", true, false, false, "Corvane Stopped", false, "Permission Needed"},
+      {"on, access but stopped", true, false, true, "Corvane Stopped", false, nullptr},
+      {"off", false, false, true, "Corvane Paused", false, nullptr},
+      {"off, no input access", false, false, false, "Corvane Paused", false, "Permission Needed"},
+      {"off while the tap still runs", false, true, true, "Corvane Paused", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.isEnabled.set(c.enabled);
+    engine.running = c.running;
+    engine.permission = c.permission;
+    emit engine.changed();
+    EXPECT_EQ(header().titleText(), QString::fromUtf8(c.title));
+    EXPECT_EQ(header().currentDotColor(), c.green ? SmoothTheme::green() : SmoothTheme::red());
+    EXPECT_EQ(header().statusMessage(), c.line ? std::optional<QString>(QString::fromUtf8(c.line)) : std::nullopt);
+  }
+  // The engine starting by itself (access granted later) turns the title without a switch change.
+  store.isEnabled.set(true);
+  engine.set(engine.permission, true);
+  engine.start();
   EXPECT_EQ(header().titleText(), QStringLiteral("Corvane Active"));
-  EXPECT_EQ(header().currentDotColor(), SmoothTheme::red()) << "active but not running: red";
-  engine.set(engine.running, true);
-  EXPECT_EQ(header().currentDotColor(), SmoothTheme::green());
-  store.isEnabled.set(false);
-  EXPECT_EQ(header().titleText(), QStringLiteral("Corvane Paused"));
-  EXPECT_EQ(header().currentDotColor(), SmoothTheme::red());
 }
 
 TEST_F(MenuBarHeaderViewTest, LinesComeAndGoWithTheEngineAndTheUpdater) {

@@ -1,3 +1,4 @@
+#include "ui/MenuBarExtra.h"
 #include "ui/MenuBarFixture.h"
 #include "ui/MenuBarHeaderView.h"
 #include "ui/MenuBarRowButton.h"
@@ -7,10 +8,12 @@
 #include "ui/SettingsView.h"
 #include "ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -190,6 +193,28 @@ TEST_F(MenuBarViewTest, SettingsRowKeepsTheTabAndQuitEndsWithoutClosingFirst) {
   EXPECT_FALSE(view().isVisible()) << "the menu-bar window is closed first";
   EXPECT_EQ(store.selectedTab(), SettingsTab::keyboard);
   EXPECT_NE(controller.window(), nullptr);
+}
+
+TEST_F(MenuBarViewTest, CtrlQAndCtrlCommaActInTheOpenTrayWindow) {
+  MenuBarExtra extra(MenuBarExtra::Services{store, platform.mainScheduler(), [] { return true; },
+                                            [this](QWidget* parent) { return new MenuBarView(services(), parent); },
+                                            {}, {}});
+  extra.showPopup();
+  QWidget* popup = extra.popupWindow();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  QApplication::setActiveWindow(popup);
+  MenuBarView* content = popup->findChild<MenuBarView*>();
+  ASSERT_NE(content, nullptr);
+
+  QTest::keyClick(content, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(controller.window(), nullptr);
+
+  QTest::keyClick(content, Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_NE(controller.window(), nullptr);
+  EXPECT_FALSE(popup->isVisible()) << "the tray window goes as the settings come";
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(MenuBarViewTest, HeaderButtonsOpenTheSettingsTab) {

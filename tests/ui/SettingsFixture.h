@@ -124,8 +124,11 @@ class SettingsFixture : public ::testing::Test {
   AppNotifications notifications;
   SettingsRoutes routes;
   std::optional<QRect> screen = QRect(0, 25, 1440, 875);
+  // How often the settings window asked to end the application.
+  int settingsWindowQuits = 0;
   SettingsWindowController controller{SettingsWindowController::Services{
-      store, engine, platform.mainScheduler(), presence, notifications, routes}};
+      store, engine, platform.mainScheduler(), presence, notifications, routes, nullptr, nullptr,
+      [this] { ++settingsWindowQuits; }}};
 };
 
 }  // namespace corvane::test

@@ -278,7 +278,7 @@ TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {
   EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("PAUSED"));
   EXPECT_EQ(header->dotColor(), SmoothTheme::red());
   EXPECT_DOUBLE_EQ(header->dotScale(), 1.0);
-  EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Active"));
+  EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Paused"));
 
   // On without the permission: the switch says ACTIVE, the tap cannot start, the dot stays red.
   engine.set(engine.permission, false);
@@ -291,9 +291,42 @@ TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {
   EXPECT_EQ(engine.calls.last(), QStringLiteral("start"));
   EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("ACTIVE"));
   EXPECT_EQ(header->dotColor(), SmoothTheme::red());
+  EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Stopped"));
 
   header->tutorialButton()->click();
   EXPECT_TRUE(view->showTutorialSheet());
+}
+
+TEST_F(SettingsViewTest, HeaderSubtitleSaysWhatTheEventStreamDoes) {
+  struct Case {
+    const char* name;
+    bool enabled, running, permission;
+    const char* subtitle;
+    const char* master;
+    bool green;
+  } cases[] = {
+      {"on and running", true, true, true, "Core Event Stream Active", "ACTIVE", true},
+      {"on, no input access", true, false, false, "Core Event Stream Stopped", "ACTIVE", false},
+      {"on, access but stopped", true, false, true, "Core Event Stream Stopped", "ACTIVE", false},
+      {"off", false, false, true, "Core Event Stream Paused", "PAUSED", false},
+      {"off, no input access", false, false, false, "Core Event Stream Paused", "PAUSED", false},
+      {"off while the tap still runs", false, true, true, "Core Event Stream Paused", "PAUSED", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SettingsHeader::subtitleFor(c.enabled, c.running), QString::fromUtf8(c.subtitle));
+    test::FakeEngineStatus caseEngine;
+    caseEngine.running = c.running;
+    caseEngine.permission = c.permission;
+    store.isEnabled.set(c.enabled);
+    SettingsHeader header(store, caseEngine);
+    EXPECT_EQ(header.subtitle(), QString::fromUtf8(c.subtitle));
+    EXPECT_EQ(header.masterSwitch()->text(), QString::fromUtf8(c.master));
+    EXPECT_EQ(header.dotColor(), c.green ? SmoothTheme::green() : SmoothTheme::red());
+    // A change of the engine alone reaches the line.
+    caseEngine.set(caseEngine.running, !c.running);
+    EXPECT_EQ(header.subtitle(), SettingsHeader::subtitleFor(c.enabled, !c.running));
+  }
 }
 
 TEST_F(SettingsViewTest, TabBarListsEightTabsAndHighlightsSettingsForTheHub) {

@@ -1,7 +1,10 @@
+#include "ui/PillButton.h"
 #include "ui/SettingsFixture.h"
+#include "ui/SettingsHeader.h"
 #include "ui/SettingsView.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace corvane {
 namespace {
@@ -55,6 +58,25 @@ TEST_F(SettingsWindowControllerTest, ShowBuildsOneWindowAndRaisesItAfterwards) {
   EXPECT_EQ(presence.activationCount(), 2);
   controller.show();
   EXPECT_EQ(store.selectedTab(), SettingsTab::keyboard);
+}
+
+TEST_F(SettingsWindowControllerTest, CtrlCommaBringsTheWindowForwardAndCtrlQQuits) {
+  store.hasCompletedQuickTutorial.set(true);
+  controller.show();
+  controller.settingsView()->dismissOnboarding();
+  QWidget* window = controller.window();
+  QApplication::setActiveWindow(window);
+  const int activations = presence.activationCount();
+
+  QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_EQ(controller.window(), window) << "the open window, not a second one";
+  EXPECT_EQ(presence.activationCount(), activations + 1);
+  EXPECT_EQ(settingsWindowQuits, 0);
+
+  // From a control deep inside the window as well.
+  QWidget* inner = controller.settingsView()->header()->masterSwitch();
+  QTest::keyClick(inner, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(settingsWindowQuits, 1);
 }
 
 TEST_F(SettingsWindowControllerTest, SmallScreenCutsTheViewInsteadOfSqueezingIt) {

@@ -1,5 +1,6 @@
 #include "ui/onboarding/QuickTutorialView.h"
 
+#include "ui/FadeIn.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/SymbolLabel.h"
@@ -9,11 +10,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -325,18 +324,7 @@ void QuickTutorialView::rebuildPage() {
 
   pageHost_->addWidget(page_);
   page_->show();
-  if (SmoothTheme::animationsEnabled()) {
-    auto* fade = new QGraphicsOpacityEffect(page_);
-    fade->setOpacity(0);
-    page_->setGraphicsEffect(fade);
-    QPointer<QWidget> page = page_;
-    QPointer<QGraphicsOpacityEffect> effect = fade;
-    SmoothTheme::animate(page_, SmoothTheme::snappySpring, 0.0, 1.0, [page, effect](const QVariant& v) {
-      if (!page || !effect) return;
-      effect->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
-      if (v.toDouble() >= 1.0) page->setGraphicsEffect(nullptr);
-    });
-  }
+  FadeIn::start(page_);
 }
 
 void QuickTutorialView::refreshChrome() {

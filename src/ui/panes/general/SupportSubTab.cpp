@@ -355,18 +355,20 @@ void SupportSubTab::runEngineAction() {
   switch (engineAction_) {
     case SupportStatus::EngineAction::resetAndResume:
       engine.resetCircuitBreaker();
-      engine.start();
       break;
     case SupportStatus::EngineAction::pause:
     case SupportStatus::EngineAction::start:
       // What the engine does now decides, not what the row last showed.
       if (engine.isRunning()) {
         engine.stop();
-      } else {
-        engine.start();
+        return;
       }
       break;
   }
+  engine.start();
+  // Without input access the start does nothing; the repair sheet says why and how to fix it.
+  if (!engine.isRunning() && !engine.hasAccessibilityPermission())
+    emit services_.notifications.showAccessibilityRepairSheet();
 }
 
 void SupportSubTab::showMessage(const QString& text, double seconds, bool onlyOwn) {

@@ -2,6 +2,7 @@
 #include "ui/ElasticToggle.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
+#include "ui/ThemedLabel.h"
 #include "ui/editors/ActionPicker.h"
 #include "ui/panes/ModifierChip.h"
 #include "ui/panes/exceptions/ButtonOverrideRow.h"

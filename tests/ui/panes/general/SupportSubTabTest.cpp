@@ -2,6 +2,7 @@
 
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
+#include "ui/SettingsView.h"
 #include "ui/SmoothTheme.h"
 #include "ui/onboarding/RepairSheetController.h"
 #include "ui/panes/general/AboutCard.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -125,35 +127,62 @@ TEST_F(SupportSubTabTest, BannerFollowsTheDesyncFirstThenTheBreaker) {
 TEST_F(SupportSubTabTest, EngineRowActionsNeverTouchTheMasterSwitch) {
   struct Case {
     const char* name;
-    bool running, permission, breaker;
+    bool running, permission, breaker, startFails;
     const char* button;
     QStringList calls;
     const char* after;
+    // A start that could not happen for want of input access opens the repair sheet.
+    bool repairSheet;
   };
   const Case cases[] = {
-      {"running", true, true, false, "Pause Engine", {"stop"}, "Core Event Engine: Stopped"},
-      {"stopped", false, true, false, "Start Engine", {"start"}, "Core Event Engine: Running"},
-      {"stopped, no access", false, false, false, "Start Engine", {"start"}, "Core Event Engine: Stopped"},
-      {"breaker while running", true, true, true, "Reset & Resume Engine", {"resetCircuitBreaker", "start"},
-       "Core Event Engine: Running"},
-      {"breaker while stopped", false, true, true, "Reset & Resume Engine", {"resetCircuitBreaker", "start"},
-       "Core Event Engine: Running"},
+      {"running", true, true, false, false, "Pause Engine", {"stop"}, "Core Event Engine: Stopped", false},
+      {"running, access lost", true, false, false, false, "Pause Engine", {"stop"}, "Core Event Engine: Stopped",
+       false},
+      {"stopped", false, true, false, false, "Start Engine", {"start"}, "Core Event Engine: Running", false},
+      {"stopped, no access", false, false, false, false, "Start Engine", {"start"}, "Core Event Engine: Stopped",
+       true},
+      {"stopped, tap refused", false, true, false, true, "Start Engine", {"start"}, "Core Event Engine: Stopped",
+       true},
+      {"breaker while running", true, true, true, false, "Reset & Resume Engine", {"resetCircuitBreaker", "start"},
+       "Core Event Engine: Running", false},
+      {"breaker while stopped", false, true, true, false, "Reset & Resume Engine", {"resetCircuitBreaker", "start"},
+       "Core Event Engine: Running", false},
+      {"breaker, no access", false, false, true, false, "Reset & Resume Engine", {"resetCircuitBreaker", "start"},
+       "Core Event Engine: Stopped", true},
   };
   store.isEnabled.set(false);  // as a trip leaves it
+  QSignalSpy sheet(&notifications, &AppNotifications::showAccessibilityRepairSheet);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine.running = c.running;
     engine.permission = c.permission;
     engine.breakerTripped = c.breaker;
+    engine.startFails = c.startFails;
     engine.calls.clear();
+    sheet.clear();
     emit engine.changed();
     EXPECT_EQ(tab().engineButton()->accessibleName(), QString::fromLatin1(c.button));
     tab().engineButton()->click();
     EXPECT_EQ(engine.calls, c.calls);
     EXPECT_EQ(tab().engineText(), QString::fromLatin1(c.after));
+    EXPECT_EQ(sheet.count(), c.repairSheet ? 1 : 0);
     EXPECT_FALSE(store.isEnabled());
   }
-  EXPECT_EQ(tab().engineButton()->accessibleName(), QStringLiteral("Pause Engine"));
+}
+
+TEST_F(SupportSubTabTest, StartingWithoutInputAccessShowsTheRepairSheetInTheWindow) {
+  store.hasCompletedQuickTutorial.set(true);
+  store.selectedTab.set(SettingsTab::settings);
+  store.selectedSettingsSubsection.set(SettingsSubsection::support);
+  engine.permission = false;
+  controller.show();
+  controller.settingsView()->dismissOnboarding();
+  SupportSubTab* support = controller.window()->findChild<SupportSubTab*>();
+  ASSERT_NE(support, nullptr);
+  ASSERT_EQ(controller.settingsView()->repairSheet(), nullptr);
+  support->engineButton()->click();
+  ASSERT_NE(controller.settingsView()->repairSheet(), nullptr);
+  EXPECT_TRUE(controller.settingsView()->repairSheet()->isVisible());
 }
 
 TEST_F(SupportSubTabTest, StatusActionsRepairOrAskForAccessAndDiagnosticsOpensTheOneSheet) {
