@@ -139,7 +139,9 @@ class WindowAccess {
   Activate(key) {
     const w = this._find(key);
     if (!w) return false;
-    Main.activateWindow(w);
+    // A D-Bus call carries no event time, and a stale one loses to the user time of a window
+    // mapped since: the shell would only mark the window as wanting attention.
+    Main.activateWindow(w, global.display.get_current_time_roundtrip());
     return true;
   }
 }
