@@ -86,4 +86,9 @@ void MenuBarRow::leaveEvent(QEvent* event) {
   setHovered(false);
 }
 
+void MenuBarRow::hideEvent(QHideEvent* event) {
+  QAbstractButton::hideEvent(event);
+  setHovered(false);
+}
+
 }  // namespace corvane

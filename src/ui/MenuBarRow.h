@@ -40,6 +40,8 @@ class MenuBarRow : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // A hidden popup gets no leave event, so the highlight would show again on the next opening.
+  void hideEvent(QHideEvent* event) override;
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
  private:

@@ -14,8 +14,13 @@ MenuBarSubmenuRow::MenuBarSubmenuRow(const QString& title, const QString& system
   icon()->setColor(SmoothTheme::secondaryText(isDarkAppearance()));
   addTrailing(new SymbolLabel(QStringLiteral("chevron.right"), 8,
                               SmoothTheme::tertiaryText(isDarkAppearance()), this));
-  connect(this, &QAbstractButton::clicked, this,
-          [this] { NativeMenuPresenter::shared().show(buildMenu(), this); });
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    QMenu* menu = buildMenu();
+    // The open menu grabs the pointer, so this row never hears it leave: clear the highlight
+    // when the menu closes.
+    if (menu) connect(menu, &QMenu::aboutToHide, this, [this] { setHovered(false); });
+    NativeMenuPresenter::shared().show(menu, this);
+  });
 }
 
 }  // namespace corvane

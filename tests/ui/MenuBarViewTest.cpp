@@ -294,5 +294,36 @@ TEST(MenuBarRowButtonTest, DestructiveRowsAreRedWhateverTheIconColour) {
   EXPECT_TRUE(plain.isHovered()) << "hover switches at once";
 }
 
+TEST(MenuBarSubmenuRowTest, HighlightClearsOnLeaveOnMenuCloseAndOnHide) {
+  QWidget popup;
+  auto* row = new MenuBarSubmenuRow(QStringLiteral("Help"), QStringLiteral("questionmark.circle"),
+                                    [] { return new QMenu; }, &popup);
+  popup.show();
+  QApplication::setActiveWindow(&popup);
+
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(row, &enter);
+  EXPECT_TRUE(row->isHovered());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(row, &leave);
+  EXPECT_FALSE(row->isHovered()) << "the pointer left";
+
+  // The open menu takes the pointer, so the row hears no leave; closing the menu clears it.
+  QCoreApplication::sendEvent(row, &enter);
+  row->click();
+  QPointer<QMenu> menu = NativeMenuPresenter::shared().lastShownMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(row->isHovered());
+  menu->hide();
+  EXPECT_FALSE(row->isHovered()) << "the submenu closed";
+
+  // Hidden while hovered: reopening must not show the old highlight.
+  row->setHovered(true);
+  popup.hide();
+  EXPECT_FALSE(row->isHovered()) << "the popup hid";
+  popup.show();
+  EXPECT_FALSE(row->isHovered());
+}
+
 }  // namespace
 }  // namespace corvane
