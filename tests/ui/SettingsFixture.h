@@ -92,7 +92,7 @@ class SettingsFixture : public ::testing::Test {
       return QStringList{QStringLiteral("pkexec"), QStringLiteral("/opt/Corvane Apps/corvane-input-setup")};
     };
     tools.osVersion = [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); };
-    tools.openUrl = [this](const QUrl& url) { platform.workspace().openUrl(url); };
+    tools.openUrl = [this](const QUrl& url) { return platform.workspace().openUrl(url); };
     return tools;
   }
 

@@ -88,7 +88,7 @@ SupportTools processSupportTools() {
     return LinuxSystemTools::grantCommand(QCoreApplication::applicationFilePath(), false);
   };
   tools.osVersion = [] { return QSysInfo::prettyProductName(); };
-  tools.openUrl = [](const QUrl& url) { Platform::current().workspace().openUrl(url); };
+  tools.openUrl = [](const QUrl& url) { return Platform::current().workspace().openUrl(url); };
   return tools;
 }
 

@@ -1,17 +1,20 @@
 #include "ui/panes/general/AboutCard.h"
 
 #include "model/AppVersion.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "ui/BrowserFailureMessage.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/ThemedLabel.h"
 #include "ui/panes/general/GeneralPaneControls.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -128,7 +131,12 @@ bool AboutCard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     const QUrl address = watched->property("aboutAddress").toUrl();
     if (address.isValid()) {
-      QDesktopServices::openUrl(address);
+      if (!Platform::current().workspace().openUrl(address)) {
+        // No browser: say so beside the link rather than doing nothing.
+        auto* link = static_cast<QWidget*>(watched);
+        QToolTip::showText(link->mapToGlobal(QPoint(0, link->height())), BrowserFailureMessage::text(address),
+                           link);
+      }
       return true;
     }
   }

@@ -28,7 +28,8 @@ class AboutCard : public ThemeCard {
   QList<QPair<QString, QUrl>> links() const { return links_; }
 
  protected:
-  // A click on a link opens its address in the default browser.
+  // A click on a link opens its address in the default browser; a tooltip gives the address
+  // when none opened.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

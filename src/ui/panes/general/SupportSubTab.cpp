@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "ui/ActionText.h"
+#include "ui/BrowserFailureMessage.h"
 #include "ui/GlowDot.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/PremiumSection.h"
@@ -419,7 +420,8 @@ void SupportSubTab::replayTutorial() {
 
 void SupportSubTab::openSupportHub() {
   const QUrl url = bugReportUrl();
-  if (url.isValid() && services_.tools.openUrl) services_.tools.openUrl(url);
+  if (!url.isValid() || !services_.tools.openUrl) return;
+  if (!services_.tools.openUrl(url)) showMessage(BrowserFailureMessage::text(url), kBrowserMessageSeconds, true);
 }
 
 }  // namespace corvane

@@ -45,6 +45,8 @@ class SupportSubTab : public QWidget {
 
   static constexpr double kCopyMessageSeconds = 2.5;
   static constexpr double kReportMessageSeconds = 3.0;
+  // Long enough to read or copy the address by hand.
+  static constexpr double kBrowserMessageSeconds = 10.0;
 
   explicit SupportSubTab(Services services, QWidget* parent = nullptr);
 

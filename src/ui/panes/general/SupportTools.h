@@ -27,8 +27,8 @@ struct SupportTools {
   std::function<QStringList()> accessSetupCommand;
   // The operating system's name and version, for the bug-report page.
   std::function<QString()> osVersion;
-  // Opens a web page in the default browser.
-  std::function<void(const QUrl&)> openUrl;
+  // Opens a web page in the default browser; false when none could be opened.
+  std::function<bool(const QUrl&)> openUrl;
 };
 
 }  // namespace corvane

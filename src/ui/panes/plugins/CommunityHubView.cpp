@@ -7,6 +7,7 @@
 #include "plugins/PluginManager.h"
 #include "ui/ActionText.h"
 #include "ui/AdaptiveControlBackground.h"
+#include "ui/BrowserFailureMessage.h"
 #include "ui/HorizontalScrollStrip.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/SmoothTheme.h"
@@ -468,10 +469,7 @@ void CommunityHubView::openExportSheet() {
 void CommunityHubView::openRepository() {
   const QUrl url = services_.repositoryUrl;
   if (!url.isValid() || url.isEmpty()) return;
-  if (services_.openUrl)
-    services_.openUrl(url);
-  else
-    Platform::current().workspace().openUrl(url);
+  openInBrowser(url);
 }
 
 void CommunityHubView::openWebDirectory() {
@@ -480,10 +478,13 @@ void CommunityHubView::openWebDirectory() {
   url.setPath(QStringLiteral("/plugins"));
   url.setQuery(QString());
   url.setFragment(QString());
-  if (services_.openUrl)
-    services_.openUrl(url);
-  else
-    Platform::current().workspace().openUrl(url);
+  openInBrowser(url);
+}
+
+void CommunityHubView::openInBrowser(const QUrl& url) {
+  const bool opened =
+      services_.openUrl ? services_.openUrl(url) : Platform::current().workspace().openUrl(url);
+  if (!opened) setStatusToast(BrowserFailureMessage::text(url));
 }
 
 void CommunityHubView::setStatusToast(const QString& text) {

@@ -101,6 +101,8 @@ class CommunityHubView : public QWidget {
   void install();
   void closeInstallSheet();
   void setStatusToast(const QString& text);
+  // The desktop's browser on this address; a toast says so when none opened.
+  void openInBrowser(const QUrl& url);
 
   PluginHubServices services_;
   Segment segment_ = Segment::featured;

@@ -29,7 +29,7 @@ struct PluginHubServices {
   AppNotifications& notifications;
   OpenFileChooser chooseImportFile;  // empty: an open dialog
   SaveFileChooser chooseExportFile;  // empty: a save dialog
-  std::function<void(const QUrl&)> openUrl;  // empty: the desktop's browser
+  std::function<bool(const QUrl&)> openUrl;  // empty: the desktop's browser; false: none opened
   QUrl repositoryUrl;  // the public repository of the plugin collection
   QUrl webSiteUrl;     // the maker's web site; the directory is its "/plugins" page
 

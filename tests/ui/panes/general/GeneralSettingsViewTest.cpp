@@ -1,6 +1,7 @@
 #include "ui/panes/general/GeneralSettingsView.h"
 
 #include "model/SettingsProfile.h"
+#include "platform/Platform.h"
 #include "ui/ElasticToggle.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace corvane {
 namespace {
@@ -152,6 +154,19 @@ TEST_F(GeneralSettingsViewTest, VersionTextAndLinks) {
       {"Privacy Policy", QUrl("https://corvane.example/privacy.html")}};
   EXPECT_EQ(about->links(), expected);
   EXPECT_EQ(AboutCard::linkAddress(QUrl("https://corvane.example/"), "/docs"), QUrl("https://corvane.example/docs"));
+
+  // A click opens the address; with no browser the user is told where it leads.
+  Platform::setCurrent(&platform);
+  auto* docs = about->findChild<QWidget*>(QStringLiteral("aboutLink-docs"));
+  ASSERT_TRUE(docs);
+  QTest::mouseClick(docs, Qt::LeftButton);
+  ASSERT_FALSE(platform.simWorkspace().calls().empty());
+  EXPECT_EQ(QUrl(platform.simWorkspace().calls().back().target), QUrl("https://corvane.example/docs"));
+  platform.simWorkspace().setOpenSucceeds(false);
+  QTest::mouseClick(docs, Qt::LeftButton);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Could not open a web browser. The address is: https://corvane.example/docs"));
+  QToolTip::hideText();
+  Platform::setCurrent(nullptr);
 }
 
 TEST_F(GeneralSettingsViewTest, ExportThenImportRestoresEverySetting) {

@@ -298,6 +298,13 @@ TEST_F(SupportSubTabTest, BugReportAddressEncodesEachValue) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().kind, WorkspaceCall::Kind::openUrl);
   EXPECT_EQ(QUrl(calls.back().target), url);
+  EXPECT_FALSE(tab().message()) << "opened: nothing to say";
+
+  // No browser on the desktop: the user is told, with the address.
+  platform.simWorkspace().setOpenSucceeds(false);
+  tab().supportHubButton()->click();
+  ASSERT_TRUE(tab().message());
+  EXPECT_EQ(*tab().message(), QStringLiteral("Could not open a web browser. The address is: ") + url.toString());
 }
 
 TEST_F(SupportSubTabTest, TutorialAndFeedbackGoThroughTheSettingsWindow) {

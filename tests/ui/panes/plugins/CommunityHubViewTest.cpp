@@ -324,6 +324,17 @@ TEST_F(CommunityHubViewTest, OutsidePagesAndTheExportSheet) {
   hub->openRepository();
   hub->openWebDirectory();
   EXPECT_EQ(openedUrls, (QList<QUrl>{QUrl("https://git.example.test/plugins"), QUrl("https://corvane.example.test/plugins")}));
+  EXPECT_FALSE(hub->statusToast());
+
+  // No browser on the desktop: the toast gives the address instead of failing without a word.
+  browserOpens = false;
+  hub->openRepository();
+  EXPECT_EQ(hub->statusToast(),
+            QStringLiteral("Could not open a web browser. The address is: https://git.example.test/plugins"));
+  hub->openWebDirectory();
+  EXPECT_EQ(hub->statusToast(),
+            QStringLiteral("Could not open a web browser. The address is: https://corvane.example.test/plugins"));
+  browserOpens = true;
 
   hub->openExportSheet();
   ASSERT_TRUE(hub->exportSheet());

@@ -65,7 +65,10 @@ class PluginHubFixture : public ::testing::Test {
           proposedNames << proposed;
           done(exportPath);
         },
-        [this](const QUrl& url) { openedUrls << url; },
+        [this](const QUrl& url) {
+          openedUrls << url;
+          return browserOpens;
+        },
         QUrl("https://git.example.test/plugins"),
         QUrl("https://corvane.example.test"),
     };
@@ -83,6 +86,7 @@ class PluginHubFixture : public ::testing::Test {
   int importDialogs = 0;
   QStringList proposedNames;
   QList<QUrl> openedUrls;
+  bool browserOpens = true;
 
  private:
   std::unique_ptr<PluginManager> manager_;
