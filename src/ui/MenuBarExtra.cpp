@@ -3,6 +3,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/MainScheduler.h"
+#include "ui/MenuBarView.h"
 #include "ui/NativeMenuPresenter.h"
 #include "ui/SettingsRecoveryNotice.h"
 #include "ui/SmoothTheme.h"
@@ -115,6 +116,11 @@ void MenuBarExtra::tellAboutRecoveredSettings() {
   emit trayMessageShown(message);
 }
 
+void MenuBarExtra::tellInTray(const QString& message) {
+  if (tray_) tray_->showMessage(QStringLiteral("Corvane"), message, QSystemTrayIcon::Warning, 10000);
+  emit trayMessageShown(message);
+}
+
 void MenuBarExtra::sync() {
   const bool wanted = services_.settings.showInMenuBar();
   const bool present = wanted && services_.trayAvailable && services_.trayAvailable();
@@ -149,7 +155,10 @@ void MenuBarExtra::togglePopup() {
 void MenuBarExtra::showPopup() {
   if (!window_) {
     window_ = new MenuBarExtraWindow;
-    if (services_.makeContent) window_->layout()->addWidget(services_.makeContent(window_));
+    QWidget* content = services_.makeContent ? services_.makeContent(window_) : nullptr;
+    if (content) window_->layout()->addWidget(content);
+    if (auto* view = qobject_cast<MenuBarView*>(content))
+      connect(view, &MenuBarView::webPageNotOpened, this, &MenuBarExtra::tellInTray);
     window_->adjustSize();
   }
   const QRect icon = tray_ ? tray_->geometry() : QRect();

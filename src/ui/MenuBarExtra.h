@@ -64,6 +64,7 @@ class MenuBarExtra : public QObject {
 
  private:
   void buildIcon();
+  void tellInTray(const QString& message);
   void waitForTrayHost(bool waiting);
   // Says once, beside the icon, that the settings file could not be read and where it was kept.
   void tellAboutRecoveredSettings();

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "ui/AppShortcuts.h"
+#include "ui/BrowserFailureMessage.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/MenuBarHeaderView.h"
 #include "ui/MenuBarRowButton.h"
@@ -249,7 +250,8 @@ void MenuBarView::copyDiagnosticReport() {
 
 void MenuBarView::openWebPage(const QUrl& url) {
   closeMenuBarWindow();
-  if (url.isValid() && !url.isEmpty()) services_.workspace.openUrl(url);
+  if (!url.isValid() || url.isEmpty()) return;
+  if (!services_.workspace.openUrl(url)) emit webPageNotOpened(BrowserFailureMessage::text(url));
 }
 
 }  // namespace corvane

@@ -61,6 +61,11 @@ class MenuBarView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 
+ signals:
+  // A web page from the menus did not open (no browser); the message gives its address. The popup
+  // is closed by then, so the tray shows it.
+  void webPageNotOpened(const QString& message);
+
  private:
   void closeMenuBarWindow();
   void openSettings(std::optional<SettingsTab> tab);

@@ -89,6 +89,14 @@ TEST_F(MenuBarViewTest, HelpMenuItemsAndTheirActions) {
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0].target, QStringLiteral("https://corvane.example/docs"));
   EXPECT_EQ(urls[1].target, QStringLiteral("https://corvane.example"));
+  // No browser on the desktop: the view says so (the tray shows it, the popup being closed).
+  QStringList unopened;
+  QObject::connect(&view(), &MenuBarView::webPageNotOpened, [&](const QString& message) { unopened << message; });
+  platform.simWorkspace().setOpenSucceeds(false);
+  item(menu, QStringLiteral("Corvane Website"))->trigger();
+  EXPECT_EQ(unopened,
+            QStringList{QStringLiteral("Could not open a web browser. The address is: https://corvane.example")});
+  platform.simWorkspace().setOpenSucceeds(true);
 
   item(menu, QStringLiteral("Copy Diagnostic Report"))->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("REPORT TEXT"));
@@ -292,6 +300,20 @@ TEST(MenuBarRowButtonTest, DestructiveRowsAreRedWhateverTheIconColour) {
   EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("shortcutText")), nullptr);
   plain.setHovered(true);
   EXPECT_TRUE(plain.isHovered()) << "hover switches at once";
+}
+
+TEST_F(MenuBarViewTest, APageThatDoesNotOpenIsToldInTheTray) {
+  MenuBarView* shown = nullptr;
+  MenuBarExtra extra({store, platform.mainScheduler(), [] { return true; },
+                      [&](QWidget* parent) { return shown = new MenuBarView(services(), parent); }, {}, {}});
+  QStringList told;
+  QObject::connect(&extra, &MenuBarExtra::trayMessageShown, [&](const QString& message) { told << message; });
+  extra.showPopup();
+  ASSERT_NE(shown, nullptr);
+  platform.simWorkspace().setOpenSucceeds(false);
+  std::unique_ptr<QMenu> menu(shown->buildHelpMenu());
+  item(menu.get(), QStringLiteral("User Guide & Documentation"))->trigger();
+  EXPECT_EQ(told, QStringList{QStringLiteral("Could not open a web browser. The address is: https://corvane.example/docs")});
 }
 
 TEST(MenuBarSubmenuRowTest, HighlightClearsOnLeaveOnMenuCloseAndOnHide) {
