@@ -7,6 +7,7 @@
 #include "model/AppVersion.h"
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
+#include "platform/BrowserFailureMessage.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
@@ -209,7 +210,10 @@ void FeedbackSheetModel::copyTechnicalReport() {
 }
 
 void FeedbackSheetModel::openWebSupportForm() {
-  if (env_.openUrl) env_.openUrl(env_.service.createWebSupportURL(buildPayload()));
+  if (!env_.openUrl) return;
+  const QUrl url = env_.service.createWebSupportURL(buildPayload());
+  // No browser: the sheet's banner gives the address rather than the button doing nothing.
+  if (!env_.openUrl(url)) assign(errorMessage_, std::optional<QString>(BrowserFailureMessage::text(url)));
 }
 
 }  // namespace corvane

@@ -226,6 +226,13 @@ TEST_F(FeedbackSheetModelTest, OpensThePrefilledWebForm) {
       opened[0].toString(QUrl::FullyEncoded),
       "https://corvane.test/?topic=feature-request&source=app-reporter"
       "&os=Debian%20GNU/Linux%2012%20(bookworm)&v=26.10.12&mouse=MX&sid=TEST-CORV-ANE-001#support-form");
+  EXPECT_FALSE(sheet->errorMessage());
+
+  browserOpens = false;
+  sheet->openWebSupportForm();
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(sheet->errorMessage(),
+            QStringLiteral("Could not open a web browser. The address is: ") + opened[1].toString());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class FeedbackSheetFixture {
         [this](const QString& text) { clipboard << text; },
         [this](const QUrl& url) {
           opened << url;
-          return true;
+          return browserOpens;
         },
         "Debian GNU/Linux 12 (bookworm)",
         "26.10.12",
@@ -69,6 +69,7 @@ class FeedbackSheetFixture {
   std::vector<PointingDevice> devices;
   QStringList clipboard;
   QList<QUrl> opened;
+  bool browserOpens = true;
 };
 
 }  // namespace corvane::testing

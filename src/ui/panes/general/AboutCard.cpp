@@ -1,9 +1,9 @@
 #include "ui/panes/general/AboutCard.h"
 
 #include "model/AppVersion.h"
+#include "platform/BrowserFailureMessage.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
-#include "ui/BrowserFailureMessage.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolIcons.h"
 #include "ui/ThemedLabel.h"
