@@ -18,13 +18,13 @@ class SettingsCheckbox;
 class OverrideCheckboxRow : public QWidget {
   Q_OBJECT
  public:
-  struct Spec {
+  struct Setup {
     QString label;
     std::optional<bool> AppException::*field;
     BoolSetting SettingsStore::*global;
   };
 
-  OverrideCheckboxRow(const OverrideRowContext& context, Spec spec, QWidget* parent = nullptr);
+  OverrideCheckboxRow(const OverrideRowContext& context, Setup setup, QWidget* parent = nullptr);
 
   bool isOverridden() const;
   SettingsCheckbox* checkbox() const { return checkbox_; }
@@ -35,7 +35,7 @@ class OverrideCheckboxRow : public QWidget {
   void write(std::optional<bool> value);
 
   OverrideRowContext context_;
-  Spec spec_;
+  Setup setup_;
   SettingsCheckbox* checkbox_;
   OverrideResetButton* reset_;
 };

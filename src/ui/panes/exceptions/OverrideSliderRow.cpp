@@ -17,14 +17,14 @@
 
 namespace corvane {
 
-OverrideSliderRow::OverrideSliderRow(const OverrideRowContext& context, Spec spec, QWidget* parent)
-    : QWidget(parent), context_(context), spec_(std::move(spec)) {
+OverrideSliderRow::OverrideSliderRow(const OverrideRowContext& context, Setup setup, QWidget* parent)
+    : QWidget(parent), context_(context), setup_(std::move(setup)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
-  title_ = new ThemedLabel(spec_.title, ThemedLabel::Style::primary, this);
+  title_ = new ThemedLabel(setup_.title, ThemedLabel::Style::primary, this);
   title_->setFont(SmoothTheme::font(11, QFont::Medium));
   header->addWidget(title_);
   header->addStretch(1);
@@ -39,51 +39,51 @@ OverrideSliderRow::OverrideSliderRow(const OverrideRowContext& context, Spec spe
   column->addLayout(header);
 
   slider_ = new QSlider(Qt::Horizontal, this);
-  slider_->setRange(0, std::max(0, int(std::floor((spec_.upper - spec_.lower) / spec_.step + 1e-9))));
+  slider_->setRange(0, std::max(0, int(std::floor((setup_.upper - setup_.lower) / setup_.step + 1e-9))));
   slider_->setFocusPolicy(Qt::StrongFocus);
   column->addWidget(slider_);
 
   // Programmatic positions are set with signals blocked, so this runs for the user's moves only.
   connect(slider_, &QSlider::valueChanged, this, [this](int position) {
     AppException exception = context_.exception.get();
-    exception.*spec_.field = valueAt(position);
+    exception.*setup_.field = valueAt(position);
     context_.exception.set(exception);
   });
   connect(reset_, &QAbstractButton::clicked, this, [this] {
     AppException exception = context_.exception.get();
-    exception.*spec_.field = std::nullopt;
+    exception.*setup_.field = std::nullopt;
     context_.exception.set(exception);
   });
   followSetting(context_.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
-  followSetting(context_.settings, (context_.settings.*spec_.global).key(), this, [this] { refresh(); });
+  followSetting(context_.settings, (context_.settings.*setup_.global).key(), this, [this] { refresh(); });
 }
 
 void OverrideSliderRow::refresh() {
-  const std::optional<double> own = context_.exception.get().*spec_.field;
-  const double global = (context_.settings.*spec_.global)();
+  const std::optional<double> own = context_.exception.get().*setup_.field;
+  const double global = (context_.settings.*setup_.global)();
   overridden_ = own.has_value();
   inherit_->setVisible(!overridden_);
   value_->setVisible(overridden_);
   reset_->setVisible(overridden_);
   if (overridden_)
-    value_->setText(spec_.valueText(*own));
+    value_->setText(setup_.valueText(*own));
   else
-    inherit_->setText(spec_.inheritText(global));
+    inherit_->setText(setup_.inheritText(global));
   const QSignalBlocker block(slider_);
   slider_->setValue(positionFor(own.value_or(global)));
 }
 
 int OverrideSliderRow::positionFor(double value) const {
-  const double ratio = (value - spec_.lower) / spec_.step;
+  const double ratio = (value - setup_.lower) / setup_.step;
   if (std::isnan(ratio)) return 0;
   return int(std::clamp(std::round(ratio), 0.0, double(slider_->maximum())));
 }
 
 double OverrideSliderRow::valueAt(int position) const {
-  const double value = spec_.lower + std::clamp(position, 0, slider_->maximum()) * spec_.step;
+  const double value = setup_.lower + std::clamp(position, 0, slider_->maximum()) * setup_.step;
   // Steps such as 0.05 accumulate binary error; store the value the step grid names.
-  const double rounded = std::round(value / spec_.step) * spec_.step;
-  return std::clamp(std::round(rounded * 1e6) / 1e6, spec_.lower, spec_.upper);
+  const double rounded = std::round(value / setup_.step) * setup_.step;
+  return std::clamp(std::round(rounded * 1e6) / 1e6, setup_.lower, setup_.upper);
 }
 
 void OverrideSliderRow::setSliderEnabled(bool enabled) {

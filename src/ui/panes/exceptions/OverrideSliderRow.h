@@ -22,7 +22,7 @@ class ThemedLabel;
 class OverrideSliderRow : public QWidget {
   Q_OBJECT
  public:
-  struct Spec {
+  struct Setup {
     QString title;
     std::optional<double> AppException::*field;
     DoubleSetting SettingsStore::*global;
@@ -31,7 +31,7 @@ class OverrideSliderRow : public QWidget {
     std::function<QString(double)> inheritText;  // the whole inherit line for a global value
   };
 
-  OverrideSliderRow(const OverrideRowContext& context, Spec spec, QWidget* parent = nullptr);
+  OverrideSliderRow(const OverrideRowContext& context, Setup setup, QWidget* parent = nullptr);
 
   // Only the slider is disabled (dimmed to 40 %); the header and its Reset stay usable.
   void setSliderEnabled(bool enabled);
@@ -50,7 +50,7 @@ class OverrideSliderRow : public QWidget {
   int positionFor(double value) const;
 
   OverrideRowContext context_;
-  Spec spec_;
+  Setup setup_;
   ThemedLabel* title_;
   ThemedLabel* inherit_;
   ThemedLabel* value_;

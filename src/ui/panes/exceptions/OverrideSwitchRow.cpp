@@ -13,15 +13,15 @@
 
 namespace corvane {
 
-OverrideSwitchRow::OverrideSwitchRow(const OverrideRowContext& context, Spec spec, QWidget* parent)
-    : QWidget(parent), context_(context), spec_(std::move(spec)) {
+OverrideSwitchRow::OverrideSwitchRow(const OverrideRowContext& context, Setup setup, QWidget* parent)
+    : QWidget(parent), context_(context), setup_(std::move(setup)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  title_ = new ThemedLabel(spec_.title, ThemedLabel::Style::primary, this);
-  title_->setFont(SmoothTheme::font(spec_.titleSize, spec_.titleWeight));
+  title_ = new ThemedLabel(setup_.title, ThemedLabel::Style::primary, this);
+  title_->setFont(SmoothTheme::font(setup_.titleSize, setup_.titleWeight));
   texts->addWidget(title_);
   status_ = new ThemedLabel(QString(), ThemedLabel::Style::secondary, this);
   status_->setFont(SmoothTheme::font(10));
@@ -47,31 +47,31 @@ OverrideSwitchRow::OverrideSwitchRow(const OverrideRowContext& context, Spec spe
   row->addWidget(reset_, 0, Qt::AlignVCenter);
 
   connect(override_, &QAbstractButton::clicked, this,
-          [this] { write(!(context_.settings.*spec_.global)()); });
+          [this] { write(!(context_.settings.*setup_.global)()); });
   connect(toggle_, &ElasticToggle::changedByUser, this, [this](bool on) { write(on); });
   connect(reset_, &QAbstractButton::clicked, this, [this] { write(std::nullopt); });
   followSetting(context_.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
-  followSetting(context_.settings, (context_.settings.*spec_.global).key(), this, [this] { refresh(); });
+  followSetting(context_.settings, (context_.settings.*setup_.global).key(), this, [this] { refresh(); });
 }
 
 void OverrideSwitchRow::write(std::optional<bool> value) {
   AppException exception = context_.exception.get();
-  exception.*spec_.field = value;
+  exception.*setup_.field = value;
   context_.exception.set(exception);
 }
 
 void OverrideSwitchRow::refresh() {
-  const std::optional<bool> own = context_.exception.get().*spec_.field;
-  const bool global = (context_.settings.*spec_.global)();
+  const std::optional<bool> own = context_.exception.get().*setup_.field;
+  const bool global = (context_.settings.*setup_.global)();
   override_->setVisible(!own);
   toggle_->setVisible(own.has_value());
   reset_->setVisible(own.has_value());
   if (own) {
-    status_->setText(*own ? spec_.customOn : spec_.customOff);
+    status_->setText(*own ? setup_.customOn : setup_.customOff);
     toggle_->setOn(*own);
   } else {
     status_->setText(QStringLiteral("Inheriting Global (") +
-                     (global ? spec_.globalOnWord : spec_.globalOffWord) + QLatin1Char(')'));
+                     (global ? setup_.globalOnWord : setup_.globalOffWord) + QLatin1Char(')'));
   }
 }
 

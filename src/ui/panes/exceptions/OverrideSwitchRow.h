@@ -22,7 +22,7 @@ class ThemedLabel;
 class OverrideSwitchRow : public QWidget {
   Q_OBJECT
  public:
-  struct Spec {
+  struct Setup {
     QString title;
     qreal titleSize;
     QFont::Weight titleWeight;
@@ -32,7 +32,7 @@ class OverrideSwitchRow : public QWidget {
     QString customOn, customOff;          // the status of a per-app true or false
   };
 
-  OverrideSwitchRow(const OverrideRowContext& context, Spec spec, QWidget* parent = nullptr);
+  OverrideSwitchRow(const OverrideRowContext& context, Setup setup, QWidget* parent = nullptr);
 
   QString title() const;
   QString statusText() const;
@@ -46,7 +46,7 @@ class OverrideSwitchRow : public QWidget {
   void write(std::optional<bool> value);
 
   OverrideRowContext context_;
-  Spec spec_;
+  Setup setup_;
   ThemedLabel* title_;
   ThemedLabel* status_;
   PlainSymbolButton* override_;
