@@ -9,7 +9,7 @@
 #include "support/CompositorTestDesktop.h"
 #include "support/TestWindowClient.h"
 
-#include "AllocationCounter.h"
+#include "CachedReadMeasure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,21 +34,13 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-// Reports what one read costs beyond its time: heap allocations and requests sent to KWin.
 template <class Read>
 void measure(benchmark::State& state, Read read) {
   if (!gScene) {
     state.SkipWithError("no KWin");
     return;
   }
-  read();  // warm reused buffers
-  const long allocations = gAllocations.load();
-  const uint64_t requests = gScene->session->requestsSent();
-  for (auto _ : state) read();
-  state.counters["allocs"] =
-      benchmark::Counter(double(gAllocations.load() - allocations), benchmark::Counter::kAvgIterations);
-  state.counters["compositorRequests"] = benchmark::Counter(
-      double(gScene->session->requestsSent() - requests), benchmark::Counter::kAvgIterations);
+  measureCachedRead(state, "compositorRequests", [] { return gScene->session->requestsSent(); }, read);
 }
 
 void BM_FrontmostApplicationKey(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include "platform/linux/x11/X11WindowList.h"
 #include "support/X11TestDesktop.h"
 
-#include "AllocationCounter.h"
+#include "CachedReadMeasure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,22 +32,13 @@ struct Scene {
 
 Scene* gScene = nullptr;
 
-// Reports what one read costs beyond its time: heap allocations and tasks sent to the
-// session's thread (a round trip to the server), per call.
 template <class Read>
 void measure(benchmark::State& state, Read read) {
   if (!gScene) {
     state.SkipWithError("no X server");
     return;
   }
-  read();  // warm reused buffers
-  const long allocations = gAllocations.load();
-  const uint64_t tasks = gScene->desktop->session().tasksQueued();
-  for (auto _ : state) read();
-  state.counters["allocs"] =
-      benchmark::Counter(double(gAllocations.load() - allocations), benchmark::Counter::kAvgIterations);
-  state.counters["serverRequests"] = benchmark::Counter(
-      double(gScene->desktop->session().tasksQueued() - tasks), benchmark::Counter::kAvgIterations);
+  measureCachedRead(state, "serverRequests", [] { return gScene->desktop->session().tasksQueued(); }, read);
 }
 
 void BM_FrontmostApplicationKey(benchmark::State& state) {
