@@ -6,6 +6,7 @@
 #include "platform/linux/LogindSessionInfo.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "support/FullDiskFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +188,20 @@ TEST(LinuxPlatform, SessionPowerAndIdleAnswerWithoutASystemBus) {
                                      ~0ULL, [](EventType, InputEvent&) { return TapVerdict::pass; }),
       nullptr);
   EXPECT_EQ(&platform.loginItems(), &platform.loginItems());
+}
+
+TEST(XdgLoginItems, AFullDiskKeepsTheEntryAsItWas) {
+  test::FullDiskFolder disk;
+  XdgLoginItems first("/usr/bin/corvane", disk.path());
+  ASSERT_EQ(first.setEnabled(true), std::nullopt);
+  QFile written(first.entryPath());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray before = written.readAll();
+  written.close();
+
+  disk.fill();
+  XdgLoginItems moved("/opt/" + QString(3000, 'x') + "/corvane", disk.path());
+  EXPECT_TRUE(moved.setEnabled(true).has_value());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), before);
 }
