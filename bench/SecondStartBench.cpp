@@ -2,8 +2,7 @@
 // exit, measured like hyperfine does (spawn, wait, wall time). The running Corvane is played by
 // this process: it holds the lock, and its listener answers on a thread of its own. The later
 // start gets no display, so it cannot build a GUI application: it hands over with a core
-// application and the local socket alone. BM_FirstStartRefusal runs the program with nobody
-// running and no display, which ends at the no-display message, for comparison.
+// application and the local socket alone. BM_VersionOnly is the program's floor, for comparison.
 
 #include "app/SingleInstance.h"
 #include "app/SingleInstanceLock.h"
@@ -14,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,8 +34,15 @@ int runProgram(const QStringList& arguments, const std::vector<std::string>& env
   std::vector<std::string> env = environment;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // Its output would mix with the report.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -85,11 +92,13 @@ void BM_SecondStartHandsOver(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondStartHandsOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-void BM_FirstStartRefusal(benchmark::State& state) {
+// The floor of any start of this program: loading it and its shared libraries, a core
+// application, one line printed and the exit.
+void BM_VersionOnly(benchmark::State& state) {
   QTemporaryDir runtime;
-  timed(state, {}, privateEnvironment(runtime), 2);
+  timed(state, {"--version"}, privateEnvironment(runtime), 0);
 }
-BENCHMARK(BM_FirstStartRefusal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_VersionOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 }  // namespace corvane
