@@ -180,26 +180,37 @@ QColor sampled(const QImage& image, QPointF at) {
   return n ? QColor::fromRgbF(float(r / n), float(g / n), float(b / n)) : QColor();
 }
 
+// Where `widget` can be drawn whole: the window while it shows there in full, else the content of
+// the innermost scroll area it lies in (drawn on the window colour, as the pane stands on it).
+QWidget* canvasFor(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (widget->visibleRegion().boundingRect().contains(widget->rect())) return window;
+  for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+    QWidget* holder = w->parentWidget();
+    const auto* scroller = holder ? qobject_cast<QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+    if (scroller && scroller->viewport() == holder) return w;
+  }
+  return window;
+}
+
 // The chips (painted plates that make a widget) inside `top` whose fill cannot be told from what
 // lies behind it: under 1.1:1 between the plate and the same spot with the chip left out.
 QStringList faintChipsIn(QWidget* top) {
   QStringList faults;
-  QWidget* window = top->window();
   for (QWidget* widget : top->findChildren<QWidget*>()) {
     const auto* painted = dynamic_cast<const PaintedParts*>(widget);
-    if (!painted || !shown(widget) || widget->graphicsEffect() ||
-        !widget->visibleRegion().boundingRect().contains(widget->rect()))
-      continue;
+    if (!painted || !shown(widget) || widget->graphicsEffect()) continue;
+    QWidget* canvas = canvasFor(widget);
+    const QRect area(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
     for (const QRectF& chip : painted->paintedChips()) {
       if (chip.width() < 8 || chip.height() < 8) continue;
       // Three points in from the left edge, at mid height: past the outline, before the content.
-      const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
       const QPointF at = chip.topLeft() + QPointF(3, chip.height() / 2);
-      const QColor with = sampled(window->grab(area).toImage(), at);
+      const QColor with = sampled(canvas->grab(area).toImage(), at);
       auto* hidden = new QGraphicsOpacityEffect(widget);
       hidden->setOpacity(0);
       widget->setGraphicsEffect(hidden);
-      const QColor without = sampled(window->grab(area).toImage(), at);
+      const QColor without = sampled(canvas->grab(area).toImage(), at);
       widget->setGraphicsEffect(nullptr);
       if (with.isValid() && without.isValid() && contrast(with, without) < 1.1)
         faults << QStringLiteral("%1 has a chip %2 whose fill %3 is %4:1 against %5 behind it")
