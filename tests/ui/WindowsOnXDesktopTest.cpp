@@ -30,6 +30,7 @@
 #include "ui/UiTestSupport.h"
 #include "ui/panes/exceptions/ExceptionInspector.h"
 #include "ui/panes/exceptions/ExceptionsView.h"
+#include "ui/panes/scroll/ScrollChip.h"
 #include "ui/panes/plugins/CommunityHubView.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -504,6 +506,15 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
     } else {
       inspect(window, name);
       checkOpenedFrom(controller.settingsView()->currentPane(), name);
+      // The scroll studio's chips and modifier badges, further down the tab.
+      if (tab == SettingsTab::scroll) {
+        auto* pane = qobject_cast<QScrollArea*>(controller.settingsView()->currentPane());
+        if (auto* badge = pane ? pane->findChild<KeyBadge*>() : nullptr) {
+          pane->ensureWidgetVisible(badge, 0, 120);
+          inspect(window, name + QStringLiteral("-studio"));
+          pane->verticalScrollBar()->setValue(0);
+        }
+      }
     }
     // The selected exception's inspector below the list, on each of its tabs.
     QWidget* pane = controller.settingsView()->currentPane();
