@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 #include "ui/ActionText.h"
+#include "ui/CountText.h"
 #include "ui/FeedbackSheet.h"
 #include "ui/PopupMenuButton.h"
 #include "ui/PremiumSection.h"
@@ -320,10 +321,12 @@ void ButtonsSettingsView::refresh() {
   if (app) {
     const std::optional<AppException> exception = model_->selectedAppException();
     const bool own = exception && exception->buttonMappings;
-    banner_->setContent(name,
-                        own ? QStringLiteral("(%1 overrides)").arg(mappings.size())
-                            : QStringLiteral("(Inheriting global)"),
-                        own);
+    banner_->setContent(
+        name,
+        own ? QStringLiteral("(%1)").arg(counted(qsizetype(mappings.size()), QStringLiteral("override"),
+                                                 QStringLiteral("overrides")))
+            : QStringLiteral("(Inheriting global)"),
+        own);
   }
   diagram_->setSelectedButton(model_->selectedDiagramButton());
   diagram_->setMappings(mappings);

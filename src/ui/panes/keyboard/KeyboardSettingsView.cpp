@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 #include "ui/ActionText.h"
+#include "ui/CountText.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/PremiumSection.h"
 #include "ui/SettingBinding.h"
@@ -432,10 +433,12 @@ void KeyboardSettingsView::refresh() {
   scope_->setSelectedAppID(app);
   banner_->setVisible(app.has_value());
   if (app)
-    banner_->setContent(name,
-                        inheriting ? QStringLiteral("(Inheriting global)")
-                                   : QStringLiteral("(%1 overrides)").arg(list.size()),
-                        model_->canResetToGlobal());
+    banner_->setContent(
+        name,
+        inheriting ? QStringLiteral("(Inheriting global)")
+                   : QStringLiteral("(%1)").arg(counted(qsizetype(list.size()), QStringLiteral("override"),
+                                                        QStringLiteral("overrides"))),
+        model_->canResetToGlobal());
 
   fkSection_->setTitle(app ? QStringLiteral("Function Keys for ") + name
                            : QStringLiteral("Function Key Remapping (F1–F12)"));

@@ -228,18 +228,21 @@ QWidget* CommunityHubView::makeHeader() {
 
   auto* field = new AdaptiveControlBackground(8, header);
   field->setObjectName(QStringLiteral("hubSearchField"));
-  field->setMaximumWidth(240);
   auto* fieldRow = new QHBoxLayout(field);
   fieldRow->setContentsMargins(8, 3, 6, 3);
   fieldRow->setSpacing(6);
-  fieldRow->addWidget(
-      new SymbolLabel(QStringLiteral("magnifyingglass"), 11, SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), field));
+  auto* magnifier = new SymbolLabel(QStringLiteral("magnifyingglass"), 11,
+                                    SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), field);
+  fieldRow->addWidget(magnifier);
   search_ = new QLineEdit(field);
   search_->setObjectName(QStringLiteral("hubSearch"));
   search_->setFrame(false);
   search_->setPlaceholderText(QStringLiteral("Search apps, shortcuts, creators..."));
   search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
   fieldRow->addWidget(search_, 1);
+  // Wide enough for the whole placeholder (with the edit's own inner margins), no wider.
+  const int placeholder = search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 12;
+  field->setMaximumWidth(8 + magnifier->sizeHint().width() + 6 + placeholder + 6);
   auto* clear = symbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"), field);
   clearSearch_ = clear;
   clear->setObjectName(QStringLiteral("hubClearSearch"));

@@ -4,6 +4,7 @@
 #include "model/UserDefaults.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginValidator.h"
+#include "ui/CountText.h"
 
 namespace corvane {
 
@@ -58,10 +59,11 @@ void ExportPluginSheetModel::select(std::optional<QUuid> exceptionId) {
 std::vector<ExportPluginSheetModel::SummaryItem> ExportPluginSheetModel::summary() const {
   std::vector<SummaryItem> items;
   if (isGlobalSelected()) {
-    items.push_back({QString::number(settings_.radialMenuItems().size()) + QStringLiteral(" Radial Slices"),
+    items.push_back({counted(qsizetype(settings_.radialMenuItems().size()), QStringLiteral("Radial Slice"),
+                             QStringLiteral("Radial Slices")),
                      QStringLiteral("circle.grid.cross.fill"), Tint::accent});
-    items.push_back({QString::number(PluginExportBuilder::exportedGlobalMappings(settings_).size()) +
-                         QStringLiteral(" Button Actions"),
+    items.push_back({counted(qsizetype(PluginExportBuilder::exportedGlobalMappings(settings_).size()),
+                             QStringLiteral("Button Action"), QStringLiteral("Button Actions")),
                      QStringLiteral("button.programmable"), Tint::cyan});
     items.push_back({QStringLiteral("Global Scroll Physics"), QStringLiteral("scroll"), Tint::green});
     return items;
@@ -69,10 +71,12 @@ std::vector<ExportPluginSheetModel::SummaryItem> ExportPluginSheetModel::summary
   const std::optional<AppException> exception = activeException();
   if (!exception) return items;
   if (exception->radialMenuItems && !exception->radialMenuItems->empty())
-    items.push_back({QString::number(exception->radialMenuItems->size()) + QStringLiteral(" Radial Slices"),
+    items.push_back({counted(qsizetype(exception->radialMenuItems->size()), QStringLiteral("Radial Slice"),
+                             QStringLiteral("Radial Slices")),
                      QStringLiteral("circle.grid.cross.fill"), Tint::accent});
   if (exception->buttonMappings && !exception->buttonMappings->empty())
-    items.push_back({QString::number(exception->buttonMappings->size()) + QStringLiteral(" Button Actions"),
+    items.push_back({counted(qsizetype(exception->buttonMappings->size()), QStringLiteral("Button Action"),
+                             QStringLiteral("Button Actions")),
                      QStringLiteral("button.programmable"), Tint::cyan});
   if (exception->smoothScrollEnabled || exception->scrollSpeed)
     items.push_back({QStringLiteral("Scroll Tuning"), QStringLiteral("scroll"), Tint::green});

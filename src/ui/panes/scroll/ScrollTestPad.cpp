@@ -38,6 +38,10 @@ ScrollChip::Look presetLook(bool active) {
   if (active) look.foreground = SmoothTheme::accent();
   look.fillColor = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.18) : QColor::fromRgbF(1, 1, 1, 0.04);
   look.stroke = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.4) : QColor::fromRgbF(1, 1, 1, 0.06);
+  if (!active) {
+    look.lightFillColor = QColor::fromRgbF(0, 0, 0, 0.06);
+    look.lightStroke = QColor::fromRgbF(0, 0, 0, 0.1);
+  }
   look.strokeWidth = 0.7;
   return look;
 }

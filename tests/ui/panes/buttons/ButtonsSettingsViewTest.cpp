@@ -200,7 +200,7 @@ TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {
   EXPECT_FALSE(pane->learnBanner()->isVisible());
   EXPECT_TRUE(pane->emptyState()->isVisible());
   pane->model().addNewMapping();
-  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(1 overrides)");
+  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(1 override)");
   EXPECT_TRUE(pane->profileBanner()->resetButton()->isVisible());
 }
 

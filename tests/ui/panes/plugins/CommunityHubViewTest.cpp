@@ -263,7 +263,7 @@ TEST_F(CommunityHubViewTest, CardFactsAndBadges) {
   EXPECT_EQ(PluginCard::facts(plugin), QStringList{"by Ada"}) << "empty and absent look the same";
   plugin.contents.radialMenu = std::vector<PluginRadialSlice>(1, PluginRadialSlice{{}, "a", "star", {}, {}, {}});
   plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"4-click-0", {}}};
-  EXPECT_EQ(PluginCard::facts(plugin), (QStringList{"1 Slices", "1 Button", "by Ada"}));
+  EXPECT_EQ(PluginCard::facts(plugin), (QStringList{"1 Slice", "1 Button", "by Ada"}));
   plugin.contents.radialMenu->resize(3);
   plugin.contents.buttonMappings->insert({"5-click-0", {}});
   plugin.contents.buttonMappings->insert({"6-click-0", {}});

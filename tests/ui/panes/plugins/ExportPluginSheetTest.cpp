@@ -112,7 +112,7 @@ TEST_F(ExportPluginSheetTest, SummaryCountsWhatWillBePackaged) {
   app.scrollSpeed = 2.0;
   change(app);
   EXPECT_EQ(one.summary(), (std::vector<Item>{{"3 Radial Slices", "circle.grid.cross.fill", Tint::accent},
-                                              {"1 Button Actions", "button.programmable", Tint::cyan},
+                                              {"1 Button Action", "button.programmable", Tint::cyan},
                                               {"Scroll Tuning", "scroll", Tint::green}}));
   // Deleted elsewhere while the sheet is open: an empty box and no export.
   store.exceptions.set({});

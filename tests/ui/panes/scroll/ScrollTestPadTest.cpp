@@ -168,7 +168,7 @@ TEST_F(ScrollTestPadTest, PresetsWriteTheStoreAndTheHighlightFollowsIt) {
   settings.scrollAcceleration.set(60);
   settings.scrollMoreSmooth.set(5);
   EXPECT_EQ(pad->presetButton(P::trackpad)->look().textWeight, QFont::Bold);
-  EXPECT_TRUE(pad->shownGuidance().startsWith(QStringLiteral("Trackpad Coast Active: ")));
+  EXPECT_TRUE(pad->shownGuidance().startsWith(QStringLiteral("Touchpad Coast Active: ")));
   settings.scrollSpeed.set(1.3);
   EXPECT_EQ(pad->presetButton(P::trackpad)->look().textWeight, QFont::Medium);
   EXPECT_EQ(
