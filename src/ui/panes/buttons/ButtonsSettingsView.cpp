@@ -99,6 +99,8 @@ ButtonsSettingsView::ButtonsSettingsView(SettingsStore& settings, MainScheduler&
   connect(&model_->warning(), &PaneWarning::changed, this, &ButtonsSettingsView::refresh);
   for (SettingKey key : {SettingKey::buttonMappingsData, SettingKey::exceptionsData})
     settings_.observe(key, this, [this] { refresh(); });
+  // The selected application's name comes from the running applications while it runs.
+  if (apps) connect(apps, &RunningAppsMonitor::runningAppsChanged, this, &ButtonsSettingsView::refresh);
   refresh();
 }
 
@@ -205,7 +207,7 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
     for (const MouseHardwareProfile& profile : MouseHardwareProfile::allBuiltInProfiles()) {
       QAction* item = presetMenu->addAction(SymbolIcons::icon(profile.iconName), ActionText::literal(profile.name));
       connect(item, &QAction::triggered, this,
-              [this, profile] { settings_.applyHardwareProfile(profile, std::nullopt); });
+              [this, profile] { model_->applyPreset(profile); });
     }
   });
   connect(presets_, &QAbstractButton::clicked, this,

@@ -164,6 +164,8 @@ KeyboardSettingsView::KeyboardSettingsView(SettingsStore& settings, MainSchedule
   for (SettingKey key : {SettingKey::functionKeyMappingsData, SettingKey::exceptionsData,
                          SettingKey::functionKeysEnabled})
     settings_.observe(key, this, [this] { refresh(); });
+  // The selected application's name comes from the running applications while it runs.
+  if (apps) connect(apps, &RunningAppsMonitor::runningAppsChanged, this, &KeyboardSettingsView::refresh);
   settings_.observe(SettingKey::keySubstitutionsData, this, [this] { refreshSubstitutions(); });
   refresh();
   refreshSubstitutions();

@@ -429,7 +429,7 @@ void CommunityHubView::install() {
     return;
   }
   setPendingPluginToInstall(std::nullopt);
-  setStatusToast(QStringLiteral("Installed ") + plugin.name + u'!');
+  setStatusToast(QStringLiteral("Installed ") + plugin.name + u'!', kConfirmationSeconds);
 }
 
 void CommunityHubView::sync() {
@@ -441,7 +441,8 @@ void CommunityHubView::sync() {
       return;
     }
     // The count is of the merged catalogue the list now shows, not of the remote answer alone.
-    self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()));
+    self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()),
+                         kConfirmationSeconds);
   });
 }
 
@@ -490,10 +491,22 @@ void CommunityHubView::openInBrowser(const QUrl& url) {
   if (!opened) setStatusToast(BrowserFailureMessage::text(url));
 }
 
-void CommunityHubView::setStatusToast(const QString& text) {
+void CommunityHubView::setStatusToast(const QString& text, std::optional<double> seconds) {
   toast_ = text;
   toastText_->setText(text);
   toast_plate_->show();
+  const uint64_t generation = ++toastGeneration_;
+  if (!seconds) return;
+  MainScheduler& scheduler = services_.scheduler ? *services_.scheduler : Platform::current().mainScheduler();
+  scheduler.postAfter(
+      *seconds,
+      [this, generation] {
+        if (generation != toastGeneration_) return;
+        toast_.reset();
+        toastText_->clear();
+        toast_plate_->hide();
+      },
+      this);
 }
 
 }  // namespace corvane

@@ -83,14 +83,24 @@ std::vector<ExportPluginSheetModel::SummaryItem> ExportPluginSheetModel::summary
   return items;
 }
 
+std::optional<QString> ExportPluginSheetModel::nothingToExport() const {
+  const std::optional<AppException> exception = activeException();
+  if (!exception || !PluginExportBuilder::buildForException(*exception, form).contents.holdsNothing())
+    return std::nullopt;
+  return QStringLiteral("Nothing to export: %1 has no radial slices, button actions or scroll settings of its own.")
+      .arg(exception->appName);
+}
+
 bool ExportPluginSheetModel::canExport() const {
   if (!isGlobalSelected() && !activeException()) return false;
+  if (nothingToExport()) return false;
   return !PluginExportBuilder::trimBlanks(form.pluginTitle).isEmpty();
 }
 
 std::optional<ExportPluginSheetModel::Prepared> ExportPluginSheetModel::prepare() {
   const std::optional<AppException> exception = activeException();
   if (!isGlobalSelected() && !exception) return std::nullopt;
+  if (nothingToExport()) return std::nullopt;
   UserDefaults& defaults = settings_.userDefaults();
   defaults.setString(QString::fromLatin1(kAuthorNameKey), form.authorName);
   defaults.setString(QString::fromLatin1(kAuthorUrlKey), form.authorUrl);

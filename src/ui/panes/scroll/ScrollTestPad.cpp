@@ -239,10 +239,10 @@ void ScrollTestPad::setContentMode(PlaygroundContentMode mode) {
   contentMode_ = mode;
   modePicker_->setCurrentIndex(int(mode));
   // Nothing else moves: the zoom, the sideways offset and a running burst stay.
-  if (simulator_->offsetY() > maxOffsetY(mode))
-    simulator_->limitOffsetY(maxOffsetY(mode));  // redraws through the simulator's signal
-  else
-    refreshCanvas(std::nullopt);
+  const bool past = simulator_->offsetY() > maxOffsetY(mode);
+  // Told also when not past the end: a running burst must stop at the new one.
+  simulator_->limitOffsetY(maxOffsetY(mode));  // when past, redraws through the simulator's signal
+  if (!past) refreshCanvas(std::nullopt);
 }
 
 void ScrollTestPad::refreshPresets() {
