@@ -28,6 +28,7 @@
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsView.h"
 #include "ui/UiTestSupport.h"
+#include "ui/onboarding/QuickTutorialView.h"
 #include "ui/panes/exceptions/ExceptionInspector.h"
 #include "ui/panes/exceptions/ExceptionsView.h"
 #include "ui/panes/scroll/ScrollChip.h"
@@ -566,6 +567,19 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
                                                         : window;
   });
   controller.settingsView()->setShowTutorialSheet(false);
+  // Each later page of the tutorial.
+  {
+    QWidget* window = settingsWindowAt(SettingsTab::scroll);
+    controller.settingsView()->setShowTutorialSheet(true);
+    QWidget* overlay = controller.settingsView()->tutorialOverlay();
+    auto* tutorial = overlay ? overlay->findChild<QuickTutorialView*>() : nullptr;
+    ASSERT_NE(tutorial, nullptr);
+    for (int page = 1; page < QuickTutorialView::kPageCount; ++page) {
+      tutorial->jumpTo(page);
+      inspect(overlay ? overlay : window, QStringLiteral("settings-tutorial-page%1").arg(page + 1));
+    }
+    controller.settingsView()->setShowTutorialSheet(false);
+  }
   checkSurface("settings-repair-sheet", [&] {
     settingsWindowAt(SettingsTab::scroll);
     controller.settingsView()->setShowRepairSheet(true);
