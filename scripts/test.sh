@@ -23,6 +23,68 @@ timed() {
 # Runs a command with its output dropped (the configure steps' chatter).
 quietly() { "$@" >/dev/null; }
 
+# tests/tsan.supp: what the sanitizer cannot judge in the system's uninstrumented Qt.
+# The path is quoted for the sanitizer's option parser, so a checkout path with spaces holds.
+tsan_options="halt_on_error=1 second_deadlock_stack=1 suppressions='$root/tests/tsan.supp'"
+
+# Stress: each threaded test over and over, then again pinned to one core, where
+# the threads interleave differently. Programs are picked by their file name alone,
+# so a checkout whose path holds dots or spaces is stressed like any other; a stress
+# run that found nothing to run fails.
+stress_repeat=${STRESS_REPEAT:-20}
+stress() {
+  local folder=$1 log=$2 repeat=${3:-$stress_repeat} programs=0 tests=0 program name listed
+  for program in "$folder"/tests_*; do
+    name=${program##*/}
+    [[ -f $program && -x $program && $name != *.* ]] || continue
+    listed=$(TSAN_OPTIONS="$tsan_options" "$program" --gtest_filter='*Threaded*' --gtest_list_tests |
+      grep -c '^  ' || true)
+    for pin in "" "taskset -c 0"; do
+      TSAN_OPTIONS="$tsan_options" $pin "$program" --gtest_filter='*Threaded*' \
+        --gtest_repeat="$repeat" --gtest_brief=1 >"$log" 2>&1 || {
+        tail -n 80 "$log"
+        echo "thread stress failed: ${pin:+$pin }$program"
+        return 1
+      }
+    done
+    echo "   stressed $name: $listed tests, $repeat times on all cores and on one"
+    programs=$((programs + 1))
+    tests=$((tests + listed))
+  done
+  if ((programs == 0 || tests == 0)); then
+    echo "thread stress ran nothing in $folder"
+    return 1
+  fi
+  echo "   thread stress: $programs programs, $tests tests, $((2 * repeat)) runs each"
+}
+
+# The stress loop itself, checked on a stub program in a folder whose path has a dot
+# and spaces (where a clone may live), beside a file with an extension it must skip.
+stress_self_check() {
+  local scratch marker
+  scratch=$(mktemp -d)
+  mkdir -p "$scratch/ci.2/a clone/tests"
+  marker="$scratch/ran"
+  cat >"$scratch/ci.2/a clone/tests/tests_stub" <<STUB
+#!/bin/sh
+case "\$*" in
+  *--gtest_list_tests*) printf 'StubThreaded.\\n  Runs\\n' ;;
+  *) echo ran >>"$marker" ;;
+esac
+STUB
+  printf '#!/bin/sh\nexit 1\n' >"$scratch/ci.2/a clone/tests/tests_stub.log"
+  chmod +x "$scratch/ci.2/a clone/tests/tests_stub" "$scratch/ci.2/a clone/tests/tests_stub.log"
+  local status=0
+  stress "$scratch/ci.2/a clone/tests" "$scratch/stress.log" 1 >/dev/null || status=1
+  [[ $status == 0 && -f $marker && $(wc -l <"$marker") == 2 ]] || status=1
+  rm -rf "$scratch"
+  if ((status != 0)); then
+    echo "the thread-stress loop did not run its stub program from a path with dots and spaces"
+    return 1
+  fi
+}
+timed "stress self-check" stress_self_check
+
 echo "== build and test"
 timed "full configure" quietly cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "full build" cmake --build "$root/build" -j "$jobs"
@@ -41,34 +103,15 @@ timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== thread sanitizer: the threaded tests (files named *ThreadedTest.cpp)"
-# tests/tsan.supp: what the sanitizer cannot judge in the system's uninstrumented Qt.
-tsan_options="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
 timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCORVANE_TSAN=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_TEST_THREADED_ONLY=ON \
   "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
 timed "tsan test" env TSAN_OPTIONS="$tsan_options" \
-  ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=ignore
+  ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=error
 
-# Stress: each threaded test over and over, then again pinned to one core, where
-# the threads interleave differently.
-stress_repeat=${STRESS_REPEAT:-20}
-stress_log="$root/build-tsan/thread-stress.log"
 echo "== thread stress: tests named *Threaded*, ${stress_repeat} times on all cores and on one"
-stress() {
-for program in "$root"/build-tsan/tests/tests_*; do
-  [[ -f $program && -x $program && $program != *.* ]] || continue
-  for pin in "" "taskset -c 0"; do
-    TSAN_OPTIONS="$tsan_options" $pin "$program" --gtest_filter='*Threaded*' \
-      --gtest_repeat="$stress_repeat" --gtest_brief=1 >"$stress_log" 2>&1 || {
-      tail -n 80 "$stress_log"
-      echo "thread stress failed: ${pin:+$pin }$program"
-      exit 1
-    }
-  done
-done
-}
-timed "tsan stress" stress
+timed "tsan stress" stress "$root/build-tsan/tests" "$root/build-tsan/thread-stress.log"
 echo "== stage times"
 printf '%s\n' "${timings[@]}"
 echo "== all tests passed in ${SECONDS} s"
