@@ -10,6 +10,7 @@
 #include "model/AppNotifications.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
+#include "platform/ApplicationKey.h"
 #include "platform/InputSafetyHooks.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
@@ -422,9 +423,9 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
 
 std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
   std::optional<QString> front;
-  if (std::optional<RunningApplication> app = workspace_.frontmostApplication();
-      app && !app->bundleIdentifier.isEmpty())
-    front = app->bundleIdentifier;
+  if (std::optional<RunningApplication> app = workspace_.frontmostApplication()) {
+    if (QString key = applicationKey(*app); !key.isEmpty()) front = std::move(key);
+  }
   if (front && *front == ownBundleID_) return front;
   // The window lookup is only worth its cost when some application has its own settings.
   if (settings_.exceptions.shared()->empty()) return front;
@@ -436,9 +437,11 @@ std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
     if (!window.bounds || !window.ownerPid || *window.ownerPid <= 0 || !contains(*window.bounds, point))
       continue;
     if (*window.ownerPid == ownPid) return ownBundleID_;
-    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid);
-        owner && !owner->bundleIdentifier.isEmpty())
-      return owner->bundleIdentifier;
+    // The window's own application, known by the same key its settings are stored under, whether
+    // or not it has a desktop entry: another application's settings never apply over it.
+    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid)) {
+      if (QString key = applicationKey(*owner); !key.isEmpty()) return key;
+    }
   }
   return front;
 }

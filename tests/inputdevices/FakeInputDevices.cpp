@@ -188,6 +188,8 @@ gboolean uinputWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
     auto& out = pointer ? fake->pointerOut_ : fake->keyboardOut_;
     out.insert(out.end(), events.begin(), events.end());
   }
+  // Before the write returns, as a kernel hands the frame on before the writer goes on.
+  if (fake->onOutput) fake->onOutput(events);
   complete(client, arg->data_len);
   return TRUE;
 }

@@ -50,6 +50,10 @@ class FakeInputDevices {
 
   static input_event ev(uint16_t type, uint16_t code, int32_t value);
 
+  // Called with each write to a device made through the uinput node, on umockdev's handler
+  // thread, before the write returns. Set it before anything writes.
+  std::function<void(const std::vector<input_event>&)> onOutput;
+
   struct Device;
 
  private:

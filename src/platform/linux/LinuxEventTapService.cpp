@@ -7,6 +7,7 @@
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/LinuxEventTap.h"
+#include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/VirtualInputDevices.h"
 
@@ -22,7 +23,7 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
                                            std::chrono::steady_clock::duration deadline)
     : output_(output),
       idle_(idle),
-      position_(position),
+      hold_(std::make_unique<PointerHoldTracker>(position)),
       deadline_(deadline),
       policy_(std::make_shared<InputPolicy>()) {
   taps_.reserve(8);
@@ -123,7 +124,7 @@ void LinuxEventTapService::updateMasks() {
 TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
   const EventType type = event.type();
   // Where the window system does not tell the position, the event lies nowhere.
-  const std::optional<QPointF> at = position_ ? position_->pointerPosition() : std::nullopt;
+  const std::optional<QPointF> at = hold_->locate(event);
   event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
   const uint64_t bit = eventMaskBit(type);
   TapVerdict verdict = TapVerdict::pass;
@@ -143,6 +144,7 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
       break;
     }
   }
+  hold_->delivered(verdict == TapVerdict::swallow);
   if (verdict == TapVerdict::pass) {
     const uint64_t outBit = eventMaskBit(event.type());
     const MonitorId last = nextMonitorId_;
@@ -157,6 +159,10 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
     pending_.clear();
   }
   return verdict;
+}
+
+void LinuxEventTapService::setScreens(std::vector<QRectF> screens) {
+  hold_->setScreens(std::move(screens));
 }
 
 void LinuxEventTapService::tapsTimedOut() {

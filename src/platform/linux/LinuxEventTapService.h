@@ -2,6 +2,8 @@
 
 #include "platform/EventTapService.h"
 
+#include <QRectF>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@ class EvdevInputReader;
 class InputPolicy;
 class LinuxEventTap;
 class LinuxInputIdle;
+class PointerHoldTracker;
 class PointerPositionSource;
 class TapDispatchQueue;
 class VirtualInputDevices;
@@ -44,6 +47,10 @@ class LinuxEventTapService : public EventTapService {
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
 
+  // The screens' frames, which keep the position given to events while the taps hold motion back.
+  // Any thread.
+  void setScreens(std::vector<QRectF> screens);
+
   // The input thread, once a tap or monitor started it (tests and reports).
   const EvdevInputReader* reader() const { return reader_.get(); }
 
@@ -63,7 +70,7 @@ class LinuxEventTapService : public EventTapService {
 
   VirtualInputDevices& output_;
   LinuxInputIdle& idle_;
-  const PointerPositionSource* position_;
+  std::unique_ptr<PointerHoldTracker> hold_;
   std::chrono::steady_clock::duration deadline_;
   std::shared_ptr<InputPolicy> policy_;
   std::vector<std::weak_ptr<LinuxEventTap>> taps_;  // in the order they see events
