@@ -3,6 +3,7 @@
 #include "model/DiagnosticLogger.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <bit>
@@ -160,10 +160,14 @@ void UserDefaults::changed(const QString& key) {
     flush();
     return;
   }
-  if (saveScheduled_) return;
+  scheduleSave(coalesceSeconds_);
+}
+
+void UserDefaults::scheduleSave(double seconds) {
+  if (saveScheduled_ || !scheduler_) return;
   saveScheduled_ = true;
   scheduler_->postAfter(
-      coalesceSeconds_,
+      seconds,
       [this] {
         saveScheduled_ = false;
         flush();
@@ -172,6 +176,7 @@ void UserDefaults::changed(const QString& key) {
 }
 
 void UserDefaults::load() {
+  SafeFile::removeStaleTemporaries(filePath_);
   QFile file(filePath_);
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly)) {
@@ -221,17 +226,34 @@ void UserDefaults::flush() {
   QJsonObject root = unreadable_;
   for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) root.insert(it.key(), encode(*it));
   QDir().mkpath(QFileInfo(filePath_).absolutePath());
-  QSaveFile file(filePath_);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (file.commit()) {
-      dirty_ = false;
-      return;
-    }
+  const std::optional<QString> failure =
+      SafeFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented));
+  if (!failure) {
+    dirty_ = false;
+    if (!saveFailure_.isEmpty())
+      DiagnosticLogger::shared().logInfo(category(), QStringLiteral("The settings file was written again"));
+    setSaveFailure({});
+    return;
   }
-  // Stays dirty: the next change or flush tries again.
-  DiagnosticLogger::shared().logWarning(category(), QStringLiteral("Could not write the settings file"),
-                                        file.errorString());
+  // Stays dirty: a retry a little later writes it. Told once per failure.
+  if (saveFailure_.isEmpty())
+    DiagnosticLogger::shared().logWarning(category(), QStringLiteral("Could not write the settings file"),
+                                          *failure);
+  setSaveFailure(*failure);
+  scheduleSave(kRetrySeconds);
+}
+
+void UserDefaults::setSaveFailure(const QString& failure) {
+  if (failure == saveFailure_) return;
+  saveFailure_ = failure;
+  const auto observers = saveFailureObservers_;
+  for (const auto& [context, observer] : observers)
+    if (context) observer();
+}
+
+void UserDefaults::addSaveFailureObserver(QObject* context, std::function<void()> observer) {
+  std::erase_if(saveFailureObservers_, [](const auto& entry) { return entry.first.isNull(); });
+  saveFailureObservers_.emplace_back(context, std::move(observer));
 }
 
 }  // namespace corvane

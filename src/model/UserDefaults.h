@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace corvane {
 
@@ -65,8 +67,16 @@ class UserDefaults {
   void set(const QString& key, const Value& value);
   void remove(const QString& key);
 
-  // Writes pending changes to the file now. Harmless when nothing is pending.
+  // Writes pending changes to the file now. Harmless when nothing is pending. The file is
+  // replaced only by a complete copy: when writing fails (a full disk), the old file stays as it
+  // was, the changes stay pending, the failure is logged once, and the write is tried again later.
   void flush();
+  // Why the last write of the file failed; empty once a write succeeds.
+  QString saveFailure() const { return saveFailure_; }
+  // How long after a failed write the next attempt comes, when nothing else changes first.
+  static constexpr double kRetrySeconds = 30;
+  // Told when saveFailure() changes; runs while `context` lives.
+  void addSaveFailureObserver(QObject* context, std::function<void()> observer);
   QString filePath() const { return filePath_; }
 
   // How many unreadable settings files are kept beside the file, the newest ones.
@@ -86,6 +96,8 @@ class UserDefaults {
  private:
   void load();
   void changed(const QString& key);
+  void scheduleSave(double seconds);
+  void setSaveFailure(const QString& failure);
   // Moves the unreadable settings file aside; where it went, empty when it could not be moved.
   QString keepUnreadable();
 
@@ -98,6 +110,8 @@ class UserDefaults {
   double coalesceSeconds_ = 0;
   bool dirty_ = false;
   bool saveScheduled_ = false;
+  QString saveFailure_;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> saveFailureObservers_;
   std::unique_ptr<QObject> context_;
   WriteObserver writeObserver_;
 };

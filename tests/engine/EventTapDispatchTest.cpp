@@ -434,6 +434,18 @@ TEST(EventDispatch, PathTable) {
        key(kF5),
        {"executor.execute:doNothing"},
        Outcome::passed},
+      {"an application whose own list was cleared: the global F5 does not run",
+       [](Dispatch& d) {
+         d.functionKey(5, ButtonAction::systemAction(SystemAction::missionControl));
+         AppException e;
+         e.id = QUuid::createUuid();
+         e.bundleIdentifier = QStringLiteral("org.example.Front");
+         e.functionKeyMappings = std::vector<FunctionKeyMapping>{};
+         d.settings.exceptions.set({e});
+       },
+       key(kF5),
+       {},
+       Outcome::passed},
       {"an ordinary key", none, key(0), {}, Outcome::passed},
   };
   for (const Row& row : rows) {

@@ -1,6 +1,8 @@
 #include "model/UserDefaults.h"
 
+#include "model/DiagnosticLogger.h"
 #include "platform/sim/SimPlatform.h"
+#include "support/FullDiskFolder.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -215,4 +217,53 @@ TEST(UserDefaultsTest, AnAssignmentThatChangesNothingWritesNothing) {
   defaults.setDouble("zero", -0.0);  // a different value, bit for bit
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(writes, QStringList({"flag", "zero", "nan", "flag", "nan", "zero"}));
+}
+
+TEST(UserDefaultsTest, AFullDiskKeepsTheFileSaysSoOnceAndRetries) {
+  test::FullDiskFolder disk;
+  const QString path = disk.filePath("defaults.json");
+  SimPlatform platform;
+  UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
+  defaults.setString("saved", "before");
+  platform.advance(0.005);
+  const QByteArray saved = readFile(path);
+  ASSERT_FALSE(saved.isEmpty());
+  int told = 0;
+  QObject context;
+  defaults.addSaveFailureObserver(&context, [&] { ++told; });
+  const auto warnings = [] {
+    int count = 0;
+    for (const DiagnosticLogEntry& entry : DiagnosticLogger::shared().entries())
+      count += entry.message == QLatin1String("Could not write the settings file");
+    return count;
+  };
+  const int warningsBefore = warnings();
+
+  disk.fill();
+  for (int i = 0; i < 3; ++i) {
+    defaults.setString("large", QString(12000, QLatin1Char('a' + i)));
+    platform.advance(UserDefaults::kRetrySeconds);
+  }
+  EXPECT_EQ(readFile(path), saved);
+  EXPECT_FALSE(defaults.saveFailure().isEmpty());
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(warnings() - warningsBefore, 1);
+  EXPECT_EQ(defaults.string("large"), QString(12000, QLatin1Char('c')));  // memory stays the truth
+
+  // Once space is back, the retry writes the pending changes without another change.
+  disk.empty();
+  platform.advance(UserDefaults::kRetrySeconds);
+  EXPECT_TRUE(defaults.saveFailure().isEmpty());
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(UserDefaults(path, nullptr).string("large"), QString(12000, QLatin1Char('c')));
+}
+
+TEST(UserDefaultsTest, LoadingRemovesTemporariesAKilledSaveLeft) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  writeFile(path, R"({"flag": {"bool": true}})");
+  writeFile(dir.filePath("defaults.json.KqZmWx"), "{");
+  UserDefaults defaults(path, nullptr);
+  EXPECT_FALSE(QFile::exists(dir.filePath("defaults.json.KqZmWx")));
+  EXPECT_TRUE(QFile::exists(path));
 }

@@ -1,3 +1,5 @@
+#include "support/FullDiskFolder.h"
+
 #include <gtest/gtest.h>
 
 #ifdef CORVANE_TEST_GUI
@@ -12,6 +14,7 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+  corvane::test::FullDiskFolder::prepareProcess();
   // The test environment is set here as well as by CTest, so that a test program run
   // by hand (or listed during discovery) never touches the user's files or the network.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

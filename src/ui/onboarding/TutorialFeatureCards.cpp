@@ -221,14 +221,14 @@ TutorialSmartFeaturesVisual::TutorialSmartFeaturesVisual(bool animate, QWidget* 
                   tr("Shake mouse while dragging files, links, or text to stash them into a floating "
                      "pocket across workspaces."),
                   this),
-      1);
+      1, Qt::AlignTop);
   row->addWidget(makeDivider(0.2, this, Qt::Vertical));
   row->addWidget(
       featureCard(QStringLiteral("dial.medium.fill"), SmoothTheme::cyan(), tr("SEMANTIC SCRUB"),
                   tr("Scroll over the top bar for volume/brightness; scroll over browser tabs to switch "
                      "1-by-1."),
                   this),
-      1);
+      1, Qt::AlignTop);
 }
 
 }  // namespace corvane

@@ -239,6 +239,15 @@ void ExportPluginSheet::refreshSummary() {
     row->addWidget(text);
     summaryRow_->addWidget(label);
   }
+  if (const std::optional<QString> notice = model_.nothingToExport()) {
+    auto* text = new ThemedLabel(*notice, ThemedLabel::Style::secondary, summaryBox_);
+    text->setObjectName(QStringLiteral("exportNothingNotice"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(SmoothTheme::font(11, QFont::Medium));
+    text->setWordWrap(true);
+    summaryRow_->addWidget(text, 1);
+    return;
+  }
   summaryRow_->addStretch(1);
 }
 

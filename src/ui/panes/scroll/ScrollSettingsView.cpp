@@ -135,7 +135,7 @@ QWidget* ScrollSettingsView::makeHorizontalSection() {
 }
 
 QWidget* ScrollSettingsView::makeModifierSection() {
-  auto* section = new PremiumSection(QStringLiteral("Modifier Key Behaviors"), QStringLiteral("command"));
+  auto* section = new PremiumSection(QStringLiteral("Modifier Key Behaviors"), QStringLiteral("keyboard"));
   auto* columns = new QWidget(section);
   auto* row = new QHBoxLayout(columns);
   row->setContentsMargins(0, 0, 0, 0);
