@@ -78,6 +78,13 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
   for (SettingKey key : {SettingKey::functionKeysEnabled, SettingKey::functionKeyMappingsData,
                          SettingKey::exceptionsData, SettingKey::deviceOverrides})
     settings_.observe(key, this, [this] { updateKeyCapture(); });
+  // The switch and the engine never disagree, wherever the switch is changed.
+  settings_.observe(SettingKey::isEnabled, this, [this] {
+    if (settings_.isEnabled())
+      start();
+    else
+      stop();
+  });
   liveness_.setFailureHandler(
       [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
 }
@@ -203,6 +210,8 @@ void EventTapManager::updateKeyCapture() {
 void EventTapManager::start() {
   if (isRunning_) return;
   setHasAccessibilityPermission(trust_.isProcessTrusted());
+  // A tap that runs with the switch off would hold the mice and pass every event untreated.
+  if (!settings_.isEnabled()) return;
   if (!hasAccessibilityPermission_) return;
 
   if (eventTap_) {
@@ -230,6 +239,8 @@ void EventTapManager::start() {
   updateKeyCapture();
   tap->setEnabled(true);
   setIsRunning(true);
+  // Running again, however it was started: a later access check must not switch it on by itself.
+  setWasAutoDisabledDueToPermissionLoss(false);
   liveness_.attach(tap);
   log_.logInfo(kEventTapManagerCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
   checkHealth();
@@ -293,6 +304,8 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
   if (trust_.isProcessTrusted()) {
     const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
     if (tolerated) {
+      // The tap is off until this re-enable: that is no revoked permission.
+      liveness_.expectReenable(kReenableWindow);
       main_.postAfter(
           kTimeoutReenableDelay,
           [this] {

@@ -157,6 +157,30 @@ TEST_F(EventTapManagerTest, TwoTimeoutsAreReenabledAndTheThirdWithinFiveSecondsT
   EXPECT_FALSE(installed->isValid());
 }
 
+// The liveness monitor ticks while the tap waits the 50 ms for its re-enable: the same tap goes on,
+// with the held buttons and gestures it had.
+TEST_F(EventTapManagerTest, ALivenessTickDuringTheReenableAfterATimeoutLeavesTheTapAlone) {
+  manager->start();
+  auto installed = tap();
+  sim.advance(0.09);
+  calls.clear();
+  taps().timeOut(*installed);
+  sim.advance(0.02);  // a tick sees the tap off
+  EXPECT_FALSE(installed->isEnabled());
+  sim.advance(0.05);
+  EXPECT_TRUE(installed->isEnabled());
+  EXPECT_EQ(tap(), installed);
+  EXPECT_TRUE(manager->isRunning());
+  EXPECT_TRUE(liveness.isAttached());
+  EXPECT_THAT(calls.calls, ElementsAre("gestures.tapReenabled")) << "nothing was torn down";
+  sim.advance(1.0);
+  EXPECT_EQ(tap(), installed);
+  const auto messages = logMessages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("force-detached") != std::string::npos; }),
+            0);
+}
+
 TEST_F(EventTapManagerTest, DisableByUserInputOrAnUntrustedTimeoutTakesTheRevocationPath) {
   for (bool byUserInput : {true, false}) {
     SCOPED_TRACE(byUserInput ? "user input" : "untrusted time-out");

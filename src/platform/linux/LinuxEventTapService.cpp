@@ -79,23 +79,34 @@ bool LinuxEventTapService::probe() {
     if (fd < 0) return false;
     ::close(fd);
   }
+  // The mice the input thread reads are open already; a node that appeared a moment ago may not
+  // have its final permissions yet and never counts against the access.
+  if (reader_) return reader_->canReadPointers();
   InputDeviceDiscovery discovery;
   if (!discovery.isValid()) return false;
+  bool anyPointer = false;
   for (const InputDeviceInfo& device : discovery.present()) {
     if (device.kind != InputDeviceInfo::Kind::pointer) continue;
+    anyPointer = true;
     const int fd = ::open(device.devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) continue;
     ::close(fd);
+    return true;
   }
-  return true;
+  return !anyPointer;
 }
 
 EventTapService::MonitorId LinuxEventTapService::addGlobalMonitor(uint64_t eventMask,
                                                                   std::function<void(const InputEvent&)> handler) {
+  startReading();
+  // Without a mouse it can read, a monitor would see nothing and measure nothing.
+  const std::vector<InputDeviceInfo> read = reader_->devices();
+  if (std::none_of(read.begin(), read.end(),
+                   [](const InputDeviceInfo& d) { return d.kind == InputDeviceInfo::Kind::pointer; }))
+    return 0;
   const MonitorId id = nextMonitorId_++;
   monitors_.push_back({id, eventMask, std::move(handler), false});
   updateMasks();
-  startReading();
   return id;
 }
 

@@ -41,8 +41,10 @@ class LinuxEventTapService : public EventTapService {
 
   std::shared_ptr<EventTap> createTap(EventTapLocation location, TapPlacement placement, TapOptions options,
                                       uint64_t eventMask, TapCallback callback) override;
-  // Opens the virtual-device node for writing and every mouse for reading.
+  // The virtual-device node opens for writing, and the mice can be read: one opens, or none is
+  // there, or (while reading) every one that does not open is too new to judge.
   bool probe() override;
+  // Refused (0) when no mouse can be read.
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
