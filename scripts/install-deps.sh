@@ -26,6 +26,8 @@ packages=(
   gnome-shell libglib2.0-bin
   # Checking the installed desktop entry and software-centre metadata.
   desktop-file-utils appstream
+  # scripts/idle-check.sh closes the program's window as a user would.
+  wmctrl
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

@@ -85,6 +85,8 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
     else
       stop();
   });
+  for (SettingKey key : {SettingKey::cursorControlEnabled, SettingKey::buttonMappingEnabled})
+    settings_.observe(key, this, [this] { publishObservedOnlyTypes(); });
   liveness_.setFailureHandler(
       [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
 }
@@ -154,6 +156,21 @@ void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
     activeTapForSignalHandler.compare_exchange_strong(previous, nullptr, std::memory_order_acq_rel);
   }
   eventTap_ = std::move(tap);
+  publishObservedOnlyTypes();
+}
+
+uint64_t EventTapManager::observedOnlyTypes() const {
+  // A plain move passes unchanged unless pointer speed rescales it, a held mapped button may
+  // take it, or a gesture in progress may swallow it; what the move route does besides (the
+  // overlays' cursor, stopping a scroll animation) can come after the move went out.
+  if (settings_.cursorControlEnabled()) return 0;
+  if (!components_.isGestureIdle()) return 0;
+  if (components_.isButtonHeld() && settings_.buttonMappingEnabled()) return 0;
+  return eventMaskBit(EventType::mouseMoved);
+}
+
+void EventTapManager::publishObservedOnlyTypes() {
+  if (eventTap_ && eventTap_->isValid()) eventTap_->setObservedOnlyTypes(observedOnlyTypes());
 }
 
 void EventTapManager::disableTapFromSignalHandler(void*) noexcept {
@@ -290,7 +307,10 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
       break;
   }
   if (!manager->isRunning_ || !manager->hasAccessibilityPermission_) return TapVerdict::pass;
-  return manager->handleEvent(type, event);
+  const TapVerdict verdict = manager->handleEvent(type, event);
+  // Before the verdict goes back, so the next frame is read under the state this event left.
+  manager->publishObservedOnlyTypes();
+  return verdict;
 }
 
 void EventTapManager::disableTapNow() {

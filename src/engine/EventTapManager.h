@@ -119,6 +119,10 @@ class EventTapManager : public QObject, public EventTapControl {
   // The tap's callback: the heartbeat, the two disabled notifications, then the
   // dispatcher. A null manager passes the event.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
+  // The event types the dispatcher lets through unchanged in the present state, told to the
+  // tap after every event and every change of the state they depend on, so that the input
+  // path need not wait for this thread to pass them.
+  uint64_t observedOnlyTypes() const;
   // The per-event dispatcher: pass, swallow, or pass after replacing `event`.
   TapVerdict handleEvent(EventType type, InputEvent& event);
   // The dispatcher's gates, in order: the tap runs, the master switch is on, the
@@ -163,6 +167,7 @@ class EventTapManager : public QObject, public EventTapControl {
   TapVerdict keyRoute(const InputEvent& event);
   void releaseSnap();
   void updateKeyCapture();
+  void publishObservedOnlyTypes();
 
   SettingsStore& settings_;
   EventTapLivenessMonitor& liveness_;

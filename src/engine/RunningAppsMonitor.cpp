@@ -79,10 +79,9 @@ void RunningAppsMonitor::updateFrontmostApp(const RunningApplication& app) {
 }
 
 void RunningAppsMonitor::setupObservers() {
+  // One refresh per batch of launches and quits, never one per process.
   workspaceObservers_.append(
-      connect(&workspace_, &Workspace::applicationLaunched, this, [this] { refreshRunningApps(); }));
-  workspaceObservers_.append(
-      connect(&workspace_, &Workspace::applicationTerminated, this, [this] { refreshRunningApps(); }));
+      connect(&workspace_, &Workspace::runningApplicationsChanged, this, [this] { refreshRunningApps(); }));
   workspaceObservers_.append(connect(&workspace_, &Workspace::applicationActivated, this,
                                      [this](const std::optional<RunningApplication>& app) {
                                        if (app) updateFrontmostApp(*app);

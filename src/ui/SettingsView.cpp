@@ -356,7 +356,16 @@ void SettingsView::startPulse() {
 
 void SettingsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) appear();
+  if (!event->spontaneous())
+    appear();
+  else if (pulseIndicator_)
+    startPulse();  // back from minimized
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A closed or minimized window runs no animation timer.
+  if (pulse_) pulse_->stop();
 }
 
 void SettingsView::resizeEvent(QResizeEvent* event) {

@@ -485,6 +485,35 @@ TEST(EventDispatch, TheFourGates) {
   EXPECT_TRUE(d.calls.calls.empty());
 }
 
+TEST(EventDispatch, PlainMovesAreObservedOnlyWhileNothingCouldChangeOrTakeThem) {
+  Dispatch d;
+  auto* tap = dynamic_cast<SimEventTap*>(d.manager->eventTap().get());
+  ASSERT_TRUE(tap);
+  const uint64_t moves = eventMaskBit(EventType::mouseMoved);
+  EXPECT_EQ(tap->observedOnlyTypes(), moves);
+  EXPECT_EQ(d.manager->observedOnlyTypes(), moves);
+
+  // Pointer speed rescales every move: told as the setting changes, with no event in between.
+  d.settings.cursorControlEnabled.set(true);
+  EXPECT_EQ(tap->observedOnlyTypes(), 0u);
+  d.settings.cursorControlEnabled.set(false);
+  EXPECT_EQ(tap->observedOnlyTypes(), moves);
+
+  // A held mapped button and a gesture in progress may take moves: told before the event's
+  // verdict goes back, so the next frame already waits.
+  struct Case {
+    bool held, mapping, gestureIdle;
+    uint64_t observed;
+  } cases[] = {{true, true, true, 0}, {true, false, true, moves}, {false, true, false, 0}, {false, true, true, moves}};
+  for (const Case& c : cases) {
+    d.settings.buttonMappingEnabled.set(c.mapping);
+    d.components.held = c.held;
+    d.components.gestureIdle = c.gestureIdle;
+    d.sim.simEventTaps().deliver(button(EventType::otherMouseDown, 3));
+    EXPECT_EQ(tap->observedOnlyTypes(), c.observed) << c.held << c.mapping << c.gestureIdle;
+  }
+}
+
 TEST(EventDispatch, ButtonDetectionSeesPressesThatReachTheButtonRoutes) {
   Dispatch d;
   d.settings.buttonMappingEnabled.set(false);

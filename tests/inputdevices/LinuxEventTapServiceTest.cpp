@@ -226,6 +226,49 @@ TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt)
   EXPECT_EQ(fake.pointerOutput().size(), 4u);
 }
 
+TEST_F(InputDevicesTest, MovesTheTapOnlyObservesFlowWhileTheMainThreadStallsAndReachItAfter) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  Recorder recorder;
+  recorder.answer = [](EventType type, InputEvent& event) {
+    if (type == EventType::mouseMoved) event.setDoubleField(EventField::mouseEventDeltaX, 10.0);
+    return TapVerdict::pass;
+  };
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setObservedOnlyTypes(eventMaskBit(EventType::mouseMoved));
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The main thread does not turn, far past the 40 ms deadline: the moves go out as sent,
+  // nothing times out and the grab stays.
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 1; i <= 20; ++i) fake.send(mouse, {ev(EV_REL, REL_X, i), ev(EV_REL, REL_Y, 1)});
+  while (sumOf(fake.pointerOutput(), EV_REL, REL_Y) < 20 && timer.elapsed() < 5000) QThread::yieldCurrentThread();
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 210);
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_Y), 20);
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+  EXPECT_TRUE(tap->isEnabled());
+  EXPECT_TRUE(recorder.seen.empty());
+
+  // When it turns, the tap sees every move in order; what it answers no longer counts.
+  ASSERT_TRUE(waitFor([&] { return recorder.seen.size() == 20; }));
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(recorder.seen[size_t(i - 1)].type(), EventType::mouseMoved);
+    EXPECT_EQ(recorder.seen[size_t(i - 1)].doubleField(EventField::mouseEventDeltaX), i);
+  }
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 210);
+
+  // Once the tap wants them again, moves wait for its answer.
+  tap->setObservedOnlyTypes(0);
+  fake.clearOutput();
+  fake.send(mouse, {ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_Y) == 1; }));
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 10);
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+}
+
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {
   const int mouse = fake.add({});
   makeService();

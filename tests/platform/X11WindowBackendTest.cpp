@@ -366,6 +366,46 @@ TEST_P(X11WindowBackendTest, FollowsTheFrontmostApplicationByItsDesktopEntry) {
   EXPECT_FALSE(bare.activate(otherPid + 100000, false)) << "a process without windows";
 }
 
+TEST_P(X11WindowBackendTest, RunningApplicationsAreTheWindowsOwnersFollowedInBatches) {
+  ASSERT_TRUE(open("a", "Alpha", QRect(100, 100, 300, 200)));
+  LinuxWorkspace workspace(QStringLiteral("/proc"), &session(), {});
+  int batches = 0;
+  std::vector<int32_t> launched, terminated;
+  QObject::connect(&workspace, &Workspace::runningApplicationsChanged, [&] { ++batches; });
+  QObject::connect(&workspace, &Workspace::applicationLaunched,
+                   [&](const RunningApplication& app) { launched.push_back(app.pid); });
+  QObject::connect(&workspace, &Workspace::applicationTerminated, [&](const RunningApplication& app) {
+    EXPECT_TRUE(app.isTerminated);
+    terminated.push_back(app.pid);
+  });
+  auto lists = [&](int32_t pid) {
+    for (const RunningApplication& app : workspace.runningApplications())
+      if (app.pid == pid) return true;
+    return false;
+  };
+  // Until the first batch the list is read from /proc; from then on it follows the windows.
+  ASSERT_TRUE(desktop_->waitUntil([&] { return batches == 1; }));
+  EXPECT_TRUE(lists(pid()));
+  EXPECT_TRUE(lists(workspace.currentProcessId()));
+  EXPECT_EQ(launched, std::vector<int32_t>{pid()});
+
+  // More windows of a known process change nothing; a new process's window adds it.
+  ASSERT_TRUE(open("b", "Beta", QRect(200, 100, 300, 200)));
+  auto other = desktop_->launchClient(QStringLiteral("Other"));
+  const int32_t otherPid = int32_t(other->pid());
+  ASSERT_TRUE(open(*other, "c", "Gamma", QRect(600, 100, 300, 200)));
+  ASSERT_TRUE(desktop_->waitUntil([&] { return lists(otherPid); }));
+  EXPECT_EQ(launched, (std::vector<int32_t>{pid(), otherPid}));
+  EXPECT_EQ(batches, 2);
+
+  // Its windows gone with it, it leaves the list, told once.
+  other->quit();
+  ASSERT_TRUE(desktop_->waitUntil([&] { return !lists(otherPid); }));
+  EXPECT_EQ(terminated, std::vector<int32_t>{otherPid});
+  EXPECT_EQ(batches, 3);
+  EXPECT_TRUE(lists(pid()));
+}
+
 TEST_P(X11WindowBackendTest, AWindowClosingMidCallEndsTheCall) {
   const uint32_t window = open("a", "Closing", QRect(100, 100, 300, 200));
   ASSERT_TRUE(window);

@@ -31,6 +31,10 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
 }
 
 LinuxEventTapService::~LinuxEventTapService() {
+  // A tap its owner keeps must not call back into a service that is gone.
+  for (const auto& weak : taps_)
+    if (const auto tap = weak.lock()) tap->setOnObservedOnlyChanged({});
+  for (auto& [tap, placement] : pending_) tap->setOnObservedOnlyChanged({});
   // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
   reader_.reset();
   queue_.reset();
@@ -39,7 +43,8 @@ LinuxEventTapService::~LinuxEventTapService() {
 
 void LinuxEventTapService::startReading() {
   if (reader_) return;
-  queue_ = std::make_unique<TapDispatchQueue>([this](InputEvent& event, bool answer) { return deliver(event, answer); },
+  queue_ = std::make_unique<TapDispatchQueue>(
+      [this](InputEvent& event, TapDispatchQueue::Mode mode) { return deliver(event, mode); },
                                               [this] { tapsTimedOut(); });
   reader_ = std::make_unique<EvdevInputReader>(
       EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_});
@@ -51,6 +56,7 @@ std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapP
   // An active tap passes on what it lets through: without the virtual devices it could only drop input.
   if (options == TapOptions::active && !output_.open()) return nullptr;
   auto tap = std::make_shared<LinuxEventTap>(policy_, options, eventMask, std::move(callback));
+  tap->setOnObservedOnlyChanged([this] { updateMasks(); });
   if (delivering_ > 0) {
     // A callback made it: the list holds still until the event is delivered.
     pending_.emplace_back(tap, placement);
@@ -122,17 +128,23 @@ void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
 }
 
 void LinuxEventTapService::updateMasks() {
-  uint64_t active = 0, watched = 0;
+  uint64_t active = 0, watched = 0, observed = ~uint64_t(0);
   for (const auto& weak : taps_)
-    if (const auto tap = weak.lock(); tap && tap->isValid())
+    if (const auto tap = weak.lock(); tap && tap->isValid()) {
       (tap->options() == TapOptions::active ? active : watched) |= tap->mask();
+      if (tap->options() == TapOptions::active) observed &= tap->observedOnlyTypes() | ~tap->mask();
+    }
   for (const Monitor& monitor : monitors_)
     if (!monitor.removed) watched |= monitor.mask;
+  // Narrowed before the active mask widens, so a new tap's types are never taken as observed.
+  policy_->observedMask.store(observed & active, std::memory_order_release);
   policy_->activeMask.store(active, std::memory_order_release);
   policy_->watchMask.store(watched, std::memory_order_release);
 }
 
-TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
+TapVerdict LinuxEventTapService::deliver(InputEvent& event, TapDispatchQueue::Mode mode) {
+  const bool answer = mode == TapDispatchQueue::Mode::answer;
+  const bool observed = mode == TapDispatchQueue::Mode::observe;
   const EventType type = event.type();
   // Where the window system does not tell the position, the event lies nowhere.
   const std::optional<QPointF> at = hold_->locate(event);
@@ -144,8 +156,9 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
     const auto tap = taps_[i].lock();
     if (!tap || !tap->isValid() || !tap->isEnabled() || !(tap->mask() & bit)) continue;
     if (tap->options() == TapOptions::listenOnly || !answer) {
-      // Listen-only taps, and active taps on input they cannot change, see a copy.
-      if (tap->options() == TapOptions::active) continue;
+      // Listen-only taps see a copy; active taps see one of input already passed on, and none
+      // of input they could never change.
+      if (tap->options() == TapOptions::active && !observed) continue;
       InputEvent copy = event;
       tap->call(type, copy);
       continue;

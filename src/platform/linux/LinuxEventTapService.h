@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventTapService.h"
+#include "platform/linux/input/TapDispatchQueue.h"
 
 #include <QRectF>
 
@@ -16,14 +17,15 @@ class LinuxEventTap;
 class LinuxInputIdle;
 class PointerHoldTracker;
 class PointerPositionSource;
-class TapDispatchQueue;
 class VirtualInputDevices;
 
 // Taps on the user's mice and keyboards through the kernel's event devices.
 // An input thread reads every mouse and keyboard this user may open; while an
 // active tap is enabled it grabs the mice (and the keyboards while key capture
 // is wanted), hands each frame to the taps on the main thread and writes what
-// passes to the virtual pointer and keyboard. A frame the taps leave unanswered
+// passes to the virtual pointer and keyboard. A frame of types every active tap only
+// observes in its present state (setObservedOnlyTypes) is written at once and handed
+// to the taps afterwards: it never waits for the main thread. A frame the taps leave unanswered
 // for `deadline` goes on unchanged and the taps are told tapDisabledByTimeout,
 // so a stalled main thread never holds the user's input. Main thread, except
 // where EventTap says otherwise.
@@ -64,7 +66,7 @@ class LinuxEventTapService : public EventTapService {
     std::function<void(const InputEvent&)> handler;
     bool removed;
   };
-  TapVerdict deliver(InputEvent& event, bool answer);
+  TapVerdict deliver(InputEvent& event, TapDispatchQueue::Mode mode);
   void tapsTimedOut();
   void updateMasks();
   void startReading();

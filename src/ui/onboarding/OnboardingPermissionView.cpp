@@ -429,9 +429,14 @@ void OnboardingPermissionView::refresh() {
 
 void OnboardingPermissionView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
-  controller_.appear();
+  if (!event->spontaneous()) controller_.appear();
   startPulse();
+}
+
+void OnboardingPermissionView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A closed or minimized screen runs no animation timer.
+  if (pulseAnimation_) pulseAnimation_->stop();
 }
 
 void OnboardingPermissionView::startPulse() {

@@ -284,11 +284,26 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   if (!grabbed) {
     if (!seen) return;
     for (int i = 0; i < frame_.count; ++i)
-      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched) parts_.queue.deliverLater(frame_.events[size_t(i)]);
+      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched)
+        parts_.queue.deliverLater(frame_.events[size_t(i)], TapDispatchQueue::Mode::watch);
     return;
   }
   if (!seen) {
     parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    return;
+  }
+  // A frame the taps only observe now (plain motion, mostly) goes out first and to them after:
+  // the main thread never holds it.
+  const uint64_t active = parts_.policy.activeMask.load(std::memory_order_acquire);
+  const uint64_t observed = parts_.policy.observedMask.load(std::memory_order_acquire);
+  if (!waitsForTaps(frame_, active, observed)) {
+    parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    for (int i = 0; i < frame_.count; ++i) {
+      const uint64_t bit = eventMaskBit(frame_.events[size_t(i)].type());
+      if (bit & (active | watched))
+        parts_.queue.deliverLater(frame_.events[size_t(i)],
+                                  bit & active ? TapDispatchQueue::Mode::observe : TapDispatchQueue::Mode::watch);
+    }
     return;
   }
   for (int i = 0; i < frame_.count; ++i) originals_[size_t(i)] = frame_.events[size_t(i)];

@@ -2,7 +2,8 @@
 // The input thread: reads every mouse and keyboard found, follows hot-plug,
 // grabs and lets go as the policy says, translates each frame, hands it to the
 // taps on the main thread (waiting at most the deadline when the device is
-// grabbed) and writes what passes to the virtual devices.
+// grabbed, and not at all for a frame the taps only observe) and writes what
+// passes to the virtual devices.
 
 #include "platform/linux/input/EvdevDevice.h"
 #include "platform/linux/input/EvdevTranslator.h"
@@ -49,6 +50,13 @@ class EvdevInputReader {
   int grabbedCount() const { return grabbed_.load(); }
   // The work of one frame, on the calling thread (the benchmark's entry).
   void processFrame(EvdevDevice& device, std::span<const input_event> frame);
+  // Whether a grabbed device's frame waits for the taps' verdict: it holds a type an active tap
+  // takes and does not only observe.
+  static bool waitsForTaps(const TranslatedFrame& frame, uint64_t active, uint64_t observed) {
+    for (int i = 0; i < frame.count; ++i)
+      if (eventMaskBit(frame.events[size_t(i)].type()) & active & ~observed) return true;
+    return false;
+  }
 
  private:
   // A device that could not be opened yet, with the time it appeared.
