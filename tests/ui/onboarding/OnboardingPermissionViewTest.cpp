@@ -234,6 +234,7 @@ TEST_F(OnboardingPermissionViewTest, RendersLightAndDarkWithEverySymbolAndNothin
                         Case{"onboarding-dark-waiting.png", true, Phase::requested},
                         Case{"onboarding-granted-light.png", false, Phase::granted},
                         Case{"onboarding-not-started-dark.png", true, Phase::notStarted},
+                        Case{"onboarding-setup-unavailable-light.png", false, Phase::setupUnavailable},
                         Case{"onboarding-window-access-dark.png", true, Phase::notRequested, true}}) {
     SCOPED_TRACE(c.file);
     SimPlatform sim;
@@ -253,6 +254,7 @@ TEST_F(OnboardingPermissionViewTest, RendersLightAndDarkWithEverySymbolAndNothin
     auto* view = new OnboardingPermissionView(ctl, &window);
     view->resize(window.size());
     window.show();
+    eng.requestOpens = c.phase != Phase::setupUnavailable;
     if (c.phase != Phase::notRequested) view->grantButton()->click();
     if (c.phase == Phase::granted || c.phase == Phase::notStarted) {
       eng.trusted = true;

@@ -376,6 +376,7 @@ TEST_F(SupportSubTabTest, EveryStatusRendersWhole) {
       {"breaker", Kind::trippedSafetyBreaker, true, false, true},
       {"missing", Kind::notGranted, false, false, false},
       {"healthy", Kind::healthy, false, true, true},
+      {"no-setup", Kind::notGranted, false, false, false},  // a grant that could not start says so
   };
   for (bool dark : {false, true}) {
     tab();
@@ -386,7 +387,14 @@ TEST_F(SupportSubTabTest, EveryStatusRendersWhole) {
       engine.breakerTripped = s.breaker;
       engine.running = s.running;
       engine.trusted = s.trusted;
+      engine.permission = s.running;
       emit engine.changed();
+      if (QString::fromLatin1(s.name) == QStringLiteral("no-setup")) {
+        engine.requestOpens = false;
+        tab().statusActionButton()->click();
+        tab().accessSetupButton()->click();
+        engine.requestOpens = true;
+      }
       tab().copySupportIdButton()->click();
       tab_->resize(680, 720);
       test::expectWholeAtWidth(tab_.get(), 680, QStringLiteral("support-%1-%2.png")
