@@ -130,6 +130,8 @@ void ButtonMapper::resetAllButtonStates() {
 // --- mappings ---
 
 const std::vector<ButtonMapper::AppMapping>* ButtonMapper::frontmostAppMappings() const {
+  // With no exceptions at all the frontmost application is not asked for.
+  if (settings_.exceptions.shared()->empty()) return nullptr;
   const AppException* exception = settings_.exceptionFor(frontmostApplicationKey(workspace_));
   if (!exception || !exception->buttonMappings) return nullptr;
   std::shared_ptr<const std::vector<AppException>> list = settings_.exceptions.shared();

@@ -27,8 +27,11 @@ InputEvent& CursorController::handleMouseMoved(InputEvent& event) {
   double speed = settings_.cursorSpeed();
   double acceleration = settings_.cursorAcceleration();
   bool disable = settings_.disableAcceleration();
-  // The frontmost application's, not the one under the pointer.
-  if (const AppException* exception = settings_.exceptionFor(frontmostApplicationKey(workspace_))) {
+  // The frontmost application's, not the one under the pointer; with no exceptions at all the
+  // frontmost application is not asked for.
+  if (const AppException* exception = settings_.exceptions.shared()->empty()
+                                          ? nullptr
+                                          : settings_.exceptionFor(frontmostApplicationKey(workspace_))) {
     speed = exception->cursorSpeed.value_or(speed);
     acceleration = exception->cursorAcceleration.value_or(acceleration);
     disable = exception->disableAcceleration.value_or(disable);

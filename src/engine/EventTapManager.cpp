@@ -10,6 +10,7 @@
 #include "model/AppNotifications.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
+#include "platform/ApplicationKey.h"
 #include "platform/InputSafetyHooks.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
@@ -77,6 +78,13 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
   for (SettingKey key : {SettingKey::functionKeysEnabled, SettingKey::functionKeyMappingsData,
                          SettingKey::exceptionsData, SettingKey::deviceOverrides})
     settings_.observe(key, this, [this] { updateKeyCapture(); });
+  // The switch and the engine never disagree, wherever the switch is changed.
+  settings_.observe(SettingKey::isEnabled, this, [this] {
+    if (settings_.isEnabled())
+      start();
+    else
+      stop();
+  });
   liveness_.setFailureHandler(
       [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
 }
@@ -202,6 +210,8 @@ void EventTapManager::updateKeyCapture() {
 void EventTapManager::start() {
   if (isRunning_) return;
   setHasAccessibilityPermission(trust_.isProcessTrusted());
+  // A tap that runs with the switch off would hold the mice and pass every event untreated.
+  if (!settings_.isEnabled()) return;
   if (!hasAccessibilityPermission_) return;
 
   if (eventTap_) {
@@ -229,6 +239,8 @@ void EventTapManager::start() {
   updateKeyCapture();
   tap->setEnabled(true);
   setIsRunning(true);
+  // Running again, however it was started: a later access check must not switch it on by itself.
+  setWasAutoDisabledDueToPermissionLoss(false);
   liveness_.attach(tap);
   log_.logInfo(kEventTapManagerCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
   checkHealth();
@@ -292,6 +304,8 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
   if (trust_.isProcessTrusted()) {
     const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
     if (tolerated) {
+      // The tap is off until this re-enable: that is no revoked permission.
+      liveness_.expectReenable(kReenableWindow);
       main_.postAfter(
           kTimeoutReenableDelay,
           [this] {
@@ -422,9 +436,9 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
 
 std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
   std::optional<QString> front;
-  if (std::optional<RunningApplication> app = workspace_.frontmostApplication();
-      app && !app->bundleIdentifier.isEmpty())
-    front = app->bundleIdentifier;
+  if (std::optional<RunningApplication> app = workspace_.frontmostApplication()) {
+    if (QString key = applicationKey(*app); !key.isEmpty()) front = std::move(key);
+  }
   if (front && *front == ownBundleID_) return front;
   // The window lookup is only worth its cost when some application has its own settings.
   if (settings_.exceptions.shared()->empty()) return front;
@@ -436,9 +450,11 @@ std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
     if (!window.bounds || !window.ownerPid || *window.ownerPid <= 0 || !contains(*window.bounds, point))
       continue;
     if (*window.ownerPid == ownPid) return ownBundleID_;
-    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid);
-        owner && !owner->bundleIdentifier.isEmpty())
-      return owner->bundleIdentifier;
+    // The window's own application, known by the same key its settings are stored under, whether
+    // or not it has a desktop entry: another application's settings never apply over it.
+    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid)) {
+      if (QString key = applicationKey(*owner); !key.isEmpty()) return key;
+    }
   }
   return front;
 }

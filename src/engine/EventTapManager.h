@@ -57,6 +57,9 @@ class EventTapManager : public QObject, public EventTapControl {
   static constexpr int kMaxSilentStallRetries = 3;
   static constexpr double kStallRetryWindow = 30.0;
   static constexpr double kTimeoutReenableDelay = 0.05;
+  // How long the liveness monitor waits for that re-enable: the main thread that timed out may be
+  // busy a while longer, and input runs native meanwhile.
+  static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
 
   // `components` are what the dispatcher calls; `services` the overlays, snapping
@@ -84,8 +87,10 @@ class EventTapManager : public QObject, public EventTapControl {
   std::shared_ptr<EventTap> eventTap() const override { return eventTap_; }
 
   EventTapSafetyHooks& safetyHooks() { return safetyHooks_; }
+  // The settings whose master switch the engine follows.
+  SettingsStore& settings() const { return settings_; }
 
-  // Installs, attaches and enables the tap; nothing while running or untrusted.
+  // Installs, attaches and enables the tap; nothing while running, untrusted or switched off.
   void start() override;
   // Detaches the monitor and tears the tap down; never touches the master switch.
   void stop() override;

@@ -1,5 +1,6 @@
 #include "engine/RunningAppsMonitor.h"
 
+#include "platform/ApplicationKey.h"
 #include "platform/Platform.h"
 
 #include <QCollator>
@@ -29,11 +30,7 @@ std::optional<RunningAppsMonitor::AppInfo> RunningAppsMonitor::appInfo(const Run
                                                                        const Workspace& workspace) {
   if (app.localizedName.isEmpty()) return std::nullopt;
   AppInfo info;
-  if (!app.bundleIdentifier.isEmpty())
-    info.id = app.bundleIdentifier;
-  else if (!app.executablePath.isEmpty())
-    info.id = QFileInfo(app.executablePath).fileName();
-  if (info.id.isEmpty()) info.id = app.localizedName;
+  info.id = applicationKey(app);
   info.bundleIdentifier = info.id;
   info.name = app.localizedName;
   info.icon = workspace.icon(app);

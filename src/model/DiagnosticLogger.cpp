@@ -1,11 +1,14 @@
 #include "model/DiagnosticLogger.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <utility>
 
 namespace corvane {
 
-DiagnosticLogger::DiagnosticLogger(DateSource now) : now_(std::move(now)) {
+DiagnosticLogger::DiagnosticLogger(DateSource now)
+    : now_(std::move(now)), idPrefix_(QRandomGenerator::system()->generate64()) {
   logInfo(QStringLiteral("System"), QStringLiteral("Corvane Diagnostic Event Logging initialized"));
 }
 
@@ -29,9 +32,18 @@ void DiagnosticLogger::logError(const QString& category, const QString& message,
   log(DiagnosticLogLevel::error, category, message, details);
 }
 
+QUuid DiagnosticLogger::nextId() {
+  const quint64 n = idCounter_.fetch_add(1, std::memory_order_relaxed);
+  // Version 4 and RFC 4122 variant bits, as a random UUID carries.
+  const quint64 high = (idPrefix_ & ~quint64(0xF000)) | 0x4000;
+  const quint64 low = (n & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60);
+  return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56), uchar(low >> 48),
+               uchar(low >> 40), uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+}
+
 void DiagnosticLogger::log(DiagnosticLogLevel level, const QString& category, const QString& message,
                            const std::optional<QString>& details) {
-  DiagnosticLogEntry entry{QUuid::createUuid(),
+  DiagnosticLogEntry entry{nextId(),
                            now_ ? now_() : QDateTime::currentDateTimeUtc(),
                            level,
                            category,

@@ -3,6 +3,7 @@
 #include "model/DiagnosticLogEntry.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -42,7 +43,13 @@ class DiagnosticLogger {
   std::vector<DiagnosticLogEntry> entries() const;
 
  private:
+  // Entry ids: a random half drawn once per logger and a counting half, so that an entry costs
+  // no draw from the system's random source yet ids stay unique across runs.
+  QUuid nextId();
+
   DateSource now_;
+  quint64 idPrefix_;
+  std::atomic<quint64> idCounter_{0};
   mutable std::mutex mutex_;
   // A ring: the oldest entry sits at start_, count_ entries follow it.
   std::array<DiagnosticLogEntry, maxEntries> ring_;

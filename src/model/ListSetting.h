@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +39,10 @@ class ListSetting {
   using Traits = ListTraits<T>;
 
   ListSetting(SettingsStore* store, BlobSetting& blob) : store_(store), blob_(blob) {
-    blob_.setReadableCheck([this](const QByteArray& bytes) { return decode(bytes).has_value(); });
+    blob_.setReadableCheck([this](const QByteArray& bytes) {
+      // Bytes this setting decoded or wrote itself are known to read back.
+      return readableGeneration_ == blob_.generation() || decode(bytes).has_value();
+    });
   }
   ListSetting(const ListSetting&) = delete;
   ListSetting& operator=(const ListSetting&) = delete;
@@ -52,8 +56,10 @@ class ListSetting {
     std::shared_ptr<const List> result;
     bool cacheable = true;
     if (bytes) {
-      if (std::optional<List> decoded = decode(*bytes))
+      if (std::optional<List> decoded = decode(*bytes)) {
         result = std::make_shared<const List>(std::move(*decoded));
+        readableGeneration_ = blob_.generation();
+      }
     }
     if (!result) {
       List fallback = Traits::defaults();
@@ -73,16 +79,48 @@ class ListSetting {
   // blob. A list holding a number JSON cannot carry (NaN, infinity) is refused:
   // nothing is stored and a warning is logged, since the blob would not read back.
   // Returns whether the list was stored.
+  // Rows equal to those of the last assignment keep their encoded text, so an edit of one row
+  // of a long list encodes that row only; the list is kept as what the new bytes decode to.
   bool set(List list) {
     if constexpr (Traits::dropsDuplicates) list = dropDuplicates(std::move(list));
-    QJsonArray array;
-    for (const T& row : list) array.append(Traits::encode(row));
-    if (!allFinite(QJsonValue(array))) {
-      warnUnencodable(blob_.name());
-      return false;
+    const bool reusable = rowTexts_.size() == (textsFor_ ? textsFor_->size() : 0) && textsFor_;
+    std::vector<QByteArray> texts;
+    texts.reserve(list.size());
+    qsizetype size = 2;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const QByteArray* known = reusable ? knownText(list[i], i) : nullptr;
+      if (known) {
+        texts.push_back(*known);
+      } else {
+        const QJsonValue row = Traits::encode(list[i]);
+        if (!allFinite(row)) {
+          warnUnencodable(blob_.name());
+          return false;
+        }
+        const QByteArray wrapped = QJsonDocument(QJsonArray{row}).toJson(QJsonDocument::Compact);
+        texts.push_back(wrapped.mid(1, wrapped.size() - 2));
+      }
+      size += texts.back().size() + 1;
     }
-    blob_.set(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    if constexpr (requires { Traits::assigned(*store_, list); }) Traits::assigned(*store_, list);
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i) bytes += ',';
+      bytes += texts[i];
+    }
+    bytes += ']';
+    auto kept = std::make_shared<const List>(std::move(list));
+    // Observers told of the assignment read the list as it is, not decoded again.
+    const uint64_t before = blob_.generation();
+    cache_ = kept;
+    cacheGeneration_ = before + 1;
+    blob_.set(bytes);
+    if (blob_.generation() == before) cacheGeneration_ = before;  // the same bytes: nothing changed
+    readableGeneration_ = blob_.generation();
+    textsFor_ = kept;
+    rowTexts_ = std::move(texts);
+    if constexpr (requires { Traits::assigned(*store_, *kept); }) Traits::assigned(*store_, *kept);
     return true;
   }
 
@@ -117,10 +155,26 @@ class ListSetting {
   }
 
  private:
+  // The text of the last assignment's row equal to `row`, looked for at its index and beside it
+  // (a row inserted or removed before it).
+  const QByteArray* knownText(const T& row, size_t index) const {
+    if constexpr (std::equality_comparable<T>) {
+      const List& last = *textsFor_;
+      for (size_t at : {index, index + 1, index - 1})
+        if (at < last.size() && last[at] == row) return &rowTexts_[at];
+    }
+    return nullptr;
+  }
+
   SettingsStore* store_;
   BlobSetting& blob_;
   mutable std::shared_ptr<const List> cache_;
   mutable uint64_t cacheGeneration_ = 0;
+  // The generation of the stored bytes known to decode (none yet: an impossible one).
+  mutable uint64_t readableGeneration_ = UINT64_MAX;
+  // The last assigned list and each row's encoded text.
+  std::shared_ptr<const List> textsFor_;
+  std::vector<QByteArray> rowTexts_;
 };
 
 }  // namespace corvane

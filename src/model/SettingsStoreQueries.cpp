@@ -1,6 +1,7 @@
 #include "model/ListTraits.h"
 #include "model/SettingsStore.h"
 
+#include "platform/ApplicationKey.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -109,7 +110,7 @@ std::vector<RadialMenuItem> SettingsStore::activeRadialMenuItems() const {
   Workspace& workspace = workspace_ ? *workspace_ : Platform::current().workspace();
   QString key;
   if (const std::optional<RunningApplication> app = workspace.frontmostApplication())
-    key = app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
+    key = applicationKey(*app);
   if (const AppException* exception = exceptionFor(key); exception && exception->radialMenuItems)
     return *exception->radialMenuItems;
   return radialMenuItems();

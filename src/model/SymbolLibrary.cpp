@@ -25,10 +25,17 @@ const QStringList& allSymbols() {
 
 QStringList search(const QString& query) {
   if (query.isEmpty()) return allSymbols();
+  // The names in lower case, made once: a keystroke then only compares.
+  static const QStringList lowered = [] {
+    QStringList list;
+    for (const QString& name : allSymbols()) list.append(name.toLower());
+    return list;
+  }();
   const QString needle = query.toLower();
+  const QStringList& all = allSymbols();
   QStringList found;
-  for (const QString& name : allSymbols()) {
-    if (name.toLower().contains(needle)) found.append(name);
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    if (lowered[i].contains(needle)) found.append(all[i]);
   }
   return found;
 }

@@ -1,6 +1,7 @@
 #include "model/UserDefaults.h"
 
 #include "model/DiagnosticLogger.h"
+#include "model/SettingsFileWriter.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "platform/SafeFile.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <bit>
@@ -38,6 +40,8 @@ UserDefaults::UserDefaults(const QString& filePath, MainScheduler* scheduler, do
 
 UserDefaults::~UserDefaults() {
   flush();
+  // The writer goes before the rest, while the values it may still read are alive.
+  writer_.reset();
 }
 
 QString UserDefaults::standardFilePath() {
@@ -155,11 +159,12 @@ void UserDefaults::remove(const QString& key) {
 void UserDefaults::changed(const QString& key) {
   if (writeObserver_) writeObserver_(key);
   if (filePath_.isEmpty()) return;
-  dirty_ = true;
+  pending_.insert(key);
   if (!scheduler_) {
     flush();
     return;
   }
+  if (throttled_) return;
   scheduleSave(coalesceSeconds_);
 }
 
@@ -170,13 +175,51 @@ void UserDefaults::scheduleSave(double seconds) {
       seconds,
       [this] {
         saveScheduled_ = false;
-        flush();
+        handOff();
+      },
+      context_.get());
+}
+
+void UserDefaults::handOff() {
+  if (!writer_) return;
+  if (pending_.isEmpty()) {
+    // Nothing new, but a failed write is tried again.
+    if (!saveFailure_.isEmpty()) writer_->handOff({});
+    return;
+  }
+  SettingsFileWriter::Changes changes;
+  changes.reserve(pending_.size());
+  for (const QString& key : std::as_const(pending_)) {
+    const auto it = values_.constFind(key);
+    changes.insert(key, it == values_.constEnd() ? SettingsFileWriter::Change() : SettingsFileWriter::Change(*it));
+  }
+  pending_.clear();
+  writer_->handOff(std::move(changes));
+  if (!scheduler_) return;
+  // Changes that keep coming wait for the interval to pass, then go as one.
+  throttled_ = true;
+  scheduler_->postAfter(
+      kMinWriteInterval,
+      [this] {
+        throttled_ = false;
+        if (!pending_.isEmpty() && !saveScheduled_) handOff();
       },
       context_.get());
 }
 
 void UserDefaults::load() {
   SafeFile::removeStaleTemporaries(filePath_);
+  QJsonObject root;
+  QByteArray bytes;
+  // The writer starts from what the file holds, so that it writes only once something changed.
+  const auto startWriter = qScopeGuard([&] {
+    writer_ = std::make_unique<SettingsFileWriter>(filePath_, root, bytes);
+    // Each finished write is looked at on the main thread.
+    QObject* context = context_.get();
+    writer_->setWrittenObserver([this, context] {
+      QMetaObject::invokeMethod(context, [this] { collectWriteResult(); }, Qt::QueuedConnection);
+    });
+  });
   QFile file(filePath_);
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly)) {
@@ -184,10 +227,12 @@ void UserDefaults::load() {
                                           file.errorString());
     return;
   }
+  bytes = file.readAll();
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   file.close();
   if (!document.isObject()) {
+    bytes.clear();
     // Keep the unreadable file beside the new one rather than overwrite it on the next save.
     const QString aside = keepUnreadable();
     if (!aside.isEmpty()) recoveredFile_ = aside;
@@ -195,7 +240,8 @@ void UserDefaults::load() {
                                           QStringLiteral("Kept as %1: %2").arg(aside, error.errorString()));
     return;
   }
-  const QJsonObject root = document.object();
+  root = document.object();
+  values_.reserve(root.size());
   for (auto it = root.begin(); it != root.end(); ++it) {
     if (auto value = decode(it.value()))
       values_.insert(it.key(), *value);
@@ -222,20 +268,28 @@ QString UserDefaults::keepUnreadable() {
 }
 
 void UserDefaults::flush() {
-  if (!dirty_ || filePath_.isEmpty()) return;
-  QJsonObject root = unreadable_;
-  for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) root.insert(it.key(), encode(*it));
-  QDir().mkpath(QFileInfo(filePath_).absolutePath());
-  const std::optional<QString> failure =
-      SafeFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented));
+  if (!writer_) return;
+  handOff();
+  writer_->waitUntilWritten();
+  collectWriteResult();
+}
+
+void UserDefaults::waitUntilWritten() {
+  if (!writer_) return;
+  writer_->waitUntilWritten();
+  collectWriteResult();
+}
+
+void UserDefaults::collectWriteResult() {
+  if (!writer_) return;
+  const std::optional<QString> failure = writer_->lastFailure();
   if (!failure) {
-    dirty_ = false;
     if (!saveFailure_.isEmpty())
       DiagnosticLogger::shared().logInfo(category(), QStringLiteral("The settings file was written again"));
     setSaveFailure({});
     return;
   }
-  // Stays dirty: a retry a little later writes it. Told once per failure.
+  // The writer keeps the changes; a retry a little later writes them. Told once per failure.
   if (saveFailure_.isEmpty())
     DiagnosticLogger::shared().logWarning(category(), QStringLiteral("Could not write the settings file"),
                                           *failure);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,14 @@
 namespace corvane {
 
 class MainScheduler;
+class SettingsFileWriter;
 
 // A typed, flat key-value store: the user defaults. The in-memory map is the
 // truth; a file-backed instance keeps a copy in one JSON file, written
-// atomically a few milliseconds after a change (coalescing bursts such as a
-// dragged slider) and at flush(). Main thread only.
+// atomically by a writer thread a few milliseconds after a change and at
+// flush(). The main thread hands the writer only the keys that changed. A burst
+// of changes (a dragged slider) is written at most every kMinWriteInterval.
+// Main thread only.
 class UserDefaults {
  public:
   using Value = std::variant<bool, double, qint64, QString, QByteArray, QDateTime, QStringList>;
@@ -67,10 +71,15 @@ class UserDefaults {
   void set(const QString& key, const Value& value);
   void remove(const QString& key);
 
-  // Writes pending changes to the file now. Harmless when nothing is pending. The file is
-  // replaced only by a complete copy: when writing fails (a full disk), the old file stays as it
-  // was, the changes stay pending, the failure is logged once, and the write is tried again later.
+  // Writes pending changes to the file now and waits for it. Harmless when nothing is pending.
+  // The file is replaced only by a complete copy: when writing fails (a full disk), the old file
+  // stays as it was, the changes stay pending, the failure is logged once, and the write is tried
+  // again later.
   void flush();
+  // Waits until what was handed to the writer thread is on disk, or failed (tests).
+  void waitUntilWritten();
+  // The shortest time between two writes while changes keep coming.
+  static constexpr double kMinWriteInterval = 0.25;
   // Why the last write of the file failed; empty once a write succeeds.
   QString saveFailure() const { return saveFailure_; }
   // How long after a failed write the next attempt comes, when nothing else changes first.
@@ -97,6 +106,10 @@ class UserDefaults {
   void load();
   void changed(const QString& key);
   void scheduleSave(double seconds);
+  // Gives the writer thread what changed since the last hand-off.
+  void handOff();
+  // Takes in how the writer's last write went (main thread).
+  void collectWriteResult();
   void setSaveFailure(const QString& failure);
   // Moves the unreadable settings file aside; where it went, empty when it could not be moved.
   QString keepUnreadable();
@@ -108,10 +121,14 @@ class UserDefaults {
   QString filePath_;
   MainScheduler* scheduler_ = nullptr;
   double coalesceSeconds_ = 0;
-  bool dirty_ = false;
+  // Keys changed since the last hand-off.
+  QSet<QString> pending_;
   bool saveScheduled_ = false;
   QString saveFailure_;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> saveFailureObservers_;
+  // A write was handed off less than kMinWriteInterval ago.
+  bool throttled_ = false;
+  std::unique_ptr<SettingsFileWriter> writer_;
   std::unique_ptr<QObject> context_;
   WriteObserver writeObserver_;
 };

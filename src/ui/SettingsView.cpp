@@ -8,6 +8,7 @@
 #include "ui/FadeIn.h"
 #include "ui/HealthBanner.h"
 #include "ui/SettingsRecoveryNotice.h"
+#include "ui/SettingsSaveNotice.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsTabBar.h"
@@ -163,6 +164,8 @@ void SettingsView::buildMainColumn() {
   column->addWidget(banner_);
   recoveryNotice_ = new SettingsRecoveryNotice(services_.settings.userDefaults(), main_);
   column->addWidget(recoveryNotice_);
+  saveNotice_ = new SettingsSaveNotice(services_.settings.userDefaults(), main_);
+  column->addWidget(saveNotice_);
   windowNote_ = new WindowAccessNotice(services_.windowAccess, main_);
   windowNote_->setContentsMargins(20, 8, 20, 0);
   windowNote_->setApplicable(false);

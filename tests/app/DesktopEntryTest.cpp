@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMap>
 #include <QImage>
 #include <QPainter>
@@ -149,6 +150,21 @@ TEST_F(InstallTest, TheIconIsInstalledAsSvgAndEveryPngSize) {
     ASSERT_FALSE(rendered.isNull()) << png.toStdString();
     EXPECT_EQ(rendered.size(), QSize(size, size)) << png.toStdString();
     EXPECT_GT(coverage(rendered).first, 0.5) << png.toStdString();
+  }
+}
+
+// The windows' icon (QGuiApplication::setWindowIcon) is the installed SVG, bundled: it draws
+// through Qt's SVG icon engine at the sizes window managers ask for.
+TEST(WindowIconTest, TheBundledIconIsTheInstalledSvgAndDraws) {
+  QFile bundled(QStringLiteral(":/corvane/com.corvane.Corvane.svg"));
+  QFile source(QStringLiteral(CORVANE_SOURCE_DIR "/resources/icons/com.corvane.Corvane.svg"));
+  ASSERT_TRUE(bundled.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bundled.readAll(), source.readAll());
+  const QIcon icon(QStringLiteral(":/corvane/com.corvane.Corvane.svg"));
+  for (const int size : {16, 32, 64}) {
+    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    EXPECT_GT(coverage(image).first, 0.5) << size;
   }
 }
 

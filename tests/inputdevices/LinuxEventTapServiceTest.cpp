@@ -2,6 +2,8 @@
 // swallowed or changed, hot-plug, the deadline.
 #include "InputDevicesFixture.h"
 
+#include "engine/DeviceManager.h"
+#include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/input/EvdevKeyTable.h"
 
 #include <QThread>
@@ -250,4 +252,57 @@ TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowThe
   ASSERT_TRUE(waitFor([&] { return !std::isinf(idle.secondsSinceLastEvent(EventType::mouseMoved)); }));
   EXPECT_LT(idle.secondsSinceLastEvent(EventType::mouseMoved), 5.0);
   EXPECT_TRUE(std::isinf(idle.secondsSinceLastEvent(EventType::scrollWheel)));
+}
+
+// The polling-rate gauge measures through a monitor: with no mouse to read it is refused, so the
+// gauge says "Not measured" instead of showing a rate.
+TEST_F(InputDevicesTest, AGlobalMonitorIsRefusedWhileNoMouseCanBeRead) {
+  makeService();
+  int seen = 0;
+  EXPECT_EQ(service->addGlobalMonitor(kAll, [&](const InputEvent&) { ++seen; }), 0u);
+  const int mouse = fake.add({});
+  ASSERT_TRUE(waitFor([&] { return reads(mouse); }));
+  const EventTapService::MonitorId id = service->addGlobalMonitor(kAll, [&](const InputEvent&) { ++seen; });
+  EXPECT_NE(id, 0u);
+  fake.send(mouse, {ev(EV_REL, REL_X, 3)});
+  EXPECT_TRUE(waitFor([&] { return seen > 0; }));
+  service->removeGlobalMonitor(id);
+}
+
+// Pens and touchscreens are told apart from mice by what udev says they are, whatever their names.
+TEST_F(InputDevicesTest, DevicesAreClassifiedByUdevNotByName) {
+  struct Case {
+    const char* name;
+    const char* properties;
+    bool mouse;
+    HidDeviceInfo::Kind kind;
+    PointingDeviceType type;
+  } cases[] = {
+      {"Wacom Intuos Mouse Pen", "E: ID_INPUT_TABLET=1\n", false, HidDeviceInfo::Kind::tablet,
+       PointingDeviceType::other},
+      {"ELAN Touchscreen Mouse", "E: ID_INPUT_TOUCHSCREEN=1\n", false, HidDeviceInfo::Kind::touchscreen,
+       PointingDeviceType::other},
+      {"TPPS/2 IBM TrackPoint", "E: ID_INPUT_POINTINGSTICK=1\n", false, HidDeviceInfo::Kind::pointingStick,
+       PointingDeviceType::other},
+      {"Generic Touchpad Mouse", "E: ID_INPUT_TOUCHPAD=1\n", false, HidDeviceInfo::Kind::touchpad,
+       PointingDeviceType::builtInTrackpad},
+      {"Logitech M705", "", true, HidDeviceInfo::Kind::mouse, PointingDeviceType::externalMouse},
+  };
+  for (const Case& c : cases) {
+    FakeDeviceShape shape;
+    shape.name = c.name;
+    shape.mouse = c.mouse;
+    shape.extraProperties = c.properties;
+    fake.add(shape);
+  }
+  SysfsHidDevices devices(QStringLiteral("/sys/class/input"), QStringLiteral("/dev/input"));
+  const QList<HidDeviceInfo> listed = devices.pointingDevices();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto it = std::find_if(listed.begin(), listed.end(),
+                                 [&](const HidDeviceInfo& d) { return d.product == QString::fromUtf8(c.name); });
+    ASSERT_NE(it, listed.end());
+    EXPECT_EQ(it->kind, c.kind);
+    EXPECT_EQ(DeviceManager::parsePointingDevice(*it).deviceType, c.type);
+  }
 }

@@ -1,6 +1,7 @@
 #include "model/DiagnosticLogger.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace corvane;
 
@@ -39,6 +40,20 @@ TEST_F(DiagnosticLoggerTest, KeepsTheLastHundredInCallOrder) {
   ASSERT_EQ(entries.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(entries[i].message, QString::number(i + 50));
   EXPECT_NE(entries[0].id, entries[1].id);
+}
+
+TEST_F(DiagnosticLoggerTest, EntryIdsAreDistinctRandomStyleUuidsAcrossLoggers) {
+  DiagnosticLogger other{[this] { return clock.now; }};
+  QSet<QUuid> seen;
+  for (DiagnosticLogger* log : {&logger, &other}) {
+    for (int i = 0; i < 99; ++i) log->logInfo("Test", "m");
+    for (const DiagnosticLogEntry& entry : log->entries()) {
+      EXPECT_EQ(entry.id.version(), QUuid::Random);
+      EXPECT_EQ(entry.id.variant(), QUuid::DCE);
+      seen.insert(entry.id);
+    }
+  }
+  EXPECT_EQ(seen.size(), 200);
 }
 
 TEST_F(DiagnosticLoggerTest, RecentErrorsAndWarningsAreNewestFirstAndLimited) {

@@ -102,3 +102,37 @@ TEST_F(SettingsStoreTest, ReplacingAnUnreadableBlobKeepsItsBytesUnderABackupKey)
   store->buttonMappings.set({});
   EXPECT_FALSE(defaults.contains("buttonMappingsDataBackup"));
 }
+
+// An edit of one row re-encodes only that row, yet the stored bytes are always exactly the whole
+// list's encoding and read back as the list: through edits, insertions, removals and moves.
+TEST_F(SettingsStoreTest, ListBytesStayTheWholeListsEncodingThroughRowEdits) {
+  auto exception = [](int i) {
+    AppException e;
+    e.id = QUuid::createUuid();
+    e.bundleIdentifier = QStringLiteral("org.example.app%1").arg(i);
+    e.appName = QStringLiteral("App \"%1\" \u00e9").arg(i);
+    if (i % 2) e.scrollSpeed = 0.1 * i;
+    return e;
+  };
+  std::vector<AppException> list;
+  for (int i = 0; i < 6; ++i) list.push_back(exception(i));
+  const std::vector<std::function<void(std::vector<AppException>&)>> edits = {
+      [](auto& l) { l[2].cursorSpeed = 1.25; },
+      [&](auto& l) { l.insert(l.begin(), exception(10)); },
+      [](auto& l) { l.erase(l.begin() + 3); },
+      [&](auto& l) { l.push_back(exception(11)); },
+      [](auto& l) { std::swap(l[0], l[4]); },
+      [](auto& l) { l.back().buttonMappings = std::map<QString, ButtonAction>{{"3-click-0", ButtonAction::doNothing()}}; },
+      [](auto& l) { l.clear(); },
+  };
+  for (size_t step = 0; step <= edits.size(); ++step) {
+    ASSERT_TRUE(store->exceptions.set(list));
+    QJsonArray whole;
+    for (const AppException& e : list) whole.append(e.toJson());
+    EXPECT_EQ(defaults.data("exceptionsData"), QJsonDocument(whole).toJson(QJsonDocument::Compact)) << step;
+    EXPECT_EQ(store->exceptions(), list) << step;
+    recreate();
+    EXPECT_EQ(store->exceptions(), list) << "read back from the bytes, step " << step;
+    if (step < edits.size()) edits[step](list);
+  }
+}

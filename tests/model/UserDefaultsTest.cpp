@@ -179,6 +179,7 @@ TEST(UserDefaultsTest, DiskWritesAreCoalescedAndFlushed) {
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 1);
   platform.advance(0.005);
+  defaults.waitUntilWritten();
   EXPECT_EQ(UserDefaults(path, nullptr).object("scrollSpeed"), UserDefaults::Value(49.0));
 
   defaults.setDouble("scrollSpeed", 2);
@@ -226,6 +227,7 @@ TEST(UserDefaultsTest, AFullDiskKeepsTheFileSaysSoOnceAndRetries) {
   UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
   defaults.setString("saved", "before");
   platform.advance(0.005);
+  defaults.waitUntilWritten();
   const QByteArray saved = readFile(path);
   ASSERT_FALSE(saved.isEmpty());
   int told = 0;
@@ -243,6 +245,8 @@ TEST(UserDefaultsTest, AFullDiskKeepsTheFileSaysSoOnceAndRetries) {
   for (int i = 0; i < 3; ++i) {
     defaults.setString("large", QString(12000, QLatin1Char('a' + i)));
     platform.advance(UserDefaults::kRetrySeconds);
+    // The writer thread's answer, as the main loop would take it in.
+    defaults.waitUntilWritten();
   }
   EXPECT_EQ(readFile(path), saved);
   EXPECT_FALSE(defaults.saveFailure().isEmpty());
@@ -253,6 +257,7 @@ TEST(UserDefaultsTest, AFullDiskKeepsTheFileSaysSoOnceAndRetries) {
   // Once space is back, the retry writes the pending changes without another change.
   disk.empty();
   platform.advance(UserDefaults::kRetrySeconds);
+  defaults.waitUntilWritten();
   EXPECT_TRUE(defaults.saveFailure().isEmpty());
   EXPECT_EQ(told, 2);
   EXPECT_EQ(UserDefaults(path, nullptr).string("large"), QString(12000, QLatin1Char('c')));
@@ -266,4 +271,73 @@ TEST(UserDefaultsTest, LoadingRemovesTemporariesAKilledSaveLeft) {
   UserDefaults defaults(path, nullptr);
   EXPECT_FALSE(QFile::exists(dir.filePath("defaults.json.KqZmWx")));
   EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(UserDefaultsTest, ADraggedSliderIsWrittenAFewTimesASecondAndEndsOnItsLastValue) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  SimPlatform platform;
+  UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
+  QDateTime lastModified;
+  int writes = 0;
+  // Two seconds of a drag at 60 steps a second; each write seen as a new file.
+  for (int step = 0; step < 120; ++step) {
+    defaults.setDouble("scrollSpeed", step);
+    platform.advance(1.0 / 60);
+    defaults.waitUntilWritten();
+    if (QFile::exists(path)) {
+      QFile::remove(path);
+      ++writes;
+    }
+  }
+  EXPECT_GE(writes, 2);
+  EXPECT_LE(writes, int(2 / UserDefaults::kMinWriteInterval) + 1);
+  platform.advance(1);
+  defaults.waitUntilWritten();
+  EXPECT_EQ(UserDefaults(path, nullptr).object("scrollSpeed"), UserDefaults::Value(119.0));
+}
+
+TEST(UserDefaultsTest, AChangeUndoneBeforeTheWriteWritesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  SimPlatform platform;
+  UserDefaults defaults(path, &platform.mainScheduler(), 0.005);
+  defaults.setBool("flag", true);
+  defaults.setString("name", "a");
+  defaults.flush();
+  const QByteArray written = readFile(path);
+  ASSERT_FALSE(written.isEmpty());
+  ASSERT_TRUE(QFile::remove(path));
+  platform.advance(1);
+  defaults.setBool("flag", false);
+  defaults.setBool("flag", true);
+  defaults.remove("name");
+  defaults.setString("name", "a");
+  platform.advance(1);
+  defaults.flush();
+  EXPECT_FALSE(QFile::exists(path)) << "the same bytes are not written again";
+  defaults.setString("name", "b");
+  defaults.flush();
+  EXPECT_EQ(UserDefaults(path, nullptr).object("name"), UserDefaults::Value(QString("b")));
+}
+
+TEST(UserDefaultsTest, AFileWrittenByAnEarlierFormatIsReadAndRewrittenOnlyOnAChange) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("defaults.json");
+  const QByteArray earlier = QJsonDocument::fromJson(
+                                 R"({"b": {"string": "caf\u00e9 \"q\""}, "a": {"bool": true}, "z": {"future": 1}})")
+                                 .toJson(QJsonDocument::Indented);
+  writeFile(path, earlier);
+  {
+    UserDefaults defaults(path, nullptr);
+    defaults.flush();
+    EXPECT_EQ(readFile(path), earlier);
+    defaults.setDouble("c", 0.5);
+  }
+  UserDefaults loaded(path, nullptr);
+  EXPECT_EQ(loaded.object("a"), UserDefaults::Value(true));
+  EXPECT_EQ(loaded.object("b"), UserDefaults::Value(QString::fromUtf8("caf\u00e9 \"q\"")));
+  EXPECT_EQ(loaded.object("c"), UserDefaults::Value(0.5));
+  EXPECT_TRUE(loaded.contains("z"));
+  EXPECT_EQ(loaded.keys(), QStringList({"a", "b", "c", "z"}));
 }

@@ -453,6 +453,31 @@ TEST_P(X11WindowBackendTest, KnowsWhereThePointerIs) {
   }
 }
 
+// A window manager moving a window, or an application holding a press, grabs the pointer: the
+// position still follows every move.
+TEST_P(X11WindowBackendTest, KnowsWhereThePointerIsWhileAnotherClientGrabsIt) {
+  const QByteArray name = desktop_->server().display().toLocal8Bit();
+  xcb_connection_t* grabber = xcb_connect(name.constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(grabber));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(grabber)).data->root;
+  ASSERT_TRUE(movePointer(desktop_->server().display(), QPoint(100, 100)));
+  ASSERT_TRUE(desktop_->waitUntil([&] { return session().pointerPosition() == QPointF(100, 100); }));
+  xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+      grabber,
+      xcb_grab_pointer(grabber, 0, root, XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_RELEASE,
+                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  ASSERT_TRUE(grab);
+  EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+  free(grab);
+  for (const QPoint to : {QPoint(140, 100), QPoint(180, 130), QPoint(5, 300)}) {
+    ASSERT_TRUE(movePointer(desktop_->server().display(), to));
+    EXPECT_TRUE(desktop_->waitUntil([&] { return session().pointerPosition() == QPointF(to); }, 5000))
+        << to.x() << "," << to.y();
+  }
+  xcb_disconnect(grabber);
+}
+
 TEST_P(X11WindowBackendTest, EventPathReadsNeverAskTheServer) {
   const uint32_t window = open("a", "Cached", QRect(100, 100, 300, 200));
   ASSERT_TRUE(window);

@@ -7,6 +7,7 @@
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/LinuxEventTap.h"
+#include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/VirtualInputDevices.h"
 
@@ -22,7 +23,7 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
                                            std::chrono::steady_clock::duration deadline)
     : output_(output),
       idle_(idle),
-      position_(position),
+      hold_(std::make_unique<PointerHoldTracker>(position)),
       deadline_(deadline),
       policy_(std::make_shared<InputPolicy>()) {
   taps_.reserve(8);
@@ -78,23 +79,34 @@ bool LinuxEventTapService::probe() {
     if (fd < 0) return false;
     ::close(fd);
   }
+  // The mice the input thread reads are open already; a node that appeared a moment ago may not
+  // have its final permissions yet and never counts against the access.
+  if (reader_) return reader_->canReadPointers();
   InputDeviceDiscovery discovery;
   if (!discovery.isValid()) return false;
+  bool anyPointer = false;
   for (const InputDeviceInfo& device : discovery.present()) {
     if (device.kind != InputDeviceInfo::Kind::pointer) continue;
+    anyPointer = true;
     const int fd = ::open(device.devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) continue;
     ::close(fd);
+    return true;
   }
-  return true;
+  return !anyPointer;
 }
 
 EventTapService::MonitorId LinuxEventTapService::addGlobalMonitor(uint64_t eventMask,
                                                                   std::function<void(const InputEvent&)> handler) {
+  startReading();
+  // Without a mouse it can read, a monitor would see nothing and measure nothing.
+  const std::vector<InputDeviceInfo> read = reader_->devices();
+  if (std::none_of(read.begin(), read.end(),
+                   [](const InputDeviceInfo& d) { return d.kind == InputDeviceInfo::Kind::pointer; }))
+    return 0;
   const MonitorId id = nextMonitorId_++;
   monitors_.push_back({id, eventMask, std::move(handler), false});
   updateMasks();
-  startReading();
   return id;
 }
 
@@ -123,7 +135,7 @@ void LinuxEventTapService::updateMasks() {
 TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
   const EventType type = event.type();
   // Where the window system does not tell the position, the event lies nowhere.
-  const std::optional<QPointF> at = position_ ? position_->pointerPosition() : std::nullopt;
+  const std::optional<QPointF> at = hold_->locate(event);
   event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
   const uint64_t bit = eventMaskBit(type);
   TapVerdict verdict = TapVerdict::pass;
@@ -143,6 +155,7 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
       break;
     }
   }
+  hold_->delivered(verdict == TapVerdict::swallow);
   if (verdict == TapVerdict::pass) {
     const uint64_t outBit = eventMaskBit(event.type());
     const MonitorId last = nextMonitorId_;
@@ -157,6 +170,10 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
     pending_.clear();
   }
   return verdict;
+}
+
+void LinuxEventTapService::setScreens(std::vector<QRectF> screens) {
+  hold_->setScreens(std::move(screens));
 }
 
 void LinuxEventTapService::tapsTimedOut() {

@@ -2,6 +2,8 @@
 
 #include "platform/EventTapService.h"
 
+#include <QRectF>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@ class EvdevInputReader;
 class InputPolicy;
 class LinuxEventTap;
 class LinuxInputIdle;
+class PointerHoldTracker;
 class PointerPositionSource;
 class TapDispatchQueue;
 class VirtualInputDevices;
@@ -38,11 +41,17 @@ class LinuxEventTapService : public EventTapService {
 
   std::shared_ptr<EventTap> createTap(EventTapLocation location, TapPlacement placement, TapOptions options,
                                       uint64_t eventMask, TapCallback callback) override;
-  // Opens the virtual-device node for writing and every mouse for reading.
+  // The virtual-device node opens for writing, and the mice can be read: one opens, or none is
+  // there, or (while reading) every one that does not open is too new to judge.
   bool probe() override;
+  // Refused (0) when no mouse can be read.
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
+
+  // The screens' frames, which keep the position given to events while the taps hold motion back.
+  // Any thread.
+  void setScreens(std::vector<QRectF> screens);
 
   // The input thread, once a tap or monitor started it (tests and reports).
   const EvdevInputReader* reader() const { return reader_.get(); }
@@ -63,7 +72,7 @@ class LinuxEventTapService : public EventTapService {
 
   VirtualInputDevices& output_;
   LinuxInputIdle& idle_;
-  const PointerPositionSource* position_;
+  std::unique_ptr<PointerHoldTracker> hold_;
   std::chrono::steady_clock::duration deadline_;
   std::shared_ptr<InputPolicy> policy_;
   std::vector<std::weak_ptr<LinuxEventTap>> taps_;  // in the order they see events

@@ -41,13 +41,27 @@ class EvdevInputReader {
 
   // The devices read now (their source ids), for tests and reports. Any thread.
   std::vector<InputDeviceInfo> devices() const;
+  // Whether the mice can be read: one is read now, or every mouse that could not be opened is new
+  // enough that its final permissions may still be on their way. Any thread.
+  bool canReadPointers() const;
+  // How long a new device node that cannot be opened yet is given before it counts as closed.
+  static constexpr std::chrono::milliseconds kSettleTime{2000};
   int grabbedCount() const { return grabbed_.load(); }
   // The work of one frame, on the calling thread (the benchmark's entry).
   void processFrame(EvdevDevice& device, std::span<const input_event> frame);
 
  private:
+  // A device that could not be opened yet, with the time it appeared.
+  struct Waiting {
+    InputDeviceInfo info;
+    std::chrono::steady_clock::time_point since;
+  };
+
   void run();
-  void add(const InputDeviceInfo& info);
+  void add(const InputDeviceInfo& info, bool isNew);
+  void retryWaiting();
+  void watchNode(Waiting& waiting);
+  void forget(std::vector<Waiting>::iterator waiting);
   void remove(size_t index);
   void applyPolicy();
   void applyPolicy(size_t index);
@@ -59,6 +73,8 @@ class EvdevInputReader {
   InputDeviceDiscovery discovery_;
   EvdevTranslator translator_;
   std::vector<std::unique_ptr<EvdevDevice>> devices_;  // slot i publishes its grab in slot i
+  std::vector<Waiting> waiting_;  // guarded by listMutex_
+  int nodeWatch_ = -1;  // inotify on the device nodes' folder: a node turning readable is opened then
   std::atomic<int> grabbed_{0};
   mutable std::mutex listMutex_;  // guards devices_ against devices() from other threads
   std::atomic<bool> stopping_{false};

@@ -222,7 +222,10 @@ void ExportPluginSheet::refresh() {
 
 void ExportPluginSheet::refreshSummary() {
   while (QLayoutItem* item = summaryRow_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();  // out of the layout: it must not show over the new items until it is gone
+      widget->deleteLater();
+    }
     delete item;
   }
   for (const ExportPluginSheetModel::SummaryItem& item : model_.summary()) {
