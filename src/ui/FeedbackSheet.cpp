@@ -508,15 +508,18 @@ void FeedbackSheet::refresh() {
   setLabel(supportId_, model_->supportId());
   for (const auto& [chipTopic, chip] : chips_) {
     const bool current = chipTopic == topic;
-    chip->setIcon(SymbolIcons::icon(iconName(chipTopic), current ? Qt::white : QColor(0x3c, 0x3c, 0x43)));
+    chip->setIcon(SymbolIcons::icon(
+        iconName(chipTopic),
+        current ? QColor(Qt::white) : SmoothTheme::secondaryText(SmoothTheme::isDark(palette()))));
     chip->setFont(SmoothTheme::font(10.5, current ? QFont::Bold : QFont::Medium));
     chip->setStyleSheet(
         current
             ? QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                              " padding: 6px 10px; }")
                   .arg(gradientCss())
-            : QStringLiteral("QPushButton { background: rgba(255,255,255,0.06); border: 0.5px solid "
-                             "rgba(255,255,255,0.1); border-radius: 8px; padding: 6px 10px; }"));
+            // Grey washes show on light and dark windows alike; white ones vanished on light.
+            : QStringLiteral("QPushButton { background: rgba(128,128,128,0.12); border: 0.5px solid "
+                             "rgba(128,128,128,0.25); border-radius: 8px; padding: 6px 10px; }"));
   }
 
   const std::optional<PointingDevice> device = model_->selectedDevice();

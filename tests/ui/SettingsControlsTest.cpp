@@ -3,6 +3,7 @@
 #include "ui/SettingsCheckbox.h"
 #include "ui/SettingsPicker.h"
 #include "ui/SmoothTheme.h"
+#include "ui/ThemedLabel.h"
 #include "ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -101,6 +102,22 @@ TEST(SettingsPickerTest, LongLabelsAreCutAtTheEnd) {
   picker.resize(90, picker.sizeHint().height());
   EXPECT_TRUE(picker.shownText().endsWith(u'…'));
   EXPECT_LE(picker.minimumSizeHint().width(), 60);
+}
+
+TEST(ThemedLabelTest, AnElidingLabelNeverWidensWhatHoldsIt) {
+  const QString name = QStringLiteral("GNU Image Manipulation Program (Development Snapshot, Flatpak Beta)");
+  ThemedLabel plain(name);
+  ThemedLabel eliding(name);
+  eliding.setElideMode(Qt::ElideRight);
+  EXPECT_EQ(eliding.sizeHint(), plain.sizeHint()) << "it still asks for the whole text";
+  EXPECT_GE(plain.minimumSizeHint().width(), plain.fontMetrics().horizontalAdvance(name));
+  EXPECT_LT(eliding.minimumSizeHint().width(), 40);
+  eliding.resize(160, eliding.sizeHint().height());
+  EXPECT_TRUE(eliding.shownText().endsWith(QChar(0x2026)));
+  EXPECT_LE(eliding.fontMetrics().horizontalAdvance(eliding.shownText()), 160);
+  EXPECT_EQ(eliding.text(), name) << "the text itself stays whole";
+  eliding.resize(eliding.sizeHint());
+  EXPECT_EQ(eliding.shownText(), name);
 }
 
 TEST(AdaptiveBackgroundTest, HoverFollowsThePointerOnlyWhenTracked) {

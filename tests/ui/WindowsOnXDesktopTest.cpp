@@ -344,6 +344,19 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
     ASSERT_TRUE(settle([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
         << name.toStdString() << " never came on screen";
     settle([] { return false; }, 100);  // layouts and the first paint
+    // Whatever still moves (an entrance that eases in on a busy machine) comes to rest first.
+    const auto geometries = [window] {
+      QList<QRect> all;
+      for (const QWidget* each : window->findChildren<QWidget*>()) all << each->geometry();
+      return all;
+    };
+    QList<QRect> before = geometries();
+    for (QDeadlineTimer rest(3000); !rest.hasExpired();) {
+      settle([] { return false; }, 60);
+      QList<QRect> now = geometries();
+      if (now == before) break;
+      before = std::move(now);
+    }
     QScreen* screen = window->screen();
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(screen->geometry().contains(frame))

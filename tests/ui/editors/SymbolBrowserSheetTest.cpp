@@ -20,6 +20,15 @@ class SymbolBrowserSheetTest : public ::testing::Test {
   SymbolBrowserSheetTest() { SmoothTheme::setAnimationsEnabled(false); }
 };
 
+TEST_F(SymbolBrowserSheetTest, OpensWithTheSearchFieldFocused) {
+  QWidget host;
+  host.show();
+  SymbolBrowserSheet sheet(QStringLiteral("star.fill"), &host);
+  sheet.show();
+  QApplication::processEvents();
+  EXPECT_EQ(sheet.focusWidget(), sheet.searchField()) << "typing starts a search at once";
+}
+
 TEST_F(SymbolBrowserSheetTest, FilterByCategoryAndSearch) {
   struct Case {
     const char* name;

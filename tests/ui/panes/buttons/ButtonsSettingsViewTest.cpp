@@ -11,6 +11,7 @@
 #include "ui/panes/buttons/ButtonsPaneModel.h"
 #include "ui/panes/keyboard/KeyboardPaneModel.h"
 #include "ui/panes/keyboard/KeyboardSettingsView.h"
+#include "ui/panes/scroll/ScrollChip.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -183,6 +184,18 @@ TEST_F(ButtonsSettingsViewTest, RowsShowEveryNameWholeAtTheNarrowestWindow) {
       EXPECT_EQ(face->shownText(), face->label()) << face->label().toStdString();
   }
   test::saveScreenshot(pane.get(), QStringLiteral("buttons-rows-640.png"));
+}
+
+TEST(PaneTextButtonTest, ASymbolGivenLaterIsDrawn) {
+  // The keyboard pane's empty state makes its button without a symbol and gives it "+" once a
+  // key is chosen ("Add F5 Mapping").
+  QAbstractButton* button =
+      makePaneTextButton(QString(), QStringLiteral("Add F5 Mapping"), 11, Qt::blue, nullptr);
+  const int bare = button->sizeHint().width();
+  static_cast<ScrollChip*>(button)->setContent(QStringLiteral("plus.circle.fill"),
+                                               QStringLiteral("Add F5 Mapping"));
+  EXPECT_GT(button->sizeHint().width(), bare + 10) << "room for the symbol beside the text";
+  delete button;
 }
 
 TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {
