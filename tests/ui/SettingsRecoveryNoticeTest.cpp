@@ -108,12 +108,16 @@ TEST_F(SettingsRecoveryNoticeTest, TheWindowSaysWhileTheSettingsCannotBeWritten)
 
   disk.fill();
   settings.scrollSpeed.set(2.5);
-  platform.advance(0.005);
+  // Writes follow each other at most every kMinWriteInterval.
+  platform.advance(UserDefaults::kMinWriteInterval);
+  // The file is written on the writer's thread; its outcome is collected here.
+  defaults.waitUntilWritten();
   EXPECT_TRUE(view->saveNotice()->isVisibleTo(view.get()));
   EXPECT_EQ(view->saveNotice()->text(), SettingsSaveNotice::message(defaults.saveFailure()));
 
   disk.empty();
   platform.advance(UserDefaults::kRetrySeconds);
+  defaults.waitUntilWritten();
   EXPECT_FALSE(view->saveNotice()->isVisibleTo(view.get()));
   EXPECT_EQ(UserDefaults(disk.filePath("defaults.json"), nullptr).object("scrollSpeed"), UserDefaults::Value(2.5));
 }
