@@ -24,6 +24,10 @@ packages=(
   # Wayland windows on GNOME: a headless GNOME Shell for the extension's tests, and gsettings
   # to turn the extension on in a test's scratch home.
   gnome-shell libglib2.0-bin
+  # Checking the installed desktop entry and software-centre metadata.
+  desktop-file-utils appstream
+  # scripts/idle-check.sh closes the program's window as a user would.
+  wmctrl
 )
 # Only for scripts/fuzz.sh: clang and its libFuzzer runtime.
 if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then

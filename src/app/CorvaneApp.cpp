@@ -4,9 +4,12 @@
 
 #include "CorvaneBuildInfo.h"
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/LaunchModeDispatch.h"
 #include "app/LiveStartupServices.h"
 #include "app/SingleInstance.h"
+#include "app/SingleInstanceClaim.h"
+#include "app/SingleInstanceLock.h"
 #include "app/UrlOpener.h"
 #include "engine/TerminationSignalRelay.h"
 #include "model/UserDefaults.h"
@@ -14,20 +17,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
+
 namespace corvane::CorvaneApp {
 namespace {
-
-QStringList argumentList(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
 
 QStringList toStrings(const QList<QUrl>& urls) {
   QStringList strings;
@@ -98,9 +98,64 @@ int run(int argc, char** argv) {
 
 namespace {
 
+void setIdentity() {
+  QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+}
+
 int runApplication(int argc, char** argv) {
-  const QStringList rawArguments = argumentList(argc, argv);
-  const std::optional<LaunchMode> mode = LaunchModeDispatch::select(rawArguments);
+  // Reading the command line and handing a later start's request over need no display: a core
+  // application and the local socket are enough, where the GUI application's display connection
+  // alone costs tens of milliseconds.
+  auto core = std::make_unique<QCoreApplication>(argc, argv);
+  setIdentity();
+  const CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+  switch (line.action) {
+    case CommandLine::Action::help:
+    case CommandLine::Action::version:
+      QTextStream(stdout) << line.text;
+      return 0;
+    case CommandLine::Action::misuse:
+      QTextStream(stderr) << line.text;
+      return 2;
+    case CommandLine::Action::run:
+      break;
+  }
+  const std::optional<LaunchMode> mode = line.mode;
+  const QString program = QCoreApplication::arguments().constFirst();
+
+  // Held for the whole run: it tells later starts that Corvane runs even while they cannot reach it.
+  SingleInstanceLock lock(SingleInstanceLock::defaultPath());
+  QList<QUrl> opened;
+  if (!mode) {
+    opened = openRequest(QStringList{program} + line.openArguments, QDir::currentPath());
+    const SingleInstanceClaim::Outcome claim =
+        SingleInstanceClaim::settle(SingleInstance(SingleInstance::defaultSocketPath()), lock, toStrings(opened));
+    switch (claim.kind) {
+      case SingleInstanceClaim::Outcome::Kind::handedOver:
+        return 0;
+      case SingleInstanceClaim::Outcome::Kind::refused:
+        ConsoleLine::write(QStringLiteral("[Corvane] Corvane is already running and refused this request (") +
+                               claim.reason + QStringLiteral(")."),
+                           stderr);
+        return 1;
+      case SingleInstanceClaim::Outcome::Kind::unreachable:
+        ConsoleLine::write(QStringLiteral("[Corvane] Corvane is already running but does not answer; nothing "
+                                          "was handed to it. Try again in a moment."),
+                           stderr);
+        return 1;
+      case SingleInstanceClaim::Outcome::Kind::lockUnavailable:
+        ConsoleLine::write(QStringLiteral("[Corvane] Cannot tell whether Corvane already runs (") + lock.path() +
+                               QStringLiteral(": ") + claim.reason + QStringLiteral("); starting anyway."),
+                           stderr);
+        break;
+      case SingleInstanceClaim::Outcome::Kind::becomeInstance:
+        break;
+    }
+  }
+  core.reset();
+
   const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
   if (!hasDisplay(environment)) {
     if (mode && mode->kind == LaunchMode::Kind::exportScreenshots) {
@@ -115,10 +170,9 @@ int runApplication(int argc, char** argv) {
   if (mode) UserDefaults::useScratchStandard();
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Corvane"));
-  QApplication::setOrganizationName(QStringLiteral("Corvane"));
-  QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+  setIdentity();
   QApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/com.corvane.Corvane.svg")));
   // A tray application: closing the settings window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   // SIGTERM and SIGINT end the main loop like "Quit Corvane" does, without asking the windows
@@ -133,23 +187,11 @@ int runApplication(int argc, char** argv) {
   // A main thread that cannot end within this (hung, or stuck in a modal wait) is ended anyway.
   TerminationSignalRelay::setDeadline(3);
 
-  const QStringList arguments = QApplication::arguments();
+  // What the launch handler reads: the developer mode as parsed, Qt's own options left out.
+  const QStringList arguments = line.launchArguments(program);
   SingleInstance instance(SingleInstance::defaultSocketPath());
-  QList<QUrl> opened;
-  if (!mode) {
-    opened = openRequest(arguments, QDir::currentPath());
-    const SingleInstance::HandOff handOff = instance.handToRunningInstance(toStrings(opened));
-    if (handOff.outcome == SingleInstance::HandOff::Outcome::delivered) return 0;
-    if (handOff.outcome == SingleInstance::HandOff::Outcome::refused) {
-      ConsoleLine::write(QStringLiteral("[Corvane] Corvane is already running and refused this request (") +
-                             handOff.reason + QStringLiteral(")."),
-                         stderr);
-      return 1;
-    }
-    if (!instance.listen())
-      QTextStream(stderr) << "[Corvane] Could not listen for later starts on " << instance.socketPath()
-                          << "\n";
-  }
+  if (!mode && !instance.listen())
+    QTextStream(stderr) << "[Corvane] Could not listen for later starts on " << instance.socketPath() << "\n";
 
   LiveStartupServices services(&app);
   AppDelegate delegate(services);

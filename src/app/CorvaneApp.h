@@ -9,8 +9,9 @@ class QWidget;
 
 namespace corvane {
 
-// The process entry: picks the windowing platform, hands a second start's request to the running
-// instance, makes the application value and runs the launch handler.
+// The process entry: reads the command line, hands a second start's request to the running
+// instance before any window-system connection exists, picks the windowing platform, makes the
+// application value and runs the launch handler.
 namespace CorvaneApp {
 
 // Runs the application; returns the process's exit status. Ended by SIGTERM or SIGINT, it

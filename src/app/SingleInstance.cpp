@@ -70,9 +70,22 @@ SingleInstance::HandOff SingleInstance::handToRunningInstance(const QStringList&
   if (!socket.waitForBytesWritten(timeoutMs)) return {};
   // The running instance answers once it has the whole request. An instance that predates the
   // answer reads until the end instead: without an answer, ending the connection delivers it.
+  // A connection cut without an answer was never served (a listener closed with the connection
+  // still waiting in its queue, when it ran out of descriptors): nothing was delivered.
   QByteArray answer;
-  while (!answer.contains('\n') && answer.size() < 1024 && socket.waitForReadyRead(timeoutMs))
+  bool cut = false;
+  while (!answer.contains('\n') && answer.size() < 1024) {
+    if (!socket.waitForReadyRead(timeoutMs)) {
+      answer += socket.read(1024 - answer.size());
+      cut = socket.error() != QLocalSocket::SocketTimeoutError;
+      break;
+    }
     answer += socket.read(1024 - answer.size());
+  }
+  if (cut && !answer.contains('\n')) {
+    socket.abort();
+    return {};
+  }
   if (socket.state() == QLocalSocket::ConnectedState) {
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);

@@ -44,7 +44,8 @@ class SingleInstance : public QObject {
   // "corvane.socket" in the user's runtime folder.
   static QString defaultSocketPath();
 
-  // Hands the request to a running instance.
+  // Hands the request to a running instance; noInstance when nobody took it (no listener, or a
+  // connection cut before the answer).
   HandOff handToRunningInstance(const QStringList& urls, int timeoutMs = 1000) const;
   // Starts answering later starts; replaces a socket file that nobody answers on. Once listening,
   // listens again whenever the server has been closed under it.

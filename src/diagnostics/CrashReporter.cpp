@@ -6,12 +6,12 @@
 
 #include "diagnostics/AnalyticsService.h"
 #include "model/DiagnosticLogger.h"
+#include "platform/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -122,12 +122,9 @@ QString CrashReporter::exceptionReportText(const QString& name, const std::optio
 void CrashReporter::handleUncaughtException(const QString& name, const std::optional<QString>& reason,
                                             const QStringList& stackSymbols) {
   const QString timestamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-  QSaveFile file(filePath_);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(exceptionReportText(name, reason, timestamp, stackSymbols).toUtf8());
-    // Only a report that is really on disk keeps the abort's signal report out.
-    if (file.commit()) CrashSignalHandler::markExceptionReportWritten();
-  }
+  // Only a report that is really on disk keeps the abort's signal report out.
+  if (!SafeFile::write(filePath_, exceptionReportText(name, reason, timestamp, stackSymbols).toUtf8()))
+    CrashSignalHandler::markExceptionReportWritten();
   InputSafetyHooks::restoreNativeInput();
   DiagnosticLogger::shared().logError(QStringLiteral("Crash"),
                                       QStringLiteral("Fatal Uncaught Exception: ") + name,
@@ -135,6 +132,7 @@ void CrashReporter::handleUncaughtException(const QString& name, const std::opti
 }
 
 bool CrashReporter::checkAndReportPendingCrash() {
+  SafeFile::removeStaleTemporaries(filePath_);
   if (!QFileInfo(filePath_).exists() && !QFileInfo(filePath_).isSymLink()) return false;
   const BoundedFile::Result file = BoundedFile::read(filePath_, kMaxReportBytes, BoundedFile::Links::refuse);
   if (!file.ok()) {

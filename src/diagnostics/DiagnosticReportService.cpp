@@ -8,13 +8,13 @@
 #include "model/SettingsStore.h"
 #include "platform/Displays.h"
 #include "platform/Platform.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -144,13 +144,12 @@ void DiagnosticReportService::exportReportToFile(
       if (completion) completion(std::nullopt);
       return;
     }
-    QSaveFile file(*path);
-    const QByteArray bytes = fileText.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    const std::optional<QString> failure = SafeFile::write(*path, fileText.toUtf8());
+    if (!failure) {
       if (completion) completion(path);
       return;
     }
-    const QString line = QStringLiteral("[Corvane] Failed to write diagnostic report: ") + file.errorString();
+    const QString line = QStringLiteral("[Corvane] Failed to write diagnostic report: ") + *failure;
     if (console) {
       console(line);
     } else {

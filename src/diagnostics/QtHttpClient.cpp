@@ -90,7 +90,7 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   }
-  // Every redirect is checked here rather than left to the default policy.
+  // Every hop of a redirect is checked here rather than left to the default policy.
   r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   QNetworkReply* reply = manager_->sendCustomRequest(r, request.method, request.body);
 
@@ -100,10 +100,16 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
     bool sinkFailed = false;
     bool redirectRefused = false;
     qint64 written = 0;
+    // The address of the current hop. Qt has already moved reply->url() to the target when it
+    // asks, so comparing against that would let HTTPS fall to HTTP.
+    QUrl hop;
   };
   auto state = std::make_shared<State>();
+  state->hop = request.url;
   connect(reply, &QNetworkReply::redirected, reply, [reply, state, loopbackOnly = loopbackOnly_](const QUrl& to) {
-    if (isAllowedRedirect(reply->url(), to, loopbackOnly)) {
+    const QUrl target = state->hop.resolved(to);
+    if (isAllowedRedirect(state->hop, target, loopbackOnly)) {
+      state->hop = target;
       emit reply->redirectAllowed();
     } else {
       state->redirectRefused = true;
@@ -145,11 +151,17 @@ void QtHttpClient::start(const HttpRequest& request, const QObject* context, Com
   };
   if (sink) connect(reply, &QNetworkReply::readyRead, reply, drain);
   if (context) connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-  connect(reply, &QNetworkReply::finished, this, [reply, state, deliver, drain, sink] {
+  const bool startedSecure = request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+  connect(reply, &QNetworkReply::finished, this, [reply, state, deliver, drain, sink, startedSecure] {
     reply->deleteLater();
-    drain();
+    // Whatever path led here, an answer that began over HTTPS is taken only over HTTPS.
+    if (startedSecure && reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+      state->redirectRefused = true;
+    if (!state->redirectRefused) drain();
     HttpResponse response = responseFrom(reply, state->timedOut, state->tooLarge);
     if (state->redirectRefused) {
+      response.body.clear();
+      response.headers.clear();
       response.failure = HttpResponse::Failure::transport;
       response.statusCode.reset();
       response.errorText = QStringLiteral("refused a redirect to a less safe address");

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -81,6 +82,13 @@ Result extractHere(const QByteArray& data, const Limits& limits, QStringList& li
     } else if (type != AE_IFREG && type != AE_IFDIR) {
       return unsafe(name, QStringLiteral("not a file, folder or link"));
     }
+    // A few bytes of archive could describe a file of any size made of holes.
+    if (archive_entry_sparse_count(entry) > 0) return unsafe(name, QStringLiteral("sparse file"));
+    if (type == AE_IFREG && archive_entry_size_is_set(entry) &&
+        archive_entry_size(entry) > limits.maxUnpackedBytes - unpacked) {
+      return {Result::Failure::tooLarge, name,
+              QStringLiteral("more than %1 bytes unpacked").arg(limits.maxUnpackedBytes)};
+    }
     // Folders stay writable by their owner so that the staged copy can always be removed.
     archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0755) | (type == AE_IFDIR ? 0700 : 0));
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK) return unsafe(name, errorText(out.get()));
@@ -88,17 +96,24 @@ Result extractHere(const QByteArray& data, const Limits& limits, QStringList& li
       const void* block = nullptr;
       size_t size = 0;
       la_int64_t offset = 0;
+      // The file's length so far: a block placed past a hole counts the hole too.
+      qint64 length = 0;
       for (;;) {
         const int r = archive_read_data_block(in.get(), &block, &size, &offset);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
           return {Result::Failure::unreadable, name, errorText(in.get())};
         }
-        // Counted as it is written: the sizes in the headers may lie.
-        unpacked += qint64(size);
-        if (unpacked > limits.maxUnpackedBytes) {
+        // Counted before it is written: the sizes in the headers may lie.
+        if (offset < 0 || offset > limits.maxUnpackedBytes || qint64(size) > limits.maxUnpackedBytes ||
+            unpacked + std::max<qint64>(offset + qint64(size) - length, 0) > limits.maxUnpackedBytes) {
           return {Result::Failure::tooLarge, name,
                   QStringLiteral("more than %1 bytes unpacked").arg(limits.maxUnpackedBytes)};
+        }
+        const qint64 end = offset + qint64(size);
+        if (end > length) {
+          unpacked += end - length;
+          length = end;
         }
         if (archive_write_data_block(out.get(), block, size, offset) != ARCHIVE_OK) {
           return {Result::Failure::writeFailed, name, errorText(out.get())};

@@ -5,10 +5,13 @@
 
 namespace corvane::UpdateArchive {
 
-// Far above any real release; a signed archive that unpacks past these is refused all the same.
+// A release is the program and a few files beside it: these leave it room to grow many times
+// over, and refuse a signed archive that unpacks into anything more.
 struct Limits {
-  qint64 maxUnpackedBytes = qint64(2) << 30;
-  int maxEntries = 20000;
+  static constexpr qint64 kDefaultMaxUnpackedBytes = qint64(256) << 20;
+  static constexpr int kDefaultMaxEntries = 200;
+  qint64 maxUnpackedBytes = kDefaultMaxUnpackedBytes;
+  int maxEntries = kDefaultMaxEntries;
 };
 
 struct Result {
@@ -25,8 +28,9 @@ struct Result {
 // links are accepted; a name that is absolute or climbs with "..", a link whose
 // target leaves the folder (by its text, and again once every link is on disk, so
 // that links through links cannot escape), a hard link, or an entry reached through
-// a link stops the extraction, as do more entries or unpacked bytes than `limits`
-// allow. Modes are kept to rwxr-xr-x at most. What was written before a failure
+// a link stops the extraction, as do a sparse file, and more entries or unpacked bytes
+// than `limits` allow (a file counts at its full size, holes included, and counting stops
+// the write at the limit). Modes are kept to rwxr-xr-x at most. What was written before a failure
 // stays for the caller to remove with the folder.
 Result extract(const QByteArray& archive, const QString& destination, const Limits& limits = {});
 

@@ -12,12 +12,14 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 #include <cstdio>
 
 namespace corvane::UpdateInstaller {
@@ -38,8 +40,9 @@ bool pathExists(const QString& path) {
 }
 
 // Recreates `from` at `to`: folders, regular files and links as they are; anything
-// else fails the copy.
-bool copyTree(const QString& from, const QString& to, const FileOps& ops, QString& error) {
+// else fails the copy, as does a tree larger than a release may unpack to (`budget`, the
+// bytes still allowed, each file at its full size).
+bool copyTree(const QString& from, const QString& to, const FileOps& ops, qint64& budget, QString& error) {
   struct stat st {};
   if (::lstat(local(from).constData(), &st) != 0) {
     error = QStringLiteral("cannot read %1").arg(from);
@@ -55,10 +58,15 @@ bool copyTree(const QString& from, const QString& to, const FileOps& ops, QStrin
     return true;
   }
   if (S_ISREG(st.st_mode)) {
-    if (!ops.copyFile(from, to)) {
+    if (st.st_size > budget) {
+      error = QStringLiteral("%1 makes the copy larger than an update can hold").arg(from);
+      return false;
+    }
+    if (!ops.copyFile(from, to, budget)) {
       error = QStringLiteral("cannot copy %1").arg(from);
       return false;
     }
+    budget -= st.st_size;
     return true;
   }
   if (!S_ISDIR(st.st_mode)) {
@@ -72,10 +80,54 @@ bool copyTree(const QString& from, const QString& to, const FileOps& ops, QStrin
   const QStringList names =
       QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString& name : names) {
-    if (!copyTree(QDir(from).filePath(name), QDir(to).filePath(name), ops, error)) return false;
+    if (!copyTree(QDir(from).filePath(name), QDir(to).filePath(name), ops, budget, error)) return false;
   }
   ::chmod(local(to).constData(), (st.st_mode & 0755) | 0700);
   return true;
+}
+
+// Writes at most `maxBytes`: a file that grows past them while it is copied fails the copy.
+bool copyBounded(const QString& from, const QString& to, qint64 maxBytes) {
+  const int in = ::open(local(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const int out = ::open(local(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  qint64 total = 0;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    total += got;
+    if (total > maxBytes) {
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) ok = false;
+      else done += put;
+    }
+    if (!ok) break;
+  }
+  ok = ok && ::fchmod(out, st.st_mode & 0755) == 0 && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) ::unlink(local(to).constData());
+  return ok;
 }
 
 void removeTree(const QString& path) {
@@ -144,7 +196,7 @@ std::optional<QString> selfReplacementRefusal(const QString& installFolder, cons
 
 FileOps FileOps::real() {
   FileOps ops;
-  ops.copyFile = [](const QString& from, const QString& to) { return QFile::copy(from, to); };
+  ops.copyFile = copyBounded;
   ops.rename = [](const QString& from, const QString& to) {
     return ::rename(local(from).constData(), local(to).constData()) == 0;
   };
@@ -158,7 +210,8 @@ Result install(const QString& source, const QString& destination, const FileOps&
 
   const QString incoming = uniqueSibling(destination, "new");
   QString error;
-  if (!copyTree(source, incoming, ops, error)) {
+  qint64 budget = UpdateArchive::Limits::kDefaultMaxUnpackedBytes;
+  if (!copyTree(source, incoming, ops, budget, error)) {
     removeTree(incoming);
     return {QStringLiteral("Could not copy the update into place (%1).").arg(error)};
   }

@@ -44,7 +44,8 @@ std::optional<QString> selfReplacementRefusal(const QString& installFolder, cons
 
 // The file operations of an install, replaceable so that tests can make one fail.
 struct FileOps {
-  std::function<bool(const QString& from, const QString& to)> copyFile;
+  // Copies one regular file, failing rather than writing more than `maxBytes`.
+  std::function<bool(const QString& from, const QString& to, qint64 maxBytes)> copyFile;
   std::function<bool(const QString& from, const QString& to)> rename;
   static FileOps real();
 };

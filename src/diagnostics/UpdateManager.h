@@ -53,7 +53,8 @@ class UpdateManager : public QObject {
   static constexpr double kFeedTimeout = 12;
   static constexpr double kDownloadTimeout = 900;
   static constexpr qint64 kMaxFeedBytes = 8 << 20;
-  static constexpr qint64 kMaxArchiveBytes = qint64(1) << 30;
+  // No larger than what a release may unpack to.
+  static constexpr qint64 kMaxArchiveBytes = qint64(256) << 20;
 
   explicit UpdateManager(Environment environment, QObject* parent = nullptr);
   ~UpdateManager() override;

@@ -94,13 +94,14 @@ Outcome stageVerified(const QByteArray& archive, const QByteArray& signature, co
                        .arg(QLatin1String(kInstallFolderName)));
   }
   if (auto problem = checkInstallFolder(app)) return failure(*problem);
-  // A validly signed but older release must not replace a newer program.
-  if (!options.runningVersion.isEmpty()) {
-    if (const std::optional<QString> version = manifestVersion(app);
-        version && UpdateVersion::isRemoteVersionNewer(options.runningVersion, *version)) {
-      return failure(QStringLiteral("Update bundle version %1 is older than the running version %2.")
-                         .arg(version->left(40), options.runningVersion));
-    }
+  // A validly signed but older release must not replace a newer program, so a bundle must say
+  // which version it is. The same short version is a rebuild of it, with a higher build number.
+  const std::optional<QString> version = manifestVersion(app);
+  if (!version || UpdateVersion::parseVersion(*version).empty())
+    return failure(QStringLiteral("Update bundle does not state its version."));
+  if (!options.runningVersion.isEmpty() && UpdateVersion::isRemoteVersionNewer(options.runningVersion, *version)) {
+    return failure(QStringLiteral("Update bundle version %1 is older than the running version %2.")
+                       .arg(version->left(40), options.runningVersion));
   }
 
   dir.setAutoRemove(false);

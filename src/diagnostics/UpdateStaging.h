@@ -30,7 +30,7 @@ struct Outcome {
 struct Options {
   UpdateArchive::Limits limits;
   // The running program's short version: a bundle whose manifest names an older one
-  // is refused. Empty: not checked.
+  // is refused. Empty: not compared (a bundle must state its version all the same).
   QString runningVersion;
 };
 
@@ -49,7 +49,7 @@ std::optional<QString> checkInstallFolder(const QString& folder);
 // The manifest's identifier, or "missing" when the file, the key or a string is absent.
 // A manifest that is a link is not followed.
 QString manifestIdentifier(const QString& folder);
-// The manifest's version, none when absent.
+// The manifest's version, none when absent or not a string.
 std::optional<QString> manifestVersion(const QString& folder);
 
 }  // namespace corvane::UpdateStaging

@@ -105,8 +105,8 @@ void AccessibilityDesyncDetector::checkHealth() {
   }
 }
 
-void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> completion) {
-  if (isRepairing_) return;
+bool AccessibilityDesyncDetector::performOneClickFix(std::function<void()> completion) {
+  if (isRepairing_) return true;
   setRepairing(true);
   setStatus(AccessibilityHealthStatus::repairing());
   deps_.log.logInfo(kAccessibilityDesyncDetectorCategory,
@@ -118,8 +118,17 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
   deps_.tap.resetAllButtonStates();
   // A failed reset is not reported: the poll below decides.
   deps_.helper.resetTCCEntry(std::nullopt);
-  deps_.main.postAfter(
-      0.3, [this] { deps_.helper.openAccessibilitySettings(); }, this);
+  // Nothing to reset waits on Linux, so the setup starts at once; when nothing could be started
+  // there is nobody to confirm anything and the repair ends now, not a minute later.
+  if (!deps_.helper.openAccessibilitySettings()) {
+    setRepairing(false);
+    checkHealth();
+    deps_.log.logWarning(kAccessibilityDesyncDetectorCategory,
+                         QStringLiteral("One-Click Fix could not start the input access setup."));
+    engineConsoleLine(QStringLiteral("[Corvane] One-click fix: no input access setup could be started."));
+    if (completion) completion();
+    return false;
+  }
 
   pollForReconnection(repairTimeout, [this, completion = std::move(completion)](bool success) {
     setRepairing(false);
@@ -132,6 +141,7 @@ void AccessibilityDesyncDetector::performOneClickFix(std::function<void()> compl
           kAccessibilityDesyncDetectorCategory, QStringLiteral("One-Click Fix poll timed out: Waiting for the user to grant access."));
     if (completion) completion();
   });
+  return true;
 }
 
 void AccessibilityDesyncDetector::pollForReconnection(double timeout, std::function<void(bool)> completion) {

@@ -59,10 +59,11 @@ class AccessibilityDesyncDetector : public QObject {
 
   // The only place a status is decided.
   void checkHealth();
-  // Resets the breaker and the permission entry, opens the settings and polls
-  // for the permission for 60 s; `completion` runs once when the repair ends.
+  // Resets the breaker and the permission entry, starts the access setup and
+  // polls for the permission for 60 s; `completion` runs once when the repair
+  // ends. False when no setup could be started: the repair has ended already.
   // A second call while one runs does nothing and never calls its completion.
-  void performOneClickFix(std::function<void()> completion = {});
+  bool performOneClickFix(std::function<void()> completion = {});
 
  signals:
   void statusChanged();

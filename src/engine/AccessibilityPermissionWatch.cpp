@@ -31,8 +31,11 @@ AccessibilityPermissionWatch::AccessibilityPermissionWatch(Dependencies deps, QO
           deps.main, [this] { return deps_.helper.isAccessibilityEnabled(); },
           [this] {
             deps_.tap.setHasAccessibilityPermission(true);
-            if (!deps_.tap.isRunning()) deps_.tap.start();
-          }) {}
+            if (!deps_.tap.isRunning()) resumeAfterAccessReturned();
+          }) {
+  // Access changes are announced: waiting for one needs no quick timer.
+  requestPoll_.follow(deps_.notifications);
+}
 
 AccessibilityPermissionWatch::~AccessibilityPermissionWatch() {
   if (permissionWatchdogTimer_) deps_.main.cancel(*permissionWatchdogTimer_);
@@ -89,7 +92,10 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
   if (!trusted) return;
   if (lastRevocationTimestamp_ && deps_.clock.now() - *lastRevocationTimestamp_ <= restartQuietPeriod) return;
   if (!deps_.helper.canCreateProbeTap(true)) return;
+  resumeAfterAccessReturned();
+}
 
+void AccessibilityPermissionWatch::resumeAfterAccessReturned() {
   const bool tripped = deps_.watchdog.isCircuitBreakerTripped();
   if (deps_.tap.wasAutoDisabledDueToPermissionLoss() && !tripped) {
     deps_.log.logInfo(kAccessibilityPermissionWatchCategory,

@@ -84,6 +84,10 @@ class AccessibilityPermissionWatch : public QObject {
   void lastRevocationTimestampChanged();
 
  private:
+  // Access is back and the tap is not running: switches the engine back on when it had switched
+  // itself off, starts it when the switch is on, and leaves it alone when the user switched it off.
+  void resumeAfterAccessReturned();
+
   Dependencies deps_;
   std::optional<double> lastRevocationTimestamp_;
   std::optional<MainScheduler::TaskId> permissionWatchdogTimer_;

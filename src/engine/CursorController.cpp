@@ -4,7 +4,9 @@
 
 #include "model/SettingsStore.h"
 #include "platform/HidSystem.h"
+#include "platform/MainScheduler.h"
 #include "platform/Platform.h"
+#include "platform/WorkQueue.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
@@ -13,7 +15,11 @@
 namespace corvane {
 
 CursorController::CursorController(SettingsStore& settings, Platform& platform)
-    : settings_(settings), hid_(platform.hidSystem()), workspace_(platform.workspace()) {}
+    : settings_(settings), platform_(platform), hid_(platform.hidSystem()), workspace_(platform.workspace()) {}
+
+CursorController::~CursorController() {
+  if (systemQueue_) systemQueue_->shutdown();
+}
 
 CursorController& CursorController::shared() {
   static CursorController instance(SettingsStore::shared(), Platform::current());
@@ -74,11 +80,29 @@ std::optional<int64_t> CursorController::systemAccelerationValue(double accelera
 }
 
 std::optional<int64_t> CursorController::applySystemSettings() {
+  return push(systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration()));
+}
+
+std::optional<int64_t> CursorController::push(std::optional<int64_t> value) {
   if (!hid_.isAccelerationSettable()) return std::nullopt;
-  const std::optional<int64_t> value =
-      systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration());
   if (!value || !hid_.setPointerAcceleration(*value)) return std::nullopt;
   return value;
+}
+
+void CursorController::applySystemSettingsInBackground(const QObject* context,
+                                                       std::function<void(std::optional<int64_t>)> done) {
+  if (!systemQueue_) systemQueue_ = platform_.makeWorkQueue(QStringLiteral("com.corvane.cursor-system-settings"));
+  const std::optional<int64_t> value =
+      systemAccelerationValue(settings_.cursorAcceleration(), settings_.disableAcceleration());
+  MainScheduler& main = platform_.mainScheduler();
+  // The guard is made and read on the main thread only; the queue just carries it.
+  QPointer<const QObject> guard(context);
+  systemQueue_->async([this, value, &main, guard, done = std::move(done)]() mutable {
+    const std::optional<int64_t> written = push(value);
+    main.post([guard, written, done = std::move(done)] {
+      if (guard) done(written);
+    });
+  });
 }
 
 }  // namespace corvane

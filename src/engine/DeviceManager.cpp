@@ -154,6 +154,23 @@ PointingDeviceType DeviceManager::classifyDevice(const QString& name, const QStr
   return PointingDeviceType::externalMouse;
 }
 
+PointingDeviceType DeviceManager::typeFor(HidDeviceInfo::Kind kind, PointingDeviceType byName) {
+  // What the system says the device is decides: a pen, a touchscreen or a pointing stick is no
+  // mouse whatever its name; the name tells one kind of mouse or touch pad from another.
+  switch (kind) {
+    case HidDeviceInfo::Kind::mouse:
+    case HidDeviceInfo::Kind::pointer:
+      return byName;  // a mouse, or a pointer told apart by its capabilities alone: the name tells which
+    case HidDeviceInfo::Kind::touchpad:
+      return byName == PointingDeviceType::magicTrackpad ? byName : PointingDeviceType::builtInTrackpad;
+    case HidDeviceInfo::Kind::pointingStick:
+    case HidDeviceInfo::Kind::tablet:
+    case HidDeviceInfo::Kind::touchscreen:
+      return PointingDeviceType::other;
+  }
+  return byName;
+}
+
 PointingDevice DeviceManager::parsePointingDevice(const HidDeviceInfo& info) {
   PointingDevice device;
   device.vendorID = info.vendorId.value_or(0);
@@ -163,8 +180,8 @@ PointingDevice DeviceManager::parsePointingDevice(const HidDeviceInfo& info) {
   const QString product = info.product.value_or(QString());
   device.manufacturer = info.manufacturer.value_or(QString());
   if (device.manufacturer.isEmpty()) device.manufacturer = manufacturerForVendor(device.vendorID);
-  device.deviceType =
-      classifyDevice(product, device.manufacturer, device.vendorID, device.productID, device.transport);
+  device.deviceType = typeFor(info.kind, classifyDevice(product, device.manufacturer, device.vendorID,
+                                                         device.productID, device.transport));
   device.name = product.isEmpty() ? nameForType(device.deviceType, device.manufacturer) : product;
   // An empty serial number still counts as one, so two such devices share an id.
   device.id = QString::number(device.vendorID) + QLatin1Char('-') + QString::number(device.productID) +

@@ -36,6 +36,8 @@ class DeviceManager : public QObject {
 
   // A device as the system describes it, with the fallbacks for what it leaves out.
   static PointingDevice parsePointingDevice(const HidDeviceInfo& device);
+  // The type of a device the system describes as `kind`, `byName` being what its name suggests.
+  static PointingDeviceType typeFor(HidDeviceInfo::Kind kind, PointingDeviceType byName);
   // The maker is read but never decides the kind.
   static PointingDeviceType classifyDevice(const QString& name, const QString& manufacturer, int64_t vendorID,
                                            int64_t productID, const QString& transport);

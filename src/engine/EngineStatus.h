@@ -40,8 +40,10 @@ class EngineStatus : public QObject {
   // What requestAccessibilityPermission grants, in the system's words; empty when it says nothing.
   virtual QString accessGrantDescription() const = 0;
 
-  // Starts the tap when it is not running and the permission is there.
+  // Turns the master switch on and starts the tap when it is not running and the permission is
+  // there: the engine treats events exactly while the switch is on and the tap runs.
   virtual void start() = 0;
+  // Turns the master switch off and stops the tap.
   virtual void stop() = 0;
   // Sets the permission flag from a fresh trust check.
   virtual void refreshAccessibilityPermission() = 0;
@@ -63,7 +65,8 @@ class EngineStatus : public QObject {
   virtual void checkHealth() = 0;
   // The guided repair: resets the breaker and the permission, runs the grant and polls for up
   // to a minute; `completion` runs once when it ends. Nothing while one runs (and no completion).
-  virtual void performOneClickFix(std::function<void()> completion = {}) = 0;
+  // False when no access setup could be started: the repair has ended (its completion ran).
+  virtual bool performOneClickFix(std::function<void()> completion = {}) = 0;
   // Clears the tripped breaker (does not restart the tap).
   virtual void resetCircuitBreaker() = 0;
   // Starts a new instance shortly after this one has quit, and quits.

@@ -11,6 +11,7 @@
 #include "platform/SessionInfo.h"
 #include "platform/WorkQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +75,7 @@ void EventTapLivenessMonitor::attach(std::shared_ptr<EventTap> tap) {
     state_.tap = std::move(tap);
     // A fresh tap gets the full threshold before it can lag.
     state_.lastCallbackUptimeNanos = uptimeNanos();
+    state_.reenableDeadlineNanos = 0;
   }
   queue_->async([this] { startTimerOnQueue(); });
 }
@@ -92,6 +94,12 @@ void EventTapLivenessMonitor::heartbeat() {
   const uint64_t now = uptimeNanos();
   std::lock_guard lock(mutex_);
   state_.lastCallbackUptimeNanos = now;
+}
+
+void EventTapLivenessMonitor::expectReenable(double seconds) {
+  const uint64_t deadline = uptimeNanos() + uint64_t(std::max(0.0, seconds) * 1e9);
+  std::lock_guard lock(mutex_);
+  state_.reenableDeadlineNanos = deadline;
 }
 
 bool EventTapLivenessMonitor::isAttached() const {
@@ -124,21 +132,32 @@ void EventTapLivenessMonitor::evaluate() {
   ticks_.fetch_add(1, std::memory_order_acq_rel);
   std::shared_ptr<EventTap> tap;
   uint64_t last = 0;
+  uint64_t reenableDeadline = 0;
   {
     std::lock_guard lock(mutex_);
     if (state_.dead) return;
     tap = state_.tap;
     last = state_.lastCallbackUptimeNanos;
+    reenableDeadline = state_.reenableDeadlineNanos;
   }
   if (!tap) {
     stopTimerOnQueue();
     return;
   }
-  if (!tap->isValid() || !tap->isEnabled() || !trust_.isProcessTrusted()) {
+  const uint64_t now = uptimeNanos();
+  if (!tap->isValid() || !trust_.isProcessTrusted()) {
     fail(Failure::permissionRevoked(), tap);
     return;
   }
-  const uint64_t now = uptimeNanos();
+  if (!tap->isEnabled()) {
+    // Off while its owner's re-enable after a time-out is due: input runs native meanwhile.
+    if (now < reenableDeadline) {
+      consecutiveStallTicks_ = 0;
+      return;
+    }
+    fail(Failure::permissionRevoked(), tap);
+    return;
+  }
   const double gap = now > last ? double(now - last) / 1e9 : 0.0;
   if (gap <= kStallThreshold) {
     consecutiveStallTicks_ = 0;

@@ -68,6 +68,9 @@ class EventTapLivenessMonitor {
   void detach();
   // The tap callback's stamp: one lock, one clock read. Main thread.
   void heartbeat();
+  // The tap was disabled for a time-out and its owner enables it again within `seconds`: until
+  // then a disabled tap is that wait, not a revoked permission. Any thread.
+  void expectReenable(double seconds);
 
   bool isAttached() const;
   uint64_t lastCallbackUptimeNanos() const;
@@ -79,6 +82,7 @@ class EventTapLivenessMonitor {
   struct State {
     std::shared_ptr<EventTap> tap;
     uint64_t lastCallbackUptimeNanos = 0;
+    uint64_t reenableDeadlineNanos = 0;  // a disabled tap is waiting to be enabled again until then
     bool dead = false;  // the monitor is going away: a running tick does nothing more
   };
 

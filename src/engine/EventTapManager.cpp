@@ -10,6 +10,7 @@
 #include "model/AppNotifications.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
+#include "platform/ApplicationKey.h"
 #include "platform/InputSafetyHooks.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
@@ -77,6 +78,15 @@ EventTapManager::EventTapManager(Platform& platform, SettingsStore& settings,
   for (SettingKey key : {SettingKey::functionKeysEnabled, SettingKey::functionKeyMappingsData,
                          SettingKey::exceptionsData, SettingKey::deviceOverrides})
     settings_.observe(key, this, [this] { updateKeyCapture(); });
+  // The switch and the engine never disagree, wherever the switch is changed.
+  settings_.observe(SettingKey::isEnabled, this, [this] {
+    if (settings_.isEnabled())
+      start();
+    else
+      stop();
+  });
+  for (SettingKey key : {SettingKey::cursorControlEnabled, SettingKey::buttonMappingEnabled})
+    settings_.observe(key, this, [this] { publishObservedOnlyTypes(); });
   liveness_.setFailureHandler(
       [this](const EventTapLivenessMonitor::Failure& failure) { handleLivenessFailure(failure); });
 }
@@ -146,6 +156,21 @@ void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
     activeTapForSignalHandler.compare_exchange_strong(previous, nullptr, std::memory_order_acq_rel);
   }
   eventTap_ = std::move(tap);
+  publishObservedOnlyTypes();
+}
+
+uint64_t EventTapManager::observedOnlyTypes() const {
+  // A plain move passes unchanged unless pointer speed rescales it, a held mapped button may
+  // take it, or a gesture in progress may swallow it; what the move route does besides (the
+  // overlays' cursor, stopping a scroll animation) can come after the move went out.
+  if (settings_.cursorControlEnabled()) return 0;
+  if (!components_.isGestureIdle()) return 0;
+  if (components_.isButtonHeld() && settings_.buttonMappingEnabled()) return 0;
+  return eventMaskBit(EventType::mouseMoved);
+}
+
+void EventTapManager::publishObservedOnlyTypes() {
+  if (eventTap_ && eventTap_->isValid()) eventTap_->setObservedOnlyTypes(observedOnlyTypes());
 }
 
 void EventTapManager::disableTapFromSignalHandler(void*) noexcept {
@@ -202,6 +227,8 @@ void EventTapManager::updateKeyCapture() {
 void EventTapManager::start() {
   if (isRunning_) return;
   setHasAccessibilityPermission(trust_.isProcessTrusted());
+  // A tap that runs with the switch off would hold the mice and pass every event untreated.
+  if (!settings_.isEnabled()) return;
   if (!hasAccessibilityPermission_) return;
 
   if (eventTap_) {
@@ -229,6 +256,8 @@ void EventTapManager::start() {
   updateKeyCapture();
   tap->setEnabled(true);
   setIsRunning(true);
+  // Running again, however it was started: a later access check must not switch it on by itself.
+  setWasAutoDisabledDueToPermissionLoss(false);
   liveness_.attach(tap);
   log_.logInfo(kEventTapManagerCategory, QStringLiteral("Core event tap successfully started and attached to runloop."));
   checkHealth();
@@ -278,7 +307,10 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
       break;
   }
   if (!manager->isRunning_ || !manager->hasAccessibilityPermission_) return TapVerdict::pass;
-  return manager->handleEvent(type, event);
+  const TapVerdict verdict = manager->handleEvent(type, event);
+  // Before the verdict goes back, so the next frame is read under the state this event left.
+  manager->publishObservedOnlyTypes();
+  return verdict;
 }
 
 void EventTapManager::disableTapNow() {
@@ -292,6 +324,8 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
   if (trust_.isProcessTrusted()) {
     const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
     if (tolerated) {
+      // The tap is off until this re-enable: that is no revoked permission.
+      liveness_.expectReenable(kReenableWindow);
       main_.postAfter(
           kTimeoutReenableDelay,
           [this] {
@@ -422,9 +456,9 @@ void EventTapManager::handleAccessibilityPermissionRevoked() {
 
 std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
   std::optional<QString> front;
-  if (std::optional<RunningApplication> app = workspace_.frontmostApplication();
-      app && !app->bundleIdentifier.isEmpty())
-    front = app->bundleIdentifier;
+  if (std::optional<RunningApplication> app = workspace_.frontmostApplication()) {
+    if (QString key = applicationKey(*app); !key.isEmpty()) front = std::move(key);
+  }
   if (front && *front == ownBundleID_) return front;
   // The window lookup is only worth its cost when some application has its own settings.
   if (settings_.exceptions.shared()->empty()) return front;
@@ -436,9 +470,11 @@ std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
     if (!window.bounds || !window.ownerPid || *window.ownerPid <= 0 || !contains(*window.bounds, point))
       continue;
     if (*window.ownerPid == ownPid) return ownBundleID_;
-    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid);
-        owner && !owner->bundleIdentifier.isEmpty())
-      return owner->bundleIdentifier;
+    // The window's own application, known by the same key its settings are stored under, whether
+    // or not it has a desktop entry: another application's settings never apply over it.
+    if (std::optional<RunningApplication> owner = workspace_.runningApplication(*window.ownerPid)) {
+      if (QString key = applicationKey(*owner); !key.isEmpty()) return key;
+    }
   }
   return front;
 }

@@ -57,6 +57,9 @@ class EventTapManager : public QObject, public EventTapControl {
   static constexpr int kMaxSilentStallRetries = 3;
   static constexpr double kStallRetryWindow = 30.0;
   static constexpr double kTimeoutReenableDelay = 0.05;
+  // How long the liveness monitor waits for that re-enable: the main thread that timed out may be
+  // busy a while longer, and input runs native meanwhile.
+  static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
 
   // `components` are what the dispatcher calls; `services` the overlays, snapping
@@ -84,8 +87,10 @@ class EventTapManager : public QObject, public EventTapControl {
   std::shared_ptr<EventTap> eventTap() const override { return eventTap_; }
 
   EventTapSafetyHooks& safetyHooks() { return safetyHooks_; }
+  // The settings whose master switch the engine follows.
+  SettingsStore& settings() const { return settings_; }
 
-  // Installs, attaches and enables the tap; nothing while running or untrusted.
+  // Installs, attaches and enables the tap; nothing while running, untrusted or switched off.
   void start() override;
   // Detaches the monitor and tears the tap down; never touches the master switch.
   void stop() override;
@@ -114,6 +119,10 @@ class EventTapManager : public QObject, public EventTapControl {
   // The tap's callback: the heartbeat, the two disabled notifications, then the
   // dispatcher. A null manager passes the event.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
+  // The event types the dispatcher lets through unchanged in the present state, told to the
+  // tap after every event and every change of the state they depend on, so that the input
+  // path need not wait for this thread to pass them.
+  uint64_t observedOnlyTypes() const;
   // The per-event dispatcher: pass, swallow, or pass after replacing `event`.
   TapVerdict handleEvent(EventType type, InputEvent& event);
   // The dispatcher's gates, in order: the tap runs, the master switch is on, the
@@ -158,6 +167,7 @@ class EventTapManager : public QObject, public EventTapControl {
   TapVerdict keyRoute(const InputEvent& event);
   void releaseSnap();
   void updateKeyCapture();
+  void publishObservedOnlyTypes();
 
   SettingsStore& settings_;
   EventTapLivenessMonitor& liveness_;

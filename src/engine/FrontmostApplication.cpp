@@ -1,5 +1,6 @@
 #include "engine/FrontmostApplication.h"
 
+#include "platform/ApplicationKey.h"
 #include "platform/Workspace.h"
 
 namespace corvane {
@@ -7,7 +8,7 @@ namespace corvane {
 QString frontmostApplicationKey(const Workspace& workspace) {
   const std::optional<RunningApplication> app = workspace.frontmostApplication();
   if (!app) return {};
-  return app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
+  return applicationKey(*app);
 }
 
 }  // namespace corvane

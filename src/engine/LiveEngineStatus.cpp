@@ -5,6 +5,7 @@
 #include "engine/AccessibilityPermissionWatch.h"
 #include "engine/EventTapManager.h"
 #include "engine/EventTapSafetyWatchdog.h"
+#include "model/SettingsStore.h"
 
 namespace corvane {
 
@@ -58,9 +59,12 @@ QString LiveEngineStatus::accessGrantDescription() const {
 }
 
 void LiveEngineStatus::start() {
+  // The switch goes with the engine: the engine treats events exactly while both are on.
+  deps_.tap.settings().isEnabled.set(true);
   deps_.tap.start();
 }
 void LiveEngineStatus::stop() {
+  deps_.tap.settings().isEnabled.set(false);
   deps_.tap.stop();
 }
 void LiveEngineStatus::refreshAccessibilityPermission() {
@@ -81,8 +85,8 @@ void LiveEngineStatus::waitForAccessibilityPermission(QObject* requester, double
 void LiveEngineStatus::checkHealth() {
   if (detector_) detector_->checkHealth();
 }
-void LiveEngineStatus::performOneClickFix(std::function<void()> completion) {
-  if (detector_) detector_->performOneClickFix(std::move(completion));
+bool LiveEngineStatus::performOneClickFix(std::function<void()> completion) {
+  return !detector_ || detector_->performOneClickFix(std::move(completion));
 }
 void LiveEngineStatus::resetCircuitBreaker() {
   if (watchdog_) watchdog_->resetCircuitBreaker();

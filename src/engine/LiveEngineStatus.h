@@ -51,7 +51,7 @@ class LiveEngineStatus : public EngineStatus {
   void waitForAccessibilityPermission(QObject* requester, double interval,
                                       std::function<void()> granted) override;
   void checkHealth() override;
-  void performOneClickFix(std::function<void()> completion) override;
+  bool performOneClickFix(std::function<void()> completion) override;
   void resetCircuitBreaker() override;
   void relaunchApp() override;
 

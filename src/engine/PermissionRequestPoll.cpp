@@ -1,5 +1,7 @@
 #include "engine/PermissionRequestPoll.h"
 
+#include "platform/PermissionNotifications.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -11,6 +13,14 @@ PermissionRequestPoll::PermissionRequestPoll(MainScheduler& main, std::function<
 PermissionRequestPoll::~PermissionRequestPoll() {
   stop();
   for (const Waiter& w : waiters_) disconnect(w.destroyed);
+}
+
+void PermissionRequestPoll::follow(PermissionNotifications& notifications) {
+  notifications_ = &notifications;
+  connect(&notifications, &PermissionNotifications::accessMayHaveChanged, this, [this] {
+    if (!waiters_.empty()) tick();
+  });
+  reschedule();
 }
 
 void PermissionRequestPoll::wait(QObject* requester, double interval, std::function<void()> granted) {
@@ -48,6 +58,7 @@ void PermissionRequestPoll::reschedule() {
   }
   double wanted = waiters_.front().interval;
   for (const Waiter& w : waiters_) wanted = std::min(wanted, w.interval);
+  if (notifications_ && notifications_->isWatching()) wanted = std::max(wanted, kAnnouncedFallbackInterval);
   if (timer_ && wanted == timerInterval_) return;
   stop();
   timerInterval_ = wanted;

@@ -12,6 +12,8 @@
 
 namespace corvane {
 
+class PermissionNotifications;
+
 // The process's one wait for the input-access permission. Whoever waits (the first-run screen,
 // the health banner, the repair sheet) joins the same poll: it checks the trust at the shortest
 // interval any waiter asked for, and on the first trusted check stops, runs `onTrusted` once and
@@ -20,9 +22,16 @@ namespace corvane {
 class PermissionRequestPoll : public QObject {
   Q_OBJECT
  public:
+  // Where the system announces access changes, the poll checks on each announcement and its timer
+  // only backs them up, at this slow pace.
+  static constexpr double kAnnouncedFallbackInterval = 10.0;
+
   PermissionRequestPoll(MainScheduler& main, std::function<bool()> isTrusted, std::function<void()> onTrusted,
                         QObject* parent = nullptr);
   ~PermissionRequestPoll() override;
+
+  // Checks whenever `notifications` says the access may have changed (while anyone waits).
+  void follow(PermissionNotifications& notifications);
 
   // Adds `requester`'s wait, or updates it: a requester that waits already keeps one wait, at the
   // shorter of its two intervals, and the newer callback when one is given. A null requester
@@ -30,7 +39,7 @@ class PermissionRequestPoll : public QObject {
   void wait(QObject* requester, double interval, std::function<void()> granted);
 
   bool isPolling() const { return timer_.has_value(); }
-  // The interval the running poll checks at; 0 when none runs.
+  // The interval the running poll's timer checks at; 0 when none runs.
   double interval() const { return isPolling() ? timerInterval_ : 0; }
   int waiterCount() const { return int(waiters_.size()); }
 
@@ -53,6 +62,7 @@ class PermissionRequestPoll : public QObject {
   std::function<bool()> isTrusted_;
   std::function<void()> onTrusted_;
   std::vector<Waiter> waiters_;
+  PermissionNotifications* notifications_ = nullptr;
   std::optional<MainScheduler::TaskId> timer_;
   double timerInterval_ = 0;
 };

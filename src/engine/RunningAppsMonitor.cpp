@@ -1,5 +1,6 @@
 #include "engine/RunningAppsMonitor.h"
 
+#include "platform/ApplicationKey.h"
 #include "platform/Platform.h"
 
 #include <QCollator>
@@ -29,11 +30,7 @@ std::optional<RunningAppsMonitor::AppInfo> RunningAppsMonitor::appInfo(const Run
                                                                        const Workspace& workspace) {
   if (app.localizedName.isEmpty()) return std::nullopt;
   AppInfo info;
-  if (!app.bundleIdentifier.isEmpty())
-    info.id = app.bundleIdentifier;
-  else if (!app.executablePath.isEmpty())
-    info.id = QFileInfo(app.executablePath).fileName();
-  if (info.id.isEmpty()) info.id = app.localizedName;
+  info.id = applicationKey(app);
   info.bundleIdentifier = info.id;
   info.name = app.localizedName;
   info.icon = workspace.icon(app);
@@ -82,10 +79,9 @@ void RunningAppsMonitor::updateFrontmostApp(const RunningApplication& app) {
 }
 
 void RunningAppsMonitor::setupObservers() {
+  // One refresh per batch of launches and quits, never one per process.
   workspaceObservers_.append(
-      connect(&workspace_, &Workspace::applicationLaunched, this, [this] { refreshRunningApps(); }));
-  workspaceObservers_.append(
-      connect(&workspace_, &Workspace::applicationTerminated, this, [this] { refreshRunningApps(); }));
+      connect(&workspace_, &Workspace::runningApplicationsChanged, this, [this] { refreshRunningApps(); }));
   workspaceObservers_.append(connect(&workspace_, &Workspace::applicationActivated, this,
                                      [this](const std::optional<RunningApplication>& app) {
                                        if (app) updateFrontmostApp(*app);

@@ -14,8 +14,8 @@
 namespace corvane {
 
 // The applications the user can pick for per-app settings, sorted by name, and
-// the application in front. Rebuilt on every launch and quit; activations only
-// move the frontmost one. Main thread only.
+// the application in front. Rebuilt once per batch of launches and quits; activations
+// only move the frontmost one. Main thread only.
 class RunningAppsMonitor : public QObject {
   Q_OBJECT
  public:

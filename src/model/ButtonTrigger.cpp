@@ -10,15 +10,15 @@ struct TriggerTexts {
 };
 
 // Indexed by the enumeration's order.
-constexpr TriggerTexts kTexts[] = {
+constexpr TriggerTexts kTriggerTexts[] = {
     {"click", ""},           {"doubleClick", "2×"},     {"hold", "Hold"},          {"drag", "Drag"},
     {"dragLeft", "Drag ←"},  {"dragRight", "Drag →"},   {"dragUp", "Drag ↑"},      {"dragDown", "Drag ↓"},
     {"scrollUp", "Wheel ↑"}, {"scrollDown", "Wheel ↓"}, {"scrollLeft", "Wheel ←"}, {"scrollRight", "Wheel →"},
 };
-static_assert(std::size(kTexts) == kAllButtonTriggers.size());
+static_assert(std::size(kTriggerTexts) == kAllButtonTriggers.size());
 
 const TriggerTexts& texts(ButtonTrigger trigger) {
-  return kTexts[static_cast<size_t>(trigger)];
+  return kTriggerTexts[static_cast<size_t>(trigger)];
 }
 
 }  // namespace

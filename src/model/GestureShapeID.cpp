@@ -12,7 +12,7 @@ struct ShapeTexts {
 };
 
 // Indexed by the enumeration's order.
-constexpr ShapeTexts kTexts[] = {
+constexpr ShapeTexts kShapeTexts[] = {
     {"swipeLeft", "Swipe Left (←)", "←", "arrow.left"},
     {"swipeRight", "Swipe Right (→)", "→", "arrow.right"},
     {"swipeUp", "Swipe Up (↑)", "↑", "arrow.up"},
@@ -27,10 +27,10 @@ constexpr ShapeTexts kTexts[] = {
     {"zigzagZ", "Z Shape", "Z", "bolt.fill"},
     {"uShape", "U Shape", "U", "arrow.uturn.down"},
 };
-static_assert(std::size(kTexts) == kAllGestureShapeIDs.size());
+static_assert(std::size(kShapeTexts) == kAllGestureShapeIDs.size());
 
 const ShapeTexts& texts(GestureShapeID shape) {
-  return kTexts[static_cast<int>(shape)];
+  return kShapeTexts[static_cast<int>(shape)];
 }
 
 }  // namespace

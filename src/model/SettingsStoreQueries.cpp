@@ -1,6 +1,7 @@
 #include "model/ListTraits.h"
 #include "model/SettingsStore.h"
 
+#include "platform/ApplicationKey.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -78,12 +79,15 @@ std::optional<FunctionKeyMapping> SettingsStore::findFunctionKeyMapping(const QS
   auto matches = [&](const FunctionKeyMapping& mapping) {
     return mapping.functionKey == functionKey && mapping.modifiers.rawValue() == modifiers.rawValue();
   };
+  // An application's own list, even an empty one, is its whole list, as the keyboard tab shows it;
+  // only a missing list inherits the global one.
   if (exception && exception->functionKeyMappings) {
     for (const FunctionKeyMapping& mapping : *exception->functionKeyMappings) {
       if (!matches(mapping)) continue;
       if (mapping.isEnabled) return mapping;
-      return std::nullopt;  // switched off for this application: the global list is not asked
+      return std::nullopt;
     }
+    return std::nullopt;
   }
   const std::shared_ptr<const std::vector<FunctionKeyMapping>> global = functionKeyMappings.shared();
   for (const FunctionKeyMapping& mapping : *global)
@@ -106,7 +110,7 @@ std::vector<RadialMenuItem> SettingsStore::activeRadialMenuItems() const {
   Workspace& workspace = workspace_ ? *workspace_ : Platform::current().workspace();
   QString key;
   if (const std::optional<RunningApplication> app = workspace.frontmostApplication())
-    key = app->bundleIdentifier.isEmpty() ? app->localizedName : app->bundleIdentifier;
+    key = applicationKey(*app);
   if (const AppException* exception = exceptionFor(key); exception && exception->radialMenuItems)
     return *exception->radialMenuItems;
   return radialMenuItems();

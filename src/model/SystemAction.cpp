@@ -11,7 +11,7 @@ struct ActionTexts {
 };
 
 // Indexed by the enumeration's order.
-constexpr ActionTexts kTexts[] = {
+constexpr ActionTexts kActionTexts[] = {
     {"missionControl", "Overview", "rectangle.3.group"},
     {"appExpose", "Application Windows", "squares.below.rectangle"},
     {"showDesktop", "Show Desktop", "menubar.dock.rectangle"},
@@ -72,10 +72,10 @@ constexpr ActionTexts kTexts[] = {
     {"snapNextDisplay", "Throw to Next Display", "display.and.arrow.down"},
     {"snapPrevDisplay", "Throw to Previous Display", "display"},
 };
-static_assert(std::size(kTexts) == kAllSystemActions.size());
+static_assert(std::size(kActionTexts) == kAllSystemActions.size());
 
 const ActionTexts& texts(SystemAction action) {
-  return kTexts[static_cast<size_t>(action)];
+  return kActionTexts[static_cast<size_t>(action)];
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ class EventTap {
   virtual bool isValid() const = 0;
   // Removes the tap for good: no further callbacks. Main thread.
   virtual void invalidate() = 0;
+  // The event types the tap lets through unchanged in its present state: the system may pass
+  // them on at once and hand them to the callback afterwards (its verdict then counts for
+  // nothing). The owner sets it whenever its state changes, on the thread that calls the
+  // callback; 0, the default, holds every event for the verdict.
+  virtual void setObservedOnlyTypes(uint64_t mask) { (void)mask; }
 };
 
 // Taps on the input stream, and global monitors that watch what reaches other

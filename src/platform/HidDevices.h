@@ -11,7 +11,9 @@ namespace corvane {
 // One pointing device (one interface of it) as the system describes it.
 // Properties the system does not give are absent; callers pick their fallbacks.
 struct HidDeviceInfo {
-  enum class Kind { mouse, pointer, touchpad };
+  // What the system says the device is (on Linux udev's ID_INPUT_* properties, else its
+  // capabilities). Only `mouse` is a mouse; pens, touchscreens and pointing sticks are not.
+  enum class Kind { mouse, pointer, touchpad, pointingStick, tablet, touchscreen };
   QString key;  // identifies this interface while it stays connected
   Kind kind = Kind::mouse;
   std::optional<int> vendorId;

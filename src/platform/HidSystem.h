@@ -4,7 +4,8 @@
 
 namespace corvane {
 
-// The system-wide pointer acceleration setting. Main thread.
+// The system-wide pointer acceleration setting. One thread at a time (its writes may block
+// for seconds, so callers keep them off the UI thread).
 class HidSystem {
  public:
   virtual ~HidSystem() = default;

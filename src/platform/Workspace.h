@@ -63,6 +63,8 @@ class Workspace : public QObject {
  signals:
   void applicationLaunched(const corvane::RunningApplication& app);
   void applicationTerminated(const corvane::RunningApplication& app);
+  // After a batch of launches and quits (each also told on its own), once.
+  void runningApplicationsChanged();
   // The application that became frontmost, absent when the system did not say.
   void applicationActivated(const std::optional<corvane::RunningApplication>& app);
 };

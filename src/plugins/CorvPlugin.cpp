@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cmath>
+
 namespace corvane {
 
 namespace {
@@ -201,6 +203,21 @@ QJsonObject PluginScrollOverrides::toJson() const {
   if (verticalInvert) object.insert("verticalInvert", *verticalInvert);
   if (horizontalInvert) object.insert("horizontalInvert", *horizontalInvert);
   return object;
+}
+
+double PluginScrollOverrides::framesFromSeconds(double seconds) {
+  return std::round(seconds * 60.0);
+}
+
+double PluginScrollOverrides::secondsFromFrames(double frames) {
+  return std::round(frames / 60.0 * 1000.0) / 1000.0;
+}
+
+bool PluginContents::holdsNothing() const {
+  const bool noRadial = !radialMenu || radialMenu->empty();
+  const bool noMappings = !buttonMappings || buttonMappings->empty();
+  const bool noGestures = !customGestures || customGestures->empty();
+  return noRadial && noMappings && !scrollOverrides && noGestures;
 }
 
 DecodeResult<PluginScrollOverrides> PluginScrollOverrides::fromJson(const QJsonValue& value) {

@@ -82,6 +82,13 @@ struct PluginScrollOverrides {
   QJsonObject toJson() const;
   static DecodeResult<PluginScrollOverrides> fromJson(const QJsonValue& value);
   friend bool operator==(const PluginScrollOverrides&, const PluginScrollOverrides&) = default;
+
+  // A document gives `duration` in seconds; the scroll settings count display frames, 60 a
+  // second, in whole frames as the settings offer them. Every source of a document converts
+  // through these two.
+  static double framesFromSeconds(double seconds);
+  // To the millisecond, which reads back as the same whole number of frames.
+  static double secondsFromFrames(double frames);
 };
 
 // Absent and empty members are different values; both hold nothing.
@@ -94,6 +101,9 @@ struct PluginContents {
   QJsonObject toJson() const;
   static DecodeResult<PluginContents> fromJson(const QJsonValue& value);
   friend bool operator==(const PluginContents&, const PluginContents&) = default;
+
+  // No slice, mapping or gesture and no scroll object: nothing a plugin could apply.
+  bool holdsNothing() const;
 };
 
 struct CorvPlugin {

@@ -5,7 +5,6 @@
 
 #include <QUuid>
 
-#include <cmath>
 
 namespace corvane {
 
@@ -130,8 +129,8 @@ const PluginSpec kSpecs[] = {
      "Figma SuperDial & Canvas",
      "DesignCraft",
      C::design,
-     "com.figma.Desktop",
-     "Figma",
+     "figma-linux",  // Figma has no Linux build of its own; this desktop client has its shortcuts
+     "Figma Linux",
      "paintbrush.fill",
      "8-way auto-layout, component creation, frame selection, and zoom dials.",
      {{{"Auto Layout", "rectangle.3.group", "⇧A", S},
@@ -162,22 +161,23 @@ const PluginSpec kSpecs[] = {
        {"Multi-Cursor", "cursorarrow.rays", "⌥⇧Up Arrow", S}}},
      MappingSpec{"⌃⌥-", "⌃⇧-", S},
      std::nullopt},
+    // The video editor of the Linux desktop in place of one that exists only elsewhere, with its keys.
     {"com.community.finalcut-deck",
-     "Final Cut Precision Deck",
+     "Kdenlive Precision Deck",
      "CinemaCut",
      C::media,
-     "com.apple.FinalCut",
-     "Final Cut Pro",
+     "org.kde.kdenlive",
+     "Kdenlive",
      "film.fill",
-     "Blade cut, ripple delete, playhead navigation, and timeline zooming.",
-     {{{"Blade Cut", "scissors", "⌃B", S},
-       {"Select Tool", "cursorarrow", "A", S},
-       {"Trim Tool", "timeline.selection", "T", S},
-       {"Ripple Delete", "delete.left", "⌥Delete", S},
+     "Cut at the playhead, razor, selection and spacer tools, clip deletion, playback, and timeline zooming.",
+     {{{"Cut at Playhead", "scissors", "⇧R", S},
+       {"Select Tool", "cursorarrow", "S", S},
+       {"Razor Tool", "timeline.selection", "X", S},
+       {"Delete Clip", "trash", "Forward Delete", S},
        {"Zoom In", "plus.magnifyingglass", "⌃=", S},
        {"Zoom Out", "minus.magnifyingglass", "⌃-", S},
-       {"Play / Stop", "playpause", "Space", S},
-       {"Snap Toggle", "magnet", "N", S}}},
+       {"Play / Pause", "playpause", "Space", S},
+       {"Spacer Tool", "arrow.left.and.right", "M", S}}},
      std::nullopt,
      std::nullopt},
     {"com.community.blender-orbit",
@@ -202,7 +202,7 @@ const PluginSpec kSpecs[] = {
      "Antigravity AI IDE Velocity",
      "AgyTeam",
      C::coding,
-     "com.google.antigravity",
+     "antigravity",
      "Antigravity",
      "sparkles.rectangle.stack",
      "AI pair programming speed-dial: Terminal toggle, Agent Focus/Prompt, Command Palette, Code Format, "
@@ -241,8 +241,8 @@ const PluginSpec kSpecs[] = {
      "Microsoft Teams Meeting Deck",
      "CollabDesk",
      C::productivity,
-     "com.microsoft.teams2",
-     "Microsoft Teams",
+     "teams-for-linux",  // Microsoft retired its Linux client; this one wraps the same Teams
+     "Teams for Linux",
      "person.3.sequence.fill",
      "Instant meeting controls: 1-click Mic Mute, Camera toggle, Raise Hand, Screen Share, and Chat "
      "navigator.",
@@ -362,8 +362,7 @@ std::vector<CorvPlugin> build() {
     if (entry.scroll) {
       PluginScrollOverrides scroll;
       scroll.speed = entry.scroll->speed;
-      if (entry.scroll->durationSeconds)
-        scroll.duration = CuratedPlugins::framesFromSeconds(*entry.scroll->durationSeconds);
+      scroll.duration = entry.scroll->durationSeconds;
       scroll.smoothScrollEnabled = true;
       plugin.contents.scrollOverrides = scroll;
     }
@@ -373,10 +372,6 @@ std::vector<CorvPlugin> build() {
 }
 
 }  // namespace
-
-double CuratedPlugins::framesFromSeconds(double seconds) {
-  return std::round(seconds * 60.0);
-}
 
 const std::vector<CorvPlugin>& CuratedPlugins::all() {
   static const std::vector<CorvPlugin> plugins = build();

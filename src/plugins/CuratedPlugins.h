@@ -15,9 +15,6 @@ class CuratedPlugins {
   // Built once per process on first read (from any thread); slice ids are drawn
   // then and stay the same for the rest of the run.
   static const std::vector<CorvPlugin>& all();
-
-  // Smooth-scrolling durations here are counted in display frames, at 60 per second.
-  static double framesFromSeconds(double seconds);
 };
 
 }  // namespace corvane

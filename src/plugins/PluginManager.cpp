@@ -2,20 +2,19 @@
 
 #include "diagnostics/HttpClient.h"
 #include "model/UserDefaults.h"
+#include "platform/BoundedFile.h"
 #include "platform/BuildSettings.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
+#include "platform/SafeFile.h"
 #include "plugins/CorvPluginCatalog.h"
 #include "plugins/PluginApplier.h"
 #include "plugins/PluginSettingsApplier.h"
 #include "plugins/PluginValidator.h"
 
 #include <QDir>
-#include "platform/BoundedFile.h"
-
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -34,10 +33,9 @@ std::function<void(const CorvPlugin&)>& sharedInstallPrompt() {
 }
 
 std::optional<PluginError> writeAtomically(const QString& filePath, const QByteArray& bytes) {
-  QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    return PluginError{PluginError::kFileDomain, int(file.error()),
-                       QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString())};
+  if (const auto failure = SafeFile::write(filePath, bytes)) {
+    return PluginError{PluginError::kFileDomain, int(QFileDevice::WriteError),
+                       QStringLiteral("Could not write %1: %2").arg(filePath, *failure)};
   }
   return std::nullopt;
 }
@@ -171,6 +169,14 @@ void PluginManager::loadInstalledPlugins() {
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   std::vector<CorvPlugin> plugins;
   for (const QFileInfo& entry : entries) {
+    // What an install cut short by a kill left behind: "<id>.corvplugin.XXXXXX".
+    if (const QString name = entry.fileName(); name.size() > 7 && name.at(name.size() - 7) == QLatin1Char('.')) {
+      const QString written = name.left(name.size() - 7);
+      if (written.endsWith(QLatin1String(".corvplugin")) || written.endsWith(QLatin1String(".json"))) {
+        SafeFile::removeStaleTemporaries(dir.filePath(written));
+        continue;
+      }
+    }
     const QString suffix = entry.suffix();
     if (suffix != QLatin1String("corvplugin") && suffix != QLatin1String("json")) continue;
     // The folder is ours: a link, a pipe or a huge file planted there is skipped.
@@ -184,6 +190,7 @@ void PluginManager::loadInstalledPlugins() {
 }
 
 void PluginManager::loadCatalogCache() {
+  SafeFile::removeStaleTemporaries(env_.catalogCacheFile);
   const BoundedFile::Result file =
       BoundedFile::read(env_.catalogCacheFile, kMaxCatalogBytes, BoundedFile::Links::refuse);
   if (!file.ok()) return;

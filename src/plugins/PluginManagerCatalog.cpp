@@ -2,14 +2,15 @@
 
 #include "diagnostics/HttpClient.h"
 
+#include "model/DiagnosticLogger.h"
 #include "platform/ConsoleLine.h"
 #include "platform/MainScheduler.h"
+#include "platform/SafeFile.h"
 #include "plugins/CorvPluginCatalog.h"
 #include "plugins/CuratedPlugins.h"
 #include "plugins/PluginManager.h"
 
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QUrlQuery>
 
@@ -72,9 +73,9 @@ void PluginManager::fetchFrom(size_t endpoint, bool force, CatalogCompletion don
           return;
         }
         // The cache keeps the bytes as served; a failure to write it costs only the cache.
-        QSaveFile cache(env_.catalogCacheFile);
-        if (cache.open(QIODevice::WriteOnly) && cache.write(response.body) == response.body.size())
-          cache.commit();
+        if (const auto failure = SafeFile::write(env_.catalogCacheFile, response.body))
+          DiagnosticLogger::shared().logWarning(QStringLiteral("Plugins"),
+                                                QStringLiteral("Could not write the catalogue cache"), *failure);
         std::vector<CorvPlugin> plugins = std::move(catalog).value().plugins;
         setRemoteCatalog(plugins);
         finishFetch(plugins, true, done);

@@ -127,7 +127,7 @@ std::optional<QString> PluginSettingsApplier::applyGlobal(const CorvPlugin& plug
 
   if (const std::optional<PluginScrollOverrides>& scroll = contents.scrollOverrides) {
     if (scroll->speed) store_.scrollSpeed.set(*scroll->speed);
-    if (scroll->duration) store_.scrollDuration.set(*scroll->duration);
+    if (scroll->duration) store_.scrollDuration.set(PluginScrollOverrides::framesFromSeconds(*scroll->duration));
     if (scroll->smoothScrollEnabled) store_.smoothScrollEnabled.set(*scroll->smoothScrollEnabled);
     if (scroll->verticalInvert) store_.verticalInvert.set(*scroll->verticalInvert);
     if (scroll->horizontalInvert) store_.horizontalInvert.set(*scroll->horizontalInvert);
@@ -235,7 +235,7 @@ void PluginSettingsApplier::applyToException(const CorvPlugin& plugin) {
 
   if (const std::optional<PluginScrollOverrides>& scroll = contents.scrollOverrides) {
     if (scroll->speed) exception.scrollSpeed = scroll->speed;
-    if (scroll->duration) exception.scrollDuration = scroll->duration;
+    if (scroll->duration) exception.scrollDuration = PluginScrollOverrides::framesFromSeconds(*scroll->duration);
     if (scroll->smoothScrollEnabled) exception.smoothScrollEnabled = scroll->smoothScrollEnabled;
     if (scroll->verticalInvert) exception.verticalInvert = scroll->verticalInvert;
     if (scroll->horizontalInvert) exception.horizontalInvert = scroll->horizontalInvert;

@@ -55,10 +55,18 @@ struct ProtectedChord {
   const char* keyName;  // the key table's name
 };
 
+constexpr uint64_t kShift = EventFlags::shift;
+
 constexpr ProtectedChord kProtectedChords[] = {
     {"Log Out", kControl | kAlt, "Forward Delete"},
     {"Kill Display Server", kControl | kAlt, "Delete"},  // the table's "Delete" is Backspace
     {"Lock Screen", kSuper, "L"},
+    // Both arm a click that kills the application under it: KDE Plasma's KWin, and Xfce's xkill.
+    {"Kill Window", kControl | kSuper, "Escape"},
+    {"Kill Window", kControl | kAlt, "Escape"},
+    // KDE Plasma's session manager, at once and without asking.
+    {"Shut Down Without Confirmation", kControl | kAlt | kShift, "Page Down"},
+    {"Restart Without Confirmation", kControl | kAlt | kShift, "Page Up"},
     {"Switch Virtual Terminal", kControl | kAlt, "F1"},
     {"Switch Virtual Terminal", kControl | kAlt, "F2"},
     {"Switch Virtual Terminal", kControl | kAlt, "F3"},
@@ -167,10 +175,7 @@ PluginValidationResult PluginValidator::validate(const CorvPlugin& plugin) {
                              errors);
   }
 
-  const bool noRadial = !contents.radialMenu || contents.radialMenu->empty();
-  const bool noMappings = !contents.buttonMappings || contents.buttonMappings->empty();
-  const bool noGestures = !contents.customGestures || contents.customGestures->empty();
-  if (noRadial && noMappings && !contents.scrollOverrides && noGestures)
+  if (contents.holdsNothing())
     errors << QStringLiteral("Plugin contains no actions, radial slices, or button mappings.");
   return result;
 }

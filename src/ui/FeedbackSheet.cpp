@@ -235,7 +235,7 @@ QWidget* FeedbackSheet::buildHardwareSection() {
   card->setObjectName(QStringLiteral("hardwareCard"));
   card->setStyleSheet(
       QStringLiteral("#hardwareCard { background: rgba(128,128,128,0.08); border: 1px solid "
-                     "rgba(255,255,255,0.14); border-radius: 9px; }"));
+                     "rgba(128,128,128,0.25); border-radius: 9px; }"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(10, 10, 10, 10);
   column->setSpacing(8);
@@ -308,10 +308,10 @@ QWidget* FeedbackSheet::buildMessageSection() {
   message_ = new QPlainTextEdit;
   message_->setFont(SmoothTheme::font(11));
   message_->setFixedHeight(90);
-  // Grey washes: white ones vanish on a light window and left the field invisible there.
+  // The field colour of the line edits above it: a grey wash alone all but vanished on a light window.
   message_->setStyleSheet(
-      QStringLiteral("QPlainTextEdit { background: rgba(128,128,128,0.08); border: 1px solid "
-                     "rgba(128,128,128,0.35); border-radius: 6px; padding: 4px; }"));
+      QStringLiteral("QPlainTextEdit { background: palette(base); border: 1px solid "
+                     "rgba(128,128,128,0.45); border-radius: 6px; padding: 4px; }"));
   connect(message_, &QPlainTextEdit::textChanged, this,
           [this] { model_->setMessage(message_->toPlainText()); });
   messageColumn->addWidget(message_);

@@ -136,7 +136,11 @@ void HealthBanner::runAction() {
   if (!kind_) return;
   switch (*kind_) {
     case Kind::desynced:
-      engine_.performOneClickFix();
+      // Said here at once when nothing could be started: nobody will ask the user to confirm.
+      if (!engine_.performOneClickFix())
+        description_->setText(tr("No input access setup could be started here (it needs pkexec and the "
+                                 "corvane-input-setup program). Give your user the access by hand; Corvane "
+                                 "notices it by itself."));
       break;
     case Kind::breakerTripped:
       engine_.resetCircuitBreaker();
@@ -144,7 +148,10 @@ void HealthBanner::runAction() {
       break;
     case Kind::accessRequired:
       // Joins the process's one permission wait; it ends with this banner.
-      engine_.requestAccessibilityPermission(this);
+      if (!engine_.requestAccessibilityPermission(this))
+        description_->setText(tr("No input access setup could be started here (it needs pkexec and the "
+                                 "corvane-input-setup program). Give your user the access by hand; Corvane "
+                                 "notices it by itself."));
       break;
   }
 }

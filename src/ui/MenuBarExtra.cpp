@@ -18,6 +18,9 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace corvane {
 namespace {
 
@@ -135,14 +138,31 @@ void MenuBarExtra::sync() {
 }
 
 void MenuBarExtra::waitForTrayHost(bool waiting) {
-  if (waiting == (trayHostWait_ != 0)) return;
-  if (waiting) {
-    trayHostWait_ = services_.scheduler.repeatEvery(
-        1.0, [this] { sync(); }, this);
-  } else {
-    services_.scheduler.cancel(trayHostWait_);
+  if (!waiting) {
+    if (trayHostWait_) services_.scheduler.cancel(trayHostWait_);
     trayHostWait_ = 0;
+    trayHostLooks_ = -1;
+    return;
   }
+  if (trayHostLooks_ < 0) trayHostLooks_ = 0;  // a new wait starts quick again
+  if (!trayHostWait_) lookForTrayHost();
+}
+
+void MenuBarExtra::lookForTrayHost() {
+  // A host starting with the session is found within a second; one that never comes (a desktop
+  // without a tray) is asked about less and less often, at last once a minute, so an idle
+  // program does not wake every second for it.
+  const double delay = trayHostLooks_ < kQuickTrayHostLooks
+                           ? 1.0
+                           : std::min(60.0, std::pow(2.0, double(trayHostLooks_ - kQuickTrayHostLooks + 1)));
+  ++trayHostLooks_;
+  trayHostWait_ = services_.scheduler.postAfter(
+      delay,
+      [this] {
+        trayHostWait_ = 0;
+        sync();  // starts the next look while still waiting
+      },
+      this);
 }
 
 void MenuBarExtra::togglePopup() {

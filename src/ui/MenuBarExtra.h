@@ -25,6 +25,9 @@ class SettingsStore;
 class MenuBarExtra : public QObject {
   Q_OBJECT
  public:
+  // Looks for a tray host once a second this often before backing off.
+  static constexpr int kQuickTrayHostLooks = 10;
+
   struct Services {
     SettingsStore& settings;
     // Runs the wait for a tray host.
@@ -66,6 +69,7 @@ class MenuBarExtra : public QObject {
   void buildIcon();
   void tellInTray(const QString& message);
   void waitForTrayHost(bool waiting);
+  void lookForTrayHost();
   // Says once, beside the icon, that the settings file could not be read and where it was kept.
   void tellAboutRecoveredSettings();
 
@@ -75,6 +79,7 @@ class MenuBarExtra : public QObject {
   QPointer<QWidget> window_;
   bool iconPresent_ = false;
   uint64_t trayHostWait_ = 0;
+  int trayHostLooks_ = -1;  // looks so far in the present wait; -1: not waiting
   bool recoveryTold_ = false;
 };
 

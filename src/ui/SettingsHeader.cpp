@@ -139,7 +139,8 @@ QString SettingsHeader::subtitleFor(bool isEnabled, bool isRunning) {
 }
 
 void SettingsHeader::refresh() {
-  if (settings_.isEnabled())
+  // The switch says what the engine does: on without a running engine (no input access) it is not active.
+  if (isEngineActive())
     master_->setContent(QStringLiteral("power"), tr("ACTIVE"), PillButton::Look::gradient);
   else
     master_->setContent(QStringLiteral("power.circle"), tr("PAUSED"), PillButton::Look::material);
@@ -148,7 +149,8 @@ void SettingsHeader::refresh() {
 }
 
 void SettingsHeader::toggleMaster() {
-  const bool on = !settings_.isEnabled();
+  // Pressing a switch that does not show active starts the engine, whatever the setting says.
+  const bool on = !isEngineActive();
   settings_.isEnabled.set(on);
   if (on)
     engine_.start();

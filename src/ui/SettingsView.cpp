@@ -8,6 +8,7 @@
 #include "ui/FadeIn.h"
 #include "ui/HealthBanner.h"
 #include "ui/SettingsRecoveryNotice.h"
+#include "ui/SettingsSaveNotice.h"
 #include "ui/SettingsHeader.h"
 #include "ui/SettingsRoutes.h"
 #include "ui/SettingsTabBar.h"
@@ -163,6 +164,8 @@ void SettingsView::buildMainColumn() {
   column->addWidget(banner_);
   recoveryNotice_ = new SettingsRecoveryNotice(services_.settings.userDefaults(), main_);
   column->addWidget(recoveryNotice_);
+  saveNotice_ = new SettingsSaveNotice(services_.settings.userDefaults(), main_);
+  column->addWidget(saveNotice_);
   windowNote_ = new WindowAccessNotice(services_.windowAccess, main_);
   windowNote_->setContentsMargins(20, 8, 20, 0);
   windowNote_->setApplicable(false);
@@ -353,7 +356,16 @@ void SettingsView::startPulse() {
 
 void SettingsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) appear();
+  if (!event->spontaneous())
+    appear();
+  else if (pulseIndicator_)
+    startPulse();  // back from minimized
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A closed or minimized window runs no animation timer.
+  if (pulse_) pulse_->stop();
 }
 
 void SettingsView::resizeEvent(QResizeEvent* event) {

@@ -18,6 +18,7 @@ class AppNotifications;
 class EngineStatus;
 class HealthBanner;
 class SettingsRecoveryNotice;
+class SettingsSaveNotice;
 class MainScheduler;
 class SettingsHeader;
 class SettingsRoutes;
@@ -74,6 +75,7 @@ class SettingsView : public QWidget {
   SettingsTabBar* tabBar() const { return tabBar_; }
   HealthBanner* banner() const { return banner_; }
   SettingsRecoveryNotice* recoveryNotice() const { return recoveryNotice_; }
+  SettingsSaveNotice* saveNotice() const { return saveNotice_; }
   // One line under the banner on the tabs of the window features, when windows are out of reach.
   ThemedLabel* windowNote() const;
   // That line with its set-up button.
@@ -88,6 +90,7 @@ class SettingsView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -111,6 +114,7 @@ class SettingsView : public QWidget {
   SettingsTabBar* tabBar_ = nullptr;
   HealthBanner* banner_ = nullptr;
   SettingsRecoveryNotice* recoveryNotice_ = nullptr;
+  SettingsSaveNotice* saveNotice_ = nullptr;
   WindowAccessNotice* windowNote_ = nullptr;
   QWidget* paneArea_ = nullptr;
   QPointer<QWidget> pane_;

@@ -71,8 +71,8 @@ class SharedEngine : public EngineStatus {
   void checkHealth() override {
     if (wired_) wired_->checkHealth();
   }
-  void performOneClickFix(std::function<void()> completion) override {
-    if (wired_) wired_->performOneClickFix(std::move(completion));
+  bool performOneClickFix(std::function<void()> completion) override {
+    return !wired_ || wired_->performOneClickFix(std::move(completion));
   }
   void resetCircuitBreaker() override {
     if (wired_) wired_->resetCircuitBreaker();

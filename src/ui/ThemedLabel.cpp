@@ -3,6 +3,11 @@
 #include "ui/SmoothTheme.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -42,6 +47,49 @@ QColor ThemedLabel::effectiveColor() const {
       return custom_;
   }
   return SmoothTheme::primaryText(dark);
+}
+
+void ThemedLabel::setElideMode(Qt::TextElideMode mode) {
+  if (elide_ == mode) return;
+  elide_ = mode;
+  setWordWrap(false);
+  updateGeometry();
+  update();
+}
+
+QString ThemedLabel::shownText() const {
+  if (elide_ == Qt::ElideNone) return text();
+  return fontMetrics().elidedText(text(), elide_, contentsRect().width());
+}
+
+QSize ThemedLabel::minimumSizeHint() const {
+  const QSize natural = QLabel::minimumSizeHint();
+  if (elide_ == Qt::ElideNone || text().isEmpty()) return natural;
+  // Room for a first letter and the ellipsis.
+  const QMargins m = contentsMargins();
+  const int least = fontMetrics().horizontalAdvance(text().left(1) + QChar(0x2026)) + m.left() + m.right();
+  return {std::min(natural.width(), least), natural.height()};
+}
+
+void ThemedLabel::paintEvent(QPaintEvent* event) {
+  if (elide_ == Qt::ElideNone) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+bool ThemedLabel::event(QEvent* event) {
+  // An elided text shows itself whole in a tooltip, unless the label has one of its own.
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && elide_ != Qt::ElideNone &&
+      shownText() != text()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    return true;
+  }
+  return QLabel::event(event);
 }
 
 void ThemedLabel::changeEvent(QEvent* event) {

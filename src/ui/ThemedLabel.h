@@ -18,9 +18,19 @@ class ThemedLabel : public QLabel {
   void setColor(const QColor& color);
   Style style() const { return style_; }
   QColor effectiveColor() const;
+  // A one-line text that does not fit is cut with an ellipsis (the whole text in its tooltip),
+  // so a long name never widens what holds it. Qt::ElideNone (the default) draws as QLabel does.
+  void setElideMode(Qt::TextElideMode mode);
+  Qt::TextElideMode elideMode() const { return elide_; }
+  // The text as drawn: the elided form while eliding.
+  QString shownText() const;
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void applyColor();
@@ -28,6 +38,7 @@ class ThemedLabel : public QLabel {
   Style style_;
   QColor custom_;
   bool applying_ = false;
+  Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 }  // namespace corvane

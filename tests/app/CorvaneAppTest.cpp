@@ -1,13 +1,19 @@
 #include "app/CorvaneApp.h"
 #include "app/DeveloperModeSupport.h"
+#include "app/SingleInstance.h"
+#include "app/SingleInstanceLock.h"
 #include "app/SnapshotExporter.h"
 #include "support/XSession.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -65,6 +74,54 @@ void expectEveryScreenshot(const QString& out, const QString& website) {
     EXPECT_TRUE(QFileInfo::exists(website + row.websiteCopy)) << row.websiteCopy;
 }
 
+// Every file and folder under `root`, relative to it.
+QStringList entriesUnder(const QString& root) {
+  QStringList found;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) found << QDir(root).relativeFilePath(it.next());
+  found.sort();
+  return found;
+}
+
+// Runs the event loop until `done` or the deadline.
+template <typename Done>
+bool spinUntil(Done done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The command-line answers: status, the stream each goes to, and what it starts with.
+struct CommandLineCase {
+  QStringList arguments;
+  int exitCode;
+  const char* out;
+  const char* err;
+};
+const CommandLineCase kCommandLineCases[] = {
+    {{"--help"}, 0, "Usage: ", ""},
+    {{"-h", "corvane://plugin?id=a"}, 0, "Usage: ", ""},
+    {{"--version"}, 0, "Corvane ", ""},
+    {{"--bogus"}, 2, "", "Unknown option 'bogus'."},
+    {{"--export-screenshots"}, 2, "", "Missing value after '--export-screenshots'."},
+};
+
+void expectAnswer(QProcess& program, const CommandLineCase& c, const QString& out, const QString& err) {
+  const std::string label = c.arguments.join(' ').toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << label;
+  EXPECT_EQ(program.exitCode(), c.exitCode) << label << "\n" << err.toStdString();
+  if (*c.out) EXPECT_TRUE(out.startsWith(c.out)) << label << "\n" << out.toStdString();
+  else EXPECT_TRUE(out.isEmpty()) << label << "\n" << out.toStdString();
+  if (*c.err) {
+    EXPECT_TRUE(err.startsWith(c.err)) << label << "\n" << err.toStdString();
+    EXPECT_TRUE(err.contains("Usage: ")) << label << "\n" << err.toStdString();
+  } else {
+    EXPECT_TRUE(err.isEmpty()) << label << "\n" << err.toStdString();
+  }
+}
+
 // The real program, in a private home so that nothing of the user's is read or written.
 class CorvaneProgramTest : public ::testing::Test {
  protected:
@@ -81,6 +138,116 @@ class CorvaneProgramTest : public ::testing::Test {
   }
   QTemporaryDir home;
 };
+
+TEST_F(CorvaneProgramTest, HelpVersionAndUnknownOptionsWithAndWithoutADisplayTouchNothing) {
+  for (const bool withDisplay : {false, true}) {
+    for (const CommandLineCase& c : kCommandLineCases) {
+      QProcess program;
+      program.setProcessEnvironment(environment(withDisplay));
+      program.start(CORVANE_BINARY, c.arguments);
+      ASSERT_TRUE(program.waitForFinished(10000)) << c.arguments.join(' ').toStdString();
+      expectAnswer(program, c, QString::fromUtf8(program.readAllStandardOutput()),
+                   QString::fromUtf8(program.readAllStandardError()));
+    }
+  }
+  // No settings, no lock, no socket, no cache: nothing at all.
+  EXPECT_EQ(entriesUnder(home.path()), QStringList()) << entriesUnder(home.path()).join(' ').toStdString();
+}
+
+// The running Corvane, played by the test: its lock and its listener in the private runtime folder.
+class CorvaneSecondStartTest : public CorvaneProgramTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::State::acquired);
+    QObject::connect(&running, &SingleInstance::requestReceived,
+                     [this](const QStringList& urls) { received << urls; });
+  }
+  // Starts the program and runs the event loop (the running one answers) until it ends.
+  bool runToEnd(QProcess& program, const QStringList& arguments, bool withDisplay, int timeoutMs = 15000) {
+    program.setProcessEnvironment(environment(withDisplay));
+    program.start(CORVANE_BINARY, arguments);
+    const bool ended = spinUntil([&] { return program.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    return ended;
+  }
+
+  SingleInstanceLock lock{home.filePath("corvane.lock")};
+  SingleInstance::Limits limits;
+  SingleInstance running{home.filePath("corvane.socket"), limits};
+  QList<QStringList> received;
+};
+
+TEST_F(CorvaneSecondStartTest, HelpNeverHandsAnythingOverAndLinksAreHandedOverWithoutADisplay) {
+  ASSERT_TRUE(running.listen());
+  for (const CommandLineCase& c : kCommandLineCases) {
+    QProcess program;
+    ASSERT_TRUE(runToEnd(program, QStringList{"corvane://plugin?id=b"} + c.arguments, true));
+    EXPECT_EQ(program.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+  }
+  spinUntil([] { return false; }, 200);
+  EXPECT_EQ(received, QList<QStringList>()) << "a start that only answered its command line handed something over";
+
+  // The hand-over comes before any display is needed.
+  QProcess program;
+  ASSERT_TRUE(runToEnd(program, {"corvane://plugin?id=a"}, false));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }, 5000));
+  EXPECT_EQ(received, QList<QStringList>{QStringList{"corvane://plugin?id=a"}});
+}
+
+// The running one runs out of descriptors as a later start connects: the accept fails and Qt
+// closes its listener, which comes back a moment later. A start in between waits for it rather
+// than becoming a second Corvane (it has a display here, so it could).
+TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsForIt) {
+  limits.listenCheckMs = 2000;
+  SingleInstance outOfDescriptors(home.filePath("corvane.socket"), limits);
+  QObject::connect(&outOfDescriptors, &SingleInstance::requestReceived,
+                   [this](const QStringList& urls) { received << urls; });
+  ASSERT_TRUE(outOfDescriptors.listen());
+  QLocalSocket peer;
+  peer.connectToServer(home.filePath("corvane.socket"));
+  ASSERT_TRUE(peer.waitForConnected(1000));
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  {
+    rlimit tight = original;
+    tight.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
+    const bool closed = spinUntil([&] { return !outOfDescriptors.isListening(); }, 5000);
+    for (int fd : filler) ::close(fd);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
+    ASSERT_TRUE(closed) << "the accept did not fail";
+  }
+  ASSERT_FALSE(QFileInfo::exists(home.filePath("corvane.socket"))) << "the listener is gone for now";
+
+  QProcess program;
+  QElapsedTimer started;
+  started.start();
+  qint64 backAfter = -1;
+  program.setProcessEnvironment(environment(true));
+  program.start(CORVANE_BINARY, {"corvane://plugin?id=a"});
+  const bool ended = spinUntil(
+      [&] {
+        if (backAfter < 0 && outOfDescriptors.isListening()) backAfter = started.elapsed();
+        return program.state() == QProcess::NotRunning;
+      },
+      15000);
+  if (!ended) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  ASSERT_TRUE(ended) << "the later start became a second instance";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  EXPECT_GT(backAfter, 0);
+  ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }, 5000));
+  EXPECT_EQ(received, QList<QStringList>{QStringList{"corvane://plugin?id=a"}});
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("config/Corvane"))) << "the later start made settings of its own";
+}
 
 TEST_F(CorvaneProgramTest, WithoutADisplayItSaysSoAndShowsTheScreenshotMode) {
   QProcess program;
@@ -282,6 +449,26 @@ TEST_F(CorvaneOnXDesktopTest, ScreenshotExportWithATrayHostEndsCleanly) {
   EXPECT_EQ(program.exitCode(), 0) << output().toStdString();
   expectEveryScreenshot(out, home.filePath("project/website/public/screenshots/"));
   EXPECT_TRUE(crashReports().isEmpty()) << crashReports().join(' ').toStdString();
+  expectSettingsKept();
+}
+
+TEST_F(CorvaneOnXDesktopTest, HelpVersionAndUnknownOptionsOpenNoWindowAndTouchNothing) {
+  const QStringList before = entriesUnder(home.path());
+  for (const CommandLineCase& c : kCommandLineCases) {
+    start(c.arguments);
+    ASSERT_TRUE(program.waitForFinished(10000)) << c.arguments.join(' ').toStdString();
+    QFile out(home.filePath("corvane.out"));
+    QFile err(home.filePath("corvane.err"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly) && err.open(QIODevice::ReadOnly));
+    expectAnswer(program, c, QString::fromUtf8(out.readAll()), QString::fromUtf8(err.readAll()));
+    EXPECT_TRUE(session->windowsOfClass("Corvane", false).empty()) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(session->windowsOfClass("Corvane", true).empty()) << c.arguments.join(' ').toStdString();
+  }
+  // Only the output files are new: no settings, lock, socket or cache.
+  QStringList after = entriesUnder(home.path());
+  after.removeAll("corvane.out");
+  after.removeAll("corvane.err");
+  EXPECT_EQ(after, before);
   expectSettingsKept();
 }
 

@@ -1,4 +1,6 @@
 #include "app/SingleInstance.h"
+#include "app/SingleInstanceClaim.h"
+#include "app/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,10 +9,14 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +214,148 @@ TEST(SingleInstanceTest, AFailedAcceptDoesNotEndListening) {
   ASSERT_TRUE(spinUntil([&] { return running.isListening(); }));
   EXPECT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(SingleInstance(path).handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+}
+
+
+// A fake clock for the claim: each pause moves it on and may change the world at a given moment.
+struct ClaimClock {
+  qint64 now = 0;
+  QList<qint64> pauses;
+  std::function<void(qint64)> at;  // called after each pause with the new time
+  SingleInstanceClaim::Clock clock() {
+    return [this] { return now; };
+  }
+  SingleInstanceClaim::Wait wait() {
+    return [this](int ms) {
+      now += ms;
+      pauses << now;
+      if (at) at(now);
+    };
+  }
+};
+
+TEST(SingleInstanceClaimTest, TheLockIsHeldUntilTheProcessLetsGoAndIsPrivate) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sub/corvane.lock");
+  using State = SingleInstanceLock::State;
+  {
+    SingleInstanceLock first(path);
+    ASSERT_EQ(first.tryAcquire(), State::acquired) << first.errorString().toStdString();
+    EXPECT_EQ(first.tryAcquire(), State::acquired);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
+    SingleInstanceLock second(path);
+    EXPECT_EQ(second.tryAcquire(), State::heldByAnother);
+    EXPECT_FALSE(second.isHeld());
+  }
+  SingleInstanceLock later(path);
+  EXPECT_EQ(later.tryAcquire(), State::acquired) << "released with its holder";
+  // A folder that cannot be made: nothing can be told.
+  QFile blocker(dir.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  SingleInstanceLock impossible(dir.filePath("file/corvane.lock"));
+  EXPECT_EQ(impossible.tryAcquire(), State::unavailable);
+  EXPECT_FALSE(impossible.errorString().isEmpty());
+}
+
+TEST(SingleInstanceClaimTest, NobodyRunningMeansStartingAtOnceWithTheLock) {
+  QTemporaryDir dir;
+  SingleInstanceLock lock(dir.filePath("corvane.lock"));
+  ClaimClock time;
+  const auto outcome = SingleInstanceClaim::settle(SingleInstance(dir.filePath("corvane.socket")), lock, {"x"}, {},
+                                                   time.clock(), time.wait());
+  EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::becomeInstance);
+  EXPECT_TRUE(lock.isHeld());
+  EXPECT_TRUE(time.pauses.isEmpty()) << "no waiting when the lock says nobody runs";
+}
+
+// The running one holds the lock but cannot be reached: its listener is closed (an accept failed
+// for want of descriptors) and not back yet. A stale socket file lies there too.
+TEST(SingleInstanceClaimTest, AnUnreachableRunningOneIsWaitedForAndNeverReplaced) {
+  QTemporaryDir dir;
+  const QString socketPath = dir.filePath("corvane.socket");
+  SingleInstanceLock running(dir.filePath("corvane.lock"));
+  ASSERT_EQ(running.tryAcquire(), SingleInstanceLock::State::acquired);
+  {
+    QFile stale(socketPath);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  }
+  SingleInstanceLock later(dir.filePath("corvane.lock"));
+  ClaimClock time;
+  SingleInstanceClaim::Timing timing;
+  timing.answerMs = 100;
+  const auto outcome =
+      SingleInstanceClaim::settle(SingleInstance(socketPath), later, {"x"}, timing, time.clock(), time.wait());
+  EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::unreachable);
+  EXPECT_FALSE(later.isHeld());
+  EXPECT_GE(time.now, timing.patienceMs) << "gave up before the patience was over";
+  EXPECT_GE(time.pauses.size(), timing.patienceMs / timing.retryMs);
+}
+
+TEST(SingleInstanceClaimTest, ARunningOneThatListensAgainGetsTheRequest) {
+  QTemporaryDir dir;
+  const QString socketPath = dir.filePath("corvane.socket");
+  SingleInstanceLock runningLock(dir.filePath("corvane.lock"));
+  ASSERT_EQ(runningLock.tryAcquire(), SingleInstanceLock::State::acquired);
+  SingleInstance running(socketPath);
+  QList<QStringList> received;
+  QObject::connect(&running, &SingleInstance::requestReceived, [&](const QStringList& urls) { received << urls; });
+  ClaimClock time;
+  // Its listener returns 2 s in, as it does after a failed accept.
+  time.at = [&](qint64 now) {
+    if (now >= 2000 && !running.isListening()) {
+      ASSERT_TRUE(running.listen());
+    }
+  };
+  SingleInstanceClaim::Timing timing;
+  timing.answerMs = kInProcess;
+  SingleInstanceLock later(dir.filePath("corvane.lock"));
+  const auto outcome =
+      SingleInstanceClaim::settle(SingleInstance(socketPath), later, {"corvane://plugin?id=a"}, timing, time.clock(),
+                                  time.wait());
+  EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::handedOver);
+  EXPECT_FALSE(later.isHeld());
+  EXPECT_EQ(time.now, 2000);
+  ASSERT_TRUE(spinUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0], QStringList{"corvane://plugin?id=a"});
+}
+
+TEST(SingleInstanceClaimTest, ARunningOneThatEndsMeanwhileIsSucceeded) {
+  QTemporaryDir dir;
+  auto runningLock = std::make_unique<SingleInstanceLock>(dir.filePath("corvane.lock"));
+  ASSERT_EQ(runningLock->tryAcquire(), SingleInstanceLock::State::acquired);
+  ClaimClock time;
+  time.at = [&](qint64 now) {
+    if (now >= 500) runningLock.reset();
+  };
+  SingleInstanceLock later(dir.filePath("corvane.lock"));
+  const auto outcome = SingleInstanceClaim::settle(SingleInstance(dir.filePath("corvane.socket")), later, {}, {},
+                                                   time.clock(), time.wait());
+  EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::becomeInstance);
+  EXPECT_EQ(time.now, 500);
+  EXPECT_TRUE(later.isHeld());
+}
+
+// A connection left in the queue of a listener that then closes (Qt closes it when an accept
+// fails) is cut without an answer: that is not a delivery.
+TEST(SingleInstanceTest, AConnectionCutWithoutAnAnswerIsNotADelivery) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath("corvane.socket"));
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  // Takes the connection and drops it unanswered, on a thread of its own.
+  std::thread cutter([listener] {
+    const int peer = ::accept(listener, nullptr, nullptr);
+    if (peer >= 0) ::close(peer);
+  });
+  const SingleInstance::HandOff handOff = SingleInstance(dir.filePath("corvane.socket")).handToRunningInstance({"x"}, 5000);
+  cutter.join();
+  ::close(listener);
+  EXPECT_EQ(handOff.outcome, Outcome::noInstance);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
+#include "support/FullDiskFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,22 @@ TEST_F(CrashReporterTest, NextLaunchHandling) {
   EXPECT_EQ(calls_[0].logText, "frame");
   EXPECT_FALSE(reporter.checkAndReportPendingCrash());  // reported once only
   EXPECT_EQ(calls_.size(), 1u);
+}
+
+TEST(CrashReporterFullDiskTest, AnExceptionReportThatDoesNotFitKeepsTheEarlierReport) {
+  test::FullDiskFolder disk;
+  const QString path = disk.filePath("pending_crash_report.log");
+  {
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("TYPE: Signal\nNAME: SIGSEGV\n");
+  }
+  disk.fill();
+  CrashReporter reporter(path, [](const QString&, const QString&, const QJsonObject&, const QString&) {});
+  reporter.handleUncaughtException("std::runtime_error", QString(12000, 'r'), {});
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), "TYPE: Signal\nNAME: SIGSEGV\n");
 }
 
 TEST_F(CrashReporterTest, APlantedReportThatIsHugeOrNotAFileIsDroppedUnread) {

@@ -8,6 +8,7 @@
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
 #include "platform/sim/SimPlatform.h"
+#include "support/FullDiskFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,6 +123,25 @@ TEST_F(DiagnosticReportServiceTest, WriteFailureReportsAndCompletesWithoutPath) 
   EXPECT_FALSE(*result);
   ASSERT_EQ(console_.size(), 1);
   EXPECT_TRUE(console_[0].startsWith("[Corvane] Failed to write diagnostic report: "));
+}
+
+TEST_F(DiagnosticReportServiceTest, AFullDiskKeepsAnEarlierReportOfTheSameName) {
+  test::FullDiskFolder disk;
+  const QString path = disk.filePath("report.txt");
+  {
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier report");
+  }
+  disk.fill();
+  std::optional<std::optional<QString>> result;
+  service(std::optional<QString>(path)).exportReportToFile(nullptr, [&](std::optional<QString> p) { result = p; });
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(*result);
+  ASSERT_EQ(console_.size(), 1);
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), "an earlier report");
 }
 
 TEST(DiagnosticReportFileNameTest, ProposedName) {

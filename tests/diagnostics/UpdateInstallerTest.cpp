@@ -1,9 +1,11 @@
 #include "QtPrinters.h"
 #include "UpdateTestSupport.h"
+#include "diagnostics/UpdateArchive.h"
 #include "diagnostics/UpdateInstaller.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,8 +94,8 @@ TEST_F(UpdateInstallerTest, AFailedStepKeepsTheOldInstall) {
     UpdateInstaller::FileOps ops = UpdateInstaller::FileOps::real();
     auto realCopy = ops.copyFile;
     auto realRename = ops.rename;
-    ops.copyFile = [&](const QString& from, const QString& to) {
-      return ++copies != c.failCopyAt && realCopy(from, to);
+    ops.copyFile = [&](const QString& from, const QString& to, qint64 maxBytes) {
+      return ++copies != c.failCopyAt && realCopy(from, to, maxBytes);
     };
     ops.rename = [&](const QString& from, const QString& to) {
       return ++renames != c.failRenameAt && realRename(from, to);
@@ -104,6 +106,22 @@ TEST_F(UpdateInstallerTest, AFailedStepKeepsTheOldInstall) {
     EXPECT_EQ(update_test::readFile(destination() + "/lib/libcorvane.so"), "library old") << c.name;
     EXPECT_EQ(installedSiblings(), QStringList({"Corvane"})) << c.name;
   }
+  // A staged copy that grew past what a release may hold is refused, the old install kept.
+  {
+    QFile huge(staged() + "/huge");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(UpdateArchive::Limits::kDefaultMaxUnpackedBytes + 1));  // a hole: no disk used
+  }
+  EXPECT_TRUE(UpdateInstaller::install(staged(), destination()).error.contains("larger than an update can hold"));
+  EXPECT_EQ(installedProgram(), update_test::markerProgram("old"));
+  EXPECT_EQ(installedSiblings(), QStringList({"Corvane"}));
+  QFile::remove(staged() + "/huge");
+  // The copy itself stops at its limit, whatever the file said its size was.
+  const QString copied = dir("copied");
+  EXPECT_FALSE(UpdateInstaller::FileOps::real().copyFile(staged() + "/corvane", copied, 3));
+  EXPECT_FALSE(QFileInfo::exists(copied));
+  EXPECT_TRUE(UpdateInstaller::FileOps::real().copyFile(staged() + "/corvane", copied, 1 << 20));
+  EXPECT_EQ(update_test::readFile(copied), update_test::readFile(staged() + "/corvane"));
   // A staged copy whose shape is wrong is never copied.
   QFile::remove(staged() + "/manifest.json");
   EXPECT_EQ(UpdateInstaller::install(staged(), destination()).error,
@@ -123,7 +141,7 @@ TEST_F(UpdateInstallerTest, HelperStartsTheNewProgramOrTheOldOne) {
   const UpdateInstaller::Request request{999999999, staged(), destination(), dir("previous/corvane")};
 
   UpdateInstaller::FileOps failing = UpdateInstaller::FileOps::real();
-  failing.copyFile = [](const QString&, const QString&) { return false; };
+  failing.copyFile = [](const QString&, const QString&, qint64) { return false; };
   EXPECT_EQ(UpdateInstaller::runHelper(request, launch, print, 0, failing), 1);
   EXPECT_EQ(launched, std::vector<QString>({dir("previous/corvane")}));
   EXPECT_TRUE(QFileInfo::exists(staged())) << "staging is kept after a failure";

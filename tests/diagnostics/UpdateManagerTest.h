@@ -30,7 +30,7 @@ class UpdateManagerFixture : public ::testing::Test {
 
   void make(corvane::AppVersion::Bundle bundle = {"com.corvane.Corvane", "26.9.20", "01"}) {
     manager_ = std::make_unique<corvane::UpdateManager>(corvane::UpdateManager::Environment{
-        platform_, defaults_, http_, build_, bundle, installFolder_, installFolder_ + "/corvane",
+        platform_, defaults_, client_ ? *client_ : http_, build_, bundle, installFolder_, installFolder_ + "/corvane",
         QDir(temp_.path()).filePath("default/Corvane"), stagingRoot(),
         [this](const QString& path) { return !readOnly_.contains(path); },
         [this](const QString& line) { console_ << line; }, [this] { ++quitRequests_; }});
@@ -54,6 +54,8 @@ class UpdateManagerFixture : public ::testing::Test {
   corvane::SimPlatform platform_;
   corvane::UserDefaults defaults_;
   corvane::FakeHttpClient http_;
+  // A real client in place of the fake, when set before make().
+  corvane::HttpClient* client_ = nullptr;
   corvane::BuildSettings build_;
   update_test::KeyPair key_ = update_test::KeyPair::generate();
   QTemporaryDir temp_;

@@ -219,6 +219,64 @@ TEST_F(UpdateStagingTest, BombsLinkChainsLinkedManifestsAndOlderReleasesAreRefus
   }
 }
 
+TEST_F(UpdateStagingTest, ArchivesLargerThanAReleaseSparseFilesAndUnversionedBundlesAreRefused) {
+  const QString tooLarge = "Update archive unpacks to more than an update can hold.";
+  const auto installWithManifest = [](const QByteArray& manifest) {
+    auto entries = update_test::installFolderEntries();
+    for (Entry& e : entries)
+      if (e.path == "Corvane/manifest.json") e.data = manifest;
+    return entries;
+  };
+  struct Case {
+    const char* name;
+    QByteArray archive;
+    QString message;
+  };
+  const Case cases[] = {
+      // A few hundred bytes announcing just under 2 GiB: refused before anything is written.
+      {"a bomb just under 2 GiB", update_test::tarHeaderOnly("Corvane/corvane", (qint64(2) << 30) - 1), tooLarge},
+      {"a sparse file within the cap",
+       update_test::writeArchive(with({{"Corvane/holes", Type::file, "end", 0644, {}, 1 << 20}}),
+                                 update_test::Format::tar),
+       "Update archive contains an unsafe entry (Corvane/holes)."},
+      {"a sparse file of 8 GiB",
+       update_test::writeArchive(with({{"Corvane/holes", Type::file, "end", 0644, {}, qint64(8) << 30}}),
+                                 update_test::Format::tar),
+       "Update archive contains an unsafe entry (Corvane/holes)."},
+      {"more entries than a release holds",
+       update_test::writeArchive(with(std::vector<Entry>(UpdateArchive::Limits::kDefaultMaxEntries,
+                                                         Entry{"Corvane/lib/", Type::folder, {}, 0755, {}})),
+                                 update_test::Format::tar),
+       tooLarge},
+      {"no version", update_test::writeArchive(installWithManifest(R"({"identifier": "com.corvane.Corvane"})")),
+       "Update bundle does not state its version."},
+      {"a numeric version",
+       update_test::writeArchive(installWithManifest(R"({"identifier": "com.corvane.Corvane", "version": 27})")),
+       "Update bundle does not state its version."},
+      {"a version without numbers",
+       update_test::writeArchive(installWithManifest(R"({"identifier": "com.corvane.Corvane", "version": "next"})")),
+       "Update bundle does not state its version."},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = stage(c.archive);
+    EXPECT_EQ(outcome.error, c.message) << c.name;
+  }
+  EXPECT_TRUE(stagingFolders().isEmpty());
+
+  // Exactly at a limit is accepted, one byte more is not.
+  const auto stageWithin = [&](qint64 cap, int fileBytes) {
+    UpdateStaging::Options options;
+    options.limits.maxUnpackedBytes = cap;
+    const QByteArray archive = update_test::writeArchive(with({{"Corvane/data", Type::file, QByteArray(fileBytes, 'd')}}));
+    return UpdateStaging::stage(archive, key_.sign(archive), key_.publicKeyBase64(), root_.path(), options);
+  };
+  qint64 rest = 0;
+  for (const Entry& e : update_test::installFolderEntries()) rest += e.data.size();
+  const auto at = stageWithin(rest + 1000, 1000);
+  EXPECT_TRUE(at.ok()) << at.error.toStdString();
+  EXPECT_EQ(stageWithin(rest + 1000, 1001).error, tooLarge);
+}
+
 TEST(UpdateArchiveTest, LinksAreFollowedOnDiskAsTheSystemWould) {
   QTemporaryDir dir;
   const QString root = QFileInfo(dir.path()).canonicalFilePath() + "/stage";

@@ -71,7 +71,8 @@ QByteArray writeArchive(const std::vector<Entry>& entries, Format format) {
     switch (e.type) {
       case Entry::Type::file:
         archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_size(entry, e.data.size());
+        archive_entry_set_size(entry, e.sparseSize > 0 ? e.sparseSize : e.data.size());
+        if (e.sparseSize > 0) archive_entry_sparse_add_entry(entry, e.sparseSize - e.data.size(), e.data.size());
         break;
       case Entry::Type::folder:
         archive_entry_set_filetype(entry, AE_IFDIR);
@@ -94,6 +95,24 @@ QByteArray writeArchive(const std::vector<Entry>& entries, Format format) {
   archive_write_close(a);
   archive_write_free(a);
   return out;
+}
+
+QByteArray tarHeaderOnly(const QByteArray& name, qint64 size) {
+  QByteArray header(512, '\0');
+  auto put = [&header](int at, const QByteArray& text) { header.replace(at, text.size(), text); };
+  put(0, name.left(99));
+  put(100, "0000644");
+  put(108, "0000000");
+  put(116, "0000000");
+  put(124, QByteArray::number(size, 8).rightJustified(11, '0'));
+  put(136, "00000000000");
+  put(156, "0");
+  put(257, QByteArray("ustar\0" "00", 8));
+  put(148, "        ");
+  int sum = 0;
+  for (char c : header) sum += static_cast<unsigned char>(c);
+  put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+  return header + QByteArray(1024, '\0');
 }
 
 QByteArray markerProgram(const QByteArray& word) {

@@ -27,11 +27,17 @@ struct Entry {
   QByteArray data;
   int mode = 0644;
   QString target;  // links
+  // A file of this full size, made of a hole and then `data` (tar only); 0 for a plain file.
+  qint64 sparseSize = 0;
 };
 
 enum class Format { zip, tar };
 
 QByteArray writeArchive(const std::vector<Entry>& entries, Format format = Format::zip);
+
+// An uncompressed tar holding one file header that announces `size` bytes, and no data:
+// what a reader sees first of a bomb.
+QByteArray tarHeaderOnly(const QByteArray& name, qint64 size);
 
 // The script every fake program runs: it writes `word` into the file named by
 // $CORVANE_TEST_MARKER, so that a test sees which program was started.

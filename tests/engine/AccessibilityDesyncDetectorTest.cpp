@@ -110,11 +110,10 @@ TEST_F(AccessibilityDesyncDetectorTest, RepairReconnectsWhenTheUserGrantsAccess)
   EXPECT_EQ(detector->status(), Status::repairing());
   EXPECT_FALSE(watchdog.isCircuitBreakerTripped());
   EXPECT_TRUE(tap.count("stop") >= 1);
-  ASSERT_EQ(sim.simSystemTools().calls().size(), 1u);
+  ASSERT_EQ(sim.simSystemTools().calls().size(), 2u);
   EXPECT_EQ(sim.simSystemTools().calls()[0].kind, Kind::resetAccessibilityPermission);
-
+  EXPECT_EQ(sim.simSystemTools().calls()[1].kind, Kind::openAccessibilitySettings);
   sim.advance(0.3);
-  EXPECT_EQ(sim.simSystemTools().calls().back().kind, Kind::openAccessibilitySettings);
 
   // A second repair while this one runs does nothing, ever.
   int secondCompletions = 0;
@@ -162,6 +161,25 @@ TEST_F(AccessibilityDesyncDetectorTest, RepairGivesUpOnTheFirstTickPastSixtySeco
 
   // A new repair may start once the last one ended, and works without a completion.
   detector->performOneClickFix();
+  EXPECT_TRUE(detector->isRepairing());
+}
+
+// Nothing could be started to ask the user: the repair ends at once instead of after a minute of
+// "Please confirm when Corvane asks".
+TEST_F(AccessibilityDesyncDetectorTest, ARepairThatCannotStartTheSetupEndsAtOnce) {
+  setTrusted(false);
+  makeDetector();
+  sim.simSystemTools().setSucceeds(false);
+  int completions = 0;
+  EXPECT_FALSE(detector->performOneClickFix([&] { ++completions; }));
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(detector->isRepairing());
+  EXPECT_EQ(detector->status(), Status::notGranted());
+  EXPECT_TRUE(logged("One-Click Fix could not start the input access setup."));
+  sim.advance(61);
+  EXPECT_EQ(completions, 1);
+  sim.simSystemTools().setSucceeds(true);
+  EXPECT_TRUE(detector->performOneClickFix());
   EXPECT_TRUE(detector->isRepairing());
 }
 

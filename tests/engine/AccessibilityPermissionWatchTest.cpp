@@ -162,22 +162,53 @@ TEST_F(AccessibilityPermissionWatchTest, UnwatchableNotificationsAreLoggedAndThe
   EXPECT_TRUE(watch->isWatching());
 }
 
-TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapOnTheFirstTrustedTick) {
+TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapWhenTheAccessIsAnnounced) {
   setTrusted(false);
   EXPECT_TRUE(watch->requestAccessibilityPermission());
   EXPECT_EQ(sim.simSystemTools().calls().back().kind, SystemToolCall::Kind::openAccessibilitySettings);
-  sim.advance(30);
+  const int checksBefore = sim.simAccessibilityTrust().checkCount();
+  sim.advance(9);
+  EXPECT_EQ(sim.simAccessibilityTrust().checkCount(), checksBefore) << "no quick polling while access is announced";
   EXPECT_EQ(tap.count("start"), 0);
   setTrusted(true);
-  sim.advance(1.0);
+  sim.simPermissionNotifications().notify();
   EXPECT_EQ(tap.count("start"), 1);
   EXPECT_TRUE(tap.isRunning());
   EXPECT_TRUE(tap.hasAccessibilityPermission());
+  EXPECT_FALSE(watch->requestPoll().isPolling());
   sim.advance(10);
   EXPECT_EQ(tap.count("start"), 1);
 }
 
-TEST_F(AccessibilityPermissionWatchTest, TenPressesLeaveOnePollThatEndsWithTheWindowThatAsked) {
+TEST_F(AccessibilityPermissionWatchTest, WithoutAnnouncementsTheWaitChecksAtItsOwnPaceAndAnAnnouncedOneBacksThemUp) {
+  // Nothing to watch: the wait checks once a second, as asked.
+  sim.simPermissionNotifications().setWatching(false);
+  AccessibilityPermissionWatch unannounced(AccessibilityPermissionWatch::Dependencies{
+      sim.clock(), sim.mainScheduler(), sim.permissionNotifications(), sim.workspace(), tap, helper, watchdog,
+      *detector, settings, EngineServices::shared(), log});
+  setTrusted(false);
+  QObject window;
+  unannounced.waitForAccessibilityPermission(&window, 1.0, {});
+  EXPECT_DOUBLE_EQ(unannounced.requestPoll().interval(), 1.0);
+  const int checksBefore = sim.simAccessibilityTrust().checkCount();
+  sim.advance(3);
+  EXPECT_EQ(sim.simAccessibilityTrust().checkCount() - checksBefore, 3);
+  setTrusted(true);
+  sim.advance(1);
+  EXPECT_TRUE(tap.isRunning());
+
+  // Announced access that no announcement came for is still found, on the slow backup check.
+  tap.stop();
+  setTrusted(false);
+  sim.simPermissionNotifications().setWatching(true);
+  watch->waitForAccessibilityPermission(&window, 0.25, {});
+  EXPECT_DOUBLE_EQ(watch->requestPoll().interval(), PermissionRequestPoll::kAnnouncedFallbackInterval);
+  setTrusted(true);
+  sim.advance(PermissionRequestPoll::kAnnouncedFallbackInterval);
+  EXPECT_TRUE(tap.isRunning());
+}
+
+TEST_F(AccessibilityPermissionWatchTest, TenPressesLeaveOneWaitThatEndsWithTheWindowThatAsked) {
   setTrusted(false);
   auto window = std::make_unique<QObject>();
   int granted = 0;
@@ -187,17 +218,13 @@ TEST_F(AccessibilityPermissionWatchTest, TenPressesLeaveOnePollThatEndsWithTheWi
   EXPECT_EQ(sim.simSystemTools().calls().size() - opensBefore, 10u) << "each press opens the grant";
   EXPECT_EQ(watch->requestPoll().waiterCount(), 1);
   EXPECT_EQ(sim.simMainScheduler().pendingTasks(), tasksBefore + 1);
-  const int checksBefore = sim.simAccessibilityTrust().checkCount();
-  sim.advance(3);
-  EXPECT_EQ(sim.simAccessibilityTrust().checkCount() - checksBefore, 3);
 
-  // The window that asked is gone: so is the poll, and a later grant starts nothing from it.
+  // The window that asked is gone: so is the wait, and a later grant starts nothing from it.
   window.reset();
   EXPECT_FALSE(watch->requestPoll().isPolling());
   EXPECT_EQ(sim.simMainScheduler().pendingTasks(), tasksBefore);
   setTrusted(true);
-  sim.advance(3);
-  EXPECT_EQ(tap.count("start"), 0);
+  sim.advance(30);
   EXPECT_EQ(granted, 0);
 }
 
@@ -209,13 +236,42 @@ TEST_F(AccessibilityPermissionWatchTest, AWaitOpensNothingAndStartsTheTapOnce) {
   const size_t opensBefore = sim.simSystemTools().calls().size();
   watch->requestAccessibilityPermission(&screen);  // the screen's button joins its own wait
   EXPECT_EQ(sim.simSystemTools().calls().size() - opensBefore, 1u);
-  EXPECT_DOUBLE_EQ(watch->requestPoll().interval(), 0.25);
+  EXPECT_EQ(watch->requestPoll().waiterCount(), 1);
   setTrusted(true);
-  sim.advance(0.25);
+  sim.simPermissionNotifications().notify();
+  sim.runDue();
   EXPECT_EQ(tap.count("start"), 1);
   EXPECT_TRUE(tap.hasAccessibilityPermission());
   EXPECT_EQ(granted, 1);
   EXPECT_FALSE(watch->requestPoll().isPolling());
+}
+
+// The wait's grant restarts an engine that switched itself off the way the watch does: switch and
+// engine back on together, never a tap that passes every event with the switch off.
+TEST_F(AccessibilityPermissionWatchTest, AGrantNoticedByTheWaitSwitchesAnAutoDisabledEngineBackOn) {
+  tap.start();
+  watch->setupPermissionWatchdog();
+  setTrusted(false);
+  watch->checkPermissionLiveness(false);
+  ASSERT_FALSE(settings.isEnabled());
+  ASSERT_TRUE(tap.wasAutoDisabledDueToPermissionLoss());
+  QObject screen;
+  watch->waitForAccessibilityPermission(&screen, 0.25, {});
+  setTrusted(true);
+  sim.simPermissionNotifications().notify();
+  EXPECT_TRUE(tap.isRunning());
+  EXPECT_TRUE(settings.isEnabled());
+  EXPECT_FALSE(tap.wasAutoDisabledDueToPermissionLoss());
+
+  // With the switch off by the user, access coming back starts nothing.
+  tap.stop();
+  settings.isEnabled.set(false);
+  setTrusted(false);
+  watch->waitForAccessibilityPermission(&screen, 0.25, {});
+  setTrusted(true);
+  sim.simPermissionNotifications().notify();
+  EXPECT_FALSE(tap.isRunning());
+  EXPECT_FALSE(settings.isEnabled());
 }
 
 TEST_F(AccessibilityPermissionWatchTest, RequestSaysWhenThereIsNothingToOpen) {

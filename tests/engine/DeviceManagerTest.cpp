@@ -57,6 +57,33 @@ TEST(DeviceManagerClassifyTest, FirstMatchingRuleDecides) {
   EXPECT_EQ(DeviceManager::classifyDevice("Mouse", "Apple Magic Trackpad", 1, 1, "USB"), Type::externalMouse);
 }
 
+// What the system says a device is decides over its name: pens and touchscreens are never mice.
+TEST(DeviceManagerParseTest, TheSystemsKindDecidesAndTheNameOnlyTellsMiceApart) {
+  using Kind = HidDeviceInfo::Kind;
+  struct Case {
+    Kind kind;
+    const char* name;
+    Type type;
+  } cases[] = {
+      {Kind::tablet, "Wacom Intuos Pro M Pen Mouse", Type::other},
+      {Kind::touchscreen, "ELAN Touchscreen", Type::other},
+      {Kind::pointingStick, "TPPS/2 IBM TrackPoint", Type::other},
+      {Kind::touchpad, "SynPS/2 Synaptics TouchPad", Type::builtInTrackpad},
+      {Kind::touchpad, "Apple Inc. Magic Trackpad", Type::magicTrackpad},
+      {Kind::touchpad, "Some Mouse", Type::builtInTrackpad},
+      {Kind::mouse, "Logitech M705", Type::externalMouse},
+      {Kind::mouse, "Magic Mouse", Type::magicMouse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HidDeviceInfo info = hid("k", 0x046D, 1, QString("USB"), std::nullopt, QString::fromUtf8(c.name));
+    info.kind = c.kind;
+    const PointingDevice device = DeviceManager::parsePointingDevice(info);
+    EXPECT_EQ(device.deviceType, c.type);
+    EXPECT_EQ(device.name, QString::fromUtf8(c.name));
+  }
+}
+
 TEST(DeviceManagerParseTest, FallbacksNamesAndIds) {
   struct Case {
     HidDeviceInfo info;

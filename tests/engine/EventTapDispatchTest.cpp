@@ -434,6 +434,18 @@ TEST(EventDispatch, PathTable) {
        key(kF5),
        {"executor.execute:doNothing"},
        Outcome::passed},
+      {"an application whose own list was cleared: the global F5 does not run",
+       [](Dispatch& d) {
+         d.functionKey(5, ButtonAction::systemAction(SystemAction::missionControl));
+         AppException e;
+         e.id = QUuid::createUuid();
+         e.bundleIdentifier = QStringLiteral("org.example.Front");
+         e.functionKeyMappings = std::vector<FunctionKeyMapping>{};
+         d.settings.exceptions.set({e});
+       },
+       key(kF5),
+       {},
+       Outcome::passed},
       {"an ordinary key", none, key(0), {}, Outcome::passed},
   };
   for (const Row& row : rows) {
@@ -471,6 +483,35 @@ TEST(EventDispatch, TheFourGates) {
   InputEvent e = wheel();
   EXPECT_EQ(d.manager->handleEvent(EventType::scrollWheel, e), TapVerdict::pass);
   EXPECT_TRUE(d.calls.calls.empty());
+}
+
+TEST(EventDispatch, PlainMovesAreObservedOnlyWhileNothingCouldChangeOrTakeThem) {
+  Dispatch d;
+  auto* tap = dynamic_cast<SimEventTap*>(d.manager->eventTap().get());
+  ASSERT_TRUE(tap);
+  const uint64_t moves = eventMaskBit(EventType::mouseMoved);
+  EXPECT_EQ(tap->observedOnlyTypes(), moves);
+  EXPECT_EQ(d.manager->observedOnlyTypes(), moves);
+
+  // Pointer speed rescales every move: told as the setting changes, with no event in between.
+  d.settings.cursorControlEnabled.set(true);
+  EXPECT_EQ(tap->observedOnlyTypes(), 0u);
+  d.settings.cursorControlEnabled.set(false);
+  EXPECT_EQ(tap->observedOnlyTypes(), moves);
+
+  // A held mapped button and a gesture in progress may take moves: told before the event's
+  // verdict goes back, so the next frame already waits.
+  struct Case {
+    bool held, mapping, gestureIdle;
+    uint64_t observed;
+  } cases[] = {{true, true, true, 0}, {true, false, true, moves}, {false, true, false, 0}, {false, true, true, moves}};
+  for (const Case& c : cases) {
+    d.settings.buttonMappingEnabled.set(c.mapping);
+    d.components.held = c.held;
+    d.components.gestureIdle = c.gestureIdle;
+    d.sim.simEventTaps().deliver(button(EventType::otherMouseDown, 3));
+    EXPECT_EQ(tap->observedOnlyTypes(), c.observed) << c.held << c.mapping << c.gestureIdle;
+  }
 }
 
 TEST(EventDispatch, ButtonDetectionSeesPressesThatReachTheButtonRoutes) {

@@ -145,6 +145,38 @@ TEST_F(LivenessMonitorTest, ADisabledOrInvalidTapOrLostTrustIsRevokedOnTheNextTi
   EXPECT_EQ(log.entries().back().category, QStringLiteral("LivenessMonitor"));
 }
 
+// A time-out disables the tap and its owner enables it again 50 ms later: that wait is not a
+// revoked permission. A tap still off when the wait is over, or untrusted meanwhile, is.
+TEST_F(LivenessMonitorTest, TheReenableAfterATimeoutIsNoRevokedPermission) {
+  monitor.attach(tap);
+  sim.advance(0.15);
+  tap->setEnabled(false);
+  monitor.expectReenable(0.5);
+  sim.advance(0.05);
+  tap->setEnabled(true);
+  sim.advance(1.0);
+  EXPECT_TRUE(failures.empty());
+  EXPECT_TRUE(monitor.isAttached());
+
+  tap->setEnabled(false);
+  monitor.expectReenable(0.5);
+  sim.advance(0.4);
+  EXPECT_TRUE(failures.empty()) << "still inside the re-enable window";
+  sim.advance(0.2);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], Failure::permissionRevoked());
+
+  failures.clear();
+  tap->setEnabled(true);
+  monitor.attach(tap);
+  sim.advance(0.15);
+  tap->setEnabled(false);
+  monitor.expectReenable(0.5);
+  sim.simAccessibilityTrust().setTrusted(false);
+  sim.advance(0.1);
+  ASSERT_EQ(failures.size(), 1u) << "lost trust is not waited out";
+}
+
 TEST_F(LivenessMonitorTest, DetachStopsTheTimerAndAttachingTwiceRunsOneTimer) {
   const auto queueTasks = [this] { return sim.timeline().pending() - sim.simMainScheduler().pendingTasks(); };
   monitor.attach(tap);

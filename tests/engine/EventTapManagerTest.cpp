@@ -1,5 +1,7 @@
 #include "engine/EventTapManager.h"
 
+#include "engine/FrontmostApplication.h"
+#include "engine/RunningAppsMonitor.h"
 #include "engine/support/TapManagerFixture.h"
 #include "model/AppNotifications.h"
 
@@ -155,6 +157,30 @@ TEST_F(EventTapManagerTest, TwoTimeoutsAreReenabledAndTheThirdWithinFiveSecondsT
   EXPECT_FALSE(installed->isValid());
 }
 
+// The liveness monitor ticks while the tap waits the 50 ms for its re-enable: the same tap goes on,
+// with the held buttons and gestures it had.
+TEST_F(EventTapManagerTest, ALivenessTickDuringTheReenableAfterATimeoutLeavesTheTapAlone) {
+  manager->start();
+  auto installed = tap();
+  sim.advance(0.09);
+  calls.clear();
+  taps().timeOut(*installed);
+  sim.advance(0.02);  // a tick sees the tap off
+  EXPECT_FALSE(installed->isEnabled());
+  sim.advance(0.05);
+  EXPECT_TRUE(installed->isEnabled());
+  EXPECT_EQ(tap(), installed);
+  EXPECT_TRUE(manager->isRunning());
+  EXPECT_TRUE(liveness.isAttached());
+  EXPECT_THAT(calls.calls, ElementsAre("gestures.tapReenabled")) << "nothing was torn down";
+  sim.advance(1.0);
+  EXPECT_EQ(tap(), installed);
+  const auto messages = logMessages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("force-detached") != std::string::npos; }),
+            0);
+}
+
 TEST_F(EventTapManagerTest, DisableByUserInputOrAnUntrustedTimeoutTakesTheRevocationPath) {
   for (bool byUserInput : {true, false}) {
     SCOPED_TRACE(byUserInput ? "user input" : "untrusted time-out");
@@ -298,7 +324,10 @@ class ResolveTargetTest : public TapManagerFixture {
     SimDesktop& d = sim.desktop();
     d.addApplication(app(10, "org.example.Front", "Front"));
     d.addApplication(app(20, "org.example.Back", "Back"));
-    d.addApplication(app(30, "", "Nameless"));
+    // Without a desktop entry, as xeyes or a tool of one's own: named by its windows' class.
+    RunningApplication nameless = app(30, "", "Nameless");
+    nameless.executablePath = QStringLiteral("/opt/tools/nameless-tool");
+    d.addApplication(nameless);
     d.addWindow(30, QRectF(0, 0, 100, 100), "nameless over back");
     d.addWindow(10, QRectF(600, 0, 400, 400), "front");
     d.addWindow(sim.desktop().ownPid(), QRectF(1200, 0, 200, 200), "ours");
@@ -337,7 +366,8 @@ TEST_F(ResolveTargetTest, Table) {
       {"exception, no screen-capture access", true, false, 10, QPointF(200, 200), front},
       {"exception, over the frontmost window", true, true, 10, QPointF(700, 100), front},
       {"exception, over our own window", true, true, 10, QPointF(1300, 100), own},
-      {"exception, owner without id: the next window down", true, true, 10, QPointF(50, 50), back},
+      {"exception, owner without a desktop entry: its own key, not the window below", true, true, 10,
+       QPointF(50, 50), QStringLiteral("nameless-tool")},
       {"exception, over no window", true, true, 10, QPointF(1500, 900), front},
       {"the right edge belongs to the neighbour", true, true, 10, QPointF(500, 200), front},
       {"we are frontmost", true, true, 1, QPointF(200, 200), own},
@@ -351,6 +381,44 @@ TEST_F(ResolveTargetTest, Table) {
     sim.desktop().setFrontmostPid(row.frontmost);
     EXPECT_EQ(manager->resolveTargetBundleID(row.point), row.expected);
   }
+}
+
+// An application without a desktop entry is known by one key wherever its settings are looked
+// up: the scroll path over its window, the frontmost application's lookups (cursor, buttons,
+// keys, radial menu) and the running-application list that the exceptions are added from.
+TEST_F(ResolveTargetTest, AnApplicationWithoutADesktopEntryHasOneKeyForEveryLookup) {
+  const std::optional<RunningApplication> nameless = sim.workspace().runningApplication(30);
+  ASSERT_TRUE(nameless);
+  const std::optional<RunningAppsMonitor::AppInfo> listed = RunningAppsMonitor::appInfo(*nameless, sim.workspace());
+  ASSERT_TRUE(listed);
+  AppException own;
+  own.id = QUuid::createUuid();
+  own.bundleIdentifier = listed->bundleIdentifier;
+  own.appName = listed->name;
+  own.smoothScrollEnabled = false;
+  AppException back;
+  back.id = QUuid::createUuid();
+  back.bundleIdentifier = QStringLiteral("org.example.Back");
+  back.scrollSpeed = 4.0;
+
+  // Over its window, with the other application frontmost.
+  settings.exceptions.set({back, own});
+  const std::optional<QString> scrolled = manager->resolveTargetBundleID(QPointF(50, 50));
+  ASSERT_TRUE(scrolled);
+  const AppException* found = settings.exceptionFor(*scrolled);
+  ASSERT_NE(found, nullptr) << scrolled->toStdString();
+  EXPECT_EQ(found->id, own.id);
+  // Frontmost itself.
+  sim.desktop().setFrontmostPid(30);
+  EXPECT_EQ(frontmostApplicationKey(sim.workspace()), *scrolled);
+  sim.desktop().setFrontmostPid(10);
+
+  // Without its own exception, the one of the application whose window lies below does not leak over it.
+  settings.exceptions.set({back});
+  const std::optional<QString> alone = manager->resolveTargetBundleID(QPointF(50, 50));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(settings.exceptionFor(*alone), nullptr) << alone->toStdString();
+  EXPECT_EQ(*alone, *scrolled);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "model/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 
+#include <QElapsedTimer>
+
 namespace corvane::test {
 namespace {
 
@@ -101,6 +103,35 @@ TEST_F(EvdevEngineEndToEndTest, AWheelNotchLeavesAsSmoothHiResFramesSummingToThe
   }
   EXPECT_GE(frames, 5);
   EXPECT_EQ(sumOf(out, EV_REL, REL_WHEEL), 1);
+}
+
+TEST_F(EvdevEngineEndToEndTest, MovesFlowWhileTheMainThreadStallsForASecondAndTheEngineStaysOn) {
+  manager.start();
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The main thread works for a full second without turning, as a long layout or a slow read
+  // would; the mouse moves every 5 ms meanwhile. Every move leaves while it is still stalled.
+  QElapsedTimer stall;
+  stall.start();
+  int sent = 0;
+  while (stall.elapsed() < 1000) {
+    if (sent < 150 && stall.elapsed() >= 5 * sent) {
+      fake.send(mouse, {ev(EV_REL, REL_X, 2), ev(EV_REL, REL_Y, 1)});
+      ++sent;
+    }
+  }
+  const std::vector<input_event> duringStall = fake.pointerOutput();
+  EXPECT_EQ(sumOf(duringStall, EV_REL, REL_X), 2 * sent);
+  EXPECT_EQ(sumOf(duringStall, EV_REL, REL_Y), sent);
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+
+  // Turning again, the engine is still on and treats input as before: a wheel notch is smoothed.
+  fake.clearOutput();
+  fake.send(mouse, {ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
+  ASSERT_TRUE(waitFor([&] { return smoother.isAnimating(); }));
+  EXPECT_TRUE(manager.isRunning());
+  EXPECT_TRUE(manager.eventTap() && manager.eventTap()->isEnabled());
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_WHEEL_HI_RES), 0) << "the notch itself was swallowed";
 }
 
 TEST_F(EvdevEngineEndToEndTest, ARemappedButtonPostsItsShortcutOnTheVirtualKeyboard) {

@@ -1,6 +1,7 @@
 #include "FakeInputDevices.h"
 
 #include <linux/uinput.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -188,6 +189,8 @@ gboolean uinputWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
     auto& out = pointer ? fake->pointerOut_ : fake->keyboardOut_;
     out.insert(out.end(), events.begin(), events.end());
   }
+  // Before the write returns, as a kernel hands the frame on before the writer goes on.
+  if (fake->onOutput) fake->onOutput(events);
   complete(client, arg->data_len);
   return TRUE;
 }
@@ -273,7 +276,7 @@ int FakeInputDevices::add(const FakeDeviceShape& shape) {
   const std::string record =
       "P: " + parent + "/" + input + "/" + event + "\nN: input/" + event + "\nE: DEVNAME=" + device->devnode +
       "\nE: SUBSYSTEM=input\nE: ID_INPUT=1\n" + (shape.mouse ? "E: ID_INPUT_MOUSE=1\n" : "") +
-      (shape.keyboard ? "E: ID_INPUT_KEYBOARD=1\n" : "") + "A: dev=13:" + std::to_string(64 + device->number) +
+      (shape.keyboard ? "E: ID_INPUT_KEYBOARD=1\n" : "") + shape.extraProperties + "A: dev=13:" + std::to_string(64 + device->number) +
       "\n\nP: " + parent + "/" + input + "\nE: SUBSYSTEM=input\nA: name=" + shape.name +
       "\nA: capabilities/rel=" + bitmap(device->relBits) + "\nA: capabilities/key=" + bitmap(device->keyBits) +
       "\nA: capabilities/ev=" + bitmap(device->evBits) + "\n";
@@ -283,6 +286,7 @@ int FakeInputDevices::add(const FakeDeviceShape& shape) {
   g_signal_connect(device->handler, "handle-ioctl", G_CALLBACK(evdevIoctl), device.get());
   if (!umockdev_testbed_attach_ioctl(testbed_, device->devnode.c_str(), device->handler, &error))
     throw std::runtime_error(error->message);
+  if (shape.closedAtAdd) ::chmod(device->devnode.c_str(), 0);
   umockdev_testbed_uevent(testbed_, device->eventSyspath.c_str(), "add");
   const int n = device->number;
   devices_[n] = std::move(device);
@@ -314,6 +318,13 @@ void FakeInputDevices::send(int number, std::vector<input_event> events) {
     data += n;
     left -= size_t(n);
   }
+}
+
+void FakeInputDevices::setReadable(int number, bool readable) {
+  auto it = devices_.find(number);
+  if (it == devices_.end()) return;
+  // The preload takes the path to the testbed's node.
+  ::chmod(it->second->devnode.c_str(), readable ? 0600 : 0);
 }
 
 bool FakeInputDevices::isGrabbed(int number) const {

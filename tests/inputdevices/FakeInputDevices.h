@@ -25,6 +25,11 @@ struct FakeDeviceShape {
   bool hiResWheel = true;
   int vendor = 0x046D, product = 0xC077;
   std::string usbParent;  // a shared USB parent makes two nodes one physical device
+  // More udev properties of the event node, as "E: NAME=value" lines (a tablet's ID_INPUT_TABLET).
+  std::string extraProperties;
+  // The node is announced before it can be opened, as while udev is still applying its
+  // permissions; setReadable opens it. Needs a test process that is not root.
+  bool closedAtAdd = false;
 };
 
 class FakeInputDevices {
@@ -36,6 +41,8 @@ class FakeInputDevices {
   int add(const FakeDeviceShape& shape);
   // Removes it and announces the removal.
   void remove(int number);
+  // Gives the node the mode that lets its owner read it, or takes it away.
+  void setReadable(int number, bool readable);
   // Writes events and a SYN_REPORT into the device, as the kernel would deliver them.
   void send(int number, std::vector<input_event> events);
 
@@ -49,6 +56,10 @@ class FakeInputDevices {
   void clearOutput();
 
   static input_event ev(uint16_t type, uint16_t code, int32_t value);
+
+  // Called with each write to a device made through the uinput node, on umockdev's handler
+  // thread, before the write returns. Set it before anything writes.
+  std::function<void(const std::vector<input_event>&)> onOutput;
 
   struct Device;
 

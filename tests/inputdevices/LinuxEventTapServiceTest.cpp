@@ -2,6 +2,8 @@
 // swallowed or changed, hot-plug, the deadline.
 #include "InputDevicesFixture.h"
 
+#include "engine/DeviceManager.h"
+#include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/input/EvdevKeyTable.h"
 
 #include <QThread>
@@ -224,6 +226,49 @@ TEST_F(InputDevicesTest, AnUnansweredFramePassesAtTheDeadlineAndTheTapHearsOfIt)
   EXPECT_EQ(fake.pointerOutput().size(), 4u);
 }
 
+TEST_F(InputDevicesTest, MovesTheTapOnlyObservesFlowWhileTheMainThreadStallsAndReachItAfter) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  Recorder recorder;
+  recorder.answer = [](EventType type, InputEvent& event) {
+    if (type == EventType::mouseMoved) event.setDoubleField(EventField::mouseEventDeltaX, 10.0);
+    return TapVerdict::pass;
+  };
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setObservedOnlyTypes(eventMaskBit(EventType::mouseMoved));
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The main thread does not turn, far past the 40 ms deadline: the moves go out as sent,
+  // nothing times out and the grab stays.
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 1; i <= 20; ++i) fake.send(mouse, {ev(EV_REL, REL_X, i), ev(EV_REL, REL_Y, 1)});
+  while (sumOf(fake.pointerOutput(), EV_REL, REL_Y) < 20 && timer.elapsed() < 5000) QThread::yieldCurrentThread();
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 210);
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_Y), 20);
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+  EXPECT_TRUE(tap->isEnabled());
+  EXPECT_TRUE(recorder.seen.empty());
+
+  // When it turns, the tap sees every move in order; what it answers no longer counts.
+  ASSERT_TRUE(waitFor([&] { return recorder.seen.size() == 20; }));
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(recorder.seen[size_t(i - 1)].type(), EventType::mouseMoved);
+    EXPECT_EQ(recorder.seen[size_t(i - 1)].doubleField(EventField::mouseEventDeltaX), i);
+  }
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 210);
+
+  // Once the tap wants them again, moves wait for its answer.
+  tap->setObservedOnlyTypes(0);
+  fake.clearOutput();
+  fake.send(mouse, {ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_Y) == 1; }));
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 10);
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+}
+
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {
   const int mouse = fake.add({});
   makeService();
@@ -250,4 +295,57 @@ TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowThe
   ASSERT_TRUE(waitFor([&] { return !std::isinf(idle.secondsSinceLastEvent(EventType::mouseMoved)); }));
   EXPECT_LT(idle.secondsSinceLastEvent(EventType::mouseMoved), 5.0);
   EXPECT_TRUE(std::isinf(idle.secondsSinceLastEvent(EventType::scrollWheel)));
+}
+
+// The polling-rate gauge measures through a monitor: with no mouse to read it is refused, so the
+// gauge says "Not measured" instead of showing a rate.
+TEST_F(InputDevicesTest, AGlobalMonitorIsRefusedWhileNoMouseCanBeRead) {
+  makeService();
+  int seen = 0;
+  EXPECT_EQ(service->addGlobalMonitor(kAll, [&](const InputEvent&) { ++seen; }), 0u);
+  const int mouse = fake.add({});
+  ASSERT_TRUE(waitFor([&] { return reads(mouse); }));
+  const EventTapService::MonitorId id = service->addGlobalMonitor(kAll, [&](const InputEvent&) { ++seen; });
+  EXPECT_NE(id, 0u);
+  fake.send(mouse, {ev(EV_REL, REL_X, 3)});
+  EXPECT_TRUE(waitFor([&] { return seen > 0; }));
+  service->removeGlobalMonitor(id);
+}
+
+// Pens and touchscreens are told apart from mice by what udev says they are, whatever their names.
+TEST_F(InputDevicesTest, DevicesAreClassifiedByUdevNotByName) {
+  struct Case {
+    const char* name;
+    const char* properties;
+    bool mouse;
+    HidDeviceInfo::Kind kind;
+    PointingDeviceType type;
+  } cases[] = {
+      {"Wacom Intuos Mouse Pen", "E: ID_INPUT_TABLET=1\n", false, HidDeviceInfo::Kind::tablet,
+       PointingDeviceType::other},
+      {"ELAN Touchscreen Mouse", "E: ID_INPUT_TOUCHSCREEN=1\n", false, HidDeviceInfo::Kind::touchscreen,
+       PointingDeviceType::other},
+      {"TPPS/2 IBM TrackPoint", "E: ID_INPUT_POINTINGSTICK=1\n", false, HidDeviceInfo::Kind::pointingStick,
+       PointingDeviceType::other},
+      {"Generic Touchpad Mouse", "E: ID_INPUT_TOUCHPAD=1\n", false, HidDeviceInfo::Kind::touchpad,
+       PointingDeviceType::builtInTrackpad},
+      {"Logitech M705", "", true, HidDeviceInfo::Kind::mouse, PointingDeviceType::externalMouse},
+  };
+  for (const Case& c : cases) {
+    FakeDeviceShape shape;
+    shape.name = c.name;
+    shape.mouse = c.mouse;
+    shape.extraProperties = c.properties;
+    fake.add(shape);
+  }
+  SysfsHidDevices devices(QStringLiteral("/sys/class/input"), QStringLiteral("/dev/input"));
+  const QList<HidDeviceInfo> listed = devices.pointingDevices();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto it = std::find_if(listed.begin(), listed.end(),
+                                 [&](const HidDeviceInfo& d) { return d.product == QString::fromUtf8(c.name); });
+    ASSERT_NE(it, listed.end());
+    EXPECT_EQ(it->kind, c.kind);
+    EXPECT_EQ(DeviceManager::parsePointingDevice(*it).deviceType, c.type);
+  }
 }

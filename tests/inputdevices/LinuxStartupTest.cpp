@@ -68,11 +68,13 @@ void checkTheStartedApplication(SimTimeline& timeline) {
       << "the settings file was written while the application sat idle for a minute";
 
   // The support report and the telemetry read the running components: the engine on the fake
-  // mouse, with access.
+  // mouse, with access, and off as the user's saved switch says (a tap running with the switch
+  // off would hold the mouse and pass every event untreated).
   const SupportReport report = DiagnosticReportService().collect();
   EventTapManager& engine = EventTapManager::shared();
-  EXPECT_TRUE(engine.isRunning());
-  EXPECT_TRUE(report.engineRunning);
+  ASSERT_FALSE(SettingsStore::shared().isEnabled());
+  EXPECT_FALSE(engine.isRunning());
+  EXPECT_FALSE(report.engineRunning);
   EXPECT_TRUE(report.accessibilityGranted);
   EXPECT_EQ(toString(AccessibilityDesyncDetector::shared().status().kind()).toStdString(), "healthy");
   EXPECT_EQ(report.accessibilityStatus.toStdString(), "healthy");

@@ -173,7 +173,7 @@ TEST(TutorialStep, PagesAndTheirDestinations) {
   } rows[] = {
       {TutorialStep::welcome, "GETTING STARTED", "Welcome to Corvane", "sparkles", "General Settings",
        ThemeColor::accent, SettingsTab::settings, std::nullopt, SettingsSubsection::general},
-      {TutorialStep::smoothScroll, "NATURAL MOMENTUM", "Trackpad-Smooth Scrolling", "scroll.fill",
+      {TutorialStep::smoothScroll, "NATURAL MOMENTUM", "Touchpad-Smooth Scrolling", "scroll.fill",
        "Open Scroll Studio", ThemeColor::cyan, SettingsTab::scroll, std::nullopt, std::nullopt},
       {TutorialStep::buttonRemapping, "EXTRA BUTTONS", "Mouse Buttons & Chords", "button.programmable",
        "Configure Buttons", ThemeColor::purple, SettingsTab::buttons, std::nullopt, std::nullopt},

@@ -56,7 +56,7 @@ TEST_F(SettingsStoreTest, FindExceptionSeesEveryAssignment) {
   EXPECT_FALSE(store->findException("org.example.a").has_value());
 }
 
-TEST_F(SettingsStoreTest, FunctionKeyMappingFollowsTheExceptionThenTheGlobalList) {
+TEST_F(SettingsStoreTest, FunctionKeyMappingComesFromTheOwnListOrTheInheritedGlobalOne) {
   const FunctionKeyMapping globalF5 = fkey(5, {}, true);
   const FunctionKeyMapping disabledF6 = fkey(6, {}, false);
   const FunctionKeyMapping enabledF6 = fkey(6, {}, true, ButtonAction::doNothing());
@@ -72,7 +72,11 @@ TEST_F(SettingsStoreTest, FunctionKeyMappingFollowsTheExceptionThenTheGlobalList
   AppException onWithoutRows = exception("app.on", "On");
   onWithoutRows.functionKeysEnabled = true;
   onWithoutRows.functionKeyMappings = std::vector<FunctionKeyMapping>{fkey(9, {}, true)};
-  store->exceptions.set({off, localDisabled, onWithoutRows});
+  AppException cleared = exception("app.cleared", "Cleared");
+  cleared.functionKeyMappings = std::vector<FunctionKeyMapping>{};
+  AppException inheriting = exception("app.inherits", "Inherits");
+  inheriting.functionKeysEnabled = true;
+  store->exceptions.set({off, localDisabled, onWithoutRows, cleared, inheriting});
 
   struct Case {
     const char* what;
@@ -87,9 +91,13 @@ TEST_F(SettingsStoreTest, FunctionKeyMappingFollowsTheExceptionThenTheGlobalList
       {"shift does not match", true, "", 5, EventModifiers::shift, std::nullopt},
       {"exception switches keys off", true, "app.off", 5, {}, std::nullopt},
       {"disabled per-app row hides the global one", true, "app.local", 5, {}, std::nullopt},
-      {"no per-app row: global list", true, "app.local", 7, {}, globalF7.id},
+      {"own list without the key: the global one is not asked", true, "app.local", 7, {}, std::nullopt},
+      {"an empty own list maps nothing", true, "app.cleared", 5, {}, std::nullopt},
+      {"a missing own list inherits", true, "app.inherits", 7, {}, globalF7.id},
       {"global switch off, no exception", false, "", 5, {}, std::nullopt},
-      {"global switch off, exception on", false, "app.on", 5, {}, globalF5.id},
+      {"global switch off, own list", false, "app.on", 9, {}, onWithoutRows.functionKeyMappings->front().id},
+      {"global switch off, exception on, own list lacks the key", false, "app.on", 5, {}, std::nullopt},
+      {"global switch off, exception on, inherited list", false, "app.inherits", 5, {}, globalF5.id},
       {"disabled global row", true, "", 6, {}, std::nullopt},
   };
   for (const Case& c : cases) {

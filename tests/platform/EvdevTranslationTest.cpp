@@ -161,6 +161,48 @@ TEST(EvdevTranslator, WheelTakesHiResAndCarriesPartialNotchesAsPoints) {
   EXPECT_EQ(legacy.events[0].integerField(F::scrollWheelEventPointDeltaAxis1), -80);
 }
 
+// What a broken or hostile device sends: a wheel that turns billions of notches in one frame,
+// and key values that are neither press, release nor repeat.
+TEST(EvdevTranslator, HugeWheelValuesAreCutAndImpossibleKeyValuesIgnored) {
+  constexpr int kMax = EvdevTranslator::kMaxNotchesPerFrame;
+  struct Case {
+    const char* name;
+    bool hiRes;
+    std::vector<input_event> frame;
+    int64_t lines;
+  };
+  const Case cases[] = {
+      {"legacy, largest", false, {ev(EV_REL, REL_WHEEL, INT32_MAX)}, kMax},
+      {"legacy, smallest", false, {ev(EV_REL, REL_WHEEL, INT32_MIN)}, -kMax},
+      {"legacy, summed past the largest", false, {ev(EV_REL, REL_WHEEL, INT32_MAX), ev(EV_REL, REL_WHEEL, INT32_MAX)}, kMax},
+      {"hi-res, largest", true, {ev(EV_REL, REL_WHEEL_HI_RES, INT32_MAX)}, kMax},
+      {"hi-res, smallest", true, {ev(EV_REL, REL_WHEEL_HI_RES, INT32_MIN)}, -kMax},
+      {"a real fast spin", false, {ev(EV_REL, REL_WHEEL, 5)}, 5},
+  };
+  for (const Case& c : cases) {
+    Reader r;
+    r.device.hiResWheel = c.hiRes;
+    std::vector<input_event> frame = c.frame;
+    r.translator.translate(frame, r.device, QPointF(5, 6), 99, r.frame);
+    ASSERT_EQ(r.frame.count, 1) << c.name;
+    const InputEvent& e = r.frame.events[0];
+    EXPECT_EQ(e.integerField(F::scrollWheelEventDeltaAxis1), c.lines) << c.name;
+    EXPECT_EQ(e.integerField(F::scrollWheelEventPointDeltaAxis1), c.lines * EvdevTranslator::kPointsPerNotch) << c.name;
+    EXPECT_EQ(e.integerField(F::scrollWheelEventFixedPtDeltaAxis1), c.lines * 65536) << c.name;
+  }
+
+  Reader r;
+  for (int32_t value : {-1, 3, INT32_MIN, INT32_MAX}) {
+    EXPECT_EQ(r.read({ev(EV_KEY, BTN_LEFT, value)}).count, 0) << value;
+    EXPECT_EQ(r.translator.heldButtons(), 0u) << value;
+    EXPECT_EQ(r.read({ev(EV_KEY, KEY_A, value)}).count, 0) << value;
+    EXPECT_EQ(r.read({ev(EV_KEY, KEY_LEFTSHIFT, value)}).count, 0) << value;
+    EXPECT_EQ(r.translator.modifierFlags(), 0u) << value;
+  }
+  // A real press still follows.
+  EXPECT_EQ(r.read({ev(EV_KEY, BTN_LEFT, 1)}).events[0].type(), EventType::leftMouseDown);
+}
+
 TEST(EvdevTranslator, KeysUseTheTableAndModifiersReachMouseEvents) {
   Reader r;
   const TranslatedFrame& shift = r.read({ev(EV_KEY, KEY_LEFTSHIFT, 1)});
@@ -339,6 +381,23 @@ TEST(UinputEncoder, RawFramesSplitBetweenTheDevicesAndLegacyWheelsGainHiRes) {
   encoder.appendRaw(hiRes, true, true, out);
   EXPECT_EQ(triples(out.pointerEvents()),
             (std::vector<Triple>{{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL_HI_RES, 120}, kSyn}));
+  // Passed on as they came, a broken device's values are cut the same way, without overflow,
+  // and impossible key values go nowhere.
+  out.clear();
+  const input_event broken[] = {ev(EV_REL, REL_WHEEL, INT32_MAX), ev(EV_REL, REL_HWHEEL, INT32_MIN),
+                                ev(EV_KEY, BTN_EXTRA, -1), ev(EV_KEY, KEY_A, -1)};
+  encoder.appendRaw(broken, false, false, out);
+  constexpr int kMax = EvdevTranslator::kMaxNotchesPerFrame;
+  EXPECT_EQ(triples(out.pointerEvents()), (std::vector<Triple>{{EV_REL, REL_WHEEL, kMax},
+                                                               {EV_REL, REL_WHEEL_HI_RES, kMax * 120},
+                                                               {EV_REL, REL_HWHEEL, -kMax},
+                                                               {EV_REL, REL_HWHEEL_HI_RES, -kMax * 120},
+                                                               kSyn}));
+  EXPECT_TRUE(out.keyboardEvents().empty());
+  out.clear();
+  const input_event brokenHiRes[] = {ev(EV_REL, REL_WHEEL_HI_RES, INT32_MIN)};
+  encoder.appendRaw(brokenHiRes, true, true, out);
+  EXPECT_EQ(triples(out.pointerEvents()), (std::vector<Triple>{{EV_REL, REL_WHEEL_HI_RES, -kMax * 120}, kSyn}));
   // The button and key passed on are released when everything is let go.
   out.clear();
   encoder.releaseAll(out);

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 using namespace corvane;
 
 namespace {
@@ -66,6 +70,58 @@ TEST_F(GnomeExtensionInstallerTest, CopiesTheBundledFilesAndReplacesAnEarlierIns
   ASSERT_EQ(installer.installFiles(), std::nullopt);
   EXPECT_TRUE(installer.filesInstalled());
   EXPECT_FALSE(QFile::exists(target + QStringLiteral("/stale.js")));
+  EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// The check reads what anyone may have put in the extension's folder: a named pipe blocks no
+// one and a link to an endless device is not followed.
+TEST_F(GnomeExtensionInstallerTest, APipeOrADeviceLinkInTheFolderIsNotRead) {
+  GnomeExtensionInstaller installer = makeInstaller(scratch.path());
+  const QString target = extensions() + QStringLiteral("/corvane-windows@corvane.com");
+  ASSERT_EQ(installer.installFiles(), std::nullopt);
+  struct Case {
+    const char* name;
+    std::function<bool(const QString&)> plant;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }},
+      {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+      {"a link to the bundled copy's twin",
+       [this](const QString& path) {
+         const QString twin = scratch.filePath(QStringLiteral("twin.js"));
+         return writeExtensionTestFile(twin, sourceExtensionFile(QStringLiteral("extension.js"))) &&
+                QFile::link(twin, path);
+       }},
+      {"a larger file that starts alike",
+       [](const QString& path) {
+         return writeExtensionTestFile(path, sourceExtensionFile(QStringLiteral("extension.js")) + "// more");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = target + QStringLiteral("/extension.js");
+    QFile::remove(file);
+    ASSERT_TRUE(c.plant(file));
+    EXPECT_FALSE(installer.filesInstalled());
+    ASSERT_EQ(installer.installFiles(), std::nullopt);
+    EXPECT_TRUE(installer.filesInstalled());
+  }
+}
+
+// The old install is removed even where its owner made a folder of it read-only, and a hidden
+// copy an earlier install left is removed by the next one.
+TEST_F(GnomeExtensionInstallerTest, LeavesNoHiddenCopyOfAnOldInstall) {
+  GnomeExtensionInstaller installer = makeInstaller(scratch.path());
+  const QString target = extensions() + QStringLiteral("/corvane-windows@corvane.com");
+  ASSERT_EQ(installer.installFiles(), std::nullopt);
+  ASSERT_TRUE(writeExtensionTestFile(target + QStringLiteral("/schemas/gschemas.compiled"), "x"));
+  ASSERT_TRUE(QFile::setPermissions(target + QStringLiteral("/schemas"), QFile::ReadOwner | QFile::ExeOwner));
+  const QString earlier = extensions() + QStringLiteral("/.corvane-windows@corvane.com-AbCdEf");
+  ASSERT_TRUE(writeExtensionTestFile(earlier + QStringLiteral("/locked/extension.js"), "// old"));
+  ASSERT_TRUE(QFile::setPermissions(earlier + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner));
+
+  ASSERT_EQ(installer.installFiles(), std::nullopt);
+  EXPECT_TRUE(installer.filesInstalled());
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
 }
 

@@ -128,17 +128,13 @@ TEST(LinuxWorkspace, ApplicationIconComesFromTheInstalledDesktopEntry) {
     EXPECT_TRUE(ws.applicationIcon(QString::fromUtf8(id)).isNull()) << id;
 }
 
-TEST(DeviceAccessTrust, NeedsTheVirtualDeviceAndOneReadableEventDevice) {
+TEST(DeviceAccessTrust, NeedsTheVirtualDeviceWhateverMiceArePluggedIn) {
   QTemporaryDir dir;
-  const QString input = dir.filePath("input");
   const QString uinput = dir.filePath("uinput");
-  DeviceAccessTrust trust(input, uinput);
+  DeviceAccessTrust trust(uinput);
   EXPECT_FALSE(trust.isProcessTrusted());
   writeFile(uinput, "");
-  EXPECT_FALSE(trust.isProcessTrusted());  // no event device
-  writeFile(input + "/mice", "");
-  EXPECT_FALSE(trust.isProcessTrusted());
-  writeFile(input + "/event3", "");
+  // No mouse at all (the only one was unplugged), or one whose node is still closed: still trusted.
   EXPECT_TRUE(trust.isProcessTrusted());
   if (::geteuid() != 0) {  // root may write anything
     QFile(uinput).setPermissions(QFile::ReadOwner);

@@ -6,6 +6,7 @@
 #include "platform/linux/LogindSessionInfo.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "support/FullDiskFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,20 +159,36 @@ TEST(XdgLoginItems, WritesAndRemovesTheAutostartEntry) {
   EXPECT_FALSE(broken.isEnabled());
 }
 
-TEST(DevicePermissionNotifications, ReportsAModeChangeOfADeviceNode) {
+TEST(DevicePermissionNotifications, ReportsModeChangesButNotANodeJustCreated) {
   QTemporaryDir dir;
   writeStateFile(dir.filePath("input/event0"), "");
   writeStateFile(dir.filePath("uinput"), "");
-  DevicePermissionNotifications notifications(dir.filePath("input"), dir.filePath("uinput"));
+  DevicePermissionNotifications notifications(dir.filePath("input"), dir.filePath("uinput"), false);
   EXPECT_TRUE(notifications.isWatching());
   int changes = 0;
   QObject::connect(&notifications, &PermissionNotifications::accessMayHaveChanged, [&] { ++changes; });
-  QFile(dir.filePath("uinput")).setPermissions(QFile::ReadOwner);
-  QDeadlineTimer deadline(5000);  // inotify delivers through the event loop
-  while (changes == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_GE(changes, 1);
+  auto settle = [&](int atLeast) {
+    QDeadlineTimer deadline(atLeast ? 5000 : 300);  // inotify delivers through the event loop
+    while (changes < atLeast || (!atLeast && !deadline.hasExpired())) {
+      if (deadline.hasExpired()) break;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  };
 
-  DevicePermissionNotifications nothing(dir.filePath("missing"), dir.filePath("missing-uinput"));
+  // A new node has its final permissions only when udev announces it.
+  writeStateFile(dir.filePath("input/event1"), "");
+  settle(0);
+  EXPECT_EQ(changes, 0);
+
+  QFile(dir.filePath("uinput")).setPermissions(QFile::ReadOwner);
+  settle(1);
+  EXPECT_EQ(changes, 1);
+  QFile(dir.filePath("input/event0")).setPermissions(QFile::ReadOwner);
+  QFile(dir.filePath("input/event1")).setPermissions(QFile::ReadOwner);
+  settle(2);
+  EXPECT_EQ(changes, 2) << "one notification for the changes of one turn";
+
+  DevicePermissionNotifications nothing(dir.filePath("missing"), dir.filePath("missing/uinput"), false);
   EXPECT_FALSE(nothing.isWatching());
 }
 
@@ -187,4 +204,20 @@ TEST(LinuxPlatform, SessionPowerAndIdleAnswerWithoutASystemBus) {
                                      ~0ULL, [](EventType, InputEvent&) { return TapVerdict::pass; }),
       nullptr);
   EXPECT_EQ(&platform.loginItems(), &platform.loginItems());
+}
+
+TEST(XdgLoginItems, AFullDiskKeepsTheEntryAsItWas) {
+  test::FullDiskFolder disk;
+  XdgLoginItems first("/usr/bin/corvane", disk.path());
+  ASSERT_EQ(first.setEnabled(true), std::nullopt);
+  QFile written(first.entryPath());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray before = written.readAll();
+  written.close();
+
+  disk.fill();
+  XdgLoginItems moved("/opt/" + QString(3000, 'x') + "/corvane", disk.path());
+  EXPECT_TRUE(moved.setEnabled(true).has_value());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), before);
 }

@@ -45,10 +45,10 @@ TEST(TapDispatchQueueThreaded, FramesAreAnsweredOnTheMainThreadInOrder) {
   const std::thread::id main = std::this_thread::get_id();
   std::atomic<bool> onMain{true};
   TapDispatchQueue queue(
-      [&](InputEvent& event, bool answer) {
+      [&](InputEvent& event, TapDispatchQueue::Mode mode) {
         onMain = onMain && std::this_thread::get_id() == main;
         seen.push_back(event.integerField(EventField::scrollWheelEventDeltaAxis1));
-        if (!answer) return TapVerdict::pass;
+        if (mode != TapDispatchQueue::Mode::answer) return TapVerdict::pass;
         event.setIntegerField(EventField::scrollWheelEventDeltaAxis1, 10 * seen.back());
         return seen.back() % 2 ? TapVerdict::pass : TapVerdict::swallow;
       },
@@ -83,10 +83,39 @@ TEST(TapDispatchQueueThreaded, FramesAreAnsweredOnTheMainThreadInOrder) {
   }
 }
 
+TEST(TapDispatchQueueThreaded, ObservedEventsGoOverWithoutWaitingInOrderBeforeTheNextAwaitedFrame) {
+  using Mode = TapDispatchQueue::Mode;
+  std::vector<std::pair<int64_t, Mode>> seen;
+  TapDispatchQueue queue(
+      [&](InputEvent& event, Mode mode) {
+        seen.emplace_back(event.integerField(EventField::scrollWheelEventDeltaAxis1), mode);
+        return TapVerdict::pass;
+      },
+      [] {});
+  std::atomic<bool> handedOver{false}, answered{false};
+  std::thread input([&] {
+    // The main thread is not turning: none of these waits.
+    for (int64_t n = 1; n <= 100; ++n) queue.deliverLater(wheel(n), n % 2 ? Mode::observe : Mode::watch);
+    handedOver = true;
+    InputEvent events[1] = {wheel(1000)};
+    TapVerdict verdicts[1];
+    answered = queue.deliverAndWait(events, verdicts, 10s) == TapDispatchQueue::Result::answered;
+  });
+  while (!handedOver) std::this_thread::yield();
+  ASSERT_TRUE(turnMainLoopUntil([&] { return seen.size() == 101; }));
+  input.join();
+  EXPECT_TRUE(answered);
+  for (int64_t n = 1; n <= 100; ++n) {
+    EXPECT_EQ(seen[size_t(n - 1)].first, n);
+    EXPECT_EQ(seen[size_t(n - 1)].second, n % 2 ? Mode::observe : Mode::watch);
+  }
+  EXPECT_EQ(seen.back(), std::make_pair(int64_t(1000), Mode::answer));
+}
+
 TEST(TapDispatchQueueThreaded, ALateAnswerIsThrownAwayAndTheTimeOutIsReported) {
   int delivered = 0, timeouts = 0;
   TapDispatchQueue queue(
-      [&](InputEvent& event, bool) {
+      [&](InputEvent& event, TapDispatchQueue::Mode) {
         ++delivered;
         event.setIntegerField(EventField::scrollWheelEventDeltaAxis1, 99);
         return TapVerdict::swallow;
@@ -108,7 +137,7 @@ TEST(TapDispatchQueueThreaded, ALateAnswerIsThrownAwayAndTheTimeOutIsReported) {
 }
 
 TEST(TapDispatchQueueThreaded, StoppingEndsAWaitAtOnce) {
-  auto queue = std::make_unique<TapDispatchQueue>([](InputEvent&, bool) { return TapVerdict::pass; }, [] {});
+  auto queue = std::make_unique<TapDispatchQueue>([](InputEvent&, TapDispatchQueue::Mode) { return TapVerdict::pass; }, [] {});
   std::atomic<bool> waiting{false};
   TapDispatchQueue::Result result = TapDispatchQueue::Result::answered;
   std::thread input([&] {
@@ -130,7 +159,7 @@ TEST(TapDispatchQueueThreaded, TheInputThreadStopsCleanlyWhileTapsComeAndGo) {
   VirtualInputDevices output("/nonexistent/uinput");
   LinuxInputIdle idle;
   for (int round = 0; round < 20; ++round) {
-    TapDispatchQueue queue([](InputEvent&, bool) { return TapVerdict::pass; }, [] {});
+    TapDispatchQueue queue([](InputEvent&, TapDispatchQueue::Mode) { return TapVerdict::pass; }, [] {});
     auto reader = std::make_unique<EvdevInputReader>(EvdevInputReader::Parts{policy, queue, output, idle, 250ms});
     std::atomic<bool> done{false};
     std::thread taps([&] {

@@ -366,6 +366,46 @@ TEST_P(X11WindowBackendTest, FollowsTheFrontmostApplicationByItsDesktopEntry) {
   EXPECT_FALSE(bare.activate(otherPid + 100000, false)) << "a process without windows";
 }
 
+TEST_P(X11WindowBackendTest, RunningApplicationsAreTheWindowsOwnersFollowedInBatches) {
+  ASSERT_TRUE(open("a", "Alpha", QRect(100, 100, 300, 200)));
+  LinuxWorkspace workspace(QStringLiteral("/proc"), &session(), {});
+  int batches = 0;
+  std::vector<int32_t> launched, terminated;
+  QObject::connect(&workspace, &Workspace::runningApplicationsChanged, [&] { ++batches; });
+  QObject::connect(&workspace, &Workspace::applicationLaunched,
+                   [&](const RunningApplication& app) { launched.push_back(app.pid); });
+  QObject::connect(&workspace, &Workspace::applicationTerminated, [&](const RunningApplication& app) {
+    EXPECT_TRUE(app.isTerminated);
+    terminated.push_back(app.pid);
+  });
+  auto lists = [&](int32_t pid) {
+    for (const RunningApplication& app : workspace.runningApplications())
+      if (app.pid == pid) return true;
+    return false;
+  };
+  // Until the first batch the list is read from /proc; from then on it follows the windows.
+  ASSERT_TRUE(desktop_->waitUntil([&] { return batches == 1; }));
+  EXPECT_TRUE(lists(pid()));
+  EXPECT_TRUE(lists(workspace.currentProcessId()));
+  EXPECT_EQ(launched, std::vector<int32_t>{pid()});
+
+  // More windows of a known process change nothing; a new process's window adds it.
+  ASSERT_TRUE(open("b", "Beta", QRect(200, 100, 300, 200)));
+  auto other = desktop_->launchClient(QStringLiteral("Other"));
+  const int32_t otherPid = int32_t(other->pid());
+  ASSERT_TRUE(open(*other, "c", "Gamma", QRect(600, 100, 300, 200)));
+  ASSERT_TRUE(desktop_->waitUntil([&] { return lists(otherPid); }));
+  EXPECT_EQ(launched, (std::vector<int32_t>{pid(), otherPid}));
+  EXPECT_EQ(batches, 2);
+
+  // Its windows gone with it, it leaves the list, told once.
+  other->quit();
+  ASSERT_TRUE(desktop_->waitUntil([&] { return !lists(otherPid); }));
+  EXPECT_EQ(terminated, std::vector<int32_t>{otherPid});
+  EXPECT_EQ(batches, 3);
+  EXPECT_TRUE(lists(pid()));
+}
+
 TEST_P(X11WindowBackendTest, AWindowClosingMidCallEndsTheCall) {
   const uint32_t window = open("a", "Closing", QRect(100, 100, 300, 200));
   ASSERT_TRUE(window);
@@ -451,6 +491,31 @@ TEST_P(X11WindowBackendTest, KnowsWhereThePointerIs) {
         << to.x() << "," << to.y();
     EXPECT_EQ(poster.pointerLocation(), QPointF(to));
   }
+}
+
+// A window manager moving a window, or an application holding a press, grabs the pointer: the
+// position still follows every move.
+TEST_P(X11WindowBackendTest, KnowsWhereThePointerIsWhileAnotherClientGrabsIt) {
+  const QByteArray name = desktop_->server().display().toLocal8Bit();
+  xcb_connection_t* grabber = xcb_connect(name.constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(grabber));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(grabber)).data->root;
+  ASSERT_TRUE(movePointer(desktop_->server().display(), QPoint(100, 100)));
+  ASSERT_TRUE(desktop_->waitUntil([&] { return session().pointerPosition() == QPointF(100, 100); }));
+  xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+      grabber,
+      xcb_grab_pointer(grabber, 0, root, XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_RELEASE,
+                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  ASSERT_TRUE(grab);
+  EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+  free(grab);
+  for (const QPoint to : {QPoint(140, 100), QPoint(180, 130), QPoint(5, 300)}) {
+    ASSERT_TRUE(movePointer(desktop_->server().display(), to));
+    EXPECT_TRUE(desktop_->waitUntil([&] { return session().pointerPosition() == QPointF(to); }, 5000))
+        << to.x() << "," << to.y();
+  }
+  xcb_disconnect(grabber);
 }
 
 TEST_P(X11WindowBackendTest, EventPathReadsNeverAskTheServer) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace corvane {
 namespace {
 
@@ -82,15 +84,14 @@ TEST(CuratedPluginsTest, MappingsAndScrollOverrides) {
   EXPECT_EQ(all[1].contents.buttonMappings->count("button4_click"), 1u);
   EXPECT_EQ(all[4].contents.buttonMappings->at("button3_click").shortcut, "⌃Z");
 
-  // Durations are display frames (seconds × 60): a setting counted in frames
-  // must not collapse to its minimum when the plugin is applied.
+  // Durations in seconds, as in every plugin document; applying converts them to frames.
   struct Scroll {
     size_t index;
     double speed;
     std::optional<double> duration;
   };
   const Scroll expected[] = {
-      {2, 1.25, 13.0}, {4, 1.15, std::nullopt}, {8, 1.15, 11.0}, {9, 1.2, 12.0}, {13, 1.15, 11.0}};
+      {2, 1.25, 0.22}, {4, 1.15, std::nullopt}, {8, 1.15, 0.18}, {9, 1.2, 0.2}, {13, 1.15, 0.18}};
   int withScroll = 0;
   for (const CorvPlugin& plugin : all) withScroll += plugin.contents.scrollOverrides.has_value();
   EXPECT_EQ(withScroll, 5);
@@ -103,7 +104,30 @@ TEST(CuratedPluginsTest, MappingsAndScrollOverrides) {
     EXPECT_FALSE(scroll->verticalInvert.has_value());
     EXPECT_FALSE(scroll->horizontalInvert.has_value());
   }
-  EXPECT_EQ(CuratedPlugins::framesFromSeconds(0.22), 13.0);
+}
+
+// A per-application plugin names the desktop-file id of an application that runs on Linux: an
+// exception for another system's bundle id would never match a window.
+TEST(CuratedPluginsTest, PerApplicationPluginsTargetLinuxDesktopFileIds) {
+  std::map<QString, QString> targets;
+  for (const CorvPlugin& plugin : CuratedPlugins::all())
+    if (!plugin.isGlobal()) targets[plugin.id] = plugin.targetBundleId;
+  const std::map<QString, QString> expected = {
+      {"com.community.figma-pro", "figma-linux"},
+      {"com.community.vscode-coder", "code"},
+      {"com.community.finalcut-deck", "org.kde.kdenlive"},
+      {"com.community.blender-orbit", "blender"},
+      {"com.community.antigravity-flow", "antigravity"},
+      {"com.community.ms-edge-deck", "microsoft-edge"},
+      {"com.community.ms-teams-meeting", "teams-for-linux"},
+      {"com.community.slack-workspace", "slack"},
+  };
+  for (const auto& [id, target] : expected) EXPECT_EQ(targets[id], target) << id.toStdString();
+  const CorvPlugin& video = CuratedPlugins::all()[6];
+  EXPECT_EQ(video.targetAppName, "Kdenlive");
+  // The slices are the editor's own keys: the razor is X, cutting at the playhead Shift+R.
+  EXPECT_EQ(video.contents.radialMenu->at(0).shortcut, "⇧R");
+  EXPECT_EQ(video.contents.radialMenu->at(2).shortcut, "X");
 }
 
 TEST(CuratedPluginsTest, EncodedPluginReadsBackEqual) {

@@ -1,4 +1,5 @@
 #include "PluginManagerTestSupport.h"
+#include "support/FullDiskFolder.h"
 
 #include "plugins/CuratedPlugins.h"
 
@@ -165,6 +166,20 @@ TEST_F(PluginCatalogTest, FailedFetchKeepsCatalogAndCache) {
     EXPECT_EQ(ids(manager.remoteCatalog()), QStringList{"kept"});
     EXPECT_EQ(cacheContents(), body);
   }
+}
+
+TEST_F(PluginCatalogTest, AFullDiskKeepsTheCachedCatalogue) {
+  test::FullDiskFolder disk;
+  useFolder(disk.path());
+  PluginManager& manager = make();
+  const QByteArray body = catalogBytes({samplePlugin("cached")});
+  fetch(false, {HttpResponse::withStatus(200, body)});
+  ASSERT_EQ(cacheContents(), body);
+
+  disk.fill();
+  fetch(true, {HttpResponse::withStatus(200, catalogBytes({samplePlugin("fresh", QString(12000, 'f'))}))});
+  EXPECT_EQ(ids(manager.remoteCatalog()), QStringList{"fresh"}) << "the answer is used, only the cache is not written";
+  EXPECT_EQ(cacheContents(), body);
 }
 
 TEST_F(PluginCatalogTest, SingleFlight) {

@@ -1,4 +1,5 @@
 #include "PluginManagerTestSupport.h"
+#include "support/FullDiskFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,34 @@ TEST_F(PluginManagerTest, InstallWritesEnablesAndApplies) {
   EXPECT_EQ(again.installedPlugins(), std::vector<CorvPlugin>{plugin});
   EXPECT_EQ(again.enabledPluginIDs(), QSet<QString>{"com.x.one"});
   EXPECT_TRUE(applier.calls.isEmpty());
+}
+
+TEST_F(PluginManagerTest, AReinstallOntoAFullDiskKeepsTheInstalledFile) {
+  test::FullDiskFolder disk;
+  useFolder(disk.path());
+  PluginManager& manager = make();
+  ASSERT_TRUE(std::holds_alternative<PluginValidationResult>(manager.install(samplePlugin("com.x.one"))));
+  const QString path = QDir(pluginsDir()).filePath("com.x.one.corvplugin");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray installed = file.readAll();
+  file.close();
+
+  disk.fill();
+  const auto result = manager.install(samplePlugin("com.x.one", QString(12000, 'd')));
+  EXPECT_TRUE(std::holds_alternative<PluginError>(result));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), installed);
+}
+
+TEST_F(PluginManagerTest, TemporariesAKilledInstallLeftAreRemoved) {
+  writeFile("com.x.one.corvplugin", samplePlugin("com.x.one").encoded());
+  writeFile("com.x.one.corvplugin.QwErTy", "{");
+  writeFile("notes.txt.QwErTy", "mine");
+  make();
+  EXPECT_FALSE(QFile::exists(QDir(pluginsDir()).filePath("com.x.one.corvplugin.QwErTy")));
+  EXPECT_TRUE(QFile::exists(QDir(pluginsDir()).filePath("notes.txt.QwErTy")));
+  EXPECT_EQ(manager().installedPlugins().size(), 1u);
 }
 
 TEST_F(PluginManagerTest, ReinstallReplacesInPlaceAndEnablesAgain) {

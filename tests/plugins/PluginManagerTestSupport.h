@@ -37,8 +37,10 @@ class PluginManagerFixture {
  public:
   PluginManagerFixture() { dir_.setAutoRemove(true); }
 
-  QString pluginsDir() const { return dir_.filePath("Plugins"); }
-  QString cacheFile() const { return dir_.filePath("catalog_cache.json"); }
+  QString pluginsDir() const { return base() + "/Plugins"; }
+  QString cacheFile() const { return base() + "/catalog_cache.json"; }
+  // Keeps the plugins and the cache in `folder` instead of a temporary one.
+  void useFolder(const QString& folder) { folder_ = folder; }
 
   PluginManager& make(bool startFetch = false) {
     manager_.reset();
@@ -57,7 +59,10 @@ class PluginManagerFixture {
   FakeHttpClient http;
 
  private:
+  QString base() const { return folder_.isEmpty() ? dir_.path() : folder_; }
+
   QTemporaryDir dir_;
+  QString folder_;
   std::unique_ptr<PluginManager> manager_;
 };
 

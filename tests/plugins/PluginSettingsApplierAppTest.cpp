@@ -1,7 +1,10 @@
 #include "PluginManagerTestSupport.h"
 #include "PluginSettingsApplierTestSupport.h"
 
+#include "plugins/CorvPluginCatalog.h"
 #include "plugins/CuratedPlugins.h"
+
+#include <cmath>
 
 namespace corvane {
 namespace {
@@ -30,7 +33,7 @@ TEST_F(PluginSettingsApplierAppTest, CreatesARecordAndRemovesItAgain) {
       {"4-hold-8", {"⌘R", std::nullopt}},
       {"???", {std::nullopt, "copy"}},  // skipped
   };
-  plugin.contents.scrollOverrides = PluginScrollOverrides{2.0, 10.0, std::nullopt, true, std::nullopt};
+  plugin.contents.scrollOverrides = PluginScrollOverrides{2.0, 0.17, std::nullopt, true, std::nullopt};
   plugin.contents.customGestures = std::vector{pluginGesture("Zigzag")};
 
   ASSERT_EQ(applier->apply(plugin), std::nullopt);
@@ -177,31 +180,62 @@ TEST_F(PluginManagerWithSettingsTest, DisableThenUninstallKeepsTheUsersLaterValu
   EXPECT_EQ(store->findException("com.example.editor")->scrollSpeed, 0.7);
 }
 
-TEST_F(PluginManagerWithSettingsTest, BuiltInScrollDurationsArriveInFrames) {
+// Every source of a plugin gives its scroll duration in seconds; the settings count frames.
+TEST_F(PluginManagerWithSettingsTest, ScrollDurationsArriveInFramesFromEverySourceAndLeaveExactly) {
   PluginManager& plugins = make();
-  int checked = 0;
-  for (const CorvPlugin& plugin : CuratedPlugins::all()) {
-    if (!plugin.isGlobal() || !plugin.contents.scrollOverrides || !plugin.contents.scrollOverrides->duration)
-      continue;
+  const QByteArray fileText = R"({"id": "com.x.file", "name": "From a file", "author": {"name": "Me"},
+      "targetBundleId": "com.example.editor", "contents": {"scrollOverrides": {"duration": 0.25}}})";
+  const QByteArray catalogText = R"({"version": "1", "plugins": [{"id": "com.x.remote", "name": "Remote",
+      "author": {"name": "Me"}, "contents": {"scrollOverrides": {"duration": 0.5}}}]})";
+  auto fromFile = CorvPlugin::decode(fileText);
+  auto fromCatalog = CorvPluginCatalog::decode(catalogText);
+  ASSERT_TRUE(fromFile.ok());
+  ASSERT_TRUE(fromCatalog.ok());
+  ASSERT_EQ(fromCatalog->plugins.size(), 1u);
+
+  std::vector<CorvPlugin> sources = {*fromFile, fromCatalog->plugins.front()};
+  for (const CorvPlugin& plugin : CuratedPlugins::all())
+    if (plugin.contents.scrollOverrides && plugin.contents.scrollOverrides->duration) sources.push_back(plugin);
+  ASSERT_GT(sources.size(), 4u);
+
+  const double userFrames = 23.5;  // not a whole number of frames, nor a whole number of seconds
+  for (const CorvPlugin& plugin : sources) {
     SCOPED_TRACE(plugin.id.toStdString());
-    const double duration = *plugin.contents.scrollOverrides->duration;
+    const double seconds = *plugin.contents.scrollOverrides->duration;
+    ASSERT_LT(seconds, 1.0) << "documents give seconds";
+    const double frames = std::round(seconds * 60.0);
+    store->scrollDuration.set(userFrames);
+    AppException user = exceptionFor(plugin.targetBundleId);
+    user.cursorSpeed = 1.2;  // keeps the record when the plugin's scroll category is cleared
+    if (!plugin.isGlobal()) store->exceptions.set({user});
+
     ASSERT_TRUE(std::holds_alternative<PluginValidationResult>(plugins.install(plugin)));
-    EXPECT_EQ(store->scrollDuration(), duration);
-    EXPECT_GE(store->scrollDuration(), 10.0);  // frames, not seconds
+    if (plugin.isGlobal()) {
+      EXPECT_EQ(store->scrollDuration(), frames);
+    } else {
+      EXPECT_EQ(store->findException(plugin.targetBundleId)->scrollDuration, frames);
+      EXPECT_EQ(store->scrollDuration(), userFrames);
+    }
+    plugins.setEnabled(plugin.id, false);
+    plugins.setEnabled(plugin.id, true);
+    if (plugin.isGlobal()) {
+      EXPECT_EQ(store->scrollDuration(), frames) << "enabled again: converted once";
+    }
     plugins.uninstall(plugin.id);
-    EXPECT_EQ(store->scrollDuration(), 16.0);
-    ++checked;
+    EXPECT_EQ(store->scrollDuration(), userFrames);
+    if (!plugin.isGlobal()) {
+      EXPECT_EQ(store->findException(plugin.targetBundleId), user);
+    }
+    store->exceptions.set({});
   }
-  // Per-application built-ins carry their durations into the exception record the same way.
-  for (const CorvPlugin& plugin : CuratedPlugins::all()) {
-    if (plugin.isGlobal() || !plugin.contents.scrollOverrides || !plugin.contents.scrollOverrides->duration)
-      continue;
-    plugins.install(plugin);
-    EXPECT_GE(*store->findException(plugin.targetBundleId)->scrollDuration, 10.0);
-    plugins.uninstall(plugin.id);
-    ++checked;
-  }
-  EXPECT_GT(checked, 0);
+}
+
+// An exported duration imports back as the same number of frames.
+TEST(PluginScrollDuration, SecondsAndFramesRoundTrip) {
+  for (double frames : {10.0, 13.0, 16.0, 17.0, 33.0, 80.0})
+    EXPECT_EQ(PluginScrollOverrides::framesFromSeconds(PluginScrollOverrides::secondsFromFrames(frames)), frames);
+  EXPECT_EQ(PluginScrollOverrides::framesFromSeconds(0.22), 13.0);
+  EXPECT_EQ(PluginScrollOverrides::secondsFromFrames(16.0), 0.267);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(PluginSettingsApplierTest, GlobalPluginAppliesEveryCategoryAndRevertResto
       {"button6_hold", {"⌘Z", std::nullopt}},     // older key form, a new slot
       {"not-a-button", {std::nullopt, "paste"}},  // skipped
   };
-  plugin.contents.scrollOverrides = PluginScrollOverrides{2.5, 13.0, false, true, true};
+  plugin.contents.scrollOverrides = PluginScrollOverrides{2.5, 0.22, false, true, true};
   plugin.contents.customGestures = std::vector{pluginGesture("Zigzag")};
 
   platform.simClock().advance(90);
@@ -148,9 +148,9 @@ TEST_F(PluginSettingsApplierTest, EachGlobalSettingKindAppliesAndReverts) {
        [](auto&, auto& after) { EXPECT_EQ(after.speed, 3.0); }},
       {"duration",
        [](PluginContents& c) {
-         c.scrollOverrides = PluginScrollOverrides{{}, 40.0, {}, {}, {}};
+         c.scrollOverrides = PluginScrollOverrides{{}, 0.4, {}, {}, {}};
        },
-       [](auto&, auto& after) { EXPECT_EQ(after.duration, 40.0); }},
+       [](auto&, auto& after) { EXPECT_EQ(after.duration, 24.0); }},  // 0.4 s in frames
       {"smooth",
        [](PluginContents& c) {
          c.scrollOverrides = PluginScrollOverrides{{}, {}, false, {}, {}};
@@ -254,12 +254,12 @@ TEST_F(PluginSettingsApplierTest, RevertingTheEarlierOfTwoPluginsRestoresItsOwnS
   a.contents.scrollOverrides =
       PluginScrollOverrides{2.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   CorvPlugin b = pluginFor("b");
-  b.contents.scrollOverrides = PluginScrollOverrides{3.0, 20.0, std::nullopt, std::nullopt, std::nullopt};
+  b.contents.scrollOverrides = PluginScrollOverrides{3.0, 0.333, std::nullopt, std::nullopt, std::nullopt};
   applier->apply(a);
   applier->apply(b);
   applier->revert(a);
   EXPECT_EQ(store->scrollSpeed(), 1.0);      // from before A, which also undoes B's speed
-  EXPECT_EQ(store->scrollDuration(), 20.0);  // A does not carry duration
+  EXPECT_EQ(store->scrollDuration(), 20.0);  // A does not carry duration; B's 0.333 s in frames
   applier->revert(b);
   EXPECT_EQ(store->scrollSpeed(), 2.0);  // B's snapshot held A's speed
   EXPECT_EQ(store->scrollDuration(), 16.0);

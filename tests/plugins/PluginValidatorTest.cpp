@@ -161,6 +161,14 @@ TEST(PluginValidatorTest, DangerousShortcutsWithLocations) {
       {"⌥F4", {}},
       {"⌃⌥T", {}},
       {"⌘⌥⎋", {}},
+      {"⌃⌘⎋", {blocked("Kill Window (Ctrl+Super+Escape)")}},
+      {"ctrl+cmd+shift+escape", {blocked("Kill Window (Ctrl+Super+Escape)")}},
+      {"⌃⌥⎋", {blocked("Kill Window (Ctrl+Alt+Escape)")}},
+      {"⌃⎋", {}},
+      {"⇧⎋", {}},
+      {"⌃⌥⇧Page Down", {blocked("Shut Down Without Confirmation (Ctrl+Alt+Shift+Page Down)")}},
+      {"⌃⌥⇧Page Up", {blocked("Restart Without Confirmation (Ctrl+Alt+Shift+Page Up)")}},
+      {"⌃⌥Page Down", {}},
       {"⌃⌥Nonsense", {}},
   };
   for (const Case& c : cases) {

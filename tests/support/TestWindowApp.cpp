@@ -4,9 +4,12 @@
 //   close <id>                                      ->  closed <id>
 //   title <id> <title...>                           ->  titled <id>
 //   quit
-// "--class NAME" sets the class part of its windows' WM_CLASS.
+// "--class NAME" sets the class part of its windows' WM_CLASS; with "--grab-on-press" a window
+// takes the pointer for itself (an active grab) while a button is down in it, as many
+// applications do.
 #include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QSocketNotifier>
@@ -18,8 +21,16 @@
 
 namespace {
 
+bool grabOnPress = false;
+
 class TestWindow : public QRasterWindow {
  protected:
+  void mousePressEvent(QMouseEvent*) override {
+    if (grabOnPress) setMouseGrabEnabled(true);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (grabOnPress && event->buttons() == Qt::NoButton) setMouseGrabEnabled(false);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(), size()), QColor(40, 120, 160));
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (const qsizetype at = args.indexOf(QStringLiteral("--class")); at >= 0 && at + 1 < args.size())
     QCoreApplication::setApplicationName(args[at + 1]);
+  grabOnPress = args.contains(QStringLiteral("--grab-on-press"));
 
   QHash<QByteArray, std::shared_ptr<TestWindow>> windows;
   QByteArray pending;

@@ -15,12 +15,13 @@ QString TestWindowClient::defaultProgram() {
 }
 
 TestWindowClient::TestWindowClient(const QProcessEnvironment& env, const QString& windowClass,
-                                   const QString& program)
+                                   const QString& program, const QStringList& arguments)
     : process_(makeChildProcess()) {
   process_->setProcessEnvironment(env);
   process_->setStandardErrorFile(QProcess::nullDevice());
   QStringList args;
   if (!windowClass.isEmpty()) args << QStringLiteral("--class") << windowClass;
+  args << arguments;
   process_->start(program.isEmpty() ? defaultProgram() : program, args);
   process_->waitForStarted(kAnswerMs);
 }

@@ -16,9 +16,10 @@ namespace corvane::test {
 class TestWindowClient {
  public:
   // Starts the application on the server of `env` (see XvfbServer::environment()).
-  // `program` names the executable (a copy or link under another name runs as another program).
+  // `program` names the executable (a copy or link under another name runs as another program);
+  // `arguments` go to it besides the class (see TestWindowApp).
   explicit TestWindowClient(const QProcessEnvironment& env, const QString& windowClass = {},
-                            const QString& program = {});
+                            const QString& program = {}, const QStringList& arguments = {});
   ~TestWindowClient();
 
   bool isRunning() const;

@@ -40,6 +40,8 @@ class FakeEngineStatus : public EngineStatus {
   bool probeWorks = true;
   // The tap is refused when it should start (the engine then clears its permission flag).
   bool startFails = false;
+  // Whether the one-click fix can start the access setup.
+  bool repairLaunches = true;
   // Whether a permission request finds a place to open, and what it says it grants.
   bool requestOpens = true;
   QString grantDescription;
@@ -90,13 +92,20 @@ class FakeEngineStatus : public EngineStatus {
     if (poll) poll->wait(requester, interval, std::move(granted));
   }
   void checkHealth() override { calls << QStringLiteral("checkHealth"); }
-  void performOneClickFix(std::function<void()> completion) override {
+  bool performOneClickFix(std::function<void()> completion) override {
     calls << QStringLiteral("performOneClickFix");
-    if (repairing) return;
+    if (repairing) return true;
+    if (!repairLaunches) {
+      // Nothing could be started: the repair ends at once.
+      health = trusted ? AccessibilityHealthStatus::healthy() : AccessibilityHealthStatus::notGranted();
+      if (completion) completion();
+      return false;
+    }
     repairing = true;
     health = AccessibilityHealthStatus::repairing();
     fixCompletion = std::move(completion);
     emit changed();
+    return true;
   }
   void resetCircuitBreaker() override {
     calls << QStringLiteral("resetCircuitBreaker");

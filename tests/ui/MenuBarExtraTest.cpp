@@ -63,6 +63,35 @@ TEST_F(MenuBarExtraTest, ATrayHostThatComesLaterGetsTheIconWithinASecond) {
   EXPECT_FALSE(extra.isIconPresent());
 }
 
+TEST_F(MenuBarExtraTest, WithoutATrayHostItAsksLessAndLessOftenDownToOnceAMinute) {
+  trayHost = false;
+  MenuBarExtra::Services counted = services();
+  int asked = 0;
+  counted.trayAvailable = [&] {
+    ++asked;
+    return trayHost;
+  };
+  MenuBarExtra extra(counted);
+  platform.advance(MenuBarExtra::kQuickTrayHostLooks);
+  const int quick = asked;
+  EXPECT_LE(quick, MenuBarExtra::kQuickTrayHostLooks + 1);
+  platform.advance(600);
+  EXPECT_LE(asked - quick, 16) << "an idle program without a tray does not wake every second for one";
+  EXPECT_GE(asked - quick, 10);
+  // A host that comes at last is still found, within a minute.
+  trayHost = true;
+  platform.advance(60);
+  EXPECT_TRUE(extra.isIconPresent());
+  // Switched off and on again, a new wait is quick again.
+  store.showInMenuBar.set(false);
+  trayHost = false;
+  store.showInMenuBar.set(true);
+  platform.advance(2);
+  trayHost = true;
+  platform.advance(1);
+  EXPECT_TRUE(extra.isIconPresent());
+}
+
 TEST_F(MenuBarExtraTest, PopupTogglesAndIsOrderedOutBeforeTheSettingsWindow) {
   MenuBarExtra extra(services());
   extra.togglePopup();

@@ -2,7 +2,9 @@
 
 #include "ui/MenuBarExtra.h"
 #include "ui/SettingsFixture.h"
+#include "ui/SettingsSaveNotice.h"
 #include "ui/SettingsView.h"
+#include "support/FullDiskFolder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -90,6 +92,30 @@ TEST_F(SettingsRecoveryNoticeTest, AReadableFileSaysNothing) {
   QObject::connect(&extra, &MenuBarExtra::trayMessageShown, [&](const QString& message) { told << message; });
   extra.sync();
   EXPECT_EQ(told.size(), 0);
+}
+
+TEST_F(SettingsRecoveryNoticeTest, TheWindowSaysWhileTheSettingsCannotBeWritten) {
+  test::FullDiskFolder disk;
+  UserDefaults defaults(disk.filePath("defaults.json"), &platform.mainScheduler(), 0.005);
+  SettingsStore settings(defaults, platform.mainScheduler(), platform.clock());
+  engine.permission = true;
+  settings.hasCompletedQuickTutorial.set(true);
+  platform.advance(0.005);
+  auto view = makeView(settings);
+  view->show();
+  ASSERT_NE(view->saveNotice(), nullptr);
+  EXPECT_FALSE(view->saveNotice()->isVisibleTo(view.get()));
+
+  disk.fill();
+  settings.scrollSpeed.set(2.5);
+  platform.advance(0.005);
+  EXPECT_TRUE(view->saveNotice()->isVisibleTo(view.get()));
+  EXPECT_EQ(view->saveNotice()->text(), SettingsSaveNotice::message(defaults.saveFailure()));
+
+  disk.empty();
+  platform.advance(UserDefaults::kRetrySeconds);
+  EXPECT_FALSE(view->saveNotice()->isVisibleTo(view.get()));
+  EXPECT_EQ(UserDefaults(disk.filePath("defaults.json"), nullptr).object("scrollSpeed"), UserDefaults::Value(2.5));
 }
 
 }  // namespace

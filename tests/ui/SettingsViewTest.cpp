@@ -280,7 +280,7 @@ TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {
   EXPECT_DOUBLE_EQ(header->dotScale(), 1.0);
   EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Paused"));
 
-  // On without the permission: the switch says ACTIVE, the tap cannot start, the dot stays red.
+  // On without the permission: the tap cannot start, so neither the switch nor the dot says active.
   engine.set(engine.permission, false);
   EXPECT_TRUE(view->isShowingOnboarding());
   view->dismissOnboarding();
@@ -289,7 +289,7 @@ TEST_F(SettingsViewTest, HeaderDotAndMasterSwitch) {
   header->masterSwitch()->click();
   EXPECT_TRUE(store.isEnabled());
   EXPECT_EQ(engine.calls.last(), QStringLiteral("start"));
-  EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("ACTIVE"));
+  EXPECT_EQ(header->masterSwitch()->text(), QStringLiteral("PAUSED"));
   EXPECT_EQ(header->dotColor(), SmoothTheme::red());
   EXPECT_EQ(header->subtitle(), QStringLiteral("Core Event Stream Stopped"));
 
@@ -306,8 +306,8 @@ TEST_F(SettingsViewTest, HeaderSubtitleSaysWhatTheEventStreamDoes) {
     bool green;
   } cases[] = {
       {"on and running", true, true, true, "Core Event Stream Active", "ACTIVE", true},
-      {"on, no input access", true, false, false, "Core Event Stream Stopped", "ACTIVE", false},
-      {"on, access but stopped", true, false, true, "Core Event Stream Stopped", "ACTIVE", false},
+      {"on, no input access", true, false, false, "Core Event Stream Stopped", "PAUSED", false},
+      {"on, access but stopped", true, false, true, "Core Event Stream Stopped", "PAUSED", false},
       {"off", false, false, true, "Core Event Stream Paused", "PAUSED", false},
       {"off, no input access", false, false, false, "Core Event Stream Paused", "PAUSED", false},
       {"off while the tap still runs", false, true, true, "Core Event Stream Paused", "PAUSED", false},

@@ -44,7 +44,7 @@ checklist checkmark checkmark.circle.fill checkmark.seal checkmark.seal.fill che
 chevron.down chevron.left chevron.left.forwardslash.chevron.right chevron.right chevron.up
 chevron.up.chevron.down chevron.up.circle.fill circle circle.circle.fill circle.grid.3x3.fill
 circle.grid.cross.fill clipboard.fill command command.circle.fill computermouse computermouse.fill
-cube.fill curlybraces cursorarrow.click.2 cursorarrow.motionlines desktopcomputer dial.medium.fill
+cube.fill curlybraces cursorarrow.click.2 cursorarrow.motionlines desktopcomputer dial.medium.fill diamond.fill
 display display.2 display.and.arrow.down doc.badge.arrow.up doc.fill doc.on.clipboard doc.on.doc
 doc.plaintext.fill doc.richtext.fill doc.text.fill dot.radiowaves.left.and.right earpods
 ellipsis.circle exclamationmark.octagon.fill exclamationmark.shield.fill
@@ -69,7 +69,7 @@ rectangle.on.rectangle rectangle.righthalf.filled rectangle.righthalf.inset.fill
 rectangle.split.1x2 rectangle.split.2x1 rectangle.split.2x1.fill rectangle.split.2x2
 rectangle.tophalf.filled rectangle.tophalf.inset.filled repeat repeat.1 ruler safari safari.fill
 scanner.fill scissors scope screwdriver.fill scribble.variable scroll scroll.fill server.rack
-shield.checkered shield.lefthalf.filled shippingbox shippingbox.fill shuffle sidebar.left
+shield.checkered shield.lefthalf.filled shippingbox shippingbox.fill shift shuffle sidebar.left
 sidebar.right slash.circle slider.horizontal.2.square slider.horizontal.3 sparkles
 sparkles.rectangle.stack speaker.fill speaker.slash.fill speaker.wave.1.fill speaker.wave.2.fill
 speaker.wave.3.fill speedometer square square.2.layers.3d.top.filled square.and.arrow.down
@@ -98,7 +98,7 @@ int inkPixels(const QPixmap& pm) {
 TEST(SymbolIconsTest, EveryUsedSymbolResolvesToAnInstalledSvg) {
   ASSERT_FALSE(SymbolIcons::iconDirectory().isEmpty()) << "bootstrap-icons is not installed";
   const QStringList names = usedSymbols();
-  EXPECT_EQ(names.size(), 306);
+  EXPECT_EQ(names.size(), 308);
   for (const QString& name : names) {
     EXPECT_TRUE(SymbolIcons::hasSymbol(name)) << name.toStdString();
     EXPECT_TRUE(SymbolIcons::resolves(name)) << name.toStdString();

@@ -1,38 +1,52 @@
 // Every window the application shows, opened on a real X server with a window manager and a tray
-// host at common screen sizes: nothing may stick out of its window, no text may be cut, and every
-// close or cancel control must really close what it sits in. The screenshots stay in the build
-// folder (tests/window-check/<size>/).
+// host at common screen sizes, in the light and the dark appearance, holding long application names
+// and one-item lists: nothing may stick out of its window, no content may be wider than the window
+// it scrolls in, no text may be cut, no two painted labels may overlap, no chip may vanish into
+// what lies behind it, and every close or cancel control must really close what it sits in. The
+// screenshots stay in the build folder (tests/window-check/<size>-<appearance>/).
 //
 // The check runs in a child of this test program, on the X11 platform; the parent starts the
 // server and judges the child's result.
 
 #include "app/SnapshotExporter.h"
 #include "diagnostics/FeedbackSheetTestSupport.h"
+#include "model/AppException.h"
+#include "model/FunctionKeyMapping.h"
+#include "model/SystemAction.h"
+#include "platform/sim/SimHidDevices.h"
+#include "plugins/CuratedPlugins.h"
 #include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
 #include "support/XSession.h"
-#include "plugins/CuratedPlugins.h"
-#include "ui/HorizontalScrollStrip.h"
-#include "ui/panes/plugins/CommunityHubView.h"
 #include "ui/FeedbackSheet.h"
+#include "ui/HorizontalScrollStrip.h"
 #include "ui/MenuBarExtra.h"
 #include "ui/MenuBarFixture.h"
 #include "ui/MenuBarSubmenuRow.h"
 #include "ui/NativeMenuPresenter.h"
+#include "ui/PaintedParts.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/SettingsView.h"
 #include "ui/UiTestSupport.h"
+#include "ui/onboarding/QuickTutorialView.h"
+#include "ui/panes/exceptions/ExceptionInspector.h"
+#include "ui/panes/exceptions/ExceptionsView.h"
+#include "ui/panes/scroll/ScrollChip.h"
+#include "ui/panes/plugins/CommunityHubView.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,8 +54,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <set>
+#include <tuple>
 
 // How a screen size reads in test names and messages.
 inline void PrintTo(const QSize& size, std::ostream* out) {
@@ -52,20 +68,23 @@ namespace corvane {
 namespace {
 
 constexpr char kShotsVariable[] = "CORVANE_WINDOW_CHECK_SHOTS";
+constexpr char kAppearanceVariable[] = "CORVANE_WINDOW_CHECK_APPEARANCE";
 
 // ---------------------------------------------------------------------------------------------
-// The parent: one X server per screen size, the check in a child process on it.
+// The parent: one X server per screen size and appearance, the check in a child process on it.
 
-class WindowsOnXDesktopTest : public ::testing::TestWithParam<QSize> {};
+class WindowsOnXDesktopTest : public ::testing::TestWithParam<std::tuple<QSize, bool>> {};
 
 TEST_P(WindowsOnXDesktopTest, EveryWindowFitsShowsItsTextsAndClosesFromInside) {
-  const QSize screen = GetParam();
+  const auto [screen, dark] = GetParam();
   QString error;
   auto session = test::XSession::start({screen, true, true}, &error);
   ASSERT_NE(session, nullptr) << error.toStdString();
-  const QString shots =
-      QDir(QCoreApplication::applicationDirPath())
-          .filePath(QStringLiteral("window-check/%1x%2").arg(screen.width()).arg(screen.height()));
+  const QString shots = QDir(QCoreApplication::applicationDirPath())
+                            .filePath(QStringLiteral("window-check/%1x%2-%3")
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(dark ? "dark" : "light"));
   QDir(shots).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(shots));
   QTemporaryDir home;
@@ -77,6 +96,7 @@ TEST_P(WindowsOnXDesktopTest, EveryWindowFitsShowsItsTextsAndClosesFromInside) {
   env.insert("CORVANE_TEST_ENVIRONMENT", "1");
   env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
   env.insert(kShotsVariable, shots);
+  env.insert(kAppearanceVariable, dark ? "dark" : "light");
   QProcess child;
   child.setProcessEnvironment(session->environment(env));
   child.setProcessChannelMode(QProcess::MergedChannels);
@@ -93,11 +113,17 @@ TEST_P(WindowsOnXDesktopTest, EveryWindowFitsShowsItsTextsAndClosesFromInside) {
   EXPECT_FALSE(QDir(shots).entryList({"*.png"}).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, WindowsOnXDesktopTest, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
-    [](const ::testing::TestParamInfo<QSize>& info) {
-      return QStringLiteral("At%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnXDesktopTest,
+                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool>>& info) {
+                           const QSize size = std::get<0>(info.param);
+                           return QStringLiteral("At%1x%2%3")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(std::get<1>(info.param) ? "Dark" : "Light")
+                               .toStdString();
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The child: the windows themselves.
@@ -127,6 +153,78 @@ bool shown(const QWidget* widget) {
   return widget->isVisible() && widget->width() > 0 && widget->height() > 0;
 }
 
+QString rectText(const QRectF& rect) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The WCAG relative luminance of an opaque colour.
+double luminance(const QColor& color) {
+  const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean colour of a few pixels of `image` around `at` (logical pixels), where a chip's plate
+// shows between its edge and its content.
+QColor sampled(const QImage& image, QPointF at) {
+  const qreal ratio = image.devicePixelRatio();
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    const QPoint pixel(int(at.x() * ratio), int((at.y() + dy) * ratio));
+    if (!image.rect().contains(pixel)) continue;
+    const QColor c = image.pixelColor(pixel);
+    r += c.redF(), g += c.greenF(), b += c.blueF(), ++n;
+  }
+  return n ? QColor::fromRgbF(float(r / n), float(g / n), float(b / n)) : QColor();
+}
+
+// Where `widget` can be drawn whole: the window while it shows there in full, else the content of
+// the innermost scroll area it lies in (drawn on the window colour, as the pane stands on it).
+QWidget* canvasFor(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (widget->visibleRegion().boundingRect().contains(widget->rect())) return window;
+  for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+    QWidget* holder = w->parentWidget();
+    const auto* scroller = holder ? qobject_cast<QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+    if (scroller && scroller->viewport() == holder) return w;
+  }
+  return window;
+}
+
+// The chips (painted plates that make a widget) inside `top` whose fill cannot be told from what
+// lies behind it: under 1.1:1 between the plate and the same spot with the chip left out.
+QStringList faintChipsIn(QWidget* top) {
+  QStringList faults;
+  for (QWidget* widget : top->findChildren<QWidget*>()) {
+    const auto* painted = dynamic_cast<const PaintedParts*>(widget);
+    if (!painted || !shown(widget) || widget->graphicsEffect()) continue;
+    QWidget* canvas = canvasFor(widget);
+    const QRect area(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
+    for (const QRectF& chip : painted->paintedChips()) {
+      if (chip.width() < 8 || chip.height() < 8) continue;
+      // Three points in from the left edge, at mid height: past the outline, before the content.
+      const QPointF at = chip.topLeft() + QPointF(3, chip.height() / 2);
+      const QColor with = sampled(canvas->grab(area).toImage(), at);
+      auto* hidden = new QGraphicsOpacityEffect(widget);
+      hidden->setOpacity(0);
+      widget->setGraphicsEffect(hidden);
+      const QColor without = sampled(canvas->grab(area).toImage(), at);
+      widget->setGraphicsEffect(nullptr);
+      if (with.isValid() && without.isValid() && contrast(with, without) < 1.1)
+        faults << QStringLiteral("%1 has a chip %2 whose fill %3 is %4:1 against %5 behind it")
+                      .arg(describe(widget), rectText(chip), with.name())
+                      .arg(contrast(with, without), 0, 'f', 3)
+                      .arg(without.name());
+    }
+  }
+  return faults;
+}
+
 // Every fault of the shown widgets inside `top`.
 QStringList faultsIn(QWidget* top) {
   QStringList faults;
@@ -138,13 +236,16 @@ QStringList faultsIn(QWidget* top) {
     const QRect inParent = widget->geometry();
     const auto* scroller = parent ? qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     const bool scrolled = scroller && scroller->viewport() == parent;
-    // A strip scrolls sideways by the wheel and its buttons, without a bar.
-    const bool scrollsAcross = scrolled && (scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
-                                            qobject_cast<const HorizontalScrollStrip*>(scroller));
+    // Only a strip made to scroll sideways may hold content wider than itself (a strip scrolls by
+    // the wheel and its buttons, without a bar); a pane that scrolls down must fit its window across.
+    const bool scrollsAcross =
+        scrolled && (qobject_cast<const HorizontalScrollStrip*>(scroller) ||
+                     (scroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                      scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff));
     const bool scrollsDown = scrolled && scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     if (scrolled) {
       if (!scrollsAcross && inParent.width() > parent->width())
-        faults << QStringLiteral("%1 is %2 wide in a view %3 wide that does not scroll across")
+        faults << QStringLiteral("%1 is %2 wide in a view %3 wide that is not made to scroll across")
                       .arg(describe(widget))
                       .arg(inParent.width())
                       .arg(parent->width());
@@ -175,6 +276,20 @@ QStringList faultsIn(QWidget* top) {
                       .arg(label->height())
                       .arg(need.width())
                       .arg(need.height());
+    }
+    // Texts a view paints itself: inside the view, and clear of each other.
+    if (const auto* painted = dynamic_cast<const PaintedParts*>(widget)) {
+      const QList<QRectF> labels = painted->paintedLabels();
+      const QRectF inside = QRectF(widget->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+      for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (!inside.contains(labels[i]))
+          faults << QStringLiteral("%1 paints a label at %2 outside itself")
+                        .arg(describe(widget), rectText(labels[i]));
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+          if (const QRectF both = labels[i].intersected(labels[j]); both.width() > 0.5 && both.height() > 0.5)
+            faults << QStringLiteral("%1 paints labels %2 and %3 over each other")
+                          .arg(describe(widget), rectText(labels[i]), rectText(labels[j]));
+      }
     }
     if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
       const QSize need = button->minimumSizeHint();
@@ -210,7 +325,10 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
     // The real screen's work area, not a scripted one.
     controller.setVisibleFrameSource({});
     shots_ = qEnvironmentVariable(kShotsVariable);
+    dark_ = qEnvironmentVariable(kAppearanceVariable) == QLatin1String("dark");
+    if (dark_) QApplication::setPalette(test::darkPalette(QApplication::palette()));
     store.hasCompletedQuickTutorial.set(true);
+    fillWithLongNamesAndSingleItems();
     feedback.devices = {
         testing::device("mouse", PointingDeviceType::externalMouse, "MX Master 3S for Business")};
     controller.setFeedbackFormBuilder([this](const QString& topic, const QVariant&, QWidget* parent) {
@@ -233,6 +351,10 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
         << ") is larger than the screen or outside it";
     for (const QString& fault : faultsIn(surface))
       ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();
+    // On a dark window the white washes always show; on a light one they vanished.
+    if (!dark_)
+      for (const QString& fault : faintChipsIn(surface))
+        ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();
     if (!shots_.isEmpty()) {
       const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
       EXPECT_TRUE(shot.save(QDir(shots_).filePath(
@@ -313,6 +435,38 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
     }
   }
 
+  // Names as long as real ones get (60 characters and more) in lists of one: one exception with one
+  // override of each kind, one running application, one mouse, one shelf item.
+  void fillWithLongNamesAndSingleItems() {
+    const QString longName =
+        QStringLiteral("GNU Image Manipulation Program (Development Snapshot, Flatpak Beta)");
+    const QString longId = QStringLiteral("org.gimp.GIMP.Development.Snapshot.Flatpak.Beta.Channel.Nightly");
+    AppException exception;
+    exception.id = QUuid::createUuid();
+    exception.bundleIdentifier = longId;
+    exception.appName = longName;
+    exception.scrollSpeed = 1.5;
+    exception.buttonMappings = std::map<QString, ButtonAction>{
+        {QStringLiteral("3-click-0"), ButtonAction::systemAction(SystemAction::showDesktop)}};
+    FunctionKeyMapping key;
+    key.id = QUuid::createUuid();
+    key.functionKey = 5;
+    key.action = ButtonAction::systemAction(SystemAction::missionControl);
+    exception.functionKeyMappings = std::vector<FunctionKeyMapping>{key};
+    store.exceptions.set({exception});
+    exceptionId_ = exception.id;
+    platform.simWorkspace().launch(
+        RunningApplication{4242, longId, longName, QStringLiteral("/usr/bin/gimp")});
+    HidDeviceInfo mouse;
+    mouse.key = QStringLiteral("long-mouse");
+    mouse.vendorId = 0x046D;
+    mouse.productId = 0xB034;
+    mouse.transport = QStringLiteral("Bluetooth");
+    mouse.product = QStringLiteral("MX Master 3S for Business Wireless Performance Mouse (Graphite Edition)");
+    mouse.manufacturer = QStringLiteral("Logitech International S.A.");
+    platform.simHidDevices().plug(mouse);
+  }
+
   QWidget* settingsWindowAt(SettingsTab tab) {
     store.selectedTab.set(tab);
     controller.show(tab);
@@ -321,6 +475,8 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
 
   testing::FeedbackSheetFixture feedback;
   QString shots_;
+  bool dark_ = false;
+  QUuid exceptionId_;
   int shotNumber_ = 0;
 };
 
@@ -351,6 +507,28 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
     } else {
       inspect(window, name);
       checkOpenedFrom(controller.settingsView()->currentPane(), name);
+      // The scroll studio's chips and modifier badges, further down the tab.
+      if (tab == SettingsTab::scroll) {
+        auto* pane = qobject_cast<QScrollArea*>(controller.settingsView()->currentPane());
+        if (auto* badge = pane ? pane->findChild<KeyBadge*>() : nullptr) {
+          pane->ensureWidgetVisible(badge, 0, 120);
+          inspect(window, name + QStringLiteral("-studio"));
+          pane->verticalScrollBar()->setValue(0);
+        }
+      }
+    }
+    // The selected exception's inspector below the list, on each of its tabs.
+    QWidget* pane = controller.settingsView()->currentPane();
+    auto* exceptions = qobject_cast<ExceptionsView*>(pane);
+    if (!exceptions) exceptions = pane->findChild<ExceptionsView*>();
+    if (exceptions) {
+      exceptions->select(exceptionId_);
+      ASSERT_NE(exceptions->inspector(), nullptr);
+      for (InspectorTab each : allCases<InspectorTab>()) {
+        exceptions->inspector()->selectTab(each);
+        inspect(window, name + QStringLiteral("-inspector-") + toString(each).toLower().remove(' '));
+      }
+      exceptions->closeInspector();
     }
   }
 
@@ -360,12 +538,19 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
     store.selectedSettingsSubsection.set(SettingsSubsection::plugins);
     return controller.settingsView()->currentPane()->findChild<CommunityHubView*>();
   };
-  checkSurface("plugin-install-sheet", [&]() -> QWidget* {
-    CommunityHubView* shown = hub();
-    if (!shown) return nullptr;
-    shown->setPendingPluginToInstall(CuratedPlugins::all().front());
-    return shown->installSheet();
-  });
+  // Every plugin's, so each ring of slices is drawn once.
+  const std::vector<CorvPlugin> plugins = CuratedPlugins::all();
+  for (const CorvPlugin& plugin : plugins) {
+    const bool ring = plugin.contents.radialMenu && !plugin.contents.radialMenu->empty();
+    if (!ring && plugin.id != plugins.front().id) continue;
+    checkSurface(QStringLiteral("plugin-install-sheet-") + plugin.name.left(24).remove(' '),
+                 [&]() -> QWidget* {
+                   CommunityHubView* shown = hub();
+                   if (!shown) return nullptr;
+                   shown->setPendingPluginToInstall(plugin);
+                   return shown->installSheet();
+                 });
+  }
   checkSurface("plugin-export-sheet", [&]() -> QWidget* {
     CommunityHubView* shown = hub();
     if (!shown) return nullptr;
@@ -382,6 +567,19 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
                                                         : window;
   });
   controller.settingsView()->setShowTutorialSheet(false);
+  // Each later page of the tutorial.
+  {
+    QWidget* window = settingsWindowAt(SettingsTab::scroll);
+    controller.settingsView()->setShowTutorialSheet(true);
+    QWidget* overlay = controller.settingsView()->tutorialOverlay();
+    auto* tutorial = overlay ? overlay->findChild<QuickTutorialView*>() : nullptr;
+    ASSERT_NE(tutorial, nullptr);
+    for (int page = 1; page < QuickTutorialView::kPageCount; ++page) {
+      tutorial->jumpTo(page);
+      inspect(overlay ? overlay : window, QStringLiteral("settings-tutorial-page%1").arg(page + 1));
+    }
+    controller.settingsView()->setShowTutorialSheet(false);
+  }
   checkSurface("settings-repair-sheet", [&] {
     settingsWindowAt(SettingsTab::scroll);
     controller.settingsView()->setShowRepairSheet(true);
@@ -431,9 +629,9 @@ TEST_F(WindowCheckOnX11, DISABLED_EveryWindow) {
   }
   extra.popupWindow()->hide();
 
-  // The drop shelf with two items.
+  // The drop shelf with one item.
   DropShelfStore shelf(platform.clock(), platform.mainScheduler(), nullptr);
-  shelf.setItems(SnapshotExporter::sampleShelfItems(QDateTime::currentDateTime()));
+  shelf.setItems(SnapshotExporter::sampleShelfItems(QDateTime::currentDateTime()).mid(0, 1));
   DropShelfPanel panel(platform, shelf);
   checkSurface("drop-shelf", [&] {
     panel.show(std::nullopt);

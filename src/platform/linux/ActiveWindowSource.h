@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -33,6 +34,8 @@ class ActiveWindowSource : public QObject {
   virtual std::optional<WindowOwner> activeWindowOwner() const = 0;
   // The process's front window's class; absent when it shows no window.
   virtual std::optional<WindowOwner> windowOwner(int32_t pid) const = 0;
+  // The processes that show windows now, ascending; absent while the window system is out of reach.
+  virtual std::optional<std::vector<int32_t>> windowPids() const = 0;
   // Asks the window manager to bring the process's front window forward (and with
   // allWindows every one of its windows); false when it shows no window.
   virtual bool activateApplication(int32_t pid, bool allWindows) = 0;
@@ -40,6 +43,8 @@ class ActiveWindowSource : public QObject {
  signals:
   // The active window changed (or the source connected or lost the window system).
   void activeWindowChanged();
+  // The set of processes showing windows changed, or the window system came or went.
+  void windowPidsChanged();
 };
 
 }  // namespace corvane

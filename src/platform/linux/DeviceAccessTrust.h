@@ -4,22 +4,22 @@
 
 #include <QString>
 
+#include <string>
+
 namespace corvane {
 
-// Trusted when this process may write the virtual input device and read at
-// least one input event device, which is what watching and changing input
-// takes on Linux (membership of the "input" group or a udev rule).
+// Trusted when this process may write the virtual input device, which the input-access setup
+// grants together with the mice. Which mice can be read is the tap service's probe to tell: a
+// mouse plugged in a moment ago, or none plugged in at all, never makes the process untrusted.
 class DeviceAccessTrust : public AccessibilityTrust {
  public:
-  explicit DeviceAccessTrust(QString inputDir = QStringLiteral("/dev/input"),
-                             QString uinputPath = QStringLiteral("/dev/uinput"))
-      : inputDir_(std::move(inputDir)), uinputPath_(std::move(uinputPath)) {}
+  explicit DeviceAccessTrust(QString uinputPath = QStringLiteral("/dev/uinput"))
+      : uinput_(uinputPath.toStdString()) {}
 
   bool isProcessTrusted() const override;
 
  private:
-  QString inputDir_;
-  QString uinputPath_;
+  std::string uinput_;
 };
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/LinuxEventTap.h"
+#include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/VirtualInputDevices.h"
 
@@ -22,7 +23,7 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
                                            std::chrono::steady_clock::duration deadline)
     : output_(output),
       idle_(idle),
-      position_(position),
+      hold_(std::make_unique<PointerHoldTracker>(position)),
       deadline_(deadline),
       policy_(std::make_shared<InputPolicy>()) {
   taps_.reserve(8);
@@ -30,6 +31,10 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
 }
 
 LinuxEventTapService::~LinuxEventTapService() {
+  // A tap its owner keeps must not call back into a service that is gone.
+  for (const auto& weak : taps_)
+    if (const auto tap = weak.lock()) tap->setOnObservedOnlyChanged({});
+  for (auto& [tap, placement] : pending_) tap->setOnObservedOnlyChanged({});
   // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
   reader_.reset();
   queue_.reset();
@@ -38,7 +43,8 @@ LinuxEventTapService::~LinuxEventTapService() {
 
 void LinuxEventTapService::startReading() {
   if (reader_) return;
-  queue_ = std::make_unique<TapDispatchQueue>([this](InputEvent& event, bool answer) { return deliver(event, answer); },
+  queue_ = std::make_unique<TapDispatchQueue>(
+      [this](InputEvent& event, TapDispatchQueue::Mode mode) { return deliver(event, mode); },
                                               [this] { tapsTimedOut(); });
   reader_ = std::make_unique<EvdevInputReader>(
       EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_});
@@ -50,6 +56,7 @@ std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapP
   // An active tap passes on what it lets through: without the virtual devices it could only drop input.
   if (options == TapOptions::active && !output_.open()) return nullptr;
   auto tap = std::make_shared<LinuxEventTap>(policy_, options, eventMask, std::move(callback));
+  tap->setOnObservedOnlyChanged([this] { updateMasks(); });
   if (delivering_ > 0) {
     // A callback made it: the list holds still until the event is delivered.
     pending_.emplace_back(tap, placement);
@@ -78,23 +85,34 @@ bool LinuxEventTapService::probe() {
     if (fd < 0) return false;
     ::close(fd);
   }
+  // The mice the input thread reads are open already; a node that appeared a moment ago may not
+  // have its final permissions yet and never counts against the access.
+  if (reader_) return reader_->canReadPointers();
   InputDeviceDiscovery discovery;
   if (!discovery.isValid()) return false;
+  bool anyPointer = false;
   for (const InputDeviceInfo& device : discovery.present()) {
     if (device.kind != InputDeviceInfo::Kind::pointer) continue;
+    anyPointer = true;
     const int fd = ::open(device.devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) continue;
     ::close(fd);
+    return true;
   }
-  return true;
+  return !anyPointer;
 }
 
 EventTapService::MonitorId LinuxEventTapService::addGlobalMonitor(uint64_t eventMask,
                                                                   std::function<void(const InputEvent&)> handler) {
+  startReading();
+  // Without a mouse it can read, a monitor would see nothing and measure nothing.
+  const std::vector<InputDeviceInfo> read = reader_->devices();
+  if (std::none_of(read.begin(), read.end(),
+                   [](const InputDeviceInfo& d) { return d.kind == InputDeviceInfo::Kind::pointer; }))
+    return 0;
   const MonitorId id = nextMonitorId_++;
   monitors_.push_back({id, eventMask, std::move(handler), false});
   updateMasks();
-  startReading();
   return id;
 }
 
@@ -110,20 +128,26 @@ void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
 }
 
 void LinuxEventTapService::updateMasks() {
-  uint64_t active = 0, watched = 0;
+  uint64_t active = 0, watched = 0, observed = ~uint64_t(0);
   for (const auto& weak : taps_)
-    if (const auto tap = weak.lock(); tap && tap->isValid())
+    if (const auto tap = weak.lock(); tap && tap->isValid()) {
       (tap->options() == TapOptions::active ? active : watched) |= tap->mask();
+      if (tap->options() == TapOptions::active) observed &= tap->observedOnlyTypes() | ~tap->mask();
+    }
   for (const Monitor& monitor : monitors_)
     if (!monitor.removed) watched |= monitor.mask;
+  // Narrowed before the active mask widens, so a new tap's types are never taken as observed.
+  policy_->observedMask.store(observed & active, std::memory_order_release);
   policy_->activeMask.store(active, std::memory_order_release);
   policy_->watchMask.store(watched, std::memory_order_release);
 }
 
-TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
+TapVerdict LinuxEventTapService::deliver(InputEvent& event, TapDispatchQueue::Mode mode) {
+  const bool answer = mode == TapDispatchQueue::Mode::answer;
+  const bool observed = mode == TapDispatchQueue::Mode::observe;
   const EventType type = event.type();
   // Where the window system does not tell the position, the event lies nowhere.
-  const std::optional<QPointF> at = position_ ? position_->pointerPosition() : std::nullopt;
+  const std::optional<QPointF> at = hold_->locate(event);
   event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
   const uint64_t bit = eventMaskBit(type);
   TapVerdict verdict = TapVerdict::pass;
@@ -132,8 +156,9 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
     const auto tap = taps_[i].lock();
     if (!tap || !tap->isValid() || !tap->isEnabled() || !(tap->mask() & bit)) continue;
     if (tap->options() == TapOptions::listenOnly || !answer) {
-      // Listen-only taps, and active taps on input they cannot change, see a copy.
-      if (tap->options() == TapOptions::active) continue;
+      // Listen-only taps see a copy; active taps see one of input already passed on, and none
+      // of input they could never change.
+      if (tap->options() == TapOptions::active && !observed) continue;
       InputEvent copy = event;
       tap->call(type, copy);
       continue;
@@ -143,6 +168,7 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
       break;
     }
   }
+  hold_->delivered(verdict == TapVerdict::swallow);
   if (verdict == TapVerdict::pass) {
     const uint64_t outBit = eventMaskBit(event.type());
     const MonitorId last = nextMonitorId_;
@@ -157,6 +183,10 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, bool answer) {
     pending_.clear();
   }
   return verdict;
+}
+
+void LinuxEventTapService::setScreens(std::vector<QRectF> screens) {
+  hold_->setScreens(std::move(screens));
 }
 
 void LinuxEventTapService::tapsTimedOut() {

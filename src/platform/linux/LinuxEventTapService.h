@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/EventTapService.h"
+#include "platform/linux/input/TapDispatchQueue.h"
+
+#include <QRectF>
 
 #include <chrono>
 #include <memory>
@@ -12,15 +15,17 @@ class EvdevInputReader;
 class InputPolicy;
 class LinuxEventTap;
 class LinuxInputIdle;
+class PointerHoldTracker;
 class PointerPositionSource;
-class TapDispatchQueue;
 class VirtualInputDevices;
 
 // Taps on the user's mice and keyboards through the kernel's event devices.
 // An input thread reads every mouse and keyboard this user may open; while an
 // active tap is enabled it grabs the mice (and the keyboards while key capture
 // is wanted), hands each frame to the taps on the main thread and writes what
-// passes to the virtual pointer and keyboard. A frame the taps leave unanswered
+// passes to the virtual pointer and keyboard. A frame of types every active tap only
+// observes in its present state (setObservedOnlyTypes) is written at once and handed
+// to the taps afterwards: it never waits for the main thread. A frame the taps leave unanswered
 // for `deadline` goes on unchanged and the taps are told tapDisabledByTimeout,
 // so a stalled main thread never holds the user's input. Main thread, except
 // where EventTap says otherwise.
@@ -38,11 +43,17 @@ class LinuxEventTapService : public EventTapService {
 
   std::shared_ptr<EventTap> createTap(EventTapLocation location, TapPlacement placement, TapOptions options,
                                       uint64_t eventMask, TapCallback callback) override;
-  // Opens the virtual-device node for writing and every mouse for reading.
+  // The virtual-device node opens for writing, and the mice can be read: one opens, or none is
+  // there, or (while reading) every one that does not open is too new to judge.
   bool probe() override;
+  // Refused (0) when no mouse can be read.
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
+
+  // The screens' frames, which keep the position given to events while the taps hold motion back.
+  // Any thread.
+  void setScreens(std::vector<QRectF> screens);
 
   // The input thread, once a tap or monitor started it (tests and reports).
   const EvdevInputReader* reader() const { return reader_.get(); }
@@ -55,7 +66,7 @@ class LinuxEventTapService : public EventTapService {
     std::function<void(const InputEvent&)> handler;
     bool removed;
   };
-  TapVerdict deliver(InputEvent& event, bool answer);
+  TapVerdict deliver(InputEvent& event, TapDispatchQueue::Mode mode);
   void tapsTimedOut();
   void updateMasks();
   void startReading();
@@ -63,7 +74,7 @@ class LinuxEventTapService : public EventTapService {
 
   VirtualInputDevices& output_;
   LinuxInputIdle& idle_;
-  const PointerPositionSource* position_;
+  std::unique_ptr<PointerHoldTracker> hold_;
   std::chrono::steady_clock::duration deadline_;
   std::shared_ptr<InputPolicy> policy_;
   std::vector<std::weak_ptr<LinuxEventTap>> taps_;  // in the order they see events

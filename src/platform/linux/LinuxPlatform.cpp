@@ -39,6 +39,7 @@ LinuxPlatform::LinuxPlatform(Clock& clock, MainScheduler& main) : clock_(clock),
 
 LinuxPlatform::~LinuxPlatform() {
   // The taps first: their input thread writes to the virtual devices.
+  tapsScreens_.reset();
   taps_.reset();
   poster_.reset();
 }
@@ -178,7 +179,24 @@ SystemTools& LinuxPlatform::systemTools() {
 EventTapService& LinuxPlatform::eventTaps() {
   VirtualInputDevices& output = virtualInput();
   const PointerPositionSource* position = pointerPosition();
-  return lazy(taps_, [&] { return std::make_unique<LinuxEventTapService>(output, idle_, position); });
+  Displays& screens = displays();
+  return lazy(taps_, [&] {
+    auto taps = std::make_unique<LinuxEventTapService>(output, idle_, position);
+    LinuxEventTapService* t = taps.get();
+    auto follow = [t, &screens] {
+      std::vector<QRectF> frames;
+      for (const DisplayInfo& display : screens.displays()) frames.push_back(display.frame);
+      t->setScreens(std::move(frames));
+    };
+    // Goes before the taps do, and the connections with it.
+    tapsScreens_ = std::make_unique<QObject>();
+    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+      tapsScreens_->moveToThread(app->thread());
+    QObject::connect(&screens, &Displays::displaysChanged, tapsScreens_.get(), follow);
+    // Qt's screens are read on the main thread.
+    QMetaObject::invokeMethod(tapsScreens_.get(), follow, Qt::AutoConnection);
+    return taps;
+  });
 }
 
 PermissionNotifications& LinuxPlatform::permissionNotifications() {

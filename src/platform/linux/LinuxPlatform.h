@@ -97,6 +97,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<ScriptRunner> scripts_;
   std::unique_ptr<SystemTools> tools_;
   std::unique_ptr<EventTapService> taps_;
+  std::unique_ptr<QObject> tapsScreens_;  // tells the taps the screens' frames
   std::unique_ptr<PermissionNotifications> permissions_;
   std::unique_ptr<PowerEvents> power_;
   std::unique_ptr<SessionInfo> session_;

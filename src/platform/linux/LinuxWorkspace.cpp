@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 
 #include "platform/linux/ActiveWindowSource.h"
+#include "platform/linux/ThreadWorkQueue.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -11,11 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -49,28 +50,43 @@ LinuxWorkspace::LinuxWorkspace(QString procDir, ActiveWindowSource* windows, QSt
   if (windows_) {
     connect(windows_, &ActiveWindowSource::activeWindowChanged, this, &LinuxWorkspace::followActiveWindow);
     followActiveWindow();
+    batch_ = new QTimer(this);
+    batch_->setSingleShot(true);
+    batch_->setInterval(kBatchMs);
+    connect(batch_, &QTimer::timeout, this, &LinuxWorkspace::scanWindowOwners);
+    connect(windows_, &ActiveWindowSource::windowPidsChanged, batch_, [this] {
+      if (!batch_->isActive()) batch_->start();
+    });
+    batch_->start();
   }
 }
 
-LinuxWorkspace::~LinuxWorkspace() = default;
+LinuxWorkspace::~LinuxWorkspace() {
+  // A scan still reading /proc finishes first; what it would have handed over is dropped with us.
+  if (scanQueue_) scanQueue_->shutdown();
+}
 
 int32_t LinuxWorkspace::currentProcessId() const {
   return int32_t(::getpid());
 }
 
-const DesktopEntries& LinuxWorkspace::entries() const {
+std::shared_ptr<const DesktopEntries> LinuxWorkspace::entriesIndex() const {
   // Installing or removing applications changes the entries; a minute-old index is fresh enough.
+  std::lock_guard lock(entriesMutex_);
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   if (!entries_ || now - entriesLoadedAt_ > 60'000) {
-    entries_ =
-        applicationDirs_.isEmpty() ? DesktopEntries::loadDefault() : DesktopEntries::load(applicationDirs_);
+    entries_ = std::make_shared<const DesktopEntries>(
+        applicationDirs_.isEmpty() ? DesktopEntries::loadDefault() : DesktopEntries::load(applicationDirs_));
     entriesLoadedAt_ = now;
   }
-  return *entries_;
+  return entries_;
 }
 
 std::optional<RunningApplication> LinuxWorkspace::describe(int32_t pid) const {
   if (pid == currentProcessId()) return own_;
+  // Runs on the scan thread too: one index held for the whole description.
+  const std::shared_ptr<const DesktopEntries> index = entriesIndex();
+  const auto entries = [&index]() -> const DesktopEntries& { return *index; };
   const QString dir = procDir_ + QLatin1Char('/') + QString::number(pid);
   const QFileInfo info(dir);
   if (!info.isDir() || info.ownerId() != ::getuid()) return std::nullopt;
@@ -165,6 +181,13 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
 }
 
 QList<RunningApplication> LinuxWorkspace::runningApplications() const {
+  if (tracking_) {
+    QList<RunningApplication> apps = windowApps_.values();
+    std::sort(apps.begin(), apps.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    if (!windowApps_.contains(own_.pid)) apps.prepend(own_);
+    return apps;
+  }
+  // No window system to follow (or not yet): read when asked.
   QList<RunningApplication> result;
   const QStringList names = QDir(procDir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
@@ -200,7 +223,7 @@ bool LinuxWorkspace::unhide(int32_t pid) {
 }
 
 std::optional<QString> LinuxWorkspace::applicationPath(const QString& bundleIdentifier) const {
-  if (auto entry = entries().byId(bundleIdentifier)) return entry->path;
+  if (auto entry = entriesIndex()->byId(bundleIdentifier)) return entry->path;
   return std::nullopt;
 }
 
@@ -247,33 +270,69 @@ QIcon LinuxWorkspace::icon(const RunningApplication& app) const {
 
 QIcon LinuxWorkspace::applicationIcon(const QString& bundleIdentifier) const {
   // The id only keys the index of installed entries; the icon comes from the entry found.
-  const std::optional<DesktopEntry> entry = entries().byId(bundleIdentifier);
+  const std::optional<DesktopEntry> entry = entriesIndex()->byId(bundleIdentifier);
   if (!entry) return {};
   return icon(RunningApplication{0, entry->id, entry->name, {}, entry->path, entry->icon});
 }
 
-void LinuxWorkspace::connectNotify(const QMetaMethod& signal) {
-  if (poll_ || (signal != QMetaMethod::fromSignal(&Workspace::applicationLaunched) &&
-                signal != QMetaMethod::fromSignal(&Workspace::applicationTerminated)))
+void LinuxWorkspace::scanWindowOwners() {
+  if (scanning_) {
+    scanAgain_ = true;  // the scan in flight is stale: one more after it
     return;
-  for (const RunningApplication& app : runningApplications()) known_.insert(app.pid, app);
-  poll_ = new QTimer(this);
-  connect(poll_, &QTimer::timeout, this, &LinuxWorkspace::rescan);
-  poll_->start(2000);
+  }
+  std::optional<std::vector<int32_t>> pids = windows_ ? windows_->windowPids() : std::nullopt;
+  if (!pids) return;  // out of reach: the last known list stands until the window system answers
+  std::vector<int32_t> fresh;
+  for (const int32_t pid : *pids)
+    if (!windowApps_.contains(pid) && !unnamed_.contains(pid)) fresh.push_back(pid);
+  if (fresh.empty()) {
+    takeScan(std::move(*pids), {});
+    return;
+  }
+  if (!scanQueue_) scanQueue_ = std::make_unique<ThreadWorkQueue>(QStringLiteral("com.corvane.workspace-scan"));
+  scanning_ = true;
+  scanQueue_->async([this, pids = std::move(*pids), fresh = std::move(fresh)]() mutable {
+    QList<RunningApplication> described;
+    for (const int32_t pid : fresh)
+      if (std::optional<RunningApplication> app = describe(pid)) described.append(std::move(*app));
+    // Queued to the main thread; the destructor waits for this task, and a posted call dies with us.
+    QMetaObject::invokeMethod(
+        this,
+        [this, pids = std::move(pids), described = std::move(described)]() mutable {
+          scanning_ = false;
+          takeScan(std::move(pids), std::move(described));
+          if (std::exchange(scanAgain_, false)) scanWindowOwners();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-void LinuxWorkspace::rescan() {
-  QHash<int32_t, RunningApplication> now;
-  for (const RunningApplication& app : runningApplications()) now.insert(app.pid, app);
-  for (auto it = known_.cbegin(); it != known_.cend(); ++it) {
-    if (now.contains(it.key())) continue;
+void LinuxWorkspace::takeScan(std::vector<int32_t> pids, QList<RunningApplication> described) {
+  bool changed = !tracking_;
+  tracking_ = true;
+  for (auto it = windowApps_.begin(); it != windowApps_.end();) {
+    if (std::binary_search(pids.begin(), pids.end(), it.key())) {
+      ++it;
+      continue;
+    }
     RunningApplication gone = it.value();
     gone.isTerminated = true;
+    it = windowApps_.erase(it);
+    changed = true;
     emit applicationTerminated(gone);
   }
-  for (auto it = now.cbegin(); it != now.cend(); ++it)
-    if (!known_.contains(it.key())) emit applicationLaunched(it.value());
-  known_ = std::move(now);
+  for (const RunningApplication& app : std::as_const(described)) {
+    if (windowApps_.contains(app.pid)) continue;
+    windowApps_.insert(app.pid, app);
+    changed = true;
+    emit applicationLaunched(app);
+  }
+  // Processes /proc does not show us (another user's) are not read again while their windows stay.
+  QSet<int32_t> unnamed;
+  for (const int32_t pid : pids)
+    if (!windowApps_.contains(pid)) unnamed.insert(pid);
+  unnamed_ = std::move(unnamed);
+  if (changed) emit runningApplicationsChanged();
 }
 
 }  // namespace corvane

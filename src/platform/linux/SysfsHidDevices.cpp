@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
+#include <libudev.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace corvane {
 
@@ -55,6 +58,41 @@ std::optional<QString> manufacturerAbove(const QString& inputDir) {
   return std::nullopt;
 }
 
+// What udev's input_id says the device is, from the properties of its event node (or of the
+// device itself); absent when udev knows nothing about it.
+std::optional<HidDeviceInfo::Kind> udevKind(const QString& inputDir) {
+  udev* context = udev_new();
+  if (!context) return std::nullopt;
+  std::optional<HidDeviceInfo::Kind> kind;
+  QStringList paths;
+  for (const QString& child : QDir(inputDir).entryList({QStringLiteral("event*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+    paths << inputDir + QLatin1Char('/') + child;
+  paths << inputDir;
+  for (const QString& path : paths) {
+    udev_device* device = udev_device_new_from_syspath(context, QFile::encodeName(path).constData());
+    if (!device) continue;
+    auto flag = [&](const char* name) {
+      const char* value = udev_device_get_property_value(device, name);
+      return value && std::strcmp(value, "1") == 0;
+    };
+    // A pen or a touchscreen may also claim to be a mouse: what it is first.
+    if (flag("ID_INPUT_TABLET"))
+      kind = HidDeviceInfo::Kind::tablet;
+    else if (flag("ID_INPUT_TOUCHSCREEN"))
+      kind = HidDeviceInfo::Kind::touchscreen;
+    else if (flag("ID_INPUT_TOUCHPAD"))
+      kind = HidDeviceInfo::Kind::touchpad;
+    else if (flag("ID_INPUT_POINTINGSTICK"))
+      kind = HidDeviceInfo::Kind::pointingStick;
+    else if (flag("ID_INPUT_MOUSE"))
+      kind = HidDeviceInfo::Kind::mouse;
+    udev_device_unref(device);
+    if (kind) break;
+  }
+  udev_unref(context);
+  return kind;
+}
+
 }  // namespace
 
 std::optional<QString> SysfsHidDevices::transportName(int busType) {
@@ -81,16 +119,22 @@ std::optional<QString> SysfsHidDevices::transportName(int busType) {
 std::optional<HidDeviceInfo> SysfsHidDevices::readDevice(const QString& inputDir) {
   const QString caps = inputDir + QStringLiteral("/capabilities/");
   const QString props = readText(inputDir + QStringLiteral("/properties"));
-  if (hasBit(props, kPropDirect)) return std::nullopt;
   const QString rel = readText(caps + QStringLiteral("rel"));
   const QString abs = readText(caps + QStringLiteral("abs"));
   const QString key = readText(caps + QStringLiteral("key"));
   HidDeviceInfo info;
-  if (hasBit(rel, kRelX) && hasBit(rel, kRelY)) {
+  // udev's classification first; the capabilities only where udev says nothing.
+  if (const std::optional<HidDeviceInfo::Kind> kind = udevKind(inputDir)) {
+    info.kind = *kind;
+  } else if (hasBit(props, kPropDirect)) {
+    return std::nullopt;
+  } else if (hasBit(rel, kRelX) && hasBit(rel, kRelY)) {
     info.kind = HidDeviceInfo::Kind::mouse;
   } else if (hasBit(abs, kAbsX) && hasBit(abs, kAbsY) && hasBit(key, kBtnToolFinger) &&
              !hasBit(key, kBtnToolPen)) {
     info.kind = HidDeviceInfo::Kind::touchpad;
+  } else if (hasBit(abs, kAbsX) && hasBit(abs, kAbsY) && hasBit(key, kBtnToolPen)) {
+    info.kind = HidDeviceInfo::Kind::tablet;
   } else if (hasBit(props, kPropPointer) && hasBit(abs, kAbsX) && hasBit(abs, kAbsY)) {
     info.kind = HidDeviceInfo::Kind::pointer;
   } else {

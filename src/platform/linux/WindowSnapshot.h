@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 namespace corvane {
@@ -53,6 +54,15 @@ struct WindowSnapshot {
     for (const ManagedWindow& w : windows)
       if (w.pid == pid && !w.desktop) return &w;
     return nullptr;
+  }
+  // The processes behind the windows (the desktop's excepted), ascending, each once.
+  std::vector<int32_t> ownerPids() const {
+    std::vector<int32_t> pids;
+    for (const ManagedWindow& w : windows)
+      if (w.pid > 0 && !w.desktop) pids.push_back(w.pid);
+    std::sort(pids.begin(), pids.end());
+    pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
+    return pids;
   }
 };
 

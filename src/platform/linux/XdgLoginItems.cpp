@@ -1,9 +1,9 @@
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace corvane {
@@ -48,8 +48,7 @@ std::optional<QString> XdgLoginItems::setEnabled(bool enabled) {
     return QStringLiteral("The program's path cannot be written into an autostart entry");
   if (!QDir().mkpath(QFileInfo(path).path()))
     return QStringLiteral("Could not create %1").arg(QFileInfo(path).path());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  SafeFile::removeStaleTemporaries(path);
   const QString text = QStringLiteral(
                            "[Desktop Entry]\n"
                            "Type=Application\n"
@@ -60,9 +59,7 @@ std::optional<QString> XdgLoginItems::setEnabled(bool enabled) {
                            "Terminal=false\n"
                            "X-GNOME-Autostart-enabled=true\n")
                            .arg(quoteExecArgument(executable_));
-  file.write(text.toUtf8());
-  if (!file.commit()) return file.errorString();
-  return std::nullopt;
+  return SafeFile::write(path, text.toUtf8());
 }
 
 }  // namespace corvane

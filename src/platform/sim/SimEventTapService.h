@@ -35,6 +35,9 @@ class SimEventTap : public EventTap {
     valid_.store(false);
     enabled_.store(false);
   }
+  // Recorded only: the simulated stream always waits for the verdict, so tests stay in order.
+  void setObservedOnlyTypes(uint64_t mask) override { observedOnly_.store(mask); }
+  uint64_t observedOnlyTypes() const { return observedOnly_.load(); }
 
   uint64_t id() const { return id_; }
   EventTapLocation location() const { return location_; }
@@ -58,6 +61,7 @@ class SimEventTap : public EventTap {
   std::atomic<bool> enabled_{false};
   std::atomic<bool> valid_{true};
   std::atomic<bool> silenced_{false};
+  std::atomic<uint64_t> observedOnly_{0};
   std::atomic<int> enables_{0}, disables_{0};
 };
 

@@ -69,10 +69,14 @@ bool SimWorkspace::reveal(const QList<QUrl>& files) {
 void SimWorkspace::launch(const RunningApplication& app) {
   desktop_.addApplication(app);
   emit applicationLaunched(app);
+  emit runningApplicationsChanged();
 }
 
 void SimWorkspace::terminate(int32_t pid) {
-  if (auto app = desktop_.removeApplication(pid)) emit applicationTerminated(*app);
+  if (auto app = desktop_.removeApplication(pid)) {
+    emit applicationTerminated(*app);
+    emit runningApplicationsChanged();
+  }
 }
 
 void SimWorkspace::activateByUser(int32_t pid) {

@@ -101,8 +101,10 @@ KeyShortcutRecorderSheet::KeyShortcutRecorderSheet(QWidget* parent) : QDialog(pa
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);
-  auto* hint = new ThemedLabel(QStringLiteral("Press any combination of keys on your keyboard..."),
-                               ThemedLabel::Style::secondary, this);
+  // Where the line wraps, the last words go together rather than "keyboard…" alone.
+  auto* hint =
+      new ThemedLabel(QStringLiteral("Press any combination of keys on\u00A0your\u00A0keyboard\u2026"),
+                      ThemedLabel::Style::secondary, this);
   hint->setFont(SmoothTheme::font(12));
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);

@@ -297,6 +297,8 @@ SymbolBrowserSheet::SymbolBrowserSheet(const QString& selectedSymbol, QWidget* p
   searchOuter->addWidget(searchBox);
   column->addLayout(searchOuter);
   connect(search_, &QLineEdit::textChanged, this, [this] { refilter(); });
+  // Typing starts a search as soon as the sheet opens.
+  search_->setFocus(Qt::OtherFocusReason);
 
   // Category pills.
   pillArea_ = new QWidget(this);

@@ -36,6 +36,7 @@ OnboardingController& OnboardingController::of(QObject* host, Services services,
 
 OnboardingController::Phase OnboardingController::phase() const {
   if (justGranted_) return engineNotStarted_ ? Phase::notStarted : Phase::granted;
+  if (grantUnavailable_) return Phase::setupUnavailable;
   return hasRequested_ ? Phase::requested : Phase::notRequested;
 }
 
@@ -64,7 +65,12 @@ void OnboardingController::requestAccess() {
 }
 
 void OnboardingController::repair() {
-  services_.engine.performOneClickFix({});
+  // A repair that could not start anything says so here at once; one that runs ends through the
+  // wait or the restored notification.
+  if (!services_.engine.performOneClickFix({})) {
+    grantUnavailable_ = true;
+    emit changed();
+  }
 }
 
 void OnboardingController::openRepairSheet() {
@@ -89,12 +95,25 @@ void OnboardingController::handlePermissionGranted() {
       kDismissDelay, [this] { dismiss(); }, this);
 }
 
+QString OnboardingController::stepOneLine(Phase phase) {
+  if (phase == Phase::setupUnavailable) return tr("The access setup could not be started here.");
+  return tr("Click the **Grant Input Access** button below.");
+}
+
+QString OnboardingController::stepOneDetail(Phase phase, const QString& grantDescription) {
+  if (phase == Phase::setupUnavailable)
+    return tr("It needs pkexec and the corvane-input-setup program beside Corvane. Step 2 works without them.");
+  return grantDescription;
+}
+
 QString OnboardingController::statusTitle(Phase phase) {
   switch (phase) {
     case Phase::granted:
       return QStringLiteral("Permission Granted");
     case Phase::requested:
       return QStringLiteral("Waiting for Input Access...");
+    case Phase::setupUnavailable:
+      return QStringLiteral("Access Setup Could Not Start");
     case Phase::notRequested:
       return QStringLiteral("Permission Not Granted");
     case Phase::notStarted:
@@ -103,15 +122,15 @@ QString OnboardingController::statusTitle(Phase phase) {
   return {};
 }
 
-QString OnboardingController::statusSubtitle(Phase phase, const QString& appName, bool grantUnavailable) {
+QString OnboardingController::statusSubtitle(Phase phase, const QString& appName, bool) {
   switch (phase) {
     case Phase::granted:
       return QStringLiteral("Corvane is actively streaming 120Hz smooth scrolling physics.");
     case Phase::requested:
-      if (grantUnavailable)
-        return QStringLiteral("No access setup could be started here. Follow the steps below; ") + appName +
-               QStringLiteral(" notices the new access by itself.");
       return QStringLiteral("Access setup started. Confirm it with your password; ") + appName +
+             QStringLiteral(" notices the new access by itself.");
+    case Phase::setupUnavailable:
+      return QStringLiteral("No access setup could be started here. Follow step 2 by hand; ") + appName +
              QStringLiteral(" notices the new access by itself.");
     case Phase::notRequested:
       return QStringLiteral("Click 'Grant Input Access' to authorize Corvane.");
@@ -129,6 +148,7 @@ QColor OnboardingController::statusColor(Phase phase) {
       return SmoothTheme::green();
     case Phase::requested:
       return SmoothTheme::cyan();
+    case Phase::setupUnavailable:
     case Phase::notRequested:
     case Phase::notStarted:
       return SmoothTheme::orange();

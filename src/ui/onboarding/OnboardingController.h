@@ -24,9 +24,10 @@ class OnboardingController : public QObject {
   static constexpr double kPollInterval = 0.25;
   static constexpr double kDismissDelay = 1.2;
 
-  // `requested`: the grant was asked for; `granted`: the grant was handled; `notStarted`: granted,
-  // but the engine could not start afterwards.
-  enum class Phase { notRequested, requested, granted, notStarted };
+  // `requested`: the grant was asked for and its setup started; `setupUnavailable`: the grant or the
+  // repair was asked for but no setup could be started (the user grants it by hand); `granted`:
+  // the grant was handled; `notStarted`: granted, but the engine could not start afterwards.
+  enum class Phase { notRequested, requested, setupUnavailable, granted, notStarted };
 
   struct Services {
     EngineStatus& engine;
@@ -64,6 +65,9 @@ class OnboardingController : public QObject {
   // "Continue anyway" and "Get Started": back to the host at once.
   void dismiss();
 
+  // Step 1's two lines for a phase: how to start the setup, or that it could not start.
+  static QString stepOneLine(Phase phase);
+  static QString stepOneDetail(Phase phase, const QString& grantDescription);
   // The status card's texts and colour for a phase. `appName` appears only while waiting.
   static QString statusTitle(Phase phase);
   static QString statusSubtitle(Phase phase, const QString& appName, bool grantUnavailable);

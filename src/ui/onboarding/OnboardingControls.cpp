@@ -14,6 +14,20 @@
 
 namespace corvane {
 
+namespace {
+
+// A button text as drawn: "&&" is a literal ampersand; a lone "&" only marks the mnemonic.
+QString drawnText(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+}  // namespace
+
 FilledButton::FilledButton(const QString& symbol, const QString& text, Look look, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), look_(look) {
   setText(text);
@@ -89,7 +103,7 @@ int FilledButton::margin() const {
 QSize FilledButton::sizeHint() const {
   const QFontMetricsF fm(SmoothTheme::font(look_.textSize, look_.textWeight));
   const qreal symbol = look_.symbolSize * 1.15;
-  qreal w = fm.horizontalAdvance(text()) + 1;
+  qreal w = fm.horizontalAdvance(drawnText(text())) + 1;
   if (!symbol_.isEmpty() || busy_) w += symbol + look_.spacing;
   if (!trailing_.isEmpty()) w += symbol + look_.spacing;
   const qreal h = std::max(symbol, fm.height());
@@ -144,7 +158,7 @@ void FilledButton::paintEvent(QPaintEvent*) {
   const QFontMetricsF fm(font);
   const qreal symbol = look_.symbolSize * 1.15;
   const bool leading = !symbol_.isEmpty() || busy_;
-  qreal content = fm.horizontalAdvance(text());
+  qreal content = fm.horizontalAdvance(drawnText(text()));
   if (leading) content += symbol + look_.spacing;
   if (!trailing_.isEmpty()) content += symbol + look_.spacing;
   qreal x = box.center().x() - content / 2;
@@ -164,8 +178,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
   }
   p.setFont(font);
   p.setPen(fg);
-  const qreal textWidth = fm.horizontalAdvance(text());
-  p.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+  const qreal textWidth = fm.horizontalAdvance(drawnText(text()));
+  p.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             drawnText(text()));
   x += textWidth + look_.spacing;
   if (!trailing_.isEmpty()) SymbolIcons::paint(p, QRectF(x, cy - symbol / 2, symbol, symbol), trailing_, fg);
 }

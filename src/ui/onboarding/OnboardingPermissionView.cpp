@@ -172,7 +172,8 @@ void addCentered(QBoxLayout* column, QWidget* widget) {
   column->addLayout(row);
 }
 
-QWidget* stepRow(const QString& number, const QString& line, const QString& detail, QWidget* parent) {
+QWidget* stepRow(const QString& number, const QString& line, const QString& detail, QWidget* parent,
+                 ThemedLabel** lineLabel = nullptr, ThemedLabel** detailLabel = nullptr) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -180,9 +181,12 @@ QWidget* stepRow(const QString& number, const QString& line, const QString& deta
   layout->addWidget(new StepNumberBadge(number, row), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  texts->addWidget(makeEmphasisLabel(line, 11.5, ThemedLabel::Style::primary, row));
+  ThemedLabel* above = makeEmphasisLabel(line, 11.5, ThemedLabel::Style::primary, row);
+  texts->addWidget(above);
   ThemedLabel* below = makeEmphasisLabel(detail, 10, ThemedLabel::Style::secondary, row);
   texts->addWidget(below);
+  if (lineLabel) *lineLabel = above;
+  if (detailLabel) *detailLabel = below;
   layout->addLayout(texts, 1);
   return row;
 }
@@ -253,8 +257,8 @@ OnboardingPermissionView::OnboardingPermissionView(OnboardingController& control
   auto* stepsColumn = new QVBoxLayout(steps);
   stepsColumn->setContentsMargins(14, 14, 14, 14);
   stepsColumn->setSpacing(10);
-  stepsColumn->addWidget(stepRow(QStringLiteral("1"), tr("Click the **Grant Input Access** button below."),
-                                 controller_.grantDescription(), steps));
+  stepsColumn->addWidget(stepRow(QStringLiteral("1"), OnboardingController::stepOneLine(Phase::notRequested),
+                                 controller_.grantDescription(), steps, &stepOneLine_, &stepOneDetail_));
   stepsColumn->addWidget(makeDivider(0.15, steps));
   stepsColumn->addWidget(
       stepRow(QStringLiteral("2"),
@@ -392,6 +396,10 @@ QString OnboardingPermissionView::statusTitle() const {
 QString OnboardingPermissionView::statusSubtitle() const {
   return statusSubtitle_->text();
 }
+QString OnboardingPermissionView::stepOneText() const {
+  return OnboardingController::stepOneLine(controller_.phase()).remove(QStringLiteral("**"));
+}
+
 QString OnboardingPermissionView::pillText() const {
   return pill_->isHidden() ? QString() : static_cast<StatusPill*>(pill_)->text();
 }
@@ -408,7 +416,9 @@ void OnboardingPermissionView::refresh() {
   static_cast<StatusPill*>(pill_)->set(phase, pulse_);
   const bool granted = phase == Phase::granted;
   pill_->setVisible(!granted);
-  grant_->setVisible(phase == Phase::notRequested || phase == Phase::requested);
+  stepOneLine_->setText(emphasisToHtml(OnboardingController::stepOneLine(phase)));
+  stepOneDetail_->setText(emphasisToHtml(OnboardingController::stepOneDetail(phase, controller_.grantDescription())));
+  grant_->setVisible(phase == Phase::notRequested || phase == Phase::requested || phase == Phase::setupUnavailable);
   repairSheet_->setVisible(phase == Phase::notStarted);
   grantedPanel_->setVisible(granted);
   windowAccess_->setVisible(!windowNotice_->isHidden());
@@ -419,9 +429,14 @@ void OnboardingPermissionView::refresh() {
 
 void OnboardingPermissionView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
-  controller_.appear();
+  if (!event->spontaneous()) controller_.appear();
   startPulse();
+}
+
+void OnboardingPermissionView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A closed or minimized screen runs no animation timer.
+  if (pulseAnimation_) pulseAnimation_->stop();
 }
 
 void OnboardingPermissionView::startPulse() {

@@ -28,6 +28,8 @@ class OnboardingPermissionView : public QWidget {
   qreal pulse() const { return pulse_; }
 
   FilledButton* grantButton() const { return grant_; }
+  // Step 1's first line as shown (with its emphasis marks removed).
+  QString stepOneText() const;
   FilledButton* getStartedButton() const { return getStarted_; }
   FilledButton* repairSheetButton() const { return repairSheet_; }
   FilledButton* repairLink() const { return repair_; }
@@ -38,6 +40,7 @@ class OnboardingPermissionView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void refresh();
@@ -53,6 +56,8 @@ class OnboardingPermissionView : public QWidget {
   RoundedPanel* statusCard_ = nullptr;
   ThemedLabel* statusTitle_ = nullptr;
   ThemedLabel* statusSubtitle_ = nullptr;
+  ThemedLabel* stepOneLine_ = nullptr;
+  ThemedLabel* stepOneDetail_ = nullptr;
   FilledButton* grant_ = nullptr;
   RoundedPanel* grantedPanel_ = nullptr;
   FilledButton* getStarted_ = nullptr;

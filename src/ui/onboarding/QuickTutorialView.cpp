@@ -351,7 +351,7 @@ void QuickTutorialView::refreshChrome() {
   look.shadowRadius = 6;
   look.shadowOffset = {0, 2};
   continue_->setLook(look);
-  continue_->setContent(QString(), last ? tr("Finish & Get Started") : tr("Continue"));
+  continue_->setContent(QString(), last ? tr("Finish && Get Started") : tr("Continue"));
   continue_->setTrailingSymbol(last ? QStringLiteral("checkmark") : QStringLiteral("chevron.right"));
 }
 

@@ -44,7 +44,9 @@ std::array<RepairSheetController::Step, 3> RepairSheetController::steps() const 
       {1, tr("Re-check Device Access"),
        tr("Access can look granted and still fail to open the devices, for example after a rule or "
           "kernel module changed. One-Click Fix checks again."),
-       status().kind() != Kind::desyncedGhostEntry},
+       // Done when the check found the devices open, never while there is no access at all.
+       engine.isAccessibilityEnabled() &&
+           (status().kind() == Kind::healthy || status().kind() == Kind::trippedSafetyBreaker)},
       {2, tr("Grant Input Access"),
        tr("Your user needs read access to the mouse under /dev/input and write access to /dev/uinput."),
        engine.isAccessibilityEnabled()},
@@ -71,10 +73,12 @@ void RepairSheetController::dismissLater() {
 
 void RepairSheetController::runOneClickFix() {
   setOutcome(false, tr("Re-checking input access and running its setup..."));
-  services_.engine.performOneClickFix([this] {
+  fixLaunched_ = true;
+  fixLaunched_ = services_.engine.performOneClickFix([this] {
     // The repair ends inside the engine's poll; the outcome is read on a later turn.
     services_.scheduler.post(
         [this] {
+          if (!fixLaunched_) return;  // said already
           EngineStatus& engine = services_.engine;
           if (engine.isAccessibilityEnabled() && engine.isRunning()) {
             services_.settings.isEnabled.set(true);
@@ -87,6 +91,9 @@ void RepairSheetController::runOneClickFix() {
         },
         this);
   });
+  if (!fixLaunched_)
+    setOutcome(false,
+               tr("No access setup could be started here. Grant it by hand (step 2), then click Verify."));
 }
 
 void RepairSheetController::verifyConnection() {

@@ -86,6 +86,7 @@ class RepairSheetController : public QObject {
   bool isVerifying_ = false;
   std::optional<QString> verificationMessage_;
   bool showSuccessBadge_ = false;
+  bool fixLaunched_ = true;  // the last one-click fix started the access setup
 };
 
 }  // namespace corvane

@@ -213,9 +213,14 @@ TutorialRadialSnappingVisual::TutorialRadialSnappingVisual(bool animate, QWidget
 
 TutorialSmartFeaturesVisual::TutorialSmartFeaturesVisual(bool animate, QWidget* parent)
     : TutorialIllustration(animate, parent) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The cards keep the height of their texts, centred in the frame, instead of stretching to it.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addStretch(1);
+  auto* row = new QHBoxLayout;
   row->setSpacing(16);
+  column->addLayout(row);
+  column->addStretch(1);
   row->addWidget(
       featureCard(QStringLiteral("tray.and.arrow.down.fill"), SmoothTheme::green(), tr("DROP SHELF"),
                   tr("Shake mouse while dragging files, links, or text to stash them into a floating "

@@ -33,7 +33,8 @@ QAbstractButton* makePaneTextButton(const QString& symbol, const QString& text, 
   ScrollChip::Look look;
   look.textSize = size;
   look.textWeight = QFont::DemiBold;
-  look.symbolSize = symbol.isEmpty() ? 0 : size + 2;
+  // Sized even without a symbol: a later setContent may bring one ("+" on "Add F1 Mapping").
+  look.symbolSize = size + 2;
   look.symbolWeight = QFont::Normal;
   look.padX = 2;
   look.padY = 1;

@@ -80,7 +80,10 @@ TEST_F(AccessibilityRepairSheetTest, StepMarksFollowTheEngine) {
        false},
       {"breaker tripped", AccessibilityHealthStatus::trippedSafetyBreaker("r"), true, true, true, true, true,
        false},
-      {"never granted", AccessibilityHealthStatus::notGranted(), false, false, false, true, false, false},
+      // No access at all: nothing has been checked and found open.
+      {"never granted", AccessibilityHealthStatus::notGranted(), false, false, false, false, false, false},
+      {"lost", AccessibilityHealthStatus::desyncedGhostEntry("lost"), false, false, false, false, false, false},
+      {"checking", AccessibilityHealthStatus::checking(), true, false, false, false, true, false},
   };
   auto sheet = makeSheet();
   for (const Case& c : cases) {
@@ -182,6 +185,19 @@ TEST_F(AccessibilityRepairSheetTest, OneClickFixPaths) {
     platform.advance(0.8);
     EXPECT_EQ(closes.size(), works ? 1u : 0u);
   }
+}
+
+TEST_F(AccessibilityRepairSheetTest, AFixThatStartsNothingSaysSoAtOnce) {
+  engine.permission = false;
+  engine.repairLaunches = false;
+  auto sheet = makeSheet();
+  sheet->fixButton()->click();
+  platform.runDue();
+  EXPECT_EQ(sheet->outcomeText(),
+            QStringLiteral("No access setup could be started here. Grant it by hand (step 2), then click Verify."));
+  EXPECT_TRUE(sheet->fixButton()->isEnabled()) << "no repair is left running";
+  EXPECT_FALSE(sheet->controller().showSuccessBadge());
+  EXPECT_FALSE(sheet->stepShowsDone(1));
 }
 
 TEST_F(AccessibilityRepairSheetTest, RestoredAndAccessChangesVerifyOrCloseByThemselves) {

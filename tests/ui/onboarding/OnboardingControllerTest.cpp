@@ -153,18 +153,33 @@ TEST_F(OnboardingControllerTest, AGrantThatOpensNothingSendsTheUserToTheStepsByH
   engine.requestOpens = false;
   controller->requestAccess();
   EXPECT_TRUE(controller->grantUnavailable());
+  // Not "waiting": nothing was started that could be waited for.
+  EXPECT_EQ(controller->phase(), Phase::setupUnavailable);
+  EXPECT_EQ(OnboardingController::stepOneLine(controller->phase()),
+            QStringLiteral("The access setup could not be started here."));
   EXPECT_TRUE(controller->isPolling()) << "access given by hand is still noticed";
-  EXPECT_TRUE(OnboardingController::statusSubtitle(Phase::requested, QStringLiteral("Corvane"), true)
-                  .contains(QStringLiteral("Follow the steps below")));
+  EXPECT_TRUE(OnboardingController::statusSubtitle(Phase::setupUnavailable, QStringLiteral("Corvane"), true)
+                  .contains(QStringLiteral("Follow step 2 by hand")));
   engine.requestOpens = true;
   controller->requestAccess();
   EXPECT_FALSE(controller->grantUnavailable());
+  EXPECT_EQ(controller->phase(), Phase::requested);
 }
 
 TEST_F(OnboardingControllerTest, RepairRunsTheOneClickFixWithoutCompletion) {
   controller->repair();
   EXPECT_EQ(engine.calls, QStringList{QStringLiteral("performOneClickFix")});
   EXPECT_FALSE(static_cast<bool>(engine.fixCompletion));
+  EXPECT_EQ(controller->phase(), Phase::notRequested);
+}
+
+TEST_F(OnboardingControllerTest, ARepairThatStartsNothingSaysSoAtOnce) {
+  engine.repairLaunches = false;
+  int changes = 0;
+  QObject::connect(controller.get(), &OnboardingController::changed, [&] { ++changes; });
+  controller->repair();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(controller->phase(), Phase::setupUnavailable);
 }
 
 TEST_F(OnboardingControllerTest, StatusTexts) {
@@ -176,6 +191,7 @@ TEST_F(OnboardingControllerTest, StatusTexts) {
   const Case cases[] = {
       {Phase::notRequested, "Permission Not Granted", SmoothTheme::orange()},
       {Phase::requested, "Waiting for Input Access...", SmoothTheme::cyan()},
+      {Phase::setupUnavailable, "Access Setup Could Not Start", SmoothTheme::orange()},
       {Phase::granted, "Permission Granted", SmoothTheme::green()},
       {Phase::notStarted, "Engine Could Not Start", SmoothTheme::orange()},
   };
@@ -191,7 +207,8 @@ TEST_F(OnboardingControllerTest, StatusTexts) {
   EXPECT_EQ(OnboardingController::statusSubtitle(Phase::notRequested, name, false),
             QStringLiteral("Click 'Grant Input Access' to authorize Corvane."));
   // Nothing on this screen points to a settings page Linux does not have.
-  for (Phase phase : {Phase::notRequested, Phase::requested, Phase::granted, Phase::notStarted})
+  for (Phase phase :
+       {Phase::notRequested, Phase::requested, Phase::setupUnavailable, Phase::granted, Phase::notStarted})
     for (bool unavailable : {false, true}) {
       const QString text = OnboardingController::statusTitle(phase) +
                            OnboardingController::statusSubtitle(phase, name, unavailable);

@@ -42,7 +42,7 @@ namespace {
 class DeviceTrustPlatform : public SimPlatform {
  public:
   explicit DeviceTrustPlatform(const QString& root)
-      : trust_(root + QStringLiteral("/input"), root + QStringLiteral("/uinput")) {}
+      : trust_(root + QStringLiteral("/uinput")) {}
   AccessibilityTrust& accessibilityTrust() override { return trust_; }
 
  private:
@@ -127,7 +127,8 @@ TEST_F(OnboardingOnDeviceAccessTest,
   // Nothing to open on this system: the screen says to do it by hand, and keeps waiting.
   sim.simSystemTools().setSucceeds(false);
   screen->grantButton()->click();
-  EXPECT_TRUE(screen->statusSubtitle().contains(QStringLiteral("Follow the steps below")));
+  EXPECT_EQ(screen->statusTitle(), QStringLiteral("Access Setup Could Not Start"));
+  EXPECT_TRUE(screen->statusSubtitle().contains(QStringLiteral("Follow step 2 by hand")));
   sim.advance(5);
   EXPECT_TRUE(root.isShowingOnboarding());
 
@@ -140,7 +141,8 @@ TEST_F(OnboardingOnDeviceAccessTest,
 
   // The user gives the access later: the wait that outlived the screen starts the engine.
   grantDeviceAccess();
-  sim.advance(0.25);
+  sim.simPermissionNotifications().notify();  // as udev announces the new permissions
+  sim.runDue();
   EXPECT_TRUE(manager.isRunning());
   EXPECT_TRUE(status.hasAccessibilityPermission());
   EXPECT_TRUE(root.banner()->isHidden());

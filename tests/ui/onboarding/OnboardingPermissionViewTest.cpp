@@ -71,6 +71,27 @@ TEST_F(OnboardingPermissionViewTest, EachPhaseShowsItsStatusAndWayOn) {
   EXPECT_EQ(dismissals, 2) << "the delayed hand-back still comes";
 }
 
+// A grant or repair that starts nothing leaves no "waiting" behind: the screen says so and sends
+// the user to the steps by hand, and still notices access given that way.
+TEST_F(OnboardingPermissionViewTest, AGrantThatCouldNotStartIsNotShownAsWaiting) {
+  engine.requestOpens = false;
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications}, [] {});
+  OnboardingPermissionView view(ctl);
+  view.resize(700, 750);
+  view.show();
+  EXPECT_EQ(view.stepOneText(), QStringLiteral("Click the Grant Input Access button below."));
+  view.grantButton()->click();
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Access Setup Could Not Start"));
+  EXPECT_EQ(view.pillText(), QStringLiteral("REQUIRED"));
+  EXPECT_NE(view.statusTitle(), QStringLiteral("Waiting for Input Access..."));
+  EXPECT_EQ(view.stepOneText(), QStringLiteral("The access setup could not be started here."));
+  EXPECT_TRUE(view.statusSubtitle().contains(QStringLiteral("Follow step 2 by hand")));
+
+  engine.trusted = true;
+  platform.advance(0.25);
+  EXPECT_EQ(view.statusTitle(), QStringLiteral("Permission Granted"));
+}
+
 // Other applications' windows are asked for on the same screen, only where the desktop lacks
 // something for them (on GNOME: Corvane's Shell extension); elsewhere the card never shows.
 TEST_F(OnboardingPermissionViewTest, OffersWindowAccessOnlyWhileTheDesktopLacksIt) {

@@ -70,7 +70,8 @@ TEST_F(QuickTutorialViewTest, ContinueWalksToTheLastPageAndThenFinishes) {
   }
   EXPECT_EQ(view->currentStep(), TutorialStep::smartFeatures);
   EXPECT_TRUE(view->backButton()->isEnabled());
-  EXPECT_EQ(view->continueButton()->text(), QStringLiteral("Finish & Get Started"));
+  // "&&": a literal ampersand, not a mnemonic on the space after it (Alt+Space is the window menu's).
+  EXPECT_EQ(view->continueButton()->text(), QStringLiteral("Finish && Get Started"));
   EXPECT_EQ(view->continueButton()->trailingSymbol(), QStringLiteral("checkmark"));
   EXPECT_EQ(view->continueButton()->look().fill, FilledButton::Fill::accentGradient);
   EXPECT_EQ(finishes, 0);

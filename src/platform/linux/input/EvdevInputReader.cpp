@@ -5,7 +5,10 @@
 #include "platform/linux/input/VirtualInputDevices.h"
 
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -17,7 +20,8 @@ constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 
 EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
   devices_.resize(kMaxDevices);
-  for (const InputDeviceInfo& info : discovery_.present()) add(info);
+  // Devices found at start have their final permissions: one closed to this user stays closed.
+  for (const InputDeviceInfo& info : discovery_.present()) add(info, false);
   resolveSourceIds();
   thread_ = std::thread([this] { run(); });
 }
@@ -39,6 +43,7 @@ EvdevInputReader::~EvdevInputReader() {
   }
   parts_.policy.endChange();
   if (hadGrab) parts_.output.releaseAll();
+  if (nodeWatch_ >= 0) ::close(nodeWatch_);
 }
 
 std::vector<InputDeviceInfo> EvdevInputReader::devices() const {
@@ -53,17 +58,77 @@ std::vector<InputDeviceInfo> EvdevInputReader::devices() const {
   return list;
 }
 
-void EvdevInputReader::add(const InputDeviceInfo& info) {
+bool EvdevInputReader::canReadPointers() const {
+  std::lock_guard lock(listMutex_);
+  for (const auto& device : devices_)
+    if (device && device->info().kind == InputDeviceInfo::Kind::pointer) return true;
+  const auto now = std::chrono::steady_clock::now();
+  return std::none_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+    return w.info.kind == InputDeviceInfo::Kind::pointer && now - w.since >= kSettleTime;
+  });
+}
+
+void EvdevInputReader::add(const InputDeviceInfo& info, bool isNew) {
   for (const auto& device : devices_)
     if (device && device->info().syspath == info.syspath) return;
   for (size_t i = 0; i < devices_.size(); ++i) {
     if (devices_[i]) continue;
     std::unique_ptr<EvdevDevice> device = EvdevDevice::open(info);
-    if (!device) return;  // not readable by this user: left alone
     std::lock_guard lock(listMutex_);
+    const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
+                                      [&](const Waiting& w) { return w.info.syspath == info.syspath; });
+    if (!device) {
+      // Not readable by this user (yet): udev may still be giving the node its permissions.
+      if (waiting == waiting_.end()) {
+        waiting_.push_back({info, isNew ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{}});
+        watchNode(waiting_.back());
+      } else {
+        watchNode(*waiting);  // the node may have been replaced since
+      }
+      return;
+    }
+    if (waiting != waiting_.end()) forget(waiting);
     devices_[i] = std::move(device);
     return;
   }
+}
+
+void EvdevInputReader::watchNode(Waiting& waiting) {
+  auto folderOf = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  };
+  if (nodeWatch_ < 0) {
+    nodeWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (nodeWatch_ < 0) return;
+  }
+  // Mode, owner and ACL changes of the nodes in their folder (a closed node itself cannot be
+  // watched), and of the node a link points to where the node is one.
+  const std::string& node = waiting.info.devnode;
+  const std::string folder = folderOf(node);
+  if (!folder.empty()) ::inotify_add_watch(nodeWatch_, folder.c_str(), IN_ATTRIB);
+  char target[4096];
+  const ssize_t length = ::readlink(node.c_str(), target, sizeof target - 1);
+  if (length > 0) {
+    std::string linked(target, size_t(length));
+    if (linked.front() != '/') linked = folder + "/" + linked;
+    if (const std::string linkedFolder = folderOf(linked); !linkedFolder.empty())
+      ::inotify_add_watch(nodeWatch_, linkedFolder.c_str(), IN_ATTRIB);
+  }
+}
+
+void EvdevInputReader::forget(std::vector<Waiting>::iterator waiting) {
+  waiting_.erase(waiting);
+}
+
+void EvdevInputReader::retryWaiting() {
+  std::vector<InputDeviceInfo> retry;
+  {
+    std::lock_guard lock(listMutex_);
+    for (const Waiting& w : waiting_) retry.push_back(w.info);
+  }
+  for (const InputDeviceInfo& info : retry) add(info, true);
+  if (!retry.empty()) resolveSourceIds();
 }
 
 void EvdevInputReader::remove(size_t index) {
@@ -140,14 +205,17 @@ void EvdevInputReader::changeGrab(size_t index) {
 }
 
 void EvdevInputReader::run() {
-  pollfd fds[kMaxDevices + 2];
-  size_t owners[kMaxDevices + 2];
+  pollfd fds[kMaxDevices + 3];
+  size_t owners[kMaxDevices + 3];
   while (!stopping_.load()) {
     applyPolicy();
     size_t n = 0;
     fds[n++] = {parts_.policy.wakeFd(), POLLIN, 0};
     const bool monitored = discovery_.monitorFd() >= 0;
     if (monitored) fds[n++] = {discovery_.monitorFd(), POLLIN, 0};
+    const size_t watchIndex = n;
+    const bool watching = nodeWatch_ >= 0;
+    if (watching) fds[n++] = {nodeWatch_, POLLIN, 0};
     const size_t first = n;
     for (size_t i = 0; i < devices_.size(); ++i) {
       if (!devices_[i]) continue;
@@ -163,13 +231,23 @@ void EvdevInputReader::run() {
     if (monitored && (fds[1].revents & POLLIN)) {
       while (auto change = discovery_.receive()) {
         if (change->added && change->device) {
-          add(*change->device);
+          add(*change->device, true);
         } else if (!change->added) {
           for (size_t i = 0; i < devices_.size(); ++i)
             if (devices_[i] && devices_[i]->info().syspath == change->syspath) remove(i);
+          std::lock_guard lock(listMutex_);
+          const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
+                                            [&](const Waiting& w) { return w.info.syspath == change->syspath; });
+          if (waiting != waiting_.end()) forget(waiting);
         }
         resolveSourceIds();
       }
+    }
+    if (watching && (fds[watchIndex].revents & POLLIN)) {
+      alignas(inotify_event) char buffer[4096];
+      while (::read(nodeWatch_, buffer, sizeof buffer) > 0) {
+      }
+      retryWaiting();
     }
     for (size_t k = first; k < n; ++k) {
       const size_t index = owners[k];
@@ -206,11 +284,26 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   if (!grabbed) {
     if (!seen) return;
     for (int i = 0; i < frame_.count; ++i)
-      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched) parts_.queue.deliverLater(frame_.events[size_t(i)]);
+      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched)
+        parts_.queue.deliverLater(frame_.events[size_t(i)], TapDispatchQueue::Mode::watch);
     return;
   }
   if (!seen) {
     parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    return;
+  }
+  // A frame the taps only observe now (plain motion, mostly) goes out first and to them after:
+  // the main thread never holds it.
+  const uint64_t active = parts_.policy.activeMask.load(std::memory_order_acquire);
+  const uint64_t observed = parts_.policy.observedMask.load(std::memory_order_acquire);
+  if (!waitsForTaps(frame_, active, observed)) {
+    parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    for (int i = 0; i < frame_.count; ++i) {
+      const uint64_t bit = eventMaskBit(frame_.events[size_t(i)].type());
+      if (bit & (active | watched))
+        parts_.queue.deliverLater(frame_.events[size_t(i)],
+                                  bit & active ? TapDispatchQueue::Mode::observe : TapDispatchQueue::Mode::watch);
+    }
     return;
   }
   for (int i = 0; i < frame_.count; ++i) originals_[size_t(i)] = frame_.events[size_t(i)];

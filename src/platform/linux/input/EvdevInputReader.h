@@ -2,7 +2,8 @@
 // The input thread: reads every mouse and keyboard found, follows hot-plug,
 // grabs and lets go as the policy says, translates each frame, hands it to the
 // taps on the main thread (waiting at most the deadline when the device is
-// grabbed) and writes what passes to the virtual devices.
+// grabbed, and not at all for a frame the taps only observe) and writes what
+// passes to the virtual devices.
 
 #include "platform/linux/input/EvdevDevice.h"
 #include "platform/linux/input/EvdevTranslator.h"
@@ -41,13 +42,34 @@ class EvdevInputReader {
 
   // The devices read now (their source ids), for tests and reports. Any thread.
   std::vector<InputDeviceInfo> devices() const;
+  // Whether the mice can be read: one is read now, or every mouse that could not be opened is new
+  // enough that its final permissions may still be on their way. Any thread.
+  bool canReadPointers() const;
+  // How long a new device node that cannot be opened yet is given before it counts as closed.
+  static constexpr std::chrono::milliseconds kSettleTime{2000};
   int grabbedCount() const { return grabbed_.load(); }
   // The work of one frame, on the calling thread (the benchmark's entry).
   void processFrame(EvdevDevice& device, std::span<const input_event> frame);
+  // Whether a grabbed device's frame waits for the taps' verdict: it holds a type an active tap
+  // takes and does not only observe.
+  static bool waitsForTaps(const TranslatedFrame& frame, uint64_t active, uint64_t observed) {
+    for (int i = 0; i < frame.count; ++i)
+      if (eventMaskBit(frame.events[size_t(i)].type()) & active & ~observed) return true;
+    return false;
+  }
 
  private:
+  // A device that could not be opened yet, with the time it appeared.
+  struct Waiting {
+    InputDeviceInfo info;
+    std::chrono::steady_clock::time_point since;
+  };
+
   void run();
-  void add(const InputDeviceInfo& info);
+  void add(const InputDeviceInfo& info, bool isNew);
+  void retryWaiting();
+  void watchNode(Waiting& waiting);
+  void forget(std::vector<Waiting>::iterator waiting);
   void remove(size_t index);
   void applyPolicy();
   void applyPolicy(size_t index);
@@ -59,6 +81,8 @@ class EvdevInputReader {
   InputDeviceDiscovery discovery_;
   EvdevTranslator translator_;
   std::vector<std::unique_ptr<EvdevDevice>> devices_;  // slot i publishes its grab in slot i
+  std::vector<Waiting> waiting_;  // guarded by listMutex_
+  int nodeWatch_ = -1;  // inotify on the device nodes' folder: a node turning readable is opened then
   std::atomic<int> grabbed_{0};
   mutable std::mutex listMutex_;  // guards devices_ against devices() from other threads
   std::atomic<bool> stopping_{false};

@@ -2,6 +2,8 @@
 
 #include "platform/linux/input/EvdevKeyTable.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -35,6 +37,10 @@ int64_t takeWhole(int64_t total, int64_t unit, int64_t& rest) {
 }
 
 }  // namespace
+
+int32_t EvdevTranslator::clampNotches(int64_t notches) {
+  return int32_t(std::clamp<int64_t>(notches, -kMaxNotchesPerFrame, kMaxNotchesPerFrame));
+}
 
 int EvdevTranslator::buttonNumber(uint16_t code) {
   return code >= BTN_LEFT && code <= BTN_TASK ? int(code - BTN_LEFT) : -1;
@@ -151,7 +157,7 @@ void EvdevTranslator::translate(std::span<const input_event> frame, EvdevDeviceS
 
   for (size_t i = 0; i < n && out.count < TranslatedFrame::kMaxEvents; ++i) {
     const input_event& raw = frame[i];
-    if (raw.type != EV_KEY) continue;
+    if (raw.type != EV_KEY || !isKeyValue(raw.value)) continue;
     const int button = buttonNumber(raw.code);
     if (button >= 0) {
       if (raw.value == 2) continue;  // buttons do not repeat
@@ -191,11 +197,15 @@ void EvdevTranslator::translate(std::span<const input_event> frame, EvdevDeviceS
     event.setIntegerField(F::keyboardEventAutorepeat, raw.value == 2 ? 1 : 0);
   }
 
-  // A hi-res axis counts alone; a legacy wheel stands for whole notches.
+  // A hi-res axis counts alone; a legacy wheel stands for whole notches. Both are cut to what
+  // a real wheel can turn in one frame.
+  constexpr int64_t kMaxHiRes = int64_t(kMaxNotchesPerFrame) * kHiResPerNotch;
   const bool useHiResY = device.hiResWheel && hasWheelHiRes;
   const bool useHiResX = device.hiResHWheel && hasHWheelHiRes;
-  const int64_t unitsY = useHiResY ? wheelHiRes : wheel * kHiResPerNotch;
-  const int64_t unitsX = useHiResX ? hwheelHiRes : hwheel * kHiResPerNotch;
+  const int64_t unitsY = useHiResY ? std::clamp(wheelHiRes, -kMaxHiRes, kMaxHiRes)
+                                   : int64_t(clampNotches(wheel)) * kHiResPerNotch;
+  const int64_t unitsX = useHiResX ? std::clamp(hwheelHiRes, -kMaxHiRes, kMaxHiRes)
+                                   : int64_t(clampNotches(hwheel)) * kHiResPerNotch;
   if ((hasWheel || hasWheelHiRes || hasHWheel || hasHWheelHiRes) && out.count < TranslatedFrame::kMaxEvents) {
     const int index = out.count;
     if (unitsY != 0 || unitsX != 0) addWheel(out, device, unitsY, unitsX, location, timestampNs);

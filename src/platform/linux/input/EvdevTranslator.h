@@ -43,6 +43,13 @@ class EvdevTranslator {
   // Wheel units of one notch on hi-res axes, and the points a notch scrolls.
   static constexpr int kHiResPerNotch = 120;
   static constexpr int kPointsPerNotch = 40;
+  // The most notches one frame may turn: a free-spinning wheel gives a few; a value beyond
+  // this comes from a broken or hostile device and is cut to it.
+  static constexpr int kMaxNotchesPerFrame = 32;
+  // A key or button value is 0 (release), 1 (press) or 2 (repeat); any other is ignored.
+  static bool isKeyValue(int32_t value) { return value >= 0 && value <= 2; }
+  // A legacy wheel value cut to kMaxNotchesPerFrame.
+  static int32_t clampNotches(int64_t notches);
   // The location of an event whose position the window system does not tell:
   // far outside every display, so no screen region, window, edge or menu bar
   // claims it (a guessed top left corner would be the menu bar).

@@ -28,6 +28,9 @@ class InputPolicy {
   // Event types the active taps take, and the types watched (listen-only taps, monitors).
   std::atomic<uint64_t> activeMask{0};
   std::atomic<uint64_t> watchMask{0};
+  // Types of activeMask that every active tap only observes now: a frame of these alone is
+  // written at once and handed to the taps afterwards, never waiting for them.
+  std::atomic<uint64_t> observedMask{0};
 
   bool grabsPointers() const {
     return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);

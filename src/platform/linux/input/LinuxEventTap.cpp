@@ -25,6 +25,11 @@ bool LinuxEventTap::isEnabled() const {
   return options_ != TapOptions::active || !policy_->timedOut.load(std::memory_order_acquire);
 }
 
+void LinuxEventTap::setObservedOnlyTypes(uint64_t mask) {
+  if (observedOnly_.exchange(mask, std::memory_order_acq_rel) == mask) return;
+  if (onObservedOnlyChanged_) onObservedOnlyChanged_();
+}
+
 void LinuxEventTap::invalidate() {
   setEnabled(false);
   valid_.store(false, std::memory_order_release);

@@ -3,6 +3,7 @@
 #include "platform/EventTapService.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -22,6 +23,10 @@ class LinuxEventTap : public EventTap {
   bool isEnabled() const override;
   bool isValid() const override { return valid_.load(std::memory_order_acquire); }
   void invalidate() override;
+  void setObservedOnlyTypes(uint64_t mask) override;
+  uint64_t observedOnlyTypes() const { return observedOnly_.load(std::memory_order_acquire); }
+  // Main thread: told when the observed-only types change (the service republishes its masks).
+  void setOnObservedOnlyChanged(std::function<void()> fn) { onObservedOnlyChanged_ = std::move(fn); }
 
   // Enabled by its owner, whatever a time-out says.
   bool isSwitchedOn() const { return enabled_.load(std::memory_order_acquire); }
@@ -37,6 +42,8 @@ class LinuxEventTap : public EventTap {
   TapCallback callback_;
   std::atomic<bool> enabled_{false};
   std::atomic<bool> valid_{true};
+  std::atomic<uint64_t> observedOnly_{0};
+  std::function<void()> onObservedOnlyChanged_;
 };
 
 }  // namespace corvane

@@ -65,11 +65,13 @@ TapDispatchQueue::Result TapDispatchQueue::deliverAndWait(std::span<InputEvent> 
   return stopped_ ? Result::stopped : Result::timedOut;
 }
 
-void TapDispatchQueue::deliverLater(const InputEvent& event) {
+void TapDispatchQueue::deliverLater(const InputEvent& event, Mode mode) {
   {
     std::lock_guard lock(mutex_);
     if (stopped_ || size_ == kRingSize) return;
-    ring_[size_t((head_ + size_) % kRingSize)] = event;
+    const size_t slot = size_t((head_ + size_) % kRingSize);
+    ring_[slot] = event;
+    ringModes_[slot] = mode;
     ++size_;
   }
   wake();
@@ -93,6 +95,7 @@ void TapDispatchQueue::drain() {
   for (;;) {
     // Watched events first: they were read before the frame that waits.
     InputEvent event;
+    Mode mode = Mode::watch;
     {
       std::lock_guard lock(mutex_);
       if (stopped_) break;
@@ -108,13 +111,14 @@ void TapDispatchQueue::drain() {
         break;
       }
       event = ring_[size_t(head_)];
+      mode = ringModes_[size_t(head_)];
       head_ = (head_ + 1) % kRingSize;
       --size_;
     }
-    deliver_(event, false);
+    deliver_(event, mode);
   }
   if (count > 0) {
-    for (int i = 0; i < count; ++i) workVerdicts_[size_t(i)] = deliver_(work_[size_t(i)], true);
+    for (int i = 0; i < count; ++i) workVerdicts_[size_t(i)] = deliver_(work_[size_t(i)], Mode::answer);
     bool delivered = false;
     {
       std::lock_guard lock(mutex_);

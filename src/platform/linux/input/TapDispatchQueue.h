@@ -2,8 +2,9 @@
 // Hands the events the input thread reads to the main thread, where the taps
 // run, without allocating. A frame from a grabbed device waits for its answer
 // until a deadline; after it the frame goes on unchanged and the late answer
-// is thrown away. Events of devices that are only watched go over without
-// waiting (dropped when the main thread is far behind).
+// is thrown away. Events of devices that are only watched, and events already
+// passed on that the taps only observe, go over without waiting (dropped when the
+// main thread is far behind).
 
 #include "platform/EventTapService.h"
 #include "platform/InputEvent.h"
@@ -27,9 +28,11 @@ class TapDispatchQueue : public QObject {
   static constexpr int kMaxBatch = 8;
   static constexpr int kRingSize = 256;
 
-  // Main thread: runs the taps on one event; `answer` false for events whose
-  // verdict nobody waits for.
-  using Deliver = std::function<TapVerdict(InputEvent& event, bool answer)>;
+  // How an event reaches the taps: its verdict is waited for; it comes from a device
+  // that is only watched; or it was passed on already and the active taps observe it.
+  enum class Mode : uint8_t { answer, watch, observe };
+  // Main thread: runs the taps on one event.
+  using Deliver = std::function<TapVerdict(InputEvent& event, Mode mode)>;
   // Main thread: the input thread gave up waiting (the taps timed out).
   using TimedOut = std::function<void()>;
 
@@ -42,7 +45,7 @@ class TapDispatchQueue : public QObject {
   Result deliverAndWait(std::span<InputEvent> events, std::span<TapVerdict> verdicts,
                         std::chrono::steady_clock::duration deadline);
   // Input thread: delivers one event without waiting.
-  void deliverLater(const InputEvent& event);
+  void deliverLater(const InputEvent& event, Mode mode = Mode::watch);
   // Any thread: the timed-out notice, delivered on the main thread.
   void noteTimeout();
   // Ends every wait at once and delivers nothing more.
@@ -68,6 +71,7 @@ class TapDispatchQueue : public QObject {
   std::array<TapVerdict, kMaxBatch> verdicts_{};
   // Events nobody waits for.
   std::array<InputEvent, kRingSize> ring_;
+  std::array<Mode, kRingSize> ringModes_{};
   int head_ = 0, size_ = 0;
   bool timeoutPending_ = false;
   // The main thread's working copies.

@@ -232,14 +232,24 @@ void UinputEncoder::appendRawEvent(const input_event& raw, bool deviceHasHiResWh
                                    bool deviceHasHiResHWheel, EncodedEvents& out) {
   switch (raw.type) {
     case EV_REL:
+      if (raw.code == REL_WHEEL || raw.code == REL_HWHEEL) {
+        // The same cut as the translator's, and no overflow in the hi-res twin.
+        const int32_t notches = EvdevTranslator::clampNotches(raw.value);
+        put(out, true, EV_REL, raw.code, notches);
+        if ((raw.code == REL_WHEEL && !deviceHasHiResWheel) || (raw.code == REL_HWHEEL && !deviceHasHiResHWheel))
+          put(out, true, EV_REL, raw.code == REL_WHEEL ? REL_WHEEL_HI_RES : REL_HWHEEL_HI_RES,
+              notches * EvdevTranslator::kHiResPerNotch);
+        break;
+      }
+      if (raw.code == REL_WHEEL_HI_RES || raw.code == REL_HWHEEL_HI_RES) {
+        constexpr int32_t kMaxHiRes = EvdevTranslator::kMaxNotchesPerFrame * EvdevTranslator::kHiResPerNotch;
+        put(out, true, EV_REL, raw.code, std::clamp(raw.value, -kMaxHiRes, kMaxHiRes));
+        break;
+      }
       put(out, true, EV_REL, raw.code, raw.value);
-      if (raw.code == REL_WHEEL && !deviceHasHiResWheel)
-        put(out, true, EV_REL, REL_WHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
-      else if (raw.code == REL_HWHEEL && !deviceHasHiResHWheel)
-        put(out, true, EV_REL, REL_HWHEEL_HI_RES, raw.value * EvdevTranslator::kHiResPerNotch);
       break;
     case EV_KEY: {
-      if (raw.code >= KEY_CNT) break;
+      if (raw.code >= KEY_CNT || !EvdevTranslator::isKeyValue(raw.value)) break;
       const bool pointer = isPointerButton(raw.code);
       if (raw.value != 2) (pointer ? buttons_ : keys_).set(raw.code, raw.value != 0);
       put(out, pointer, EV_KEY, raw.code, raw.value);

@@ -34,7 +34,7 @@ bool CompositorSession::isConnected() const {
 }
 
 void CompositorSession::publish(WindowSnapshot snapshot) {
-  bool ownerChanged = false;
+  bool ownerChanged = false, pidsChanged = false;
   {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
@@ -58,11 +58,15 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
     ownerChanged = owner != lastOwner_ || active != lastActive_ || snapshot.connected != snapshot_->connected;
     lastOwner_ = owner;
     lastActive_ = active;
+    std::vector<int32_t> pids = snapshot.ownerPids();
+    pidsChanged = pids != lastPids_ || snapshot.connected != snapshot_->connected;
+    lastPids_ = std::move(pids);
     snapshot_ = std::make_shared<const WindowSnapshot>(std::move(snapshot));
   }
   changed_.notify_all();
   // Delivered on this object's thread (the main thread).
   if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
+  if (pidsChanged) QMetaObject::invokeMethod(this, "windowPidsChanged", Qt::QueuedConnection);
 }
 
 void CompositorSession::publishPointer(QPointF position) {
@@ -121,6 +125,12 @@ std::optional<QPointF> CompositorSession::pointerPosition() const {
 std::optional<WindowOwner> CompositorSession::activeWindowOwner() const {
   std::lock_guard lock(mutex_);
   return lastOwner_;
+}
+
+std::optional<std::vector<int32_t>> CompositorSession::windowPids() const {
+  std::lock_guard lock(mutex_);
+  if (!snapshot_->connected) return std::nullopt;
+  return lastPids_;
 }
 
 std::optional<WindowOwner> CompositorSession::windowOwner(int32_t pid) const {

@@ -63,6 +63,7 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   bool isAvailable() const override { return isConnected(); }
   std::optional<WindowOwner> activeWindowOwner() const override;
   std::optional<WindowOwner> windowOwner(int32_t pid) const override;
+  std::optional<std::vector<int32_t>> windowPids() const override;
   bool activateApplication(int32_t pid, bool allWindows) override;
 
   // PointerPositionSource
@@ -86,6 +87,7 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   uint64_t requests_ = 0;
   std::optional<WindowOwner> lastOwner_;
   uint32_t lastActive_ = 0;
+  std::vector<int32_t> lastPids_;
 };
 
 }  // namespace corvane

@@ -1,11 +1,14 @@
 #include "platform/linux/wayland/GnomeExtensionInstaller.h"
 
+#include "platform/BoundedFile.h"
+#include "platform/SafeFile.h"
 #include "platform/linux/wayland/GnomeSession.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -36,6 +40,31 @@ QString extensionUuid() {
 
 QString installerSystemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Removes a folder whose own folders may have been made read-only, never following a link.
+bool removeTree(const QString& path) {
+  QDirIterator folders(path, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  while (folders.hasNext()) {
+    const QString folder = folders.next();
+    if (!QFileInfo(folder).isSymLink())
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  return QDir(path).removeRecursively();
+}
+
+// Staging folders an earlier install could not remove, or left when it was killed: hidden
+// copies of the extension beside it.
+void removeEarlierStaging(const QString& parent) {
+  const QString prefix = QStringLiteral(".") + extensionUuid() + QStringLiteral("-");
+  const QFileInfoList entries =
+      QDir(parent).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink() || entry.ownerId() != ::geteuid()) continue;
+    removeTree(entry.filePath());
+  }
 }
 
 QStringList bundledExtensionFiles() {
@@ -70,16 +99,17 @@ std::optional<QString> GnomeExtensionInstaller::installFiles() const {
   const QStringList files = bundledExtensionFiles();
   if (files.isEmpty()) return QStringLiteral("This build of Corvane carries no GNOME Shell extension.");
 
+  removeEarlierStaging(parent);
   // Written beside the target, so that one rename puts it in place.
   QTemporaryDir staging(parent + QStringLiteral("/.") + extensionUuid() + QStringLiteral("-XXXXXX"));
   if (!staging.isValid())
     return QStringLiteral("Could not write into %1: %2").arg(parent, staging.errorString());
   for (const QString& name : files) {
     QFile source(kInstallerBundled + QLatin1Char('/') + name);
-    QFile copy(staging.filePath(name));
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        copy.write(source.readAll()) != source.size() || !copy.flush())
-      return QStringLiteral("Could not write %1: %2").arg(copy.fileName(), copy.errorString());
+    if (!source.open(QIODevice::ReadOnly))
+      return QStringLiteral("Could not read %1: %2").arg(source.fileName(), source.errorString());
+    if (const auto failure = SafeFile::write(staging.filePath(name), source.readAll()))
+      return QStringLiteral("Could not write %1: %2").arg(staging.filePath(name), *failure);
   }
   QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -94,12 +124,16 @@ std::optional<QString> GnomeExtensionInstaller::installFiles() const {
   // Something is there: swap the new folder in, and what was there ends up at the staging path.
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
     return QStringLiteral("Could not replace %1: %2").arg(target, installerSystemError());
+  staging.setAutoRemove(false);
   if (QFileInfo(staging.path()).isSymLink()) {
     // A link put there after the check above: removed, never followed.
     QFile::remove(staging.path());
-    staging.setAutoRemove(false);
+  } else {
+    // The old install, now at the staging path. What cannot be removed now (a folder its owner
+    // made read-only) goes at the next install.
+    removeTree(staging.path());
   }
-  return std::nullopt;  // the staging folder, now the old one, goes with `staging`
+  return std::nullopt;
 }
 
 bool GnomeExtensionInstaller::filesInstalled() const {
@@ -109,10 +143,14 @@ bool GnomeExtensionInstaller::filesInstalled() const {
   if (files.isEmpty()) return false;
   for (const QString& name : files) {
     QFile bundled(kInstallerBundled + QLatin1Char('/') + name);
-    QFile installed(target + QLatin1Char('/') + name);
-    if (!bundled.open(QIODevice::ReadOnly) || !installed.open(QIODevice::ReadOnly) ||
-        bundled.readAll() != installed.readAll())
-      return false;
+    if (!bundled.open(QIODevice::ReadOnly)) return false;
+    const QByteArray expected = bundled.readAll();
+    // Whatever is there was put there by someone: only a regular file, never a link, and never
+    // more than the bundled copy's size is read, so a pipe or a device cannot block or flood
+    // the caller (the main thread).
+    const BoundedFile::Result installed =
+        BoundedFile::read(target + QLatin1Char('/') + name, expected.size(), BoundedFile::Links::refuse);
+    if (!installed.ok() || installed.data != expected) return false;
   }
   return true;
 }

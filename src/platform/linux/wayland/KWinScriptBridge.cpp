@@ -1,5 +1,6 @@
 #include "platform/linux/wayland/KWinScriptBridge.h"
 
+#include "platform/SafeFile.h"
 #include "platform/linux/wayland/KWinWindowScript.h"
 
 #include <QDBusConnectionInterface>
@@ -91,16 +92,15 @@ void KWinScriptBridge::load() {
 
   scriptDir_ = std::make_unique<QTemporaryDir>();
   const QString path = scriptDir_->filePath(QStringLiteral("corvane-windows.js"));
-  QFile file(path);
   const QByteArray text = options_.scriptText.isEmpty()
                               ? kwinWindowScript(options_.bus.baseService(), objectPath_,
                                                  QString::fromLatin1(kInterface))
                               : options_.scriptText;
-  if (!scriptDir_->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+  // A script cut short by a full disk would load as a broken one.
+  if (!scriptDir_->isValid() || SafeFile::write(path, text)) {
     session_.failed_ = true;
     return;
   }
-  file.close();
 
   auto scripting = [](const QString& method) {
     return QDBusMessage::createMethodCall(kKWinService, QStringLiteral("/Scripting"),

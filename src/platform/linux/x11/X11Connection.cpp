@@ -27,7 +27,10 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& display) {
   xcb_res_query_version_cookie_t resVersion{};
   if (res && res->present) resVersion = xcb_res_query_version(c, 1, 2);
   xcb_input_xi_query_version_cookie_t xiVersion{};
-  if (xi && xi->present) xiVersion = xcb_input_xi_query_version(c, 2, 0);
+  // From 2.1 on the server sends raw events to the root window while another client grabs the
+  // pointer (a window manager moving a window, an application holding a press): a 2.0 client
+  // would hear nothing during nearly every drag.
+  if (xi && xi->present) xiVersion = xcb_input_xi_query_version(c, 2, 2);
 
   conn->ewmhReady_ = xcb_ewmh_init_atoms_replies(&conn->ewmh_, ewmhCookies, nullptr) != 0;
   if (!conn->ewmhReady_) return nullptr;
@@ -40,7 +43,8 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& display) {
   }
   if (xi && xi->present) {
     XcbReply<xcb_input_xi_query_version_reply_t> r{xcb_input_xi_query_version_reply(c, xiVersion, nullptr)};
-    if (r && r->major_version >= 2) conn->xinputOpcode_ = xi->major_opcode;
+    if (r && (r->major_version > 2 || (r->major_version == 2 && r->minor_version >= 1)))
+      conn->xinputOpcode_ = xi->major_opcode;
   }
   if (xcb_connection_has_error(c)) return nullptr;
   conn->readWindowManagerAbilities();

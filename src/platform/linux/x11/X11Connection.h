@@ -30,7 +30,8 @@ class X11Connection {
   // Waits for the server to have handled every request sent so far (one round trip).
   bool sync();
 
-  // The extension's major opcode for XInput 2 events, 0 without XInput 2.
+  // The extension's major opcode for XInput 2 events, 0 without XInput 2.1 or later (whose raw
+  // events are the only ones that reach a client while another one grabs the pointer).
   uint8_t xinputOpcode() const { return xinputOpcode_; }
   bool hasResourceExtension() const { return hasResource_; }
   // Reads which EWMH requests the running window manager announces.

@@ -175,7 +175,7 @@ X11Session::Check X11Session::waitFor(const std::function<Check(const X11Snapsho
 
 void X11Session::publish(X11Snapshot snapshot) {
   std::optional<WindowOwner> owner;
-  bool ownerChanged = false;
+  bool ownerChanged = false, pidsChanged = false;
   {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
@@ -186,6 +186,9 @@ void X11Session::publish(X11Snapshot snapshot) {
     ownerChanged = owner != lastOwner_ || active != lastActive_ || snapshot.connected != snapshot_->connected;
     lastOwner_ = owner;
     lastActive_ = active;
+    std::vector<int32_t> pids = snapshot.ownerPids();
+    pidsChanged = pids != lastPids_ || snapshot.connected != snapshot_->connected;
+    lastPids_ = std::move(pids);
     snapshot_ = std::make_shared<const X11Snapshot>(std::move(snapshot));
   }
   changed_.notify_all();
@@ -194,6 +197,7 @@ void X11Session::publish(X11Snapshot snapshot) {
   // on its way: a functor allocated here and read there crosses Qt's own locks, which a
   // ThreadSanitizer build cannot see in a Qt built without it.
   if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
+  if (pidsChanged) QMetaObject::invokeMethod(this, "windowPidsChanged", Qt::QueuedConnection);
 }
 
 void X11Session::run() {
@@ -337,6 +341,12 @@ std::optional<QPointF> X11Session::pointerPosition() const {
 std::optional<WindowOwner> X11Session::activeWindowOwner() const {
   std::lock_guard lock(mutex_);
   return lastOwner_;
+}
+
+std::optional<std::vector<int32_t>> X11Session::windowPids() const {
+  std::lock_guard lock(mutex_);
+  if (!snapshot_->connected) return std::nullopt;
+  return lastPids_;
 }
 
 std::optional<WindowOwner> X11Session::windowOwner(int32_t pid) const {

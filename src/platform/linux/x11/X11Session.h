@@ -81,6 +81,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   bool isAvailable() const override { return isConnected(); }
   std::optional<WindowOwner> activeWindowOwner() const override;
   std::optional<WindowOwner> windowOwner(int32_t pid) const override;
+  std::optional<std::vector<int32_t>> windowPids() const override;
   bool activateApplication(int32_t pid, bool allWindows) override;
 
   // PointerPositionSource
@@ -124,6 +125,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   uint64_t changes_ = 0;
   std::optional<WindowOwner> lastOwner_;
   uint32_t lastActive_ = 0;
+  std::vector<int32_t> lastPids_;
   std::atomic<uint64_t> tasksQueued_{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/EventTapManager.h"
 #include "model/ListTraits.h"
+#include "model/MouseHardwareProfile.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "ui/panes/PaneAppScope.h"
@@ -252,6 +253,22 @@ void ButtonsPaneModel::deleteMapping(int index) {
     settings_.buttonMappings.set(std::move(list));
   }
   warning_->clear();
+}
+
+void ButtonsPaneModel::applyPreset(const MouseHardwareProfile& profile) {
+  warning_->clear();
+  if (!selectedAppID_) {
+    settings_.applyHardwareProfile(profile, std::nullopt);
+    return;
+  }
+  const QUuid id = PaneAppScope::ensureException(settings_, runningApps(), *selectedAppID_);
+  PaneAppScope::updateException(settings_, id, [&](AppException& e) {
+    if (!e.buttonMappings) e.buttonMappings.emplace();
+    // An application's dictionary holds actions only: a switched-off mapping has no place in it.
+    for (const ButtonMapping& mapping : profile.defaultMappings)
+      if (mapping.isEnabled && mapping.event.buttonNumber >= 2)
+        e.buttonMappings->insert_or_assign(mapping.event.id(), mapping.action);
+  });
 }
 
 void ButtonsPaneModel::setConflictWarning(const QString& text) {

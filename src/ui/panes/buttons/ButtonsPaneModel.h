@@ -15,6 +15,7 @@
 namespace corvane {
 
 class MainScheduler;
+struct MouseHardwareProfile;
 class PaneWarning;
 class SettingsStore;
 
@@ -76,6 +77,9 @@ class ButtonsPaneModel : public QObject {
   // The application's button dictionary becomes unset; the exception stays.
   void resetToGlobal();
   void returnToGlobal();
+  // A hardware profile's mappings merged into the shown scope, slot by slot: the global list, or
+  // the selected application's dictionary (made when it has none).
+  void applyPreset(const MouseHardwareProfile& profile);
   // A button clicked on the diagram: added unless the list already has it.
   void diagramButtonChosen(int buttonNumber);
   // Removes the stored global mappings of buttons 0 and 1 (writes the list in any case).

@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 #include "ui/ActionText.h"
+#include "ui/CountText.h"
 #include "ui/FeedbackSheet.h"
 #include "ui/PopupMenuButton.h"
 #include "ui/PremiumSection.h"
@@ -98,6 +99,8 @@ ButtonsSettingsView::ButtonsSettingsView(SettingsStore& settings, MainScheduler&
   connect(&model_->warning(), &PaneWarning::changed, this, &ButtonsSettingsView::refresh);
   for (SettingKey key : {SettingKey::buttonMappingsData, SettingKey::exceptionsData})
     settings_.observe(key, this, [this] { refresh(); });
+  // The selected application's name comes from the running applications while it runs.
+  if (apps) connect(apps, &RunningAppsMonitor::runningAppsChanged, this, &ButtonsSettingsView::refresh);
   refresh();
 }
 
@@ -204,7 +207,7 @@ QWidget* ButtonsSettingsView::makeMappingSection(QWidget* parent) {
     for (const MouseHardwareProfile& profile : MouseHardwareProfile::allBuiltInProfiles()) {
       QAction* item = presetMenu->addAction(SymbolIcons::icon(profile.iconName), ActionText::literal(profile.name));
       connect(item, &QAction::triggered, this,
-              [this, profile] { settings_.applyHardwareProfile(profile, std::nullopt); });
+              [this, profile] { model_->applyPreset(profile); });
     }
   });
   connect(presets_, &QAbstractButton::clicked, this,
@@ -318,10 +321,12 @@ void ButtonsSettingsView::refresh() {
   if (app) {
     const std::optional<AppException> exception = model_->selectedAppException();
     const bool own = exception && exception->buttonMappings;
-    banner_->setContent(name,
-                        own ? QStringLiteral("(%1 overrides)").arg(mappings.size())
-                            : QStringLiteral("(Inheriting global)"),
-                        own);
+    banner_->setContent(
+        name,
+        own ? QStringLiteral("(%1)").arg(counted(qsizetype(mappings.size()), QStringLiteral("override"),
+                                                 QStringLiteral("overrides")))
+            : QStringLiteral("(Inheriting global)"),
+        own);
   }
   diagram_->setSelectedButton(model_->selectedDiagramButton());
   diagram_->setMappings(mappings);

@@ -26,12 +26,12 @@ const PaneToggleRow kIsolation = {
     "information udev and the kernel report for each input device."};
 // Corvane never reads touchpads on Linux, so their scrolling always stays the desktop's own.
 const PaneToggleRow kBypass[] = {
-    {"Automatically bypass Built-in Trackpads (Recommended)", &SettingsStore::bypassTrackpads,
+    {"Automatically bypass Touchpads (Recommended)", &SettingsStore::bypassTrackpads,
      "Leaves touchpad scrolling to the desktop, keeping its own kinetic scrolling, pinch-to-zoom and "
      "gestures. On Linux Corvane never reads touchpads, so their scrolling is never smoothed."},
-    {"Bypass Apple Magic Mouse", &SettingsStore::bypassMagicMouse,
-     "Meant to let an Apple Magic Mouse keep its own touch-surface momentum. Stored with your settings; "
-     "this version still smooths Magic Mouse scrolling like any other mouse's."},
+    {"Bypass Touch-Surface Mice", &SettingsStore::bypassMagicMouse,
+     "Meant to let a mouse with a touch surface (such as a Magic Mouse) keep its own momentum. Stored with "
+     "your settings; this version still smooths its scrolling like any other mouse's."},
 };
 
 // A circle in the accent gradient with a white symbol on it.
@@ -146,7 +146,7 @@ QWidget* DevicesSettingsView::makeIsolationNotice(QWidget* parent) {
   title->setFont(SmoothTheme::font(11.5, QFont::Bold));
   texts->addWidget(title);
   auto* body = new ThemedLabel(QStringLiteral("Corvane automatically isolates external mouse wheels from "
-                                              "trackpad gesture streams, preventing double-inertia lag and "
+                                              "touchpad gesture streams, preventing double-inertia lag and "
                                               "gesture conflicts."),
                                ThemedLabel::Style::secondary, card);
   body->setFont(SmoothTheme::font(10));

@@ -183,6 +183,7 @@ ExceptionInspector::ExceptionInspector(const SettingsPaneServices& services, con
   name_ = new ThemedLabel(QString(), ThemedLabel::Style::primary, this);
   name_->setFont(SmoothTheme::font(13, QFont::Bold));
   name_->setTextFormat(Qt::PlainText);
+  name_->setElideMode(Qt::ElideRight);
   nameRow->addWidget(name_);
   PlainSymbolButton::Look pillLook;
   pillLook.textSize = 10;
@@ -200,6 +201,7 @@ ExceptionInspector::ExceptionInspector(const SettingsPaneServices& services, con
   bundle_ = new ThemedLabel(QString(), ThemedLabel::Style::tertiary, this);
   bundle_->setFont(SmoothTheme::font(10));
   bundle_->setTextFormat(Qt::PlainText);
+  bundle_->setElideMode(Qt::ElideMiddle);
   names->addWidget(bundle_);
   header->addLayout(names, 1);
 

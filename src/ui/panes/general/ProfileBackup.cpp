@@ -2,12 +2,12 @@
 
 #include "model/SettingsProfile.h"
 #include "model/SettingsStore.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 namespace corvane::ProfileBackup {
 
@@ -66,14 +66,7 @@ int applyLegacySettings(SettingsStore& settings, const QJsonObject& object) {
 std::optional<QString> exportTo(const SettingsStore& settings, const QString& path) {
   const DecodeResult<QByteArray> bytes = settings.createProfile().toFileBytes();
   if (!bytes) return bytes.error().description;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(*bytes) != bytes->size() || !file.commit()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
-  }
-  return std::nullopt;
+  return SafeFile::write(path, *bytes);
 }
 
 ImportOutcome importBytes(SettingsStore& settings, const QByteArray& bytes) {

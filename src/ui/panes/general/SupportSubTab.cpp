@@ -32,6 +32,32 @@ namespace corvane {
 
 namespace {
 
+// An orange line that says why a step could not start; hidden until then.
+QWidget* makeNotice(const QString& objectName, QWidget* parent) {
+  auto* box = new TintedBox({.radius = 8, .fill = SmoothTheme::withAlpha(SmoothTheme::orange(), 0.1)}, parent);
+  box->setObjectName(objectName);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(8, 6, 8, 6);
+  row->setSpacing(8);
+  row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 12, SmoothTheme::orange(), box), 0,
+                 Qt::AlignTop);
+  auto* text = GeneralPaneControls::text(QString(), ThemedLabel::Style::secondary, 10.5, QFont::Normal, box);
+  text->setObjectName(QStringLiteral("noticeText"));
+  text->setWordWrap(true);
+  row->addWidget(text, 1);
+  box->hide();
+  return box;
+}
+
+void showNotice(QWidget* notice, const QString& text) {
+  notice->findChild<ThemedLabel*>(QStringLiteral("noticeText"))->setText(text);
+  notice->show();
+}
+
+QString noticeText(const QWidget* notice) {
+  return notice->isHidden() ? QString() : notice->findChild<ThemedLabel*>(QStringLiteral("noticeText"))->text();
+}
+
 void putOnClipboard(const QString& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
@@ -80,6 +106,8 @@ QWidget* SupportSubTab::makeStatusCard() {
   statusRow->addWidget(statusAction_, 0, Qt::AlignVCenter);
   statusRow->addWidget(diagnostics_, 0, Qt::AlignVCenter);
   card->contentLayout()->addLayout(statusRow);
+  statusNotice_ = makeNotice(QStringLiteral("supportStatusNotice"), card);
+  card->contentLayout()->addWidget(statusNotice_);
 
   bannerView_ = new QWidget(card);
   bannerView_->setObjectName(QStringLiteral("supportBanner"));
@@ -221,6 +249,8 @@ QWidget* SupportSubTab::makeSupportCard() {
   rowTwo->addWidget(reportButton_);
   rowTwo->addStretch(1);
   card->contentLayout()->addLayout(rowTwo);
+  setupNotice_ = makeNotice(QStringLiteral("supportSetupNotice"), card);
+  card->contentLayout()->addWidget(setupNotice_);
 
   confirmation_ = new TintedBox({.radius = 10, .fill = SmoothTheme::withAlpha(SmoothTheme::green(), 0.1)}, card);
   confirmation_->setObjectName(QStringLiteral("supportConfirmation"));
@@ -244,8 +274,7 @@ QWidget* SupportSubTab::makeSupportCard() {
   connect(feedback_, &QPushButton::clicked, this,
           [this] { services_.windows.showFeedback(QStringLiteral("general")); });
   connect(supportHub_, &QPushButton::clicked, this, &SupportSubTab::openSupportHub);
-  connect(accessSetup_, &QPushButton::clicked, this,
-          [this] { services_.engine.requestAccessibilityPermission(this); });
+  connect(accessSetup_, &QPushButton::clicked, this, [this] { requestAccess(setupNotice_); });
   connect(copyCommand_, &QPushButton::clicked, this, [this] {
     const QStringList command = services_.tools.accessSetupCommand ? services_.tools.accessSetupCommand() : QStringList();
     if (!command.isEmpty())
@@ -276,6 +305,14 @@ QString SupportSubTab::statusIcon() const {
 
 QString SupportSubTab::engineText() const {
   return engineText_->text();
+}
+
+QString SupportSubTab::statusNotice() const {
+  return noticeText(statusNotice_);
+}
+
+QString SupportSubTab::setupNotice() const {
+  return noticeText(setupNotice_);
 }
 
 void SupportSubTab::refresh() {
@@ -333,6 +370,11 @@ void SupportSubTab::refresh() {
     engineButton_->setStyleSheet(QString());
   }
 
+  if (engine.isRunning() && engine.hasAccessibilityPermission()) {
+    statusNotice_->hide();
+    setupNotice_->hide();
+  }
+
   supportIdLabel_->setText(supportId());
   badge_->setVisible(!services_.updates.installRefusal());
   const bool hasCommand = services_.tools.accessSetupCommand && !services_.tools.accessSetupCommand().isEmpty();
@@ -344,10 +386,18 @@ void SupportSubTab::refresh() {
 void SupportSubTab::runStatusAction() {
   if (!action_) return;
   if (*action_ == SupportStatus::Action::oneClickFix) {
-    services_.engine.performOneClickFix();
+    statusNotice_->hide();
+    if (!services_.engine.performOneClickFix()) showNotice(statusNotice_, QString::fromLatin1(kRepairNotStarted));
   } else {
-    services_.engine.requestAccessibilityPermission(this);
+    requestAccess(statusNotice_);
   }
+}
+
+void SupportSubTab::requestAccess(QWidget* notice) {
+  notice->hide();
+  // The wait for the access goes on either way: access given by hand is noticed too.
+  if (!services_.engine.requestAccessibilityPermission(this))
+    showNotice(notice, QString::fromLatin1(kSetupNotStarted));
 }
 
 void SupportSubTab::runEngineAction() {

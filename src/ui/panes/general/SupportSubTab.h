@@ -74,6 +74,10 @@ class SupportSubTab : public QWidget {
   std::optional<SupportStatus::Banner> shownBanner() const { return banner_; }
   QString engineText() const;
   QWidget* signedBadge() const { return badge_; }
+  // What the status row's button and "Input Access Setup…" say when their step could not start;
+  // empty while hidden.
+  QString statusNotice() const;
+  QString setupNotice() const;
 
   // The actions, as their buttons run them.
   void copyToClipboard(const QString& text, const QString& feedback);
@@ -89,6 +93,14 @@ class SupportSubTab : public QWidget {
   static constexpr const char* kReportExported = "Diagnostic report exported & copied to clipboard!";
   static constexpr const char* kLogQueued = "Anonymous diagnostic log queued for sending to the website.";
   static constexpr const char* kLogNotSent = "Anonymous diagnostic log not sent: analytics is turned off.";
+  static constexpr const char* kSetupNotStarted =
+      "No input access setup could be started here: it needs pkexec and the corvane-input-setup program "
+      "beside Corvane. Give your user read access to the mouse under /dev/input and write access to "
+      "/dev/uinput by hand; Corvane notices the new access by itself.";
+  static constexpr const char* kRepairNotStarted =
+      "One-Click Fix could not start the input access setup here: it needs pkexec and the "
+      "corvane-input-setup program beside Corvane. Give your user the access by hand; Corvane notices "
+      "it by itself.";
 
  private:
   QWidget* makeStatusCard();
@@ -96,6 +108,7 @@ class SupportSubTab : public QWidget {
   void refresh();
   void runStatusAction();
   void runEngineAction();
+  void requestAccess(QWidget* notice);
   // Shows `text`; after `seconds` it goes away, unless another text replaced it and `onlyOwn`.
   void showMessage(const QString& text, double seconds, bool onlyOwn);
 
@@ -130,6 +143,8 @@ class SupportSubTab : public QWidget {
   QAction* postLog_;
   QWidget* confirmation_;
   ThemedLabel* confirmationText_;
+  QWidget* statusNotice_;
+  QWidget* setupNotice_;
 };
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 #include "ui/ActionText.h"
+#include "ui/CountText.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/PremiumSection.h"
 #include "ui/SettingBinding.h"
@@ -163,6 +164,8 @@ KeyboardSettingsView::KeyboardSettingsView(SettingsStore& settings, MainSchedule
   for (SettingKey key : {SettingKey::functionKeyMappingsData, SettingKey::exceptionsData,
                          SettingKey::functionKeysEnabled})
     settings_.observe(key, this, [this] { refresh(); });
+  // The selected application's name comes from the running applications while it runs.
+  if (apps) connect(apps, &RunningAppsMonitor::runningAppsChanged, this, &KeyboardSettingsView::refresh);
   settings_.observe(SettingKey::keySubstitutionsData, this, [this] { refreshSubstitutions(); });
   refresh();
   refreshSubstitutions();
@@ -430,10 +433,12 @@ void KeyboardSettingsView::refresh() {
   scope_->setSelectedAppID(app);
   banner_->setVisible(app.has_value());
   if (app)
-    banner_->setContent(name,
-                        inheriting ? QStringLiteral("(Inheriting global)")
-                                   : QStringLiteral("(%1 overrides)").arg(list.size()),
-                        model_->canResetToGlobal());
+    banner_->setContent(
+        name,
+        inheriting ? QStringLiteral("(Inheriting global)")
+                   : QStringLiteral("(%1)").arg(counted(qsizetype(list.size()), QStringLiteral("override"),
+                                                        QStringLiteral("overrides"))),
+        model_->canResetToGlobal());
 
   fkSection_->setTitle(app ? QStringLiteral("Function Keys for ") + name
                            : QStringLiteral("Function Key Remapping (F1–F12)"));

@@ -147,8 +147,14 @@ QWidget* MouseSettingsView::makeLinearNotice(QWidget* parent) {
 }
 
 void MouseSettingsView::applySystemSettings() {
-  applyResult_->setText(applyResultText(cursor_.applySystemSettings()));
-  applyResult_->show();
+  // The desktop's tool can take seconds: it runs off the UI thread while the button spins.
+  if (apply_->isBusy()) return;
+  apply_->setBusy(true);
+  cursor_.applySystemSettingsInBackground(this, [this](std::optional<int64_t> written) {
+    apply_->setBusy(false);
+    applyResult_->setText(applyResultText(written));
+    applyResult_->show();
+  });
 }
 
 QString MouseSettingsView::applyResultText(std::optional<int64_t> written) {

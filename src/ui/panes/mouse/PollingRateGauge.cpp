@@ -14,7 +14,7 @@ namespace {
 
 const QString kHint = QStringLiteral("Move cursor to measure real-time USB/Bluetooth report frequency.");
 const QString kRefusedHint =
-    QStringLiteral("Not measured: this desktop does not let Corvane watch pointer movement.");
+    QStringLiteral("Not measured: Corvane cannot read a mouse here (input access is needed).");
 const QString kNotMeasured = QStringLiteral("--");
 
 QColor gradeColorOf(PollingRateMeter::Grade grade, bool dark) {

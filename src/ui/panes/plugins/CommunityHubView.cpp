@@ -228,18 +228,21 @@ QWidget* CommunityHubView::makeHeader() {
 
   auto* field = new AdaptiveControlBackground(8, header);
   field->setObjectName(QStringLiteral("hubSearchField"));
-  field->setMaximumWidth(240);
   auto* fieldRow = new QHBoxLayout(field);
   fieldRow->setContentsMargins(8, 3, 6, 3);
   fieldRow->setSpacing(6);
-  fieldRow->addWidget(
-      new SymbolLabel(QStringLiteral("magnifyingglass"), 11, SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), field));
+  auto* magnifier = new SymbolLabel(QStringLiteral("magnifyingglass"), 11,
+                                    SmoothTheme::secondaryText(SmoothTheme::isDark(palette())), field);
+  fieldRow->addWidget(magnifier);
   search_ = new QLineEdit(field);
   search_->setObjectName(QStringLiteral("hubSearch"));
   search_->setFrame(false);
   search_->setPlaceholderText(QStringLiteral("Search apps, shortcuts, creators..."));
   search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
   fieldRow->addWidget(search_, 1);
+  // Wide enough for the whole placeholder (with the edit's own inner margins), no wider.
+  const int placeholder = search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 12;
+  field->setMaximumWidth(8 + magnifier->sizeHint().width() + 6 + placeholder + 6);
   auto* clear = symbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"), field);
   clearSearch_ = clear;
   clear->setObjectName(QStringLiteral("hubClearSearch"));
@@ -426,7 +429,7 @@ void CommunityHubView::install() {
     return;
   }
   setPendingPluginToInstall(std::nullopt);
-  setStatusToast(QStringLiteral("Installed ") + plugin.name + u'!');
+  setStatusToast(QStringLiteral("Installed ") + plugin.name + u'!', kConfirmationSeconds);
 }
 
 void CommunityHubView::sync() {
@@ -438,7 +441,8 @@ void CommunityHubView::sync() {
       return;
     }
     // The count is of the merged catalogue the list now shows, not of the remote answer alone.
-    self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()));
+    self->setStatusToast(QStringLiteral("Synced %1 plugins").arg(self->manager().curatedCatalog().size()),
+                         kConfirmationSeconds);
   });
 }
 
@@ -487,10 +491,22 @@ void CommunityHubView::openInBrowser(const QUrl& url) {
   if (!opened) setStatusToast(BrowserFailureMessage::text(url));
 }
 
-void CommunityHubView::setStatusToast(const QString& text) {
+void CommunityHubView::setStatusToast(const QString& text, std::optional<double> seconds) {
   toast_ = text;
   toastText_->setText(text);
   toast_plate_->show();
+  const uint64_t generation = ++toastGeneration_;
+  if (!seconds) return;
+  MainScheduler& scheduler = services_.scheduler ? *services_.scheduler : Platform::current().mainScheduler();
+  scheduler.postAfter(
+      *seconds,
+      [this, generation] {
+        if (generation != toastGeneration_) return;
+        toast_.reset();
+        toastText_->clear();
+        toast_plate_->hide();
+      },
+      this);
 }
 
 }  // namespace corvane

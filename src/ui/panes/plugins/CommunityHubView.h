@@ -58,7 +58,9 @@ class CommunityHubView : public QWidget {
   // The plugin whose install sheet is open; setting it opens the sheet, clearing it closes it.
   const std::optional<CorvPlugin>& pendingPluginToInstall() const { return pending_; }
   void setPendingPluginToInstall(std::optional<CorvPlugin> plugin);
-  // The latest status message; replaced, never cleared.
+  // How long a confirmation (installed, synced) stays; a failure stays until replaced.
+  static constexpr double kConfirmationSeconds = 3.5;
+  // The latest status message, while it is shown.
   const std::optional<QString>& statusToast() const { return toast_; }
   bool showExportSheet() const { return exportSheet_ != nullptr; }
 
@@ -100,7 +102,8 @@ class CommunityHubView : public QWidget {
   void refreshActions();
   void install();
   void closeInstallSheet();
-  void setStatusToast(const QString& text);
+  // Shown until replaced, or for `seconds` when given.
+  void setStatusToast(const QString& text, std::optional<double> seconds = std::nullopt);
   // The desktop's browser on this address; a toast says so when none opened.
   void openInBrowser(const QUrl& url);
 
@@ -109,6 +112,7 @@ class CommunityHubView : public QWidget {
   std::optional<PluginCategory> category_;
   std::optional<CorvPlugin> pending_;
   std::optional<QString> toast_;
+  uint64_t toastGeneration_ = 0;  // an older timer never takes a newer notice away
   QPointer<InstallPluginSheet> installSheet_;
   QPointer<ExportPluginSheet> exportSheet_;
 

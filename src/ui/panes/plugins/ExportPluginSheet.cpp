@@ -222,7 +222,10 @@ void ExportPluginSheet::refresh() {
 
 void ExportPluginSheet::refreshSummary() {
   while (QLayoutItem* item = summaryRow_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();  // out of the layout: it must not show over the new items until it is gone
+      widget->deleteLater();
+    }
     delete item;
   }
   for (const ExportPluginSheetModel::SummaryItem& item : model_.summary()) {
@@ -238,6 +241,15 @@ void ExportPluginSheet::refreshSummary() {
     text->setFont(SmoothTheme::font(11, QFont::Medium));
     row->addWidget(text);
     summaryRow_->addWidget(label);
+  }
+  if (const std::optional<QString> notice = model_.nothingToExport()) {
+    auto* text = new ThemedLabel(*notice, ThemedLabel::Style::secondary, summaryBox_);
+    text->setObjectName(QStringLiteral("exportNothingNotice"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(SmoothTheme::font(11, QFont::Medium));
+    text->setWordWrap(true);
+    summaryRow_->addWidget(text, 1);
+    return;
   }
   summaryRow_->addStretch(1);
 }

@@ -4,6 +4,7 @@
 #include "model/UserDefaults.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginValidator.h"
+#include "ui/CountText.h"
 
 namespace corvane {
 
@@ -58,10 +59,11 @@ void ExportPluginSheetModel::select(std::optional<QUuid> exceptionId) {
 std::vector<ExportPluginSheetModel::SummaryItem> ExportPluginSheetModel::summary() const {
   std::vector<SummaryItem> items;
   if (isGlobalSelected()) {
-    items.push_back({QString::number(settings_.radialMenuItems().size()) + QStringLiteral(" Radial Slices"),
+    items.push_back({counted(qsizetype(settings_.radialMenuItems().size()), QStringLiteral("Radial Slice"),
+                             QStringLiteral("Radial Slices")),
                      QStringLiteral("circle.grid.cross.fill"), Tint::accent});
-    items.push_back({QString::number(PluginExportBuilder::exportedGlobalMappings(settings_).size()) +
-                         QStringLiteral(" Button Actions"),
+    items.push_back({counted(qsizetype(PluginExportBuilder::exportedGlobalMappings(settings_).size()),
+                             QStringLiteral("Button Action"), QStringLiteral("Button Actions")),
                      QStringLiteral("button.programmable"), Tint::cyan});
     items.push_back({QStringLiteral("Global Scroll Physics"), QStringLiteral("scroll"), Tint::green});
     return items;
@@ -69,24 +71,36 @@ std::vector<ExportPluginSheetModel::SummaryItem> ExportPluginSheetModel::summary
   const std::optional<AppException> exception = activeException();
   if (!exception) return items;
   if (exception->radialMenuItems && !exception->radialMenuItems->empty())
-    items.push_back({QString::number(exception->radialMenuItems->size()) + QStringLiteral(" Radial Slices"),
+    items.push_back({counted(qsizetype(exception->radialMenuItems->size()), QStringLiteral("Radial Slice"),
+                             QStringLiteral("Radial Slices")),
                      QStringLiteral("circle.grid.cross.fill"), Tint::accent});
   if (exception->buttonMappings && !exception->buttonMappings->empty())
-    items.push_back({QString::number(exception->buttonMappings->size()) + QStringLiteral(" Button Actions"),
+    items.push_back({counted(qsizetype(exception->buttonMappings->size()), QStringLiteral("Button Action"),
+                             QStringLiteral("Button Actions")),
                      QStringLiteral("button.programmable"), Tint::cyan});
   if (exception->smoothScrollEnabled || exception->scrollSpeed)
     items.push_back({QStringLiteral("Scroll Tuning"), QStringLiteral("scroll"), Tint::green});
   return items;
 }
 
+std::optional<QString> ExportPluginSheetModel::nothingToExport() const {
+  const std::optional<AppException> exception = activeException();
+  if (!exception || !PluginExportBuilder::buildForException(*exception, form).contents.holdsNothing())
+    return std::nullopt;
+  return QStringLiteral("Nothing to export: %1 has no radial slices, button actions or scroll settings of its own.")
+      .arg(exception->appName);
+}
+
 bool ExportPluginSheetModel::canExport() const {
   if (!isGlobalSelected() && !activeException()) return false;
+  if (nothingToExport()) return false;
   return !PluginExportBuilder::trimBlanks(form.pluginTitle).isEmpty();
 }
 
 std::optional<ExportPluginSheetModel::Prepared> ExportPluginSheetModel::prepare() {
   const std::optional<AppException> exception = activeException();
   if (!isGlobalSelected() && !exception) return std::nullopt;
+  if (nothingToExport()) return std::nullopt;
   UserDefaults& defaults = settings_.userDefaults();
   defaults.setString(QString::fromLatin1(kAuthorNameKey), form.authorName);
   defaults.setString(QString::fromLatin1(kAuthorUrlKey), form.authorUrl);

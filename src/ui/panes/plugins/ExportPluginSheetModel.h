@@ -55,6 +55,9 @@ class ExportPluginSheetModel {
   std::optional<QString> errorMessage;
 
   std::vector<SummaryItem> summary() const;
+  // Said in the summary, and export refused, when the chosen application holds nothing a plugin
+  // carries (its overrides, if any, are of kinds that are not exported).
+  std::optional<QString> nothingToExport() const;
   bool canExport() const;
 
   // Remembers the author, builds the document and checks it as an install would. Nothing when no

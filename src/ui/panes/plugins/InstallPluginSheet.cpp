@@ -2,6 +2,7 @@
 
 #include "plugins/PluginValidator.h"
 #include "ui/AdaptiveControlBackground.h"
+#include "ui/CountText.h"
 #include "ui/MenuBarDivider.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
@@ -125,7 +126,9 @@ InstallPluginSheet::InstallPluginSheet(CorvPlugin plugin, std::function<void()> 
     box->setContentsMargins(14, 14, 14, 14);
     box->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(text(QStringLiteral("Radial Action Dial (%1 Slices)").arg(plugin_.contents.radialMenu->size()),
+    titleRow->addWidget(text(QStringLiteral("Radial Action Dial (%1)")
+                                 .arg(counted(qsizetype(plugin_.contents.radialMenu->size()),
+                                              QStringLiteral("Slice"), QStringLiteral("Slices"))),
                              12, QFont::Bold, radial));
     titleRow->addStretch(1);
     titleRow->addWidget(text(QStringLiteral("Matches in-app overlay"), 10.5, QFont::Normal, radial,

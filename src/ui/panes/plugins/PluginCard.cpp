@@ -1,5 +1,6 @@
 #include "ui/panes/plugins/PluginCard.h"
 
+#include "ui/CountText.h"
 #include "ui/ElasticToggle.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SymbolLabel.h"
@@ -45,8 +46,8 @@ QStringList PluginCard::facts(const CorvPlugin& plugin) {
   QStringList facts;
   const size_t slices = plugin.contents.radialMenu ? plugin.contents.radialMenu->size() : 0;
   const size_t buttons = plugin.contents.buttonMappings ? plugin.contents.buttonMappings->size() : 0;
-  if (slices > 0) facts << QString::number(slices) + QStringLiteral(" Slices");
-  if (buttons > 0) facts << QString::number(buttons) + (buttons == 1 ? QStringLiteral(" Button") : QStringLiteral(" Buttons"));
+  if (slices > 0) facts << counted(qsizetype(slices), QStringLiteral("Slice"), QStringLiteral("Slices"));
+  if (buttons > 0) facts << counted(qsizetype(buttons), QStringLiteral("Button"), QStringLiteral("Buttons"));
   facts << QStringLiteral("by ") + plugin.author.name;
   return facts;
 }
@@ -140,9 +141,11 @@ void PluginCard::setPlugin(const CorvPlugin& plugin, bool installed, bool enable
     const QStringList texts = facts(plugin);
     for (const QString& text : texts) {
       const bool author = text == texts.last();
-      const QString symbol = author ? QString()
-                             : text.endsWith(QLatin1String("Slices")) ? QStringLiteral("circle.grid.cross.fill")
-                                                                      : QStringLiteral("button.programmable");
+      const QString symbol =
+          author ? QString()
+          : (text.endsWith(QLatin1String(" Slice")) || text.endsWith(QLatin1String(" Slices")))
+              ? QStringLiteral("circle.grid.cross.fill")
+              : QStringLiteral("button.programmable");
       factsRow_->addWidget(fact(symbol, text, author ? 0.8 : 1.0, this));
     }
     factsRow_->addStretch(1);

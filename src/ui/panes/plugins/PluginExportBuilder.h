@@ -30,6 +30,9 @@ namespace PluginExportBuilder {
 QString trimBlanks(const QString& text);
 // Lower case, cut at every character that is not a letter, mark or digit, the pieces joined by "-".
 QString slug(const QString& name);
+// `prefix` and `part` as an id the plugin validator accepts, whatever `part` holds: folded to
+// ASCII (a short hash stands in for letters without an ASCII form) and at most 64 characters.
+QString exportId(const QString& prefix, const QString& part);
 // A shortcut becomes its stored text, a system action its stored name; anything else neither.
 PluginAction pluginAction(const ButtonAction& action);
 

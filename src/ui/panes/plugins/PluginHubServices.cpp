@@ -11,7 +11,7 @@ PluginHubServices PluginHubServices::from(const SettingsPaneServices& services) 
   std::function<PluginManager&()> plugins = services.plugins;
   if (!plugins) plugins = []() -> PluginManager& { return PluginManager::shared(); };
   return PluginHubServices{services.settings, std::move(plugins), services.notifications, {}, {}, {},
-                           build.pluginRepositoryUrl, build.webSiteUrl};
+                           build.pluginRepositoryUrl, build.webSiteUrl, &services.scheduler};
 }
 
 }  // namespace corvane

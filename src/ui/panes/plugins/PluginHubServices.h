@@ -11,6 +11,7 @@ class QWidget;
 namespace corvane {
 
 class AppNotifications;
+class MainScheduler;
 class PluginManager;
 class SettingsStore;
 struct SettingsPaneServices;
@@ -32,6 +33,7 @@ struct PluginHubServices {
   std::function<bool(const QUrl&)> openUrl;  // empty: the desktop's browser; false: none opened
   QUrl repositoryUrl;  // the public repository of the plugin collection
   QUrl webSiteUrl;     // the maker's web site; the directory is its "/plugins" page
+  MainScheduler* scheduler = nullptr;  // times the hub's notices; none: the current platform's
 
   // The panes' services with the build's addresses.
   static PluginHubServices from(const SettingsPaneServices& services);

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,31 @@ namespace {
 
 constexpr qreal kPi = std::numbers::pi;
 constexpr qreal kHoverMargin = 10;
+// Space kept between two labels side by side.
+constexpr qreal kLabelGap = 2;
+// The symbol above a label at rest, and the space between them.
+constexpr qreal kSymbolSide = 16 * 1.15;
+constexpr qreal kSymbolGap = 3;
+
+QFont labelFont() {
+  return SmoothTheme::font(9.5, QFont::DemiBold);
+}
+
+// The two-line form of `text` whose wider line is narrowest (empty when it has one word).
+QStringList wrappedInTwo(const QString& text, const QFontMetricsF& fm) {
+  const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList best;
+  qreal bestWidth = 0;
+  for (qsizetype cut = 1; cut < words.size(); ++cut) {
+    const QStringList lines{words.mid(0, cut).join(QLatin1Char(' ')), words.mid(cut).join(QLatin1Char(' '))};
+    const qreal width = std::max(fm.horizontalAdvance(lines[0]), fm.horizontalAdvance(lines[1]));
+    if (best.isEmpty() || width < bestWidth) {
+      best = lines;
+      bestWidth = width;
+    }
+  }
+  return best;
+}
 
 QColor white(qreal alpha) {
   return SmoothTheme::withAlpha(Qt::white, alpha);
@@ -44,7 +70,7 @@ QPainterPath sector(QPointF centre, qreal start, qreal end, qreal inner, qreal o
 }  // namespace
 
 // The dial square: the ring, its slices and the pointer tracking.
-class RadialPreviewDial : public QWidget {
+class RadialPreviewDial : public QWidget, public PaintedParts {
  public:
   explicit RadialPreviewDial(RadialMenuRealPreview* owner) : QWidget(owner), owner_(owner) {
     const int side = int(std::ceil(2 * owner_->radius_ + 2 * kHoverMargin));
@@ -54,6 +80,13 @@ class RadialPreviewDial : public QWidget {
   }
 
  protected:
+  QList<QRectF> paintedLabels() const override {
+    QList<QRectF> boxes;
+    for (const RadialMenuRealPreview::SliceLabel& label : owner_->labels_)
+      if (!label.lines.isEmpty()) boxes << label.box;
+    return boxes;
+  }
+
   void mouseMoveEvent(QMouseEvent* event) override { owner_->hover(event->position()); }
   void leaveEvent(QEvent*) override { owner_->hover(std::nullopt); }
 
@@ -111,16 +144,19 @@ class RadialPreviewDial : public QWidget {
     p.setPen(QPen(white(0.18), 1));
     p.drawEllipse(disc);
 
+    const QFont font = labelFont();
+    const qreal lineHeight = QFontMetricsF(font).height();
     for (int i = 0; i < n; ++i) {
       const bool hot = owner_->hovered_ == i;
       const PluginRadialSlice& slice = owner_->slices_[size_t(i)];
-      QPointF at = c + RadialMenuRealPreview::labelOffset(i, n, r, inner);
-      if (hot) at = c + (at - c) * 1.06;
-      const qreal symbol = (hot ? 18 : 16) * 1.15;
-      const QFont font = SmoothTheme::font(9.5, QFont::DemiBold);
-      const qreal textHeight = QFontMetricsF(font).height();
-      const qreal top = at.y() - (symbol + 3 + textHeight) / 2;
-      const QRectF symbolBox(at.x() - symbol / 2, top, symbol, symbol);
+      const RadialMenuRealPreview::SliceLabel& label = owner_->labels_[size_t(i)];
+      // The hovered slice's symbol and label move outwards a little, its symbol grows.
+      const QPointF shift =
+          hot ? (c + RadialMenuRealPreview::labelOffset(i, n, r, inner) - c) * 0.06 : QPointF();
+      const QRectF textBox = label.box.translated(shift);
+      const qreal symbol = hot ? 18 * 1.15 : kSymbolSide;
+      const QRectF symbolBox(textBox.center().x() - symbol / 2, textBox.top() - kSymbolGap - symbol, symbol,
+                             symbol);
       if (hot) {
         QPainterPath glow;
         glow.addEllipse(symbolBox);
@@ -129,10 +165,9 @@ class RadialPreviewDial : public QWidget {
       SymbolIcons::paint(p, symbolBox, slice.systemImage, hot ? Qt::white : white(0.92));
       p.setFont(font);
       p.setPen(hot ? Qt::white : white(0.75));
-      const QString text = RadialMenuRealPreview::shownLabel(slice.label, r);
-      const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text) + 1;
-      const QRectF textBox(at.x() - textWidth / 2, top + symbol + 3, textWidth, textHeight);
-      p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+      for (qsizetype line = 0; line < label.lines.size(); ++line)
+        p.drawText(QRectF(textBox.left(), textBox.top() + line * lineHeight, textBox.width(), lineHeight),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, label.lines[line]);
     }
   }
 
@@ -144,6 +179,9 @@ RadialMenuRealPreview::RadialMenuRealPreview(std::vector<PluginRadialSlice> slic
                                              QWidget* parent)
     : QWidget(parent), slices_(std::move(slices)), radius_(radius), inner_(innerRadius) {
   setObjectName(QStringLiteral("radialMenuRealPreview"));
+  QStringList labels;
+  for (const PluginRadialSlice& slice : slices_) labels << slice.label;
+  labels_ = fitLabels(labels, radius_, inner_);
   if (slices_.empty()) {
     // Nothing to show, and no room taken.
     setFixedSize(0, 0);
@@ -179,9 +217,71 @@ QPointF RadialMenuRealPreview::labelOffset(int index, int sliceCount, qreal radi
   return QPointF(r * std::cos(middle), r * std::sin(middle));
 }
 
-QString RadialMenuRealPreview::shownLabel(const QString& label, qreal radius) {
-  const qreal dialSide = 2 * radius + 2 * kHoverMargin;
-  return QFontMetricsF(SmoothTheme::font(9.5, QFont::DemiBold)).elidedText(label, Qt::ElideRight, dialSide);
+std::vector<RadialMenuRealPreview::SliceLabel> RadialMenuRealPreview::fitLabels(const QStringList& labels,
+                                                                                qreal radius,
+                                                                                qreal innerRadius) {
+  const int n = int(labels.size());
+  const size_t count = size_t(n);
+  const QFontMetricsF fm(labelFont());
+  const qreal lineHeight = fm.height();
+  const qreal side = 2 * radius + 2 * kHoverMargin;
+  const QPointF centre(side / 2, side / 2);
+  std::vector<QPointF> at(count);
+  std::vector<qreal> top(count), need(count), room(count);
+  for (size_t i = 0; i < count; ++i) {
+    at[i] = centre + labelOffset(int(i), n, radius, innerRadius);
+    // The symbol and one line centred on the label's point; a second line hangs below.
+    top[i] = at[i].y() - (kSymbolSide + kSymbolGap + lineHeight) / 2 + kSymbolSide + kSymbolGap;
+    need[i] = std::ceil(fm.horizontalAdvance(labels[qsizetype(i)]));
+  }
+  // Each label's narrowest form without cutting: its two-line form when it has one.
+  std::vector<qreal> compact(count);
+  for (size_t i = 0; i < count; ++i) {
+    const QStringList two = wrappedInTwo(labels[qsizetype(i)], fm);
+    compact[i] = two.isEmpty() ? need[i]
+                               : std::min(need[i], std::ceil(std::max(fm.horizontalAdvance(two[0]),
+                                                                      fm.horizontalAdvance(two[1]))));
+  }
+  // What label `i` may take beside label `j`, whose lines could share a height with its own:
+  // both on one line if they fit, else the longer one wrapped, else the shorter, else both;
+  // failing all, the shorter keeps up to half the room and the other gets the rest. Each pair
+  // comes to the same split from either side, so no two labels get more than lies between them.
+  const auto allowance = [&](size_t i, size_t j, qreal shared) {
+    const bool shorter = need[i] < need[j] || (need[i] == need[j] && i < j);
+    const size_t s = shorter ? i : j, l = shorter ? j : i;
+    const std::pair<qreal, qreal> tries[] = {
+        {need[s], need[l]}, {need[s], compact[l]}, {compact[s], need[l]}, {compact[s], compact[l]}};
+    for (const auto& [forShorter, forLonger] : tries)
+      if (forShorter + forLonger <= shared) return shorter ? forShorter : forLonger;
+    const qreal kept = std::min(compact[s], std::max<qreal>(0, shared / 2));
+    return shorter ? kept : std::max<qreal>(0, shared - kept);
+  };
+  const qreal least = fm.horizontalAdvance(QStringLiteral("W") + QChar(0x2026));
+  for (size_t i = 0; i < count; ++i) {
+    const qreal x = at[i].x();
+    qreal width = std::min({need[i], side, 2 * x, 2 * (side - x)});
+    for (size_t j = 0; j < count; ++j) {
+      if (j == i || std::abs(top[i] - top[j]) >= 2 * lineHeight) continue;
+      width = std::min(width, allowance(i, j, 2 * (std::abs(x - at[j].x()) - kLabelGap)));
+    }
+    room[i] = std::max(width, std::min(least, need[i]));
+  }
+  std::vector<SliceLabel> fitted(count);
+  for (size_t i = 0; i < count; ++i) {
+    const QString& label = labels[qsizetype(i)];
+    QStringList lines{label};
+    if (need[i] > room[i]) {
+      lines = wrappedInTwo(label, fm);
+      if (lines.isEmpty()) lines = QStringList{label};
+      for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, room[i]);
+    }
+    if (label.isEmpty()) lines.clear();
+    qreal shown = 0;
+    for (const QString& line : lines) shown = std::max(shown, std::ceil(fm.horizontalAdvance(line)));
+    fitted[i] = {lines, QRectF(at[i].x() - shown / 2, top[i], shown,
+                               lineHeight * qreal(std::max<qsizetype>(1, lines.size())))};
+  }
+  return fitted;
 }
 
 std::optional<int> RadialMenuRealPreview::sliceAt(QPointF point, int sliceCount, qreal radius, qreal innerRadius) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "plugins/CorvPlugin.h"
+#include "ui/PaintedParts.h"
 
 #include <QPointF>
+#include <QRectF>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -29,8 +32,16 @@ class RadialMenuRealPreview : public QWidget {
   static std::optional<int> sliceAt(QPointF point, int sliceCount, qreal radius, qreal innerRadius);
   // Where slice i's label is centred, relative to the dial centre.
   static QPointF labelOffset(int index, int sliceCount, qreal radius, qreal innerRadius);
-  // A slice's label as drawn: one line at its own width, cut only where it would leave the dial square.
-  static QString shownLabel(const QString& label, qreal radius);
+  // A slice's label as drawn: its lines (one, or two when the words need wrapping to keep clear of
+  // the neighbouring labels; cut with an ellipsis only when even that does not fit) and the box
+  // they fill, in the dial square's coordinates.
+  struct SliceLabel {
+    QStringList lines;
+    QRectF box;
+  };
+  // Each label fitted to the room between its neighbours: no two boxes meet, and none leaves the
+  // dial square.
+  static std::vector<SliceLabel> fitLabels(const QStringList& labels, qreal radius, qreal innerRadius);
   // Start angle of slice i in radians, clockwise on screen from the positive x axis.
   static qreal sliceStart(int index, int sliceCount);
 
@@ -50,6 +61,7 @@ class RadialMenuRealPreview : public QWidget {
   std::vector<PluginRadialSlice> slices_;
   qreal radius_;
   qreal inner_;
+  std::vector<SliceLabel> labels_;
   std::optional<int> hovered_;
   QWidget* dial_ = nullptr;
   QWidget* info_ = nullptr;

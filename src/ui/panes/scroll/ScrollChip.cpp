@@ -10,6 +10,12 @@
 #include <cmath>
 
 namespace corvane {
+namespace {
+
+const QColor kLightMaterialFill = QColor::fromRgbF(0, 0, 0, 0.06);
+const QColor kLightMaterialStroke = QColor::fromRgbF(0, 0, 0, 0.1);
+
+}  // namespace
 
 ScrollChip::ScrollChip(const QString& symbol, const QString& text, const Look& look, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), look_(look) {
@@ -59,6 +65,13 @@ QSize ScrollChip::sizeHint() const {
   return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
+QList<QRectF> ScrollChip::paintedChips() const {
+  const bool dark = SmoothTheme::isDark(palette());
+  const QColor fill = !dark && look_.lightFillColor.isValid() ? look_.lightFillColor : look_.fillColor;
+  if (look_.fill == Fill::color && (!fill.isValid() || fill.alpha() == 0)) return {};
+  return {QRectF(rect())};
+}
+
 void ScrollChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -69,21 +82,29 @@ void ScrollChip::paintEvent(QPaintEvent*) {
   const bool dark = SmoothTheme::isDark(palette());
   switch (look_.fill) {
     case Fill::color:
-      if (look_.fillColor.isValid()) p.fillPath(path, look_.fillColor);
+      if (const QColor fill =
+              !dark && look_.lightFillColor.isValid() ? look_.lightFillColor : look_.fillColor;
+          fill.isValid())
+        p.fillPath(path, fill);
       break;
+    // A white frost is all but lost on a light window: there the chip takes a black-based wash.
     case Fill::ultraThinMaterial:
-      p.fillPath(path, SmoothTheme::ultraThinMaterial(dark));
+      p.fillPath(path, dark ? SmoothTheme::ultraThinMaterial(dark) : kLightMaterialFill);
       break;
     case Fill::thinMaterial:
-      p.fillPath(path, SmoothTheme::thinMaterial(dark));
+      p.fillPath(path, dark ? SmoothTheme::thinMaterial(dark) : kLightMaterialFill);
       break;
   }
-  if (look_.strokeWidth > 0 && look_.stroke.isValid()) {
+  const QColor stroke = dark                          ? look_.stroke
+                        : look_.lightStroke.isValid() ? look_.lightStroke
+                        : look_.fill != Fill::color   ? kLightMaterialStroke
+                                                      : look_.stroke;
+  if (look_.strokeWidth > 0 && stroke.isValid()) {
     const qreal inset = look_.strokeWidth / 2;
     QPainterPath edge;
     const QRectF inner = box.adjusted(inset, inset, -inset, -inset);
     edge.addRoundedRect(inner, std::max<qreal>(0, radius - inset), std::max<qreal>(0, radius - inset));
-    p.strokePath(edge, QPen(look_.stroke, look_.strokeWidth));
+    p.strokePath(edge, QPen(stroke, look_.strokeWidth));
   }
   if (isDown()) p.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.08));
 
@@ -118,6 +139,8 @@ ScrollChip::Look keyBadgeLook() {
   look.cornerRadius = 4;
   look.fillColor = QColor::fromRgbF(1, 1, 1, 0.08);
   look.stroke = QColor::fromRgbF(1, 1, 1, 0.12);
+  look.lightFillColor = QColor::fromRgbF(0, 0, 0, 0.07);
+  look.lightStroke = QColor::fromRgbF(0, 0, 0, 0.14);
   look.strokeWidth = 0.8;
   // No colour of its own: the text takes the foreground of its surroundings.
   look.followsText = true;

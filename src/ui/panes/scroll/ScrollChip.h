@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintedParts.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -9,7 +11,7 @@ namespace corvane {
 // A small rounded label or button of an optional symbol and a text on a tinted or translucent
 // fill with a thin outline: the badges, chips and small buttons of the scroll studio. Without a
 // click handler it is a plain label that lets clicks through.
-class ScrollChip : public QAbstractButton {
+class ScrollChip : public QAbstractButton, public PaintedParts {
   Q_OBJECT
  public:
   enum class Fill { color, ultraThinMaterial, thinMaterial };
@@ -37,6 +39,10 @@ class ScrollChip : public QAbstractButton {
     QColor fillColor;
     QColor stroke;
     qreal strokeWidth = 0;
+    // In the light appearance, when valid, instead of fillColor and stroke: white washes vanish
+    // on a light window, so those chips take black-based ones there.
+    QColor lightFillColor;
+    QColor lightStroke;
   };
 
   ScrollChip(const QString& symbol, const QString& text, const Look& look, QWidget* parent = nullptr);
@@ -51,6 +57,8 @@ class ScrollChip : public QAbstractButton {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // Its plate, when it paints one.
+  QList<QRectF> paintedChips() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -185,6 +185,7 @@ void ScrollCurveGraph::setValues(double duration, double brakePoint, double spee
   if (!redraw) return;
   refreshTexts();
   animateReset();
+  if (isVisible()) startParticleAnimation();
 }
 
 QWidget* ScrollCurveGraph::plot() const {
@@ -222,11 +223,16 @@ void ScrollCurveGraph::animateReset() {
 
 void ScrollCurveGraph::startParticleAnimation() {
   stopParticleAnimation();
+  // One ride per change, then it rests at the end: a card nobody changes costs no timer.
+  particleProgress_ = 0;
   particleTask_ = scheduler_.repeatEvery(
       kParticleInterval,
       [this] {
         particleProgress_ += kParticleStep;
-        if (particleProgress_ > 1) particleProgress_ = 0;
+        if (particleProgress_ >= 1) {
+          particleProgress_ = 1;
+          stopParticleAnimation();
+        }
         plot_->update();
       },
       this);

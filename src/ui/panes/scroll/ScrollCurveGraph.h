@@ -10,8 +10,8 @@ class ScrollChip;
 class ThemedLabel;
 
 // The card at the top of the Scroll tab: the deceleration curve that the current duration and
-// brake point give a wheel burst, a particle riding along it, three metric badges and axis
-// captions. It only draws the values it is given.
+// brake point give a wheel burst, a particle riding along it once whenever the card appears or the
+// curve changes, three metric badges and axis captions. It only draws the values it is given.
 class ScrollCurveGraph : public QWidget {
   Q_OBJECT
  public:

@@ -18,7 +18,7 @@ struct PresetRow {
 // Button order. The durations lie at least 6 frames apart, so at most one preset is active.
 const PresetRow kRows[] = {
     // No touchpad symbol exists in the icon set; a pointing hand stands for one.
-    {"Trackpad Coast",
+    {"Touchpad Coast",
      "hand.point.up.left.fill",
      {42, 0.32, 1.1, 24, 2},
      "Touchpad feel: glides freely after wheel flicks with speed-scaled duration."},

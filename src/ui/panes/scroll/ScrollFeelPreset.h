@@ -38,7 +38,7 @@ struct ScrollFeelValues {
   static ScrollFeelValues of(const SettingsStore& settings);
 };
 
-// The raw value: the button's title ("Trackpad Coast" …).
+// The raw value: the button's title ("Touchpad Coast" …).
 QString toString(ScrollFeelPreset preset);
 QString systemImage(ScrollFeelPreset preset);
 QString description(ScrollFeelPreset preset);

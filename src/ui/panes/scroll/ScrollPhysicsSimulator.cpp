@@ -291,6 +291,8 @@ void ScrollPhysicsSimulator::reset() {
 }
 
 void ScrollPhysicsSimulator::limitOffsetY(double maxOffsetY) {
+  // A running burst coasts against the new end and settles there, not past it.
+  burstMaxOffsetY_ = maxOffsetY;
   if (!(offsetY_ > maxOffsetY)) return;
   ChangeScope scope(this);
   offsetAnimation_ = SmoothTheme::snappySpring;

@@ -48,7 +48,8 @@ class ScrollPhysicsSimulator : public QObject {
   void handleMouseMove(QPointF location, PlaygroundContentMode mode);
   // Back to the top, unzoomed, at rest; the counters and the peak stay.
   void reset();
-  // Pulls the page up to a new, shorter end (the studio's content-mode switch).
+  // A new end of the page (the studio's content-mode switch): pulls the page up to it when past
+  // it, and a running burst ends there.
   void limitOffsetY(double maxOffsetY);
   void setSteppedSimulated(bool stepped);
 

@@ -28,7 +28,7 @@ struct ModifierRow {
 
 const PaneSliderRow kDynamics[] = {
     {"Duration", &SettingsStore::scrollDuration, 2, 120, 1, "%.0f",
-     "Scroll coast duration in frames (2–120). Higher = longer trackpad-like coast."},
+     "Scroll coast duration in frames (2–120). Higher = longer touchpad-like coast."},
     {"Brake point", &SettingsStore::scrollBrakePoint, 0.1, 1.0, 0.05, "%.2f",
      "Controls where the deceleration kicks in. Lower = brakes earlier."},
     {"Speed", &SettingsStore::scrollSpeed, 0.1, 16, 0.1, "%.1f", "Scroll speed multiplier."},
@@ -135,7 +135,7 @@ QWidget* ScrollSettingsView::makeHorizontalSection() {
 }
 
 QWidget* ScrollSettingsView::makeModifierSection() {
-  auto* section = new PremiumSection(QStringLiteral("Modifier Key Behaviors"), QStringLiteral("command"));
+  auto* section = new PremiumSection(QStringLiteral("Modifier Key Behaviors"), QStringLiteral("keyboard"));
   auto* columns = new QWidget(section);
   auto* row = new QHBoxLayout(columns);
   row->setContentsMargins(0, 0, 0, 0);

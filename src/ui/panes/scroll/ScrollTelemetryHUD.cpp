@@ -19,6 +19,15 @@ namespace {
 
 using Format = ScrollTelemetryFormat;
 
+// The held key's own mark beside what it does: the Shift arrow, the diamond of the Super
+// (Meta) key, and for Ctrl, which zooms, the zoom glass.
+QString modifierSymbol(const QString& modifier) {
+  if (modifier.startsWith(QLatin1String("Shift"))) return QStringLiteral("shift");
+  if (modifier.startsWith(QLatin1String("Super"))) return QStringLiteral("diamond.fill");
+  if (modifier.startsWith(QLatin1String("Ctrl"))) return QStringLiteral("plus.magnifyingglass");
+  return {};
+}
+
 // The translucent rounded background the read-out's parts stand on.
 void paintPanel(QPainter& p, const QRectF& rect, qreal radius, qreal strokeWidth, bool dark) {
   p.setRenderHint(QPainter::Antialiasing);
@@ -233,7 +242,7 @@ ScrollTelemetryHUD::ScrollTelemetryHUD(ScrollPhysicsSimulator& simulator, QWidge
   chip.fillColor = SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.12);
   chip.stroke = SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.35);
   chip.strokeWidth = 0.8;
-  modifierChip_ = new ScrollChip(QStringLiteral("command.circle.fill"), QString(), chip, this);
+  modifierChip_ = new ScrollChip(QString(), QString(), chip, this);
   modifierChip_->hide();
   controls->addWidget(modifierChip_);
 
@@ -303,7 +312,7 @@ void ScrollTelemetryHUD::refresh() {
   sparkline_->setSamples(s.recentSamples(), s.isCoasting());
   strip_->setCoasting(s.isCoasting());
 
-  modifierChip_->setContent(modifierChip_->symbol(), s.activeModifier());
+  modifierChip_->setContent(modifierSymbol(s.activeModifier()), s.activeModifier());
   modifierChip_->setVisible(!s.activeModifier().isEmpty());
 
   // The button changes only with the mode, not at the tick rate.

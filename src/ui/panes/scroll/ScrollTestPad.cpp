@@ -38,6 +38,10 @@ ScrollChip::Look presetLook(bool active) {
   if (active) look.foreground = SmoothTheme::accent();
   look.fillColor = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.18) : QColor::fromRgbF(1, 1, 1, 0.04);
   look.stroke = active ? SmoothTheme::scaledAlpha(SmoothTheme::accent(), 0.4) : QColor::fromRgbF(1, 1, 1, 0.06);
+  if (!active) {
+    look.lightFillColor = QColor::fromRgbF(0, 0, 0, 0.06);
+    look.lightStroke = QColor::fromRgbF(0, 0, 0, 0.1);
+  }
   look.strokeWidth = 0.7;
   return look;
 }
@@ -235,10 +239,10 @@ void ScrollTestPad::setContentMode(PlaygroundContentMode mode) {
   contentMode_ = mode;
   modePicker_->setCurrentIndex(int(mode));
   // Nothing else moves: the zoom, the sideways offset and a running burst stay.
-  if (simulator_->offsetY() > maxOffsetY(mode))
-    simulator_->limitOffsetY(maxOffsetY(mode));  // redraws through the simulator's signal
-  else
-    refreshCanvas(std::nullopt);
+  const bool past = simulator_->offsetY() > maxOffsetY(mode);
+  // Told also when not past the end: a running burst must stop at the new one.
+  simulator_->limitOffsetY(maxOffsetY(mode));  // when past, redraws through the simulator's signal
+  if (!past) refreshCanvas(std::nullopt);
 }
 
 void ScrollTestPad::refreshPresets() {

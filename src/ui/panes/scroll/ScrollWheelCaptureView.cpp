@@ -12,8 +12,7 @@ ScrollWheelCaptureView::ScrollWheelCaptureView(QWidget* content, QWidget* parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(content_);
-  // Moves reach it without a button held or focus, as long as the window is active.
-  setMouseTracking(true);
+  trackMoves();
 }
 
 ScrollWheelCaptureView::~ScrollWheelCaptureView() {
@@ -68,8 +67,18 @@ void ScrollWheelCaptureView::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+void ScrollWheelCaptureView::trackMoves() {
+  // Moves reach it without a button held or focus. Qt drops a move without a button at the
+  // widget under the pointer unless that widget tracks the mouse, so the canvas and everything on
+  // it track too; they ignore the move, and it climbs to this view.
+  setMouseTracking(true);
+  content_->setMouseTracking(true);
+  for (QWidget* child : content_->findChildren<QWidget*>()) child->setMouseTracking(true);
+}
+
 void ScrollWheelCaptureView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  trackMoves();  // also what was added to the canvas since
   // The chain is read when shown: the pane is placed in its scroll area after it is built.
   watchAncestors();
 }

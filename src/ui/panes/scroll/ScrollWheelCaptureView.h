@@ -40,6 +40,7 @@ class ScrollWheelCaptureView : public QWidget {
 
  private:
   bool deliver(QWheelEvent& event, QPointF local);
+  void trackMoves();
   void watchAncestors();
   void stopWatchingAncestors();
 

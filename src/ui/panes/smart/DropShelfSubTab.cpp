@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 #include "shelf/DropShelfStore.h"
+#include "ui/CountText.h"
 #include "ui/SettingsPicker.h"
 #include "ui/SettingsToggle.h"
 #include "ui/SmoothTheme.h"
@@ -89,9 +90,12 @@ void DropShelfSubTab::refresh() {
   else
     showHide_->setContent(QStringLiteral("eye.fill"), QStringLiteral("Show Drop Shelf Now"));
   const qsizetype count = shelf_.items().size();
-  clear_->setContent(QStringLiteral("trash"), QStringLiteral("Clear (%1 items)").arg(count));
+  clear_->setContent(
+      QStringLiteral("trash"),
+      QStringLiteral("Clear (%1)").arg(counted(count, QStringLiteral("item"), QStringLiteral("items"))));
   clear_->setVisible(count > 0);
-  count_->setText(QStringLiteral("%1 Items Stashed").arg(count));
+  count_->setText(counted(count, QStringLiteral("Item"), QStringLiteral("Items")) +
+                  QStringLiteral(" Stashed"));
 }
 
 }  // namespace corvane

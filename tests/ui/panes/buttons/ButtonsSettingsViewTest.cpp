@@ -1,5 +1,6 @@
 #include "ui/panes/buttons/ButtonsSettingsView.h"
 
+#include "model/MouseHardwareProfile.h"
 #include "ui/PopupMenuButton.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/SettingsFixture.h"
@@ -49,6 +50,79 @@ TEST_F(ButtonsSettingsViewTest, ShowingEitherPaneWithUnusualStoredValuesWritesNo
     platform.runDue();
   }
   EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+}
+
+// The selected application's name in the banner and titles follows the running applications:
+// once it quits, the name the store keeps for it, else its identifier.
+TEST_F(ButtonsSettingsViewTest, BothPanesFollowTheSelectedApplicationStartingAndQuitting) {
+  ButtonsSettingsView buttons(store, platform.mainScheduler(), &apps);
+  KeyboardSettingsView keyboard(store, platform.mainScheduler(), &apps);
+  for (QWidget* pane : {static_cast<QWidget*>(&buttons), static_cast<QWidget*>(&keyboard)}) {
+    pane->resize(760, 800);
+    pane->show();
+  }
+  buttons.model().setSelectedAppID("org.example.Photo");
+  keyboard.model().setSelectedAppID("org.example.Photo");
+  auto names = [&] {
+    return QStringList{buttons.profileBanner()->nameLabel()->text(), keyboard.profileBanner()->nameLabel()->text()};
+  };
+  auto shows = [&](const QString& name) {
+    for (const QString& text : names()) EXPECT_TRUE(text.contains(name)) << text.toStdString();
+  };
+  shows("org.example.Photo");
+
+  platform.simWorkspace().launch(RunningApplication{900, "org.example.Photo", "Photo Studio", {}, {}, {}});
+  platform.runDue();
+  shows("Photo Studio");
+
+  platform.simWorkspace().terminate(900);
+  platform.runDue();
+  for (const QString& text : names()) EXPECT_FALSE(text.contains("Photo Studio")) << text.toStdString();
+  shows("org.example.Photo");
+}
+
+// "Presets…" acts on the scope the tab shows: with an application selected, on its own list.
+TEST_F(ButtonsSettingsViewTest, PresetsApplyToTheShownScope) {
+  const MouseHardwareProfile& profile = MouseHardwareProfile::generic8Button();
+  ASSERT_FALSE(profile.defaultMappings.empty());
+  auto pane = makePane();
+  auto choosePreset = [&] {
+    test::click(pane->presetsButton());
+    QMenu* menu = nullptr;
+    for (QMenu* candidate : pane->findChildren<QMenu*>())
+      if (candidate->isVisible()) menu = candidate;
+    ASSERT_NE(menu, nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == profile.name) chosen = action;
+    ASSERT_NE(chosen, nullptr);
+    chosen->trigger();
+    menu->close();
+  };
+
+  store.buttonMappings.set({});
+  pane->model().setSelectedAppID("org.example.Photo");
+  choosePreset();
+  EXPECT_TRUE(store.buttonMappings().empty()) << "the global list stays as it was";
+  ASSERT_EQ(store.exceptions().size(), 1u);
+  const AppException made = store.exceptions()[0];
+  EXPECT_EQ(made.bundleIdentifier, "org.example.Photo");
+  ASSERT_TRUE(made.buttonMappings.has_value());
+  size_t carried = 0;
+  for (const ButtonMapping& mapping : profile.defaultMappings) {
+    if (!mapping.isEnabled || mapping.event.buttonNumber < 2) continue;
+    ++carried;
+    ASSERT_TRUE(made.buttonMappings->contains(mapping.event.id())) << mapping.event.id().toStdString();
+    EXPECT_EQ(made.buttonMappings->at(mapping.event.id()), mapping.action);
+  }
+  EXPECT_EQ(made.buttonMappings->size(), carried);
+  EXPECT_EQ(pane->rows().size(), carried) << "what changed is on screen";
+
+  // Globally, the global list.
+  pane->model().setSelectedAppID(std::nullopt);
+  choosePreset();
+  EXPECT_EQ(store.buttonMappings().size(), profile.defaultMappings.size());
+  EXPECT_EQ(store.exceptions()[0].buttonMappings, made.buttonMappings);
 }
 
 TEST_F(ButtonsSettingsViewTest, RowsFollowTheListInPlaceAndMenusMarkTakenEntries) {
@@ -126,7 +200,7 @@ TEST_F(ButtonsSettingsViewTest, ProfileBannerAndLearnBanner) {
   EXPECT_FALSE(pane->learnBanner()->isVisible());
   EXPECT_TRUE(pane->emptyState()->isVisible());
   pane->model().addNewMapping();
-  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(1 overrides)");
+  EXPECT_EQ(pane->profileBanner()->statusLabel()->text(), "(1 override)");
   EXPECT_TRUE(pane->profileBanner()->resetButton()->isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include "ui/panes/general/LaunchAtLogin.h"
 #include "ui/panes/general/ProfileBackup.h"
 #include "ui/panes/general/ProfileBackupCard.h"
+#include "support/FullDiskFolder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -213,6 +214,23 @@ TEST_F(GeneralSettingsViewTest, ExportFailureIsShownAndLogged) {
   ASSERT_EQ(console.size(), 1);
   EXPECT_TRUE(console.first().startsWith(QStringLiteral("[Corvane] Failed to export profile: ")));
   EXPECT_FALSE(QFile::exists(*exportPath));
+}
+
+TEST_F(GeneralSettingsViewTest, AnExportOntoAFullDiskKeepsTheEarlierBackup) {
+  test::FullDiskFolder disk;
+  exportPath = disk.filePath(QStringLiteral("Corvane-Profile.json"));
+  {
+    QFile old(*exportPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier backup");
+  }
+  disk.fill();
+  auto pane = makePane();
+  pane->exportSettings();
+  EXPECT_TRUE(alertText(*pane).startsWith(QString::fromLatin1(ProfileBackup::kExportFailedPrefix)));
+  QFile old(*exportPath);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "an earlier backup");
 }
 
 TEST_F(GeneralSettingsViewTest, CancelledDialogsChangeNothing) {

@@ -124,7 +124,8 @@ TEST_F(SupportSubTabTest, BannerFollowsTheDesyncFirstThenTheBreaker) {
   EXPECT_FALSE(SupportStatus::bannerText(Banner::desynced).contains(QStringLiteral("macOS")));
 }
 
-TEST_F(SupportSubTabTest, EngineRowActionsNeverTouchTheMasterSwitch) {
+// The row asks the engine; the engine moves the master switch with it (EngineTruthTest).
+TEST_F(SupportSubTabTest, EngineRowActionsGoThroughTheEngine) {
   struct Case {
     const char* name;
     bool running, permission, breaker, startFails;
@@ -204,6 +205,39 @@ TEST_F(SupportSubTabTest, StatusActionsRepairOrAskForAccessAndDiagnosticsOpensTh
   QSignalSpy sheet(&notifications, &AppNotifications::showAccessibilityRepairSheet);
   tab().diagnosticsButton()->click();
   EXPECT_EQ(sheet.count(), 1);
+}
+
+TEST_F(SupportSubTabTest, AStepThatCouldNotStartSaysSoWhereItWasPressed) {
+  engine.requestOpens = false;
+  engine.repairLaunches = false;
+  engine.health = statusOf(Kind::notGranted);
+  engine.trusted = false;
+  engine.permission = false;
+  emit engine.changed();
+  EXPECT_TRUE(tab().statusNotice().isEmpty());
+  EXPECT_TRUE(tab().setupNotice().isEmpty());
+
+  tab().statusActionButton()->click();  // "Grant Access"
+  EXPECT_EQ(tab().statusNotice(), QString::fromLatin1(SupportSubTab::kSetupNotStarted));
+  EXPECT_TRUE(tab().setupNotice().isEmpty());
+  tab().accessSetupButton()->click();
+  EXPECT_EQ(tab().setupNotice(), QString::fromLatin1(SupportSubTab::kSetupNotStarted));
+
+  engine.health = statusOf(Kind::desyncedGhostEntry);
+  emit engine.changed();
+  tab().statusActionButton()->click();  // "One-Click Fix"
+  EXPECT_EQ(tab().statusNotice(), QString::fromLatin1(SupportSubTab::kRepairNotStarted));
+  EXPECT_NE(tab().statusTitle(), RepairSheetController::title(Kind::repairing)) << "no repair runs";
+
+  // A setup that starts leaves nothing of the old notice behind.
+  engine.requestOpens = true;
+  tab().accessSetupButton()->click();
+  EXPECT_TRUE(tab().setupNotice().isEmpty());
+  // Once the engine runs with access, neither notice stays.
+  engine.permission = true;
+  engine.running = true;
+  emit engine.changed();
+  EXPECT_TRUE(tab().statusNotice().isEmpty());
 }
 
 TEST_F(SupportSubTabTest, CopyMessagesLeaveOnTheirOwnTimers) {

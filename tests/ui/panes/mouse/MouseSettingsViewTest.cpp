@@ -114,6 +114,15 @@ TEST_F(MouseSettingsViewTest, LinearModeShowsTheNoticeAndTheStraightCurve) {
   EXPECT_TRUE(systemValues().empty());
 }
 
+TEST_F(MouseSettingsViewTest, APaneClosedWhileApplyRunsIsNotCalledBack) {
+  auto pane = makePane();
+  store.cursorControlEnabled.set(true);
+  test::click(pane->applyButton());
+  pane.reset();
+  platform.advance(0);
+  EXPECT_EQ(systemValues().size(), 1u);
+}
+
 TEST_F(MouseSettingsViewTest, ApplyWritesTheDesktopSettingOncePerPressAndSaysWhat) {
   auto pane = makePane();
   store.cursorControlEnabled.set(true);
@@ -137,6 +146,12 @@ TEST_F(MouseSettingsViewTest, ApplyWritesTheDesktopSettingOncePerPressAndSaysWha
     store.disableAcceleration.set(press.linear);
     recordWrites();
     test::click(pane->applyButton());
+    // The desktop is written off the UI thread: nothing yet, the button spins.
+    EXPECT_EQ(systemValues().size(), expected.size());
+    EXPECT_TRUE(pane->applyButton()->isBusy());
+    test::click(pane->applyButton());  // a second press while busy starts nothing
+    platform.advance(0);
+    EXPECT_FALSE(pane->applyButton()->isBusy());
     expected.push_back(press.value);
     EXPECT_EQ(systemValues(), expected);
     EXPECT_TRUE(written.isEmpty()) << written.join(u',').toStdString();
@@ -148,6 +163,7 @@ TEST_F(MouseSettingsViewTest, ApplyWritesTheDesktopSettingOncePerPressAndSaysWha
   // A desktop that does not let us: nothing written, and the pane says so.
   platform.simHidSystem().setSettable(false);
   test::click(pane->applyButton());
+  platform.advance(0);
   EXPECT_EQ(systemValues(), expected);
   EXPECT_TRUE(pane->applyResult()->text().startsWith(QStringLiteral("Nothing was changed")));
 

@@ -125,6 +125,39 @@ TEST_F(CommunityHubViewTest, InstallFromACardAppliesAndReports) {
   EXPECT_TRUE(hub->emptyState()->isVisibleTo(hub.get()));
 }
 
+// A confirmation goes after a few seconds, as the window's other notices do; a failure stays until
+// something replaces it, and an older timer never takes a newer notice away.
+TEST_F(CommunityHubViewTest, ConfirmationsGoAfterAFewSecondsFailuresStay) {
+  auto hub = makeHub();
+  QWidget* plate = hub->findChild<QWidget*>("hubStatusToast");
+  ASSERT_NE(plate, nullptr);
+  auto installNamed = [&](const QString& id, const QString& name) {
+    hub->setPendingPluginToInstall(test::hubPlugin(id, name));
+    hub->installSheet()->installButton()->click();
+  };
+  const double life = CommunityHubView::kConfirmationSeconds;
+
+  installNamed("com.example.first", "First");
+  EXPECT_EQ(hub->statusToast(), "Installed First!");
+  platform.advance(life - 0.5);
+  EXPECT_TRUE(plate->isVisible());
+  installNamed("com.example.second", "Second");
+  platform.advance(0.5);
+  EXPECT_EQ(hub->statusToast(), "Installed Second!") << "the first one's timer leaves the second alone";
+  platform.advance(life - 0.5);
+  EXPECT_FALSE(hub->statusToast().has_value());
+  EXPECT_FALSE(plate->isVisible());
+
+  installNamed("com.example.third", "Third");
+  importPath = fileOf("{ not json");
+  hub->importPluginFromFile();
+  ASSERT_TRUE(hub->statusToast().has_value());
+  platform.advance(life * 10);
+  ASSERT_TRUE(hub->statusToast().has_value());
+  EXPECT_TRUE(hub->statusToast()->startsWith("Invalid plugin: ")) << "a failure is there to be read";
+  EXPECT_TRUE(plate->isVisible());
+}
+
 TEST_F(CommunityHubViewTest, AFailedInstallKeepsTheSheetOpenAndSaysWhy) {
   // The plugins folder cannot be made: a file stands in its place.
   QFile blocker(dir.filePath("Plugins"));
@@ -230,7 +263,7 @@ TEST_F(CommunityHubViewTest, CardFactsAndBadges) {
   EXPECT_EQ(PluginCard::facts(plugin), QStringList{"by Ada"}) << "empty and absent look the same";
   plugin.contents.radialMenu = std::vector<PluginRadialSlice>(1, PluginRadialSlice{{}, "a", "star", {}, {}, {}});
   plugin.contents.buttonMappings = std::map<QString, PluginAction>{{"4-click-0", {}}};
-  EXPECT_EQ(PluginCard::facts(plugin), (QStringList{"1 Slices", "1 Button", "by Ada"}));
+  EXPECT_EQ(PluginCard::facts(plugin), (QStringList{"1 Slice", "1 Button", "by Ada"}));
   plugin.contents.radialMenu->resize(3);
   plugin.contents.buttonMappings->insert({"5-click-0", {}});
   plugin.contents.buttonMappings->insert({"6-click-0", {}});

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace corvane {
 namespace {
 
@@ -42,7 +44,9 @@ TEST_F(ExportPluginSheetTest, AppearanceChoosesTheFirstExceptionElseTheGlobalPro
   EXPECT_EQ(none.form.pluginTitle, "Global Power Dial & Tuning");
 
   const AppException safari = addException("com.apple.Safari", "Safari");
-  addException("org.gimp.GIMP", "GIMP");
+  AppException gimpWithSpeed = addException("org.gimp.GIMP", "GIMP");
+  gimpWithSpeed.scrollSpeed = 2.0;
+  change(gimpWithSpeed);
   ExportPluginSheetModel first(store, std::nullopt);
   first.appear();
   EXPECT_EQ(first.selectedExceptionId(), safari.id);
@@ -108,7 +112,7 @@ TEST_F(ExportPluginSheetTest, SummaryCountsWhatWillBePackaged) {
   app.scrollSpeed = 2.0;
   change(app);
   EXPECT_EQ(one.summary(), (std::vector<Item>{{"3 Radial Slices", "circle.grid.cross.fill", Tint::accent},
-                                              {"1 Button Actions", "button.programmable", Tint::cyan},
+                                              {"1 Button Action", "button.programmable", Tint::cyan},
                                               {"Scroll Tuning", "scroll", Tint::green}}));
   // Deleted elsewhere while the sheet is open: an empty box and no export.
   store.exceptions.set({});
@@ -118,22 +122,15 @@ TEST_F(ExportPluginSheetTest, SummaryCountsWhatWillBePackaged) {
 
 TEST_F(ExportPluginSheetTest, ARefusedDocumentIsNotWrittenAndSaysWhy) {
   ExportPluginSheetModel model(store, ExportPluginSheetModel::globalProfileId());
-  model.form.pluginTitle = "Café";  // the id would hold a letter outside ASCII
+  model.form.pluginTitle = "Café Tools";  // a name outside ASCII makes an id an install accepts
   model.form.authorName = "  ";
-  EXPECT_FALSE(model.prepare().has_value());
-  ASSERT_TRUE(model.errorMessage.has_value());
-  EXPECT_TRUE(model.errorMessage->startsWith("Export failed: Plugin ID 'com.user.global-café'"))
-      << model.errorMessage->toStdString();
-  // The author is remembered anyway, exactly as typed.
+  const std::optional<ExportPluginSheetModel::Prepared> prepared = model.prepare();
+  ASSERT_TRUE(prepared.has_value()) << model.errorMessage.value_or("").toStdString();
+  EXPECT_EQ(prepared->plugin.id, "com.user.global-cafe-tools");
+  EXPECT_EQ(prepared->proposedFileName, "café-tools.corvplugin");
+  // The author is remembered, exactly as typed.
   EXPECT_EQ(defaults.string("plugin_author_name"), "  ");
   EXPECT_EQ(defaults.string("plugin_author_url"), "");
-
-  // An application with nothing overridden would be a plugin that carries nothing.
-  const AppException app = addException("org.gimp.GIMP", "GIMP");
-  ExportPluginSheetModel empty(store, app.id);
-  empty.form.pluginTitle = "GIMP";
-  EXPECT_FALSE(empty.prepare().has_value());
-  EXPECT_EQ(empty.errorMessage, "Export failed: Plugin contains no actions, radial slices, or button mappings.");
 
   // A protected-button mapping, in the key form the exporter writes.
   std::vector<ButtonMapping> mappings = store.buttonMappings();
@@ -143,6 +140,58 @@ TEST_F(ExportPluginSheetTest, ARefusedDocumentIsNotWrittenAndSaysWhy) {
   model.form.pluginTitle = "Mine";
   EXPECT_FALSE(model.prepare().has_value());
   EXPECT_TRUE(model.errorMessage->contains("protected hardware buttons")) << model.errorMessage->toStdString();
+}
+
+// An application whose own settings are none a plugin carries: said before the press, not after.
+TEST_F(ExportPluginSheetTest, NothingToExportIsSaidAndTheButtonIsOff) {
+  const QString notice =
+      "Nothing to export: GIMP has no radial slices, button actions or scroll settings of its own.";
+  AppException gimp = addException("org.gimp.GIMP", "GIMP");
+  ExportPluginSheet sheet(services(), gimp.id);
+  sheet.show();
+  sheet.nameField()->setText("GIMP");
+  QTest::keyClicks(sheet.nameField(), "!");
+  auto noticeLabel = [&] { return sheet.summaryBox()->findChild<ThemedLabel*>("exportNothingNotice"); };
+
+  struct Step {
+    const char* what;
+    std::function<void(AppException&)> change;
+    bool nothing;
+  };
+  const Step steps[] = {
+      {"no overrides", [](AppException&) {}, true},
+      {"only overrides a plugin does not carry",
+       [](AppException& e) {
+         e.cursorSpeed = 1.4;
+         e.functionKeysEnabled = false;
+         e.radialMenuItems = std::vector<RadialMenuItem>{};
+       },
+       true},
+      {"a scroll duration", [](AppException& e) { e.scrollDuration = 20.0; }, false},
+      {"back to nothing", [](AppException& e) { e.scrollDuration.reset(); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(gimp);
+    change(gimp);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet.exportButton()->isEnabled(), !step.nothing);
+    ASSERT_EQ(noticeLabel() != nullptr, step.nothing);
+    if (step.nothing) {
+      EXPECT_EQ(noticeLabel()->text(), notice);
+    }
+  }
+  // Pressed anyway (a shortcut, a stale click): nothing is written and no failure is invented.
+  ExportPluginSheetModel model(store, gimp.id);
+  model.form.pluginTitle = "GIMP";
+  EXPECT_EQ(model.nothingToExport(), notice);
+  EXPECT_FALSE(model.prepare().has_value());
+  EXPECT_FALSE(model.errorMessage.has_value());
+  EXPECT_TRUE(proposedNames.isEmpty());
+  // The global profile always carries its scroll physics.
+  model.select(ExportPluginSheetModel::globalProfileId());
+  EXPECT_FALSE(model.nothingToExport().has_value());
+  EXPECT_TRUE(model.canExport());
 }
 
 TEST_F(ExportPluginSheetTest, SheetExportsThroughTheChooserAndInstallsElsewhere) {
@@ -183,7 +232,9 @@ TEST_F(ExportPluginSheetTest, SheetExportsThroughTheChooserAndInstallsElsewhere)
 
 TEST_F(ExportPluginSheetTest, PickerOffersEveryExceptionAndNoKeysOfItsOwn) {
   const AppException safari = addException("com.apple.Safari", "Safari");
-  addException("org.gimp.GIMP", "GIMP & Co");
+  AppException gimp = addException("org.gimp.GIMP", "GIMP & Co");
+  gimp.scrollSpeed = 1.5;
+  change(gimp);
   ExportPluginSheet sheet(services(), safari.id);
   sheet.show();
   QStringList labels;

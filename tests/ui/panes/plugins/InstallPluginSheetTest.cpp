@@ -172,15 +172,40 @@ TEST(RadialMenuRealPreviewTest, HitTestTable) {
   EXPECT_NEAR(label.y(), -51.53, 0.01);
 }
 
-TEST(RadialMenuRealPreviewTest, SliceLabelsKeepTheirWholeText) {
-  // Eight slices leave about 60 points per slice; ordinary names are still written out in full.
-  for (const QString& label : {QStringLiteral("App Launcher"), QStringLiteral("Show Desktop"),
-                              QStringLiteral("Screenshot Region"), QStringLiteral("")})
-    EXPECT_EQ(RadialMenuRealPreview::shownLabel(label, 118), label);
+TEST(RadialMenuRealPreviewTest, SliceLabelsKeepClearOfEachOther) {
+  // Real plugins' rings: eight slices leave about 55 points between the two top labels.
+  const QFontMetricsF fm(SmoothTheme::font(9.5, QFont::DemiBold));
   const QString endless(400, u'W');
-  const QString cut = RadialMenuRealPreview::shownLabel(endless, 118);
-  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << "a label wider than the dial is cut";
-  EXPECT_LE(QFontMetricsF(SmoothTheme::font(9.5, QFont::DemiBold)).horizontalAdvance(cut), 2 * 118 + 20);
+  const QStringList rings[] = {
+      {"App Windows", "App Switcher", "Show Desktop", "App Launcher", "Mute Audio", "Drop Shelf",
+       "Reset Zoom", "Overview"},
+      {"Zoom to Fit", "Zoom 100%", "Flatten", "Hand Tool", "Auto Layout", "Export Selection", "Components",
+       "Present"},
+      {"Copy", endless, "Paste"},
+      {"Screenshot Region", ""},
+  };
+  for (const QStringList& labels : rings) {
+    const auto fitted = RadialMenuRealPreview::fitLabels(labels, 118, 24);
+    ASSERT_EQ(fitted.size(), size_t(labels.size()));
+    const QRectF square(0, 0, 2 * 118 + 20, 2 * 118 + 20);
+    for (size_t i = 0; i < fitted.size(); ++i) {
+      const QString shown = fitted[i].lines.join(QLatin1Char(' '));
+      if (labels[i] == endless) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "a label wider than its room is cut";
+      } else {
+        // Ordinary names keep every word, on two lines where one is too wide.
+        EXPECT_EQ(shown, labels[i]);
+        EXPECT_LE(fitted[i].lines.size(), 2);
+      }
+      for (const QString& line : fitted[i].lines)
+        EXPECT_LE(fm.horizontalAdvance(line), fitted[i].box.width() + 1);
+      if (labels[i].isEmpty()) continue;
+      EXPECT_TRUE(square.contains(fitted[i].box)) << labels[i].left(20).toStdString();
+      for (size_t j = i + 1; j < fitted.size(); ++j)
+        EXPECT_FALSE(fitted[i].box.intersects(fitted[j].box))
+            << labels[i].left(20).toStdString() << " meets " << labels[int(j)].left(20).toStdString();
+    }
+  }
 }
 
 TEST(RadialMenuRealPreviewTest, HoverNamesTheSlice) {

@@ -6,6 +6,8 @@
 #include "ui/panes/plugins/PluginFileDialogs.h"
 #include "ui/panes/plugins/PluginHubTestSupport.h"
 
+#include <QSet>
+
 namespace corvane {
 namespace {
 
@@ -32,24 +34,58 @@ TEST(PluginExportBuilderTest, NameSlugAndFileName) {
     QString title;
     QString name;
     QString slug;
+    QString id;  // after "com.user.global-"
   };
   const Case cases[] = {
-      {"  Quick Tools: Photo & Video 2\t", "Quick Tools: Photo & Video 2", "quick-tools-photo-video-2"},
-      {"!!!", "!!!", ""},
-      {"Café", "Café", "café"},
+      {"  Quick Tools: Photo & Video 2\t", "Quick Tools: Photo & Video 2", "quick-tools-photo-video-2",
+       "quick-tools-photo-video-2"},
+      {"!!!", "!!!", "", ""},
+      // The file name keeps the name's letters; the id holds only what an id may.
+      {"Café Tools", "Café Tools", "café-tools", "cafe-tools"},
+      {"Straße Øl Æsir", "Straße Øl Æsir", "straße-øl-æsir", "strasse-ol-aesir"},
       // Any Unicode space separator is a blank and a cut; a line break is neither blank nor kept.
-      {QStringLiteral("\u00A0Wide\u2003Dial\u3000"), QStringLiteral("Wide\u2003Dial"), "wide-dial"},
-      {"\nLine", "\nLine", "line"},
-      {QStringLiteral("Nai\u0308ve"), QStringLiteral("Nai\u0308ve"), QStringLiteral("nai\u0308ve")},
+      {QStringLiteral("\u00A0Wide\u2003Dial\u3000"), QStringLiteral("Wide\u2003Dial"), "wide-dial", "wide-dial"},
+      {"\nLine", "\nLine", "line", "line"},
+      {QStringLiteral("Nai\u0308ve"), QStringLiteral("Nai\u0308ve"), QStringLiteral("nai\u0308ve"), "naive"},
   };
   test::SettingsStoreOnly store;
   for (const Case& c : cases) {
     const CorvPlugin plugin = buildGlobal(store.settings, formNamed(c.title));
     EXPECT_EQ(plugin.name, c.name) << c.title.toStdString();
     EXPECT_EQ(slug(plugin.name), c.slug) << c.title.toStdString();
-    EXPECT_EQ(plugin.id, "com.user.global-" + c.slug);
+    EXPECT_EQ(plugin.id, "com.user.global-" + c.id);
     EXPECT_EQ(proposedFileName(plugin, std::nullopt), c.slug + ".corvplugin");
+    EXPECT_TRUE(PluginValidator::validate(plugin).errors.isEmpty()) << c.title.toStdString();
   }
+}
+
+// Whatever the user names a plugin or an application, its export gets an id an install accepts.
+TEST(PluginExportBuilderTest, EveryNameGivesAnIdTheValidatorAccepts) {
+  test::SettingsStoreOnly store;
+  const QString longName = QString("Extremely Long Plugin Name ").repeated(4);
+  const QStringList titles = {"東京 Tools", "東京", "Инструменты", "東京 Tools ", longName, longName + "2",
+                              "Ünïcödé " + longName};
+  QSet<QString> ids;
+  for (const QString& title : titles) {
+    const CorvPlugin plugin = buildGlobal(store.settings, formNamed(title));
+    SCOPED_TRACE(plugin.id.toStdString());
+    EXPECT_TRUE(PluginValidator::validate(plugin).errors.isEmpty());
+    EXPECT_LE(plugin.id.size(), 64);
+    ids.insert(plugin.id);
+  }
+  EXPECT_EQ(ids.size(), titles.size() - 1) << "only the two names with the same slug share an id";
+  EXPECT_TRUE(buildGlobal(store.settings, formNamed("東京 Tools")).id.startsWith("com.user.global-tools-"));
+  EXPECT_TRUE(buildGlobal(store.settings, formNamed(longName)).id.startsWith("com.user.global-extremely-long"));
+
+  const QStringList bundles = {"org.kde.kdenlive", "My App.exe", "com.exämple.Tööl",
+                               "com.example." + QString("a").repeated(60), "東京.app"};
+  for (const QString& bundle : bundles) {
+    const CorvPlugin plugin = buildForException(exceptionFor(bundle, "App"), formNamed("x"));
+    SCOPED_TRACE(plugin.id.toStdString());
+    EXPECT_TRUE(PluginValidator::validate(plugin).errors.filter("Plugin ID").isEmpty());
+  }
+  EXPECT_EQ(buildForException(exceptionFor("com.exämple.Tööl", "App"), formNamed("x")).id,
+            "com.user.com-example-Tool");
 }
 
 TEST(PluginExportBuilderTest, GlobalDocumentCarriesTheEnabledSetup) {
@@ -119,7 +155,7 @@ TEST(PluginExportBuilderTest, GlobalDocumentCarriesTheEnabledSetup) {
   EXPECT_NE(buildGlobal(settings, form).contents.radialMenu->at(0).id, slices[0].id);
 
   EXPECT_EQ(plugin.contents.scrollOverrides,
-            (PluginScrollOverrides{2.5, settings.scrollDuration(), settings.smoothScrollEnabled(), true,
+            (PluginScrollOverrides{2.5, 0.267 /* 16 frames */, settings.smoothScrollEnabled(), true,
                                    settings.horizontalInvert()}));
   EXPECT_TRUE(PluginValidator::validate(plugin).errors.isEmpty());
 }
@@ -137,7 +173,7 @@ TEST(PluginExportBuilderTest, ExceptionDocumentCarriesOnlyWhatTheApplicationOver
   AppException chrome = exceptionFor("com.google.Chrome", "Google Chrome");
   chrome.radialMenuItems = std::vector<RadialMenuItem>{};
   chrome.buttonMappings = std::map<QString, ButtonAction>{};
-  chrome.scrollDuration = 0.3;
+  chrome.scrollDuration = 18.0;  // frames in the settings, seconds in the document
   chrome.scrollAcceleration = 2.0;  // never exported
   chrome.cursorSpeed = 1.2;         // never exported
   const CorvPlugin some = buildForException(chrome, formNamed("x"));

@@ -71,6 +71,7 @@ class PluginHubFixture : public ::testing::Test {
         },
         QUrl("https://git.example.test/plugins"),
         QUrl("https://corvane.example.test"),
+        &platform.mainScheduler(),
     };
   }
 

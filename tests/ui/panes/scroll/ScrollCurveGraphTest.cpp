@@ -39,7 +39,9 @@ TEST_F(ScrollCurveGraphTest, TheStrokeRedrawsForDurationBrakeAndSpeedButNotAccel
   }
 }
 
-TEST_F(ScrollCurveGraphTest, TheParticleRidesOnlyWhileTheCardIsShownAndWraps) {
+TEST_F(ScrollCurveGraphTest, TheParticleRidesOncePerChangeWhileShownThenNoTimerRuns) {
+  EXPECT_FALSE(graph.isParticleRunning());
+  graph.setValues(17, 1.0, 1.0, 40);  // hidden: nothing to animate
   EXPECT_FALSE(graph.isParticleRunning());
   graph.resize(600, 160);
   graph.show();
@@ -47,9 +49,17 @@ TEST_F(ScrollCurveGraphTest, TheParticleRidesOnlyWhileTheCardIsShownAndWraps) {
   EXPECT_EQ(graph.animationProgress(), 1);
   platform.advance(ScrollCurveGraph::kParticleInterval * 10);
   EXPECT_NEAR(graph.particleProgress(), 0.15, 1e-9);
-  // 67 ticks take it past the end, back to the start.
+  // 67 ticks take it to the end of the curve, where it rests with no timer left.
   platform.advance(ScrollCurveGraph::kParticleInterval * 57);
-  EXPECT_EQ(graph.particleProgress(), 0);
+  EXPECT_EQ(graph.particleProgress(), 1);
+  EXPECT_FALSE(graph.isParticleRunning());
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+
+  // A new curve rides again; the acceleration alone does not.
+  graph.setValues(17, 1.0, 1.0, 60);
+  EXPECT_FALSE(graph.isParticleRunning());
+  graph.setValues(17, 0.5, 1.0, 60);
+  ASSERT_TRUE(graph.isParticleRunning());
   platform.advance(ScrollCurveGraph::kParticleInterval);
   EXPECT_NEAR(graph.particleProgress(), 0.015, 1e-9);
   graph.hide();

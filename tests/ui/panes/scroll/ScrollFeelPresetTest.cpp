@@ -22,7 +22,7 @@ TEST(ScrollFeelPresetTest, PresetsCarryTheirValuesAndNames) {
     P preset;
     const char* title;
     ScrollFeelValues values;
-  } rows[] = {{P::trackpad, "Trackpad Coast", feel(42, 0.32, 1.1, 24, 2)},
+  } rows[] = {{P::trackpad, "Touchpad Coast", feel(42, 0.32, 1.1, 24, 2)},
               {P::infinite, "Infinite Coast", feel(75, 0.18, 1.25, 36, 3)},
               {P::silk, "Silk Flow", feel(28, 0.42, 1.0, 16, 1)},
               {P::snappy, "Snappy", feel(10, 0.70, 1.0, 5, 0)},

@@ -54,6 +54,25 @@ TEST_F(ScrollTelemetryHUDTest, AtRestItInvitesASpin) {
   EXPECT_EQ(hud.sparkline()->samples(), (QList<double>{0, 0, 0, 0, 0}));
 }
 
+TEST_F(ScrollTelemetryHUDTest, TheModifierChipShowsTheHeldKeysOwnMark) {
+  settings.shiftToHScroll.set(true);
+  settings.cmdToFastScroll.set(true);
+  settings.ctrlToZoom.set(true);
+  const struct {
+    uint64_t flags;
+    const char* symbol;
+  } cases[] = {{EventFlags::shift, "shift"},
+               {EventFlags::command, "diamond.fill"},
+               {EventFlags::control, "plus.magnifyingglass"}};
+  for (const auto& c : cases) {
+    sim.processWheelEvent(notch(-3, c.flags), PlaygroundContentMode::ruler);
+    platform.runDue();
+    EXPECT_FALSE(hud.modifierChip()->isHidden()) << c.symbol;
+    EXPECT_EQ(hud.modifierChip()->symbol(), QString::fromLatin1(c.symbol))
+        << hud.modifierChip()->text().toStdString();
+  }
+}
+
 TEST_F(ScrollTelemetryHUDTest, FollowsABurstTickByTick) {
   settings.scrollBrakePoint.set(0.3);
   sim.processWheelEvent(notch(-3, EventFlags::command | EventFlags::shift), PlaygroundContentMode::ruler);
@@ -63,6 +82,7 @@ TEST_F(ScrollTelemetryHUDTest, FollowsABurstTickByTick) {
   EXPECT_EQ(hud.dotScale(), 1.25);
   EXPECT_FALSE(hud.modifierChip()->isHidden());
   EXPECT_EQ(hud.modifierChip()->text(), QStringLiteral("Shift (H-Pan)"));
+  EXPECT_EQ(hud.modifierChip()->symbol(), QStringLiteral("shift"));
   EXPECT_EQ(hud.metric(0).value, QString::asprintf("%.0f", sim.velocity()));
   EXPECT_EQ(hud.metric(2).subtext, QStringLiteral("1 wheel notch"));
   EXPECT_TRUE(hud.sparkline()->isCoasting());

@@ -10,7 +10,9 @@
 #include "ui/panes/scroll/SegmentedPicker.h"
 #include "ui/panes/scroll/WheelTestSupport.h"
 
+#include <QAbstractButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -166,12 +168,85 @@ TEST_F(ScrollTestPadTest, PresetsWriteTheStoreAndTheHighlightFollowsIt) {
   settings.scrollAcceleration.set(60);
   settings.scrollMoreSmooth.set(5);
   EXPECT_EQ(pad->presetButton(P::trackpad)->look().textWeight, QFont::Bold);
-  EXPECT_TRUE(pad->shownGuidance().startsWith(QStringLiteral("Trackpad Coast Active: ")));
+  EXPECT_TRUE(pad->shownGuidance().startsWith(QStringLiteral("Touchpad Coast Active: ")));
   settings.scrollSpeed.set(1.3);
   EXPECT_EQ(pad->presetButton(P::trackpad)->look().textWeight, QFont::Medium);
   EXPECT_EQ(
       pad->shownGuidance(),
       QStringLiteral("Custom: Extended coasting (42 frames). Great for long articles and social feeds."));
+}
+
+// A plain move, no button held, as the window system delivers it to whatever lies under the
+// pointer: the drawn page and its buttons cover the canvas.
+TEST_F(ScrollTestPadTest, APlainPointerMoveOverThePageStopsTheCoast) {
+  const QPoint at = canvasRect().center();
+  ASSERT_NE(window.childAt(at), pad->canvas()) << "the page covers the canvas";
+  struct Case {
+    const char* name;
+    bool stopOnMove;
+    QPoint by;
+    bool coasting;
+  };
+  const Case cases[] = {
+      {"a move away from the wheel", true, {0, 12}, false},
+      {"a move within the cancel distance", true, {2, 0}, true},
+      {"switched off", false, {0, 12}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.stopScrollOnMouseMove.set(c.stopOnMove);
+    QTest::mouseMove(&window, at);
+    test::spontaneousWheel(&window, at, QPoint(0, -120));
+    platform.runDue();
+    ASSERT_TRUE(pad->simulator().isCoasting());
+    QTest::mouseMove(&window, at + c.by);
+    EXPECT_EQ(pad->simulator().isCoasting(), c.coasting);
+    platform.advance(1);
+    pad->simulator().reset();
+  }
+  // Over the page's Top button too.
+  settings.stopScrollOnMouseMove.set(true);
+  test::spontaneousWheel(&window, at, QPoint(0, -120));
+  platform.runDue();
+  QAbstractButton* top = pad->viewport()->topButton();
+  ASSERT_FALSE(top->isHidden());
+  const QPoint onTop = top->mapTo(&window, top->rect().center());
+  ASSERT_EQ(window.childAt(onTop), top);
+  test::spontaneousWheel(&window, onTop, QPoint(0, -120));
+  platform.runDue();
+  ASSERT_TRUE(pad->simulator().isCoasting());
+  QTest::mouseMove(&window, onTop + QPoint(0, 5));
+  EXPECT_FALSE(pad->simulator().isCoasting());
+}
+
+// A content switch while a burst coasts: the burst ends at the new content's end.
+TEST_F(ScrollTestPadTest, SwitchingTheContentWhileABurstCoastsEndsAtTheNewEnd) {
+  struct Case {
+    const char* name;
+    int steps;    // 45 pt each, in the ruler
+    int notches;  // then turned down, coasting
+  };
+  const Case cases[] = {
+      {"already past the feed's end", 12, 1},
+      {"carried past it by the burst", 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad->setContentMode(PlaygroundContentMode::ruler);
+    pad->simulator().reset();
+    pad->simulator().setSteppedSimulated(true);
+    for (int i = 0; i < c.steps; ++i) test::spontaneousWheel(&window, canvasRect().center(), QPoint(0, -120));
+    pad->simulator().setSteppedSimulated(false);
+    platform.advance(1);
+    for (int i = 0; i < c.notches; ++i) test::spontaneousWheel(&window, canvasRect().center(), QPoint(0, -120));
+    platform.runDue();
+    ASSERT_TRUE(pad->simulator().isBurstRunning());
+    pad->setContentMode(PlaygroundContentMode::feed);
+    while (pad->simulator().isBurstRunning()) platform.advance(0.008);
+    EXPECT_DOUBLE_EQ(pad->simulator().offsetY(), 220);
+    EXPECT_DOUBLE_EQ(pad->viewport()->state().offsetY, 220);
+    platform.advance(1);
+  }
 }
 
 TEST_F(ScrollTestPadTest, NothingOfTheStudioRunsAfterItIsGone) {

@@ -329,11 +329,11 @@ TEST_F(SmartFeaturesSettingsViewTest, TheShelfButtonsFollowTheShelfAndDriveIt) {
   EXPECT_EQ(tab->showHideButton()->label(), QStringLiteral("Hide Shelf"));
   EXPECT_EQ(tab->showHideButton()->symbol(), QStringLiteral("eye.slash.fill"));
 
-  // Items dropped while the pane is open show at once; there is no singular form.
+  // Items dropped while the pane is open show at once, one in the singular.
   shelf.addText(QStringLiteral("hello"));
   EXPECT_TRUE(tab->clearButton()->isVisibleTo(pane.get()));
-  EXPECT_EQ(tab->clearButton()->label(), QStringLiteral("Clear (1 items)"));
-  EXPECT_EQ(tab->countText(), QStringLiteral("1 Items Stashed"));
+  EXPECT_EQ(tab->clearButton()->label(), QStringLiteral("Clear (1 item)"));
+  EXPECT_EQ(tab->countText(), QStringLiteral("1 Item Stashed"));
 
   shelfPanel.calls.clear();
   test::click(tab->clearButton());

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/InputEvent.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+class PointerPositionSource;
+
+// Where the pointer is for each event the taps see. The window system's position is right while
+// motion reaches it; while the taps swallow motion (an overlay open, a gesture being drawn) the
+// virtual pointer does not move, so the tracker moves a position of its own by the device's
+// deltas, from where the hold began and kept on the screens, and takes the window system's again
+// once motion passes or the last button held goes up. Used by the thread that delivers the events; setScreens() from any thread.
+class PointerHoldTracker {
+ public:
+  explicit PointerHoldTracker(const PointerPositionSource* source) : source_(source) {}
+
+  // The screens' frames in the position's coordinates; none: the position is not kept on them.
+  void setScreens(std::vector<QRectF> screens);
+
+  // The position to give `event` before the taps see it.
+  std::optional<QPointF> locate(const InputEvent& event);
+  // What the taps did with the event last located: a swallowed motion starts or continues the
+  // hold; a passed one, or the release of the last button down, ends it.
+  void delivered(bool swallowed);
+
+  bool isHolding() const { return holding_; }
+
+  static bool isMotion(EventType type);
+
+ private:
+  QPointF kept(QPointF from, QPointF to) const;
+
+  const PointerPositionSource* source_;
+  mutable std::mutex screensMutex_;
+  std::vector<QRectF> screens_;
+  bool holding_ = false;
+  QPointF own_;
+  std::optional<QPointF> lastLocated_;
+  bool lastMotion_ = false;
+  int lastButtonChange_ = 0;
+  int buttonsDown_ = 0;
+  QPointF lastDelta_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,317 @@
+// The loop a user's hand closes, on a real X desktop: a fake mouse -> the real application on the
+// Linux services -> its virtual pointer and keyboard -> replayed into Xvfb (openbox) through
+// XTEST, so that the X pointer moves as a user's would and the application reads it back from the
+// server. The cases are those where the position matters while the application holds motion back
+// (the radial menu, gestures) or while another client grabs the pointer (a window manager moving
+// a window, an application holding a press), and the settings of an application without a
+// desktop entry.
+// The fake devices first: Qt's `signals` macro breaks GLib's headers.
+#include "FakeInputDevices.h"
+#include "InputDevicesFixture.h"
+#include "XTestReplay.h"
+
+#include "engine/EventTapLivenessMonitor.h"
+#include "engine/EventTapManager.h"
+#include "model/ButtonMapping.h"
+#include "model/GestureRule.h"
+#include "model/RadialMenuItem.h"
+#include "model/SettingsStore.h"
+#include "platform/BuildSettings.h"
+#include "platform/Workspace.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/x11/X11Session.h"
+#include "shelf/DropShelfStore.h"
+#include "snapping/RadialMenuManager.h"
+#include "support/LiveApplication.h"
+#include "support/TestWindowClient.h"
+#include "support/XSession.h"
+#include "ui/SettingsWindowController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QUuid>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+
+using test::ev;
+
+constexpr char kEditorId[] = "org.corvane.LoopEditor";
+constexpr char kEditorVariable[] = "CORVANE_LOOP_EDITOR";
+constexpr char kNamelessVariable[] = "CORVANE_LOOP_NAMELESS";
+// Slow machines get time; a passing run waits far less.
+constexpr int kPatienceMs = 15000;
+
+// A returning user's settings, with the engine on; nothing is sent anywhere from a test.
+constexpr char kSavedSettings[] =
+    R"({"isEnabled":{"bool":true},"smoothScrollEnabled":{"bool":true},)"
+    R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
+    R"("hasCompletedQuickTutorial":{"bool":true}})";
+
+// Whether `key` went down on the virtual keyboard after the first `from` events, with `modifier` held.
+bool chordSince(const std::vector<input_event>& out, size_t from, uint16_t modifier, uint16_t key) {
+  bool held = false;
+  for (size_t i = from; i < out.size(); ++i) {
+    if (out[i].type != EV_KEY) continue;
+    if (out[i].code == modifier) held = out[i].value != 0;
+    if (out[i].code == key && out[i].value == 1 && held) return true;
+  }
+  return false;
+}
+
+std::vector<input_event> outputSince(const std::vector<input_event>& out, size_t from) {
+  return std::vector<input_event>(out.begin() + std::min(from, out.size()), out.end());
+}
+
+// The programs' windows on the display of this process, started without the umockdev preload.
+QProcessEnvironment clientEnvironment() {
+  QProcessEnvironment env;
+  for (const char* name : {"DISPLAY", "HOME", "PATH", "XDG_RUNTIME_DIR", "TMPDIR"})
+    if (qEnvironmentVariableIsSet(name)) env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  return env;
+}
+
+// The loop itself, in the process of its own that the test starts.
+void runTheLoop() {
+  // Made once for the process, as the application's own objects are.
+  auto* input = new test::FakeInputDevices;
+  test::FakeDeviceShape shape;
+  shape.name = "Loop Mouse";
+  const int mouse = input->add(shape);
+  auto* replay = new test::XTestReplay(qgetenv("DISPLAY"));
+  ASSERT_TRUE(replay->isConnected());
+  input->onOutput = [replay](const std::vector<input_event>& events) { replay->post(events); };
+  auto* platform = new LinuxPlatform;
+  Platform::setCurrent(platform);
+  X11Session& x11 = platform->x11();
+
+  test::LiveApplication app;
+  app.launch();
+  if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
+  SettingsStore& settings = SettingsStore::shared();
+  settings.buttonMappings.set(ButtonMapping::defaults());
+  settings.radialMenuItems.set(RadialMenuItem::defaults());
+  settings.gestureRules.set(GestureRule::defaultRules());
+  ASSERT_TRUE(test::waitFor([&] { return EventTapManager::shared().isRunning() && input->isGrabbed(mouse); },
+                            kPatienceMs));
+
+  const QProcessEnvironment env = clientEnvironment();
+  test::TestWindowClient editor(env, QStringLiteral("LoopEditor"), qEnvironmentVariable(kEditorVariable),
+                          {QStringLiteral("--grab-on-press")});
+  test::TestWindowClient nameless(env, QStringLiteral("NamelessTool"), qEnvironmentVariable(kNamelessVariable));
+  const std::optional<uint32_t> editorWindow = editor.open("e", "Editor", QRect(300, 260, 320, 200));
+  const std::optional<uint32_t> namelessWindow = nameless.open("n", "Nameless", QRect(700, 150, 200, 200));
+  ASSERT_TRUE(editorWindow && namelessWindow);
+  auto windowOf = [&](uint32_t client) -> std::optional<X11Window> {
+    for (const X11Window& w : x11.snapshot()->windows)
+      if (w.client == client && w.onScreen) return w;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(test::waitFor([&] { return windowOf(*editorWindow) && windowOf(*namelessWindow); }, kPatienceMs));
+
+  // Everything the virtual devices sent has reached the server, and the application reads the
+  // pointer back from it.
+  auto fresh = [&] {
+    if (replay->replayed() < input->pointerOutput().size() + input->keyboardOutput().size()) return false;
+    const std::optional<QPoint> at = replay->pointer();
+    const std::optional<QPointF> seen = x11.pointerPosition();
+    return at && seen && *seen == QPointF(*at);
+  };
+  auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
+  auto send = [&](std::vector<input_event> events) { input->send(mouse, std::move(events)); };
+  // At a pace the engine keeps up with on a busy machine: the next frame once it took this one.
+  EventTapLivenessMonitor& liveness = EventTapLivenessMonitor::shared();
+  auto sendTaken = [&](std::vector<input_event> events) {
+    const uint64_t before = liveness.lastCallbackUptimeNanos();
+    send(std::move(events));
+    return test::waitFor([&] { return liveness.lastCallbackUptimeNanos() != before; }, kPatienceMs);
+  };
+  // A motion that reaches the server, and the application's knowing where it led.
+  auto moveThrough = [&](int dx, int dy) {
+    const size_t before = input->pointerOutput().size();
+    send({ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
+    return test::waitFor([&] { return input->pointerOutput().size() > before && fresh(); }, kPatienceMs);
+  };
+  auto pressThrough = [&](uint16_t button, bool down) {
+    const size_t before = input->pointerOutput().size();
+    send({ev(EV_KEY, button, down ? 1 : 0)});
+    return test::waitFor(
+        [&] {
+          const auto out = outputSince(input->pointerOutput(), before);
+          return std::any_of(out.begin(), out.end(), [&](const input_event& e) {
+            return e.type == EV_KEY && e.code == button && e.value == (down ? 1 : 0);
+          }) && fresh();
+        },
+        kPatienceMs);
+  };
+
+  {
+    SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
+    const QPoint start(150, 480);
+    ASSERT_TRUE(warp(start));
+    const size_t keys = input->keyboardOutput().size();
+    RadialMenuManager& radial = RadialMenuManager::shared();
+    send({ev(EV_KEY, BTN_EXTRA, 1)});
+    ASSERT_TRUE(test::waitFor([&] { return radial.isVisible(); }, kPatienceMs));
+    // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
+        << "highlighted " << radial.highlightedIndex().value_or(-1);
+    send({ev(EV_KEY, BTN_EXTRA, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
+                              kPatienceMs))
+        << "no Ctrl+C on the virtual keyboard";
+    EXPECT_FALSE(radial.isVisible());
+    // Its overlay covers the screen until it has faded out.
+    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
+    // The motion was the menu's: the desktop's pointer stayed where the menu opened.
+    EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
+    EXPECT_EQ(replay->pointer(), start);
+  }
+
+  {
+    SCOPED_TRACE("a gesture: an L drawn with the right button");
+    const QPoint start(150, 200);
+    ASSERT_TRUE(warp(start));
+    const size_t keys = input->keyboardOutput().size();
+    const size_t pointer = input->pointerOutput().size();
+    send({ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 12)}));
+    send({ev(EV_KEY, BTN_RIGHT, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
+                              kPatienceMs))
+        << "no Ctrl+W on the virtual keyboard";
+    // Neither a right click replayed nor the stroke's motion reached the desktop.
+    EXPECT_EQ(test::sumOf(outputSince(input->pointerOutput(), pointer), EV_KEY, BTN_RIGHT), 0);
+    EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
+    EXPECT_EQ(replay->pointer(), start);
+  }
+
+  const QSize screen(960, 600);
+  {
+    SCOPED_TRACE("edge snapping: drag a window by its title bar to the left edge");
+    const std::optional<X11Window> before = windowOf(*editorWindow);
+    ASSERT_TRUE(before);
+    const QPoint title(before->frameRect.center().x(), before->frameRect.top() + before->extents.top() / 2);
+    ASSERT_TRUE(warp(title));
+    // The window manager takes the pointer for the move.
+    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 40 && replay->pointer()->x() > 0; ++i) ASSERT_TRUE(moveThrough(-40, 0));
+    ASSERT_EQ(replay->pointer()->x(), 0);
+    ASSERT_TRUE(moveThrough(-10, 0));
+    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    auto coversTheLeftHalf = [&] {
+      const std::optional<X11Window> w = windowOf(*editorWindow);
+      if (!w) return false;
+      const QRect f = w->frameRect;
+      return f.left() <= 16 && f.top() <= 16 && std::abs(f.right() + 1 - screen.width() / 2) <= 16 &&
+             f.bottom() + 1 >= screen.height() - 16;
+    };
+    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
+      const QRect f = windowOf(*editorWindow).value_or(X11Window{}).frameRect;
+      return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+    }();
+  }
+
+  {
+    SCOPED_TRACE("shake to the shelf while dragging inside an application that grabs the pointer");
+    const std::optional<X11Window> w = windowOf(*editorWindow);
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(DropShelfStore::shared().isVisible());
+    ASSERT_TRUE(warp(w->frameRect.center()));
+    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 8 && !DropShelfStore::shared().isVisible(); ++i) ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
+    EXPECT_TRUE(test::waitFor([] { return DropShelfStore::shared().isVisible(); }, kPatienceMs));
+    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+  }
+
+  {
+    SCOPED_TRACE("the settings of an application without a desktop entry, over its window");
+    ASSERT_TRUE(platform->workspace().activate(int32_t(editor.pid()), false));
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+          const auto front = platform->workspace().frontmostApplication();
+          return front && front->pid == editor.pid() && front->bundleIdentifier == kEditorId;
+        },
+        kPatienceMs));
+    const std::optional<X11Window> w = windowOf(*namelessWindow);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(warp(w->frameRect.center()));
+    auto exceptionOf = [](const QString& key, const QString& name) {
+      AppException e;
+      e.id = QUuid::createUuid();
+      e.bundleIdentifier = key;
+      e.appName = name;
+      e.smoothScrollEnabled = false;
+      return e;
+    };
+    // How many frames one notch leaves as once it has all left.
+    auto framesOfANotch = [&] {
+      const size_t before = input->pointerOutput().size();
+      send({ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
+      if (!test::waitFor(
+              [&] { return test::sumOf(outputSince(input->pointerOutput(), before), EV_REL, REL_WHEEL_HI_RES) >= 120; },
+              kPatienceMs))
+        return -1;
+      int frames = 0;
+      for (const input_event& e : outputSince(input->pointerOutput(), before))
+        frames += e.type == EV_REL && e.code == REL_WHEEL_HI_RES;
+      return frames;
+    };
+    // Stored as the exceptions pane stores it: the executable's name, and the windows' class.
+    settings.exceptions.set({exceptionOf(QStringLiteral("nameless-tool"), QStringLiteral("NamelessTool"))});
+    EXPECT_EQ(framesOfANotch(), 1) << "its own exception (no smooth scrolling) applies over its window";
+    settings.exceptions.set({exceptionOf(QString::fromLatin1(kEditorId), QStringLiteral("Loop Editor"))});
+    EXPECT_GT(framesOfANotch(), 1) << "the frontmost application's exception does not apply over it";
+  }
+
+  app.quit();
+}
+
+TEST(DesktopLoopTest, RadialMenuGestureEdgeSnapShelfAndPerAppSettingsThroughTheXServer) {
+  if (test::inOwnProcess()) {
+    runTheLoop();
+    return;
+  }
+  QString error;
+  test::XSession::Options options;
+  options.screen = QSize(960, 600);
+  const std::unique_ptr<test::XSession> x = test::XSession::start(options, &error);
+  ASSERT_TRUE(x) << error.toStdString();
+
+  test::ScratchHome home;
+  home.write(home.settingsFile(), kSavedSettings);
+  // Two programs made from the test window application: one the desktop knows by its entry, one
+  // without any.
+  QDir().mkpath(home.path("bin"));
+  QDir().mkpath(home.path("system-data"));
+  const QString editorProgram = home.path("bin/loop-editor");
+  const QString namelessProgram = home.path("bin/nameless-tool");
+  ASSERT_TRUE(QFile::copy(test::TestWindowClient::defaultProgram(), editorProgram));
+  ASSERT_TRUE(QFile::copy(test::TestWindowClient::defaultProgram(), namelessProgram));
+  home.write(home.path(QStringLiteral("data/applications/%1.desktop").arg(kEditorId)),
+             "[Desktop Entry]\nType=Application\nName=Loop Editor\nExec=loop-editor\n");
+
+  QProcessEnvironment env = x->environment(home.environment());
+  env.insert("CORVANE_TEST_ENVIRONMENT", "0");
+  env.insert("XDG_DATA_DIRS", home.path("system-data"));
+  env.insert(kEditorVariable, editorProgram);
+  env.insert(kNamelessVariable, namelessProgram);
+  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
+                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
+    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
+  const test::OwnProcessRun run = test::runInOwnProcess(env, home.path("run.log"));
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+}
+
+}  // namespace
+}  // namespace corvane
