@@ -1,6 +1,8 @@
-// The Exceptions tab with 200 per-app exceptions: building the pane (list, hint and tip) from the
-// store, and switching the selected application, which replaces the inspector. Goals: building
-// under 16 ms, switching under 8 ms.
+// The Exceptions tab with 200 and 1,000 per-app exceptions: building the pane (list, hint and tip)
+// from the store, the same with its first paint in a shown window, 30 frames of scrolling (a wheel
+// notch each, painted), the entrance fade painted frame by frame, and switching the selected
+// application, which replaces the inspector. Goals: each scrolled or faded frame under 16 ms,
+// building with the first paint under 50 ms, switching under 8 ms.
 
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"
@@ -10,12 +12,17 @@
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/FakeEngineStatus.h"
+#include "ui/FadeIn.h"
 #include "ui/SmoothTheme.h"
+#include "ui/SpringAnimation.h"
 #include "ui/panes/exceptions/ExceptionsView.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <map>
 
 #include <benchmark/benchmark.h>
 
@@ -24,12 +31,12 @@ using namespace corvane;
 namespace {
 
 struct Scene {
-  Scene() {
+  explicit Scene(int count) {
     SmoothTheme::setAnimationsEnabled(false);
     QPixmap icon(32, 32);
     icon.fill(Qt::darkCyan);
     std::vector<AppException> exceptions;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
       AppException e;
       e.id = QUuid::createUuid();
       e.bundleIdentifier = QStringLiteral("org.example.app%1").arg(i);
@@ -73,7 +80,8 @@ struct Scene {
   DeviceManager devices{&platform.simHidDevices(), platform.mainScheduler()};
 };
 
-Scene* currentScene = nullptr;
+// One scene per list length, made in main after the application object.
+std::map<int, Scene*> scenes;
 
 void layOut(QWidget* widget) {
   widget->ensurePolished();
@@ -84,7 +92,7 @@ void layOut(QWidget* widget) {
 
 // Builds the pane at the settings window's content size, lays it out, and destroys it.
 void BM_BuildExceptionsPane(benchmark::State& state) {
-  Scene& scene = *currentScene;
+  Scene& scene = *scenes.at(int(state.range(0)));
   QWidget host;
   host.resize(700, 640);
   state.counters["exceptions"] = double(scene.store.exceptions().size());
@@ -100,7 +108,7 @@ void BM_BuildExceptionsPane(benchmark::State& state) {
 // Selects one application after another (each click replaces the inspector and lays it out),
 // letting the replaced inspector go as the event loop would.
 void BM_SwitchSelectedException(benchmark::State& state) {
-  Scene& scene = *currentScene;
+  Scene& scene = *scenes.at(int(state.range(0)));
   QWidget host;
   host.resize(700, 640);
   auto* pane = new ExceptionsView(scene.services(), &host);
@@ -118,6 +126,73 @@ void BM_SwitchSelectedException(benchmark::State& state) {
   delete pane;
 }
 
+// The settings window's content: a shown top-level window the pane fills, painted on demand.
+struct ShownPane {
+  explicit ShownPane(Scene& scene) {
+    window.resize(700, 640);
+    pane = new ExceptionsView(scene.services(), &window);
+    pane->resize(window.size());
+    window.show();
+    layOut(pane);
+    // The window is exposed and the scroll area learns its content's size on the next turns.
+    QCoreApplication::processEvents();
+    layOut(pane);
+  }
+  QWidget window;
+  ExceptionsView* pane;
+};
+
+// Building the pane in a shown window up to its first painted frame.
+void BM_BuildAndFirstPaint(benchmark::State& state) {
+  Scene& scene = *scenes.at(int(state.range(0)));
+  for (auto _ : state) {
+    ShownPane shown(scene);
+    shown.window.repaint();
+  }
+}
+
+// 30 frames of wheel scrolling down the list, each frame scrolled by one notch and painted; the time
+// is per frame.
+void BM_ScrollFrame(benchmark::State& state) {
+  Scene& scene = *scenes.at(int(state.range(0)));
+  ShownPane shown(scene);
+  shown.window.repaint();
+  QScrollBar* bar = shown.pane->verticalScrollBar();
+  const int notch = 3 * 20;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 30 == 0) bar->setValue(bar->minimum());
+    bar->setValue(bar->value() + notch);
+    shown.window.repaint();
+  }
+  state.counters["scroll range"] = double(bar->maximum());
+}
+
+// The pane's entrance fade with animations on, at 60 frames a second, each frame painted; the time
+// is per frame, the first one (which takes the picture that the fade shows) included.
+void BM_FadeInFrame(benchmark::State& state) {
+  Scene& scene = *scenes.at(int(state.range(0)));
+  ShownPane shown(scene);
+  shown.window.repaint();
+  SmoothTheme::setAnimationsEnabled(true);
+  SpringAnimation* spring = nullptr;
+  int t = 0;
+  for (auto _ : state) {
+    if (!shown.pane->graphicsEffect()) {
+      state.PauseTiming();
+      delete spring;
+      FadeIn::start(shown.pane);
+      spring = shown.pane->findChild<SpringAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+      spring->pause();
+      t = 0;
+      state.ResumeTiming();
+    }
+    spring->setCurrentTime(t += 16);
+    shown.window.repaint();
+  }
+  SmoothTheme::setAnimationsEnabled(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,12 +200,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
   if (qEnvironmentVariableIsEmpty("CORVANE_TEST_ENVIRONMENT")) qputenv("CORVANE_TEST_ENVIRONMENT", "1");
   QApplication app(argc, argv);
-  Scene built;
-  currentScene = &built;
-  benchmark::RegisterBenchmark("BM_BuildExceptionsPane", BM_BuildExceptionsPane)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_SwitchSelectedException", BM_SwitchSelectedException)
-      ->Unit(benchmark::kMillisecond);
+  Scene two(200), thousand(1000);
+  scenes = {{200, &two}, {1000, &thousand}};
+  for (auto* bench : {benchmark::RegisterBenchmark("BM_BuildExceptionsPane", BM_BuildExceptionsPane),
+                      benchmark::RegisterBenchmark("BM_BuildAndFirstPaint", BM_BuildAndFirstPaint),
+                      benchmark::RegisterBenchmark("BM_ScrollFrame", BM_ScrollFrame)->Iterations(30),
+                      benchmark::RegisterBenchmark("BM_FadeInFrame", BM_FadeInFrame),
+                      benchmark::RegisterBenchmark("BM_SwitchSelectedException", BM_SwitchSelectedException)})
+    bench->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -117,9 +117,11 @@ void BM_LoadSettings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SliderStepMainThread)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExceptionEditMainThread)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriterThreadPerWrite)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each change waits for its write (with its fsync), so the counts are fixed rather than grown
+// until the main thread's share fills the minimum time.
+BENCHMARK(BM_SliderStepMainThread)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExceptionEditMainThread)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriterThreadPerWrite)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSettings)->ArgName("exceptions")->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

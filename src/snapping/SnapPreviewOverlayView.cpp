@@ -62,7 +62,7 @@ void SnapPreviewOverlayView::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(rect, kCornerRadius, kCornerRadius);
   // A soft shadow around the tint.
-  SmoothTheme::paintShadow(p, shape, SmoothTheme::withAlpha(Qt::black, 0.2), 20, QPointF(0, 0));
+  SmoothTheme::paintRoundedShadow(p, rect, kCornerRadius, SmoothTheme::withAlpha(Qt::black, 0.2), 20, QPointF(0, 0));
   p.fillPath(shape, SmoothTheme::withAlpha(accent, 0.16));
 
   // Border stroked inside the shape.

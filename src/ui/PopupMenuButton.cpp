@@ -17,20 +17,29 @@ constexpr qreal kChevronGap = 2;
 }  // namespace
 
 PopupMenuButton::PopupMenuButton(QWidget* parent)
-    : QAbstractButton(parent), menu_(new QMenu(this)), font_(SmoothTheme::font(11)) {
+    : QAbstractButton(parent), font_(SmoothTheme::font(11)) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  connect(menu_, &QMenu::aboutToShow, this, [this] {
-    menu_->clear();
-    if (builder_) builder_(*menu_);
-  });
   connect(this, &QAbstractButton::clicked, this, &PopupMenuButton::showMenu);
 }
 
+QMenu* PopupMenuButton::menu() const {
+  if (!menu_) {
+    auto* self = const_cast<PopupMenuButton*>(this);
+    menu_ = new QMenu(self);
+    if (!menuStyleSheet_.isEmpty()) menu_->setStyleSheet(menuStyleSheet_);
+    connect(menu_, &QMenu::aboutToShow, self, [self] {
+      self->menu_->clear();
+      if (self->builder_) self->builder_(*self->menu_);
+    });
+  }
+  return menu_;
+}
+
 void PopupMenuButton::showMenu() {
-  menu_->popup(mapToGlobal(QPoint(0, height() + 2)));
+  menu()->popup(mapToGlobal(QPoint(0, height() + 2)));
 }
 
 void PopupMenuButton::setSymbol(const QString& symbol) {

@@ -12,7 +12,8 @@ namespace corvane {
 // A button whose face names the current choice (an optional leading symbol, the text cut at the
 // end, the up-down chevron at the trailing edge) and whose click opens a menu of the choices. The
 // menu is filled by the builder each time it is about to show, never before: a list of many such
-// buttons builds no menu until one is opened, and an open builds it once.
+// buttons builds no menu until one is opened, and an open builds it once. The menu itself is made
+// on first use too.
 class PopupMenuButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -21,7 +22,9 @@ class PopupMenuButton : public QAbstractButton {
   explicit PopupMenuButton(QWidget* parent = nullptr);
 
   void setMenuBuilder(MenuBuilder builder) { builder_ = std::move(builder); }
-  QMenu* menu() const { return menu_; }
+  QMenu* menu() const;
+  // A style sheet the menu gets when it is made.
+  void setMenuStyleSheet(const QString& styleSheet) { menuStyleSheet_ = styleSheet; }
   // Opens the menu under the button; a click does the same.
   void showMenu();
 
@@ -56,7 +59,8 @@ class PopupMenuButton : public QAbstractButton {
  private:
   QRectF textRect() const;
 
-  QMenu* menu_;
+  mutable QMenu* menu_ = nullptr;
+  QString menuStyleSheet_;
   MenuBuilder builder_;
   QString symbol_;
   qreal symbolSize_ = 10;

@@ -132,7 +132,7 @@ void SettingsTabBar::paintEvent(QPaintEvent*) {
   const QRectF bar = QRectF(rect()).adjusted(kOuterSide + 0.5, 0.5, -kOuterSide - 0.5, -kOuterBottom - 0.5);
   QPainterPath shape;
   shape.addRoundedRect(bar, 11, 11);
-  SmoothTheme::paintShadow(p, shape, QColor::fromRgbF(0, 0, 0, 0.04), 6, {0, 2});
+  SmoothTheme::paintRoundedShadow(p, bar, 11, QColor::fromRgbF(0, 0, 0, 0.04), 6, {0, 2});
   p.fillPath(shape, SmoothTheme::ultraThinMaterial(dark));
   QLinearGradient outline(bar.topLeft(), bar.bottomLeft());
   outline.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.2));

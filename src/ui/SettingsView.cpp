@@ -62,7 +62,7 @@ class TutorialOverlay : public QWidget {
     const QRectF card = QRectF(card_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, kCardRadius, kCardRadius);
-    SmoothTheme::paintShadow(p, shape, QColor::fromRgbF(0, 0, 0, 0.4), 28, {0, 14});
+    SmoothTheme::paintRoundedShadow(p, card, kCardRadius, QColor::fromRgbF(0, 0, 0, 0.4), 28, {0, 14});
     p.fillPath(shape, palette().color(QPalette::Window));
     QLinearGradient outline(card.topLeft(), card.bottomRight());
     outline.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.32));

@@ -1,17 +1,14 @@
 #include "ui/SmoothTheme.h"
 
+#include "ui/ShadowCache.h"
 #include "ui/SpringAnimation.h"
 
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <QHash>
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace corvane {
 namespace {
@@ -135,81 +132,21 @@ void SmoothTheme::glassPlate(QPainter& p, const QRectF& rect, qreal cornerRadius
   p.restore();
 }
 
-namespace {
-
-// One box-blur pass over an 8-bit alpha image, horizontally or vertically.
-void boxBlur(QImage& image, int radius, bool horizontal) {
-  const int w = image.width(), h = image.height();
-  const int lines = horizontal ? h : w, length = horizontal ? w : h;
-  std::vector<uchar> line(length);
-  const int window = 2 * radius + 1;
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> uchar& { return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l]; };
-    for (int i = 0; i < length; ++i) line[i] = at(i);
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < length) ? line[i] : 0;
-    for (int i = 0; i < length; ++i) {
-      at(i) = static_cast<uchar>(sum / window);
-      const int add = i + radius + 1, drop = i - radius;
-      sum += (add < length ? line[add] : 0) - (drop >= 0 ? line[drop] : 0);
-    }
-  }
-}
-
-// The blurred silhouette of a path (alpha only), cached by its shape relative to its bounds.
-QImage shadowMask(const QPainterPath& path, qreal radius) {
-  const QRectF bounds = path.boundingRect();
-  const int margin = qCeil(radius) + 2;
-  QString key =
-      QStringLiteral("corvane-shadow|%1|%2x%3").arg(radius).arg(bounds.width()).arg(bounds.height());
-  for (int i = 0; i < path.elementCount(); ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    key += QStringLiteral("|%1,%2").arg(qRound((e.x - bounds.x()) * 4)).arg(qRound((e.y - bounds.y()) * 4));
-  }
-  static QHash<QString, QImage> cache;
-  if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-  QImage mask(qCeil(bounds.width()) + 2 * margin, qCeil(bounds.height()) + 2 * margin, QImage::Format_Alpha8);
-  mask.fill(0);
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path.translated(margin - bounds.x(), margin - bounds.y()), Qt::black);
-  }
-  // Three box passes approach a Gaussian whose spread matches the radius.
-  const int box = qMax(1, qRound(radius / 3));
-  for (int pass = 0; pass < 3; ++pass) {
-    boxBlur(mask, box, true);
-    boxBlur(mask, box, false);
-  }
-  if (cache.size() > 256) cache.clear();
-  cache.insert(key, mask);
-  return mask;
-}
-
-}  // namespace
-
 void SmoothTheme::paintShadow(QPainter& p, const QPainterPath& path, const QColor& color, qreal radius,
                               QPointF offset) {
-  if (color.alpha() == 0 || path.isEmpty()) return;
-  const QImage mask = shadowMask(path, radius);
-  QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-  tinted.fill(Qt::transparent);
-  {
-    QPainter t(&tinted);
-    t.drawImage(0, 0, mask);
-    t.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    t.fillRect(tinted.rect(), color);
-  }
-  const QRectF bounds = path.boundingRect();
-  const int margin = qCeil(radius) + 2;
-  p.drawImage(QPointF(bounds.x() - margin + offset.x(), bounds.y() - margin + offset.y()), tinted);
+  ShadowCache::paintPath(p, path, color, radius, offset);
+}
+
+void SmoothTheme::paintRoundedShadow(QPainter& p, const QRectF& rect, qreal cornerRadius, const QColor& color,
+                                     qreal radius, QPointF offset) {
+  ShadowCache::paintRoundedRect(p, rect, cornerRadius, color, radius, offset);
 }
 
 void SmoothTheme::cardBackground(QPainter& p, const QRectF& rect, qreal r, bool dark) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const QPainterPath shape = rounded(rect, r);
-  paintShadow(p, shape, black(0.05), 8, QPointF(0, 3));
+  paintRoundedShadow(p, rect, r, black(0.05), 8, QPointF(0, 3));
   p.fillPath(shape, ultraThinMaterial(dark));
   QLinearGradient outline(rect.topLeft(), rect.bottomRight());
   outline.setColorAt(0, white(0.22));

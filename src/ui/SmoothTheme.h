@@ -84,9 +84,14 @@ class SmoothTheme {
                                 bool dark);
   // Quiet background of small labels and badges.
   static void subtlePill(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark);
-  // A soft drop shadow under path (blur radius and offset in pixels).
+  // A soft drop shadow under path (blur radius and offset in pixels). Each shape is blurred once
+  // and cached; prefer paintRoundedShadow for rounded rectangles.
   static void paintShadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal radius,
                           QPointF offset);
+  // The same under a rounded rectangle, from one stretched image per corner and blur radius, so
+  // that a card of any size costs a few image copies and no blur.
+  static void paintRoundedShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color,
+                                 qreal radius, QPointF offset);
 
   // The system font at a pixel size (the sizes here are screen points), with weight, optional
   // monospaced digits and letter tracking.

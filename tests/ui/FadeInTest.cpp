@@ -6,6 +6,7 @@
 #include "ui/onboarding/QuickTutorialView.h"
 #include "ui/onboarding/TutorialVisuals.h"
 
+#include <QCoreApplication>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -89,6 +90,48 @@ TEST(FadeInTest, LeavesAnEffectSetMeanwhileAndDoesNothingWithAnimationsOff) {
   SmoothTheme::setAnimationsEnabled(was);
   EXPECT_EQ(still.graphicsEffect(), nullptr);
   EXPECT_EQ(fadeSpringOf(&still), nullptr);
+}
+
+// Counts its own paints.
+class PaintCounter : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(FadeInTest, TheFadeRepaintsNoChildUntilItEnds) {
+  AnimationsOn on;
+  QWidget window;
+  window.resize(200, 200);
+  auto* pane = new QWidget(&window);
+  pane->setGeometry(0, 0, 200, 200);
+  auto* child = new PaintCounter(pane);
+  child->setGeometry(10, 10, 100, 100);
+  window.show();
+  QCoreApplication::processEvents();
+  window.repaint();
+  const int before = child->paints;
+  ASSERT_GE(before, 1) << "the window draws its child";
+  FadeIn::start(pane);
+  SpringAnimation* spring = fadeSpringOf(pane);
+  ASSERT_NE(spring, nullptr);
+  spring->pause();
+  int frames = 0;
+  for (int t = 5; t <= spring->duration() && pane->graphicsEffect(); t += 5, ++frames) {
+    spring->setCurrentTime(t);
+    window.repaint();
+  }
+  EXPECT_GT(frames, 10);
+  // The picture is taken once (and again when the effect first learns the widget's bounds), not
+  // at every frame.
+  const int duringFade = child->paints - before;
+  EXPECT_GE(duringFade, 1);
+  EXPECT_LE(duringFade, 2);
+  window.repaint();
+  EXPECT_EQ(child->paints - before, duringFade + 1) << "painted as itself once the fade is over";
 }
 
 class FadeInUseTest : public test::SettingsFixture {

@@ -1,13 +1,16 @@
 #include "ui/ElasticToggle.h"
 #include "ui/PremiumSection.h"
+#include "ui/ShadowCache.h"
 #include "ui/SmoothTheme.h"
 #include "ui/SpringAnimation.h"
 #include "ui/UiTestSupport.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,68 @@ TEST(ElasticToggleTest, WholeRowTogglesAndExternalChangesStaySilent) {
   EXPECT_TRUE(toggle.helpText().isEmpty());
   ElasticToggle withHelp(QStringLiteral("A"), true, QStringLiteral("Explains A"));
   EXPECT_EQ(withHelp.helpText(), QStringLiteral("Explains A"));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+QImage shadowImage(QSize size, const std::function<void(QPainter&)>& paint) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  paint(p);
+  return image;
+}
+
+// The stretched shadow of a rounded rectangle looks like the one blurred for its exact shape, at
+// every size, and cards of any size share one image.
+TEST(ShadowCacheTest, StretchedShadowMatchesTheBlurredShapeAndIsMadeOnce) {
+  ShadowCache::clear();
+  const QColor color = QColor::fromRgbF(0, 0, 0, 0.5);
+  const int before = ShadowCache::imagesMade();
+  for (const QSize card : {QSize(120, 90), QSize(300, 640), QSize(640, 2000)}) {
+    const QRectF rect(20, 20, card.width(), card.height());
+    const QSize canvas = card + QSize(60, 60);
+    const QImage stretched =
+        shadowImage(canvas, [&](QPainter& p) { SmoothTheme::paintRoundedShadow(p, rect, 12, color, 8, {0, 3}); });
+    QPainterPath shape;
+    shape.addRoundedRect(rect, 12, 12);
+    const QImage blurred =
+        shadowImage(canvas, [&](QPainter& p) { SmoothTheme::paintShadow(p, shape, color, 8, {0, 3}); });
+    int worst = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x)
+        worst = std::max(worst, std::abs(qAlpha(stretched.pixel(x, y)) - qAlpha(blurred.pixel(x, y))));
+    EXPECT_LE(worst, 3) << card.width() << "x" << card.height();
+  }
+  // One stretched image for the three cards, one blurred image per exact shape.
+  EXPECT_EQ(ShadowCache::imagesMade() - before, 1 + 3);
+  // The same colour at another opacity and another card size make nothing new.
+  shadowImage({400, 400}, [&](QPainter& p) {
+    SmoothTheme::paintRoundedShadow(p, QRectF(10, 10, 333, 222), 12, QColor::fromRgbF(0, 0, 0, 0.1), 8, {});
+  });
+  EXPECT_EQ(ShadowCache::imagesMade() - before, 4);
+}
+
+// Many shapes never empty the cache at once: it stays within its size, and what was drawn last is
+// still there.
+TEST(ShadowCacheTest, ManyShapesKeepTheCacheBoundedAndTheRecentOnesCached) {
+  ShadowCache::clear();
+  QImage canvas(300, 300, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&canvas);
+  QPainterPath last;
+  for (int i = 0; i < 120; ++i) {
+    last = QPainterPath();
+    last.addEllipse(QRectF(10, 10, 100 + i % 50, 60 + 4 * i));
+    SmoothTheme::paintShadow(p, last, Qt::black, 10, {});
+    EXPECT_LE(ShadowCache::bytesHeld(), ShadowCache::kMaxBytes);
+  }
+  const int made = ShadowCache::imagesMade();
+  SmoothTheme::paintShadow(p, last, QColor::fromRgbF(0, 0, 0, 0.3), 10, {});
+  EXPECT_EQ(ShadowCache::imagesMade(), made);
 }
 
 }  // namespace

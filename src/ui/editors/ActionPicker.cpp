@@ -111,7 +111,7 @@ ActionPicker::ActionPicker(const ButtonAction& action, bool compact, QWidget* pa
   setMenuBuilder([this](QMenu& menu) { buildMenu(menu); });
   // Some eighty entries are taller than most screens: the menu scrolls rather than spreading
   // into columns across the screen.
-  menu()->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+  setMenuStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
   setAction(action);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/panes/ModifierChip.h"
 
+#include <QHash>
+
 #include "ui/SmoothTheme.h"
 
 #include <QFontMetricsF>
@@ -25,7 +27,12 @@ QFont chipFont(bool on) {
 
 // Wide enough for the bold face, so a chip keeps its size when it turns on.
 int chipWidth(const QString& name) {
-  return std::max(17, qCeil(QFontMetricsF(chipFont(true)).horizontalAdvance(name)) + 8);
+  // A handful of names, measured once each.
+  static QHash<QString, int> widths;
+  if (const auto it = widths.constFind(name); it != widths.constEnd()) return *it;
+  const int width = std::max(17, qCeil(QFontMetricsF(chipFont(true)).horizontalAdvance(name)) + 8);
+  widths.insert(name, width);
+  return width;
 }
 }  // namespace
 

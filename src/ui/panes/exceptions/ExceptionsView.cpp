@@ -86,9 +86,7 @@ class TipCard : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(4, 2, -4, -6);
-    QPainterPath shape;
-    shape.addRoundedRect(card, 10, 10);
-    SmoothTheme::paintShadow(p, shape, QColor::fromRgbF(0, 0, 0, 0.05), 8, {0, 3});
+    SmoothTheme::paintRoundedShadow(p, card, 10, QColor::fromRgbF(0, 0, 0, 0.05), 8, {0, 3});
     SmoothTheme::cardBackground(p, card, 10, SmoothTheme::isDark(palette()));
   }
 };

@@ -43,7 +43,7 @@ class Card : public QWidget {
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -4);
     QPainterPath path;
     path.addRoundedRect(r, 10, 10);
-    SmoothTheme::paintShadow(painter, path, QColor(0, 0, 0, 13), 8, QPointF(0, 3));
+    SmoothTheme::paintRoundedShadow(painter, r, 10, QColor(0, 0, 0, 13), 8, QPointF(0, 3));
     painter.fillPath(path, SmoothTheme::ultraThinMaterial(dark));
     SmoothTheme::cardBackground(painter, r, 10, dark);
   }
