@@ -79,8 +79,8 @@ inline void checkActivationMakesTheOwnerFrontmost(const CompositorScene& scene) 
   QTemporaryDir applications;
   QFile entry(applications.filePath(QStringLiteral("com.corvane.TestWindows.desktop")));
   ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-  entry.write("[Desktop Entry]\nType=Application\nName=Corvane Test Windows\nExec=" +
-              QFile::encodeName(TestWindowClient::defaultProgram()) + "\n");
+  entry.write("[Desktop Entry]\nType=Application\nName=Corvane Test Windows\nExec=\"" +
+              QFile::encodeName(TestWindowClient::defaultProgram()) + "\"\n");
   entry.close();
   LinuxWorkspace workspace(QStringLiteral("/proc"), scene.session.get(), {applications.path()});
   std::vector<std::optional<RunningApplication>> activated;

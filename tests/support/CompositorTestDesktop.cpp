@@ -143,10 +143,11 @@ bool CompositorTestDesktop::launch(QString* error) {
     binary_ = dir_.filePath(QStringLiteral("kwin_wayland"));
     if (!QFile::copy(program, binary_)) return fail(QStringLiteral("could not copy kwin_wayland"));
     QFile::setPermissions(binary_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // KWin offers its fake-input protocol only to programs that a desktop file names.
-    const QByteArray pointerEntry = "[Desktop Entry]\nType=Application\nName=Corvane test pointer\nExec=" +
+    // KWin offers its fake-input protocol only to programs that a desktop file names. Quoted: the
+    // build folder's path may hold spaces.
+    const QByteArray pointerEntry = "[Desktop Entry]\nType=Application\nName=Corvane test pointer\nExec=\"" +
                                     QFile::encodeName(QStringLiteral(CORVANE_TEST_FAKE_POINTER)) +
-                                    "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+                                    "\"\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
