@@ -56,7 +56,7 @@ TEST(GsettingsHidSystem, UnsettableWithoutTheToolOrAWritableKey) {
   EXPECT_EQ(calls(dir).size(), 1);  // asked once, set nothing
 }
 
-TEST(LinuxSystemTools, RelaunchPassesThePathAsAnArgumentNeverAsScript) {
+TEST(LinuxSystemTools, RelaunchWaitsForTheOldInstanceAndPassesThePathAsAnArgumentNeverAsScript) {
   QTemporaryDir dir;
   const QString odd = dir.filePath("my \"app\" $(touch pwned) `x`");
   QFile file(odd);
@@ -65,10 +65,21 @@ TEST(LinuxSystemTools, RelaunchPassesThePathAsAnArgumentNeverAsScript) {
   file.close();
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  QStringList command = LinuxSystemTools::relaunchCommand(odd, {"--flag", "two words"});
+  // The old instance: the new one starts only once it has ended.
+  QProcess previous;
+  previous.start("cat", {});
+  ASSERT_TRUE(previous.waitForStarted());
+  QStringList command = LinuxSystemTools::relaunchCommand(odd, {"--flag", "two words"}, previous.processId());
   ASSERT_EQ(command.value(0), "/bin/sh");
-  const QString program = command.takeFirst();
-  ASSERT_EQ(QProcess::execute(program, command), 0);  // waits out the short delay
+  QProcess relaunch;
+  relaunch.start(command.takeFirst(), command);
+  ASSERT_TRUE(relaunch.waitForStarted());
+  EXPECT_FALSE(relaunch.waitForFinished(1000)) << "started while the old instance still ran";
+  EXPECT_FALSE(QFile::exists(dir.filePath("ran")));
+  previous.closeWriteChannel();
+  ASSERT_TRUE(previous.waitForFinished());
+  ASSERT_TRUE(relaunch.waitForFinished(5000));
+  EXPECT_EQ(relaunch.exitCode(), 0);
   QFile ran(dir.filePath("ran"));
   ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(ran.readAll()), odd + "|--flag|two words|");

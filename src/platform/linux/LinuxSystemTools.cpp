@@ -16,9 +16,12 @@ ToolOutcome LinuxSystemTools::resetAccessibilityPermission(const QString&) {
                          "devices' permissions")};
 }
 
-QStringList LinuxSystemTools::relaunchCommand(const QString& executable, const QStringList& arguments) {
+QStringList LinuxSystemTools::relaunchCommand(const QString& executable, const QStringList& arguments,
+                                              qint64 previous) {
   QStringList command{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                      QStringLiteral("sleep 0.4; exec \"$0\" \"$@\""), executable};
+                      QStringLiteral("p=$1; shift; i=0; while kill -0 \"$p\" 2>/dev/null && [ $i -lt 100 ]; "
+                                     "do sleep 0.1; i=$((i + 1)); done; exec \"$0\" \"$@\""),
+                      executable, QString::number(previous)};
   command.append(arguments);
   return command;
 }
@@ -46,7 +49,8 @@ QString LinuxSystemTools::inputAccessGrantDescription(bool includeKeyboards) con
 
 bool LinuxSystemTools::relaunch() {
   QStringList command =
-      relaunchCommand(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+      relaunchCommand(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
+                      QCoreApplication::applicationPid());
   const QString program = command.takeFirst();
   return QProcess::startDetached(program, command);
 }

@@ -24,10 +24,11 @@ class LinuxSystemTools : public SystemTools {
   bool startDetached(const QString& program, const QStringList& arguments) override;
   bool revealApplication() override;
 
-  // The program and arguments that start `executable` with `arguments` after a
-  // short delay. The path and arguments are passed as arguments of the shell,
-  // never spliced into its script, so no file name can change what runs.
-  static QStringList relaunchCommand(const QString& executable, const QStringList& arguments);
+  // The program and arguments that start `executable` with `arguments` once the process
+  // `previous` has ended (at most 10 s later): a new start while the old one still listens
+  // would hand itself over to it and end with it. The path and arguments are passed as
+  // arguments of the shell, never spliced into its script, so no file name can change what runs.
+  static QStringList relaunchCommand(const QString& executable, const QStringList& arguments, qint64 previous);
   // pkexec and its arguments for the setup program beside `executable`; empty when it is not there.
   static QStringList grantCommand(const QString& executable, bool includeKeyboards);
 
