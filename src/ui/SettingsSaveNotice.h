@@ -1,17 +1,17 @@
 #pragma once
 
+#include "ui/NoticeStrip.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace corvane {
 
-class ThemedLabel;
 class UserDefaults;
 
 // The settings window's strip that says the settings file cannot be written (a full disk, a
 // read-only folder): changes still apply, and are saved once writing works again. It follows the
 // store, and goes away by itself after the next successful write.
-class SettingsSaveNotice : public QWidget {
+class SettingsSaveNotice : public NoticeStrip {
   Q_OBJECT
  public:
   static QString title();
@@ -19,13 +19,10 @@ class SettingsSaveNotice : public QWidget {
 
   explicit SettingsSaveNotice(UserDefaults& defaults, QWidget* parent = nullptr);
 
-  QString text() const;
-
  private:
   void sync();
 
   UserDefaults& defaults_;
-  ThemedLabel* message_;
 };
 
 }  // namespace corvane
