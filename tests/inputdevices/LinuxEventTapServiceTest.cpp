@@ -8,6 +8,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -338,6 +339,37 @@ TEST_F(InputDevicesTest, TheTypesATapTakesOnTheInputThreadAreDecidedThereAndWhat
   ASSERT_EQ(monitor.seen.size(), 1u);
   EXPECT_EQ(monitor.seen[0].integerField(EventField::scrollWheelEventDeltaAxis1), 3);
   EXPECT_TRUE(tap->isEnabled());
+}
+
+TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDeadline) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  std::atomic<bool> entered{false}, release{false};
+  std::vector<EventType> told;  // the main thread's calls
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [&](EventType type, InputEvent&) {
+                                  if (type == EventType::tapDisabledByTimeout) {
+                                    told.push_back(type);
+                                    return TapVerdict::pass;
+                                  }
+                                  entered = true;
+                                  while (!release.load()) std::this_thread::yield();
+                                  return TapVerdict::swallow;
+                                });
+  tap->setInputThreadTypes(eventMaskBit(EventType::otherMouseDown));
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The input thread is stuck in the tap: the mouse goes back to the desktop at the deadline,
+  // and the tap hears of the time-out on the main thread.
+  fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 1)});
+  ASSERT_TRUE(waitFor([&] { return entered.load() && !fake.isGrabbed(mouse); }));
+  ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+  EXPECT_FALSE(tap->isEnabled());
+  release = true;
+  fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().empty() && !fake.isGrabbed(mouse); }));
+  EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
 }
 
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {

@@ -150,9 +150,10 @@ void LinuxEventTapService::updateMasks() {
   // Only one active tap decides on the input thread: another would see its events out of turn.
   if (actives != 1 || single->inputThreadTypes() == 0) single.reset();
   const uint64_t here = single ? single->inputThreadTypes() & single->mask() : 0;
-  // Narrowed before the active mask widens, so a new tap's types are never taken as observed or
-  // decided on the input thread.
-  policy_->observedMask.store(observed & active, std::memory_order_release);
+  // A type decided on the input thread is never handed over afterwards instead: deciding it there
+  // costs no more, and keeps it in turn with the tap's other decisions. Narrowed before the active
+  // mask widens, so a new tap's types are never taken as observed or decided on the input thread.
+  policy_->observedMask.store(observed & active & ~here, std::memory_order_release);
   policy_->inputThreadMask.store(here, std::memory_order_release);
   inputThreadTap_ = std::move(single);
   policy_->activeMask.store(active, std::memory_order_release);
@@ -168,10 +169,10 @@ void LinuxEventTapService::tapMasksChanged() {
   std::lock_guard lock(masksMutex_);
   if (!inputThreadTap_) return;
   const uint64_t active = policy_->activeMask.load(std::memory_order_acquire);
-  policy_->observedMask.store(inputThreadTap_->observedOnlyTypes() & inputThreadTap_->mask() & active,
+  const uint64_t here = inputThreadTap_->inputThreadTypes() & inputThreadTap_->mask();
+  policy_->observedMask.store(inputThreadTap_->observedOnlyTypes() & inputThreadTap_->mask() & active & ~here,
                               std::memory_order_release);
-  policy_->inputThreadMask.store(inputThreadTap_->inputThreadTypes() & inputThreadTap_->mask(),
-                                 std::memory_order_release);
+  policy_->inputThreadMask.store(here, std::memory_order_release);
 }
 
 int LinuxEventTapService::decide(std::span<InputEvent> events, std::span<TapVerdict> verdicts) {

@@ -21,6 +21,14 @@ constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 
 EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
   devices_.resize(kMaxDevices);
+  if (parts_.direct)
+    watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
+      // This thread is stuck in the taps: input goes native now, and the main thread tells the
+      // taps of the time-out as it would of one of its own.
+      parts_.policy.timedOut.store(true, std::memory_order_release);
+      parts_.policy.releaseGrabsNow();
+      parts_.queue.noteTimeout();
+    });
   // Devices found at start have their final permissions: one closed to this user stays closed.
   for (const InputDeviceInfo& info : discovery_.present()) add(info, false);
   resolveSourceIds();
@@ -32,6 +40,7 @@ EvdevInputReader::~EvdevInputReader() {
   parts_.policy.wake();
   parts_.queue.stop();  // a frame waiting for the main thread goes on at once
   if (thread_.joinable()) thread_.join();
+  watchdog_.reset();
   // The thread is gone: the devices are ours alone now.
   bool hadGrab = false;
   while (!parts_.policy.beginChange()) std::this_thread::yield();
@@ -315,10 +324,13 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   // first event it defers on, the main thread decides.
   int decided = 0;
   const uint64_t here = parts_.policy.inputThreadMask.load(std::memory_order_acquire);
-  if (parts_.direct && decidedHere(frame_, active, here))
+  if (parts_.direct && decidedHere(frame_, active, here)) {
+    if (watchdog_) watchdog_->arm();
     decided = std::clamp(parts_.direct->decide(std::span(frame_.events.data(), size_t(count)),
                                                std::span(verdicts_.data(), size_t(count))),
                          0, count);
+    if (watchdog_) watchdog_->disarm();
+  }
   auto result = TapDispatchQueue::Result::answered;
   if (decided < count)
     result = parts_.queue.deliverAndWait(std::span(frame_.events.data() + decided, size_t(count - decided)),

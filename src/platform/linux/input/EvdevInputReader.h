@@ -6,6 +6,7 @@
 // the device is grabbed, and not at all for a frame the taps only observe) and
 // writes what passes to the virtual devices.
 
+#include "platform/linux/input/DecisionWatchdog.h"
 #include "platform/linux/input/EvdevDevice.h"
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/InputDeviceDiscovery.h"
@@ -112,6 +113,8 @@ class EvdevInputReader {
   std::array<InputEvent, TranslatedFrame::kMaxEvents> originals_;
   std::array<TapVerdict, TranslatedFrame::kMaxEvents> verdicts_{};
   std::array<PointerHoldTracker::Located, TranslatedFrame::kMaxEvents> located_{};
+  // Gives the grabs back when the taps take longer than the deadline deciding on this thread.
+  std::unique_ptr<DecisionWatchdog> watchdog_;
   std::thread thread_;
 };
 
