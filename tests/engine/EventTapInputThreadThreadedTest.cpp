@@ -213,11 +213,11 @@ TEST(EventTapInputThreadThreaded, WhatTheInputThreadDecidesItDecidesAsTheMainThr
   // A notch is smoothed, a mapped click swallowed and its action queued for the main thread.
   EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
   EXPECT_TRUE(engine.smoother.isAnimating());
+  const size_t before = engine.platform.simEventPoster().count();
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::swallow);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, 3)); }), TapVerdict::swallow);
-  const size_t before = engine.platform.simEventPoster().posted().size();
-  engine.platform.runDue();
-  EXPECT_GT(engine.platform.simEventPoster().posted().size(), before);
+  // Its shortcut went out there too, without the main thread.
+  EXPECT_GT(engine.platform.simEventPoster().count(), before);
   // The frontmost application's exception, published by the main thread, applies there at once.
   engine.smoother.cancelScrollAnimation();
   engine.exceptionForFront(false);
