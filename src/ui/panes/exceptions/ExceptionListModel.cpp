@@ -4,6 +4,8 @@
 #include "ui/SmoothTheme.h"
 #include "ui/SpringAnimation.h"
 
+#include <iterator>
+
 namespace corvane {
 
 namespace {
@@ -57,15 +59,19 @@ void ExceptionListModel::setExceptions(std::shared_ptr<const std::vector<AppExce
     list_ = std::move(list);
     endResetModel();
   }
-  // Highlights of exceptions no longer listed go with them.
-  for (auto it = highlights_.begin(); it != highlights_.end();) {
+  // Highlights of exceptions no longer listed go with them, and so do their animations.
+  for (auto it = animations_.begin(); it != animations_.end();) {
     if (rowOf(it.key()) < 0) {
-      if (SpringAnimation* animation = animations_.take(it.key())) delete animation;
-      it = highlights_.erase(it);
+      delete it.value().data();
+      it = animations_.erase(it);
     } else {
       ++it;
     }
   }
+  for (auto it = highlights_.begin(); it != highlights_.end();)
+    it = rowOf(it.key()) < 0 ? highlights_.erase(it) : std::next(it);
+  // A selected exception that is listed again shows as selected.
+  if (selected_ && !animations_.contains(*selected_) && rowOf(*selected_) >= 0) highlights_.insert(*selected_, 1);
 }
 
 int ExceptionListModel::rowCount(const QModelIndex& parent) const {
