@@ -15,8 +15,8 @@ const std::shared_ptr<const std::vector<AppException>>& emptyList() {
   return empty;
 }
 
-bool sameIds(const std::vector<AppException>& a, size_t aFrom, const std::vector<AppException>& b, size_t bFrom,
-             size_t count) {
+bool sameIds(const std::vector<AppException>& a, size_t aFrom, const std::vector<AppException>& b,
+             size_t bFrom, size_t count) {
   for (size_t i = 0; i < count; ++i)
     if (a[aFrom + i].id != b[bFrom + i].id) return false;
   return true;
@@ -71,7 +71,8 @@ void ExceptionListModel::setExceptions(std::shared_ptr<const std::vector<AppExce
   for (auto it = highlights_.begin(); it != highlights_.end();)
     it = rowOf(it.key()) < 0 ? highlights_.erase(it) : std::next(it);
   // A selected exception that is listed again shows as selected.
-  if (selected_ && !animations_.contains(*selected_) && rowOf(*selected_) >= 0) highlights_.insert(*selected_, 1);
+  if (selected_ && !animations_.contains(*selected_) && rowOf(*selected_) >= 0)
+    highlights_.insert(*selected_, 1);
 }
 
 int ExceptionListModel::rowCount(const QModelIndex& parent) const {
@@ -101,7 +102,8 @@ int ExceptionListModel::rowOf(const QUuid& id) const {
 QIcon ExceptionListModel::iconAt(int row) const {
   const QString& bundleIdentifier = exceptionAt(row).bundleIdentifier;
   auto found = icons_.constFind(bundleIdentifier);
-  if (found == icons_.constEnd()) found = icons_.insert(bundleIdentifier, workspace_.applicationIcon(bundleIdentifier));
+  if (found == icons_.constEnd())
+    found = icons_.insert(bundleIdentifier, workspace_.applicationIcon(bundleIdentifier));
   return *found;
 }
 

@@ -114,7 +114,8 @@ void ExceptionListView::scrollTo(const QModelIndex& index, ScrollHint) {
   if (index.isValid() && !pressedId_) emit rowToShow(ExceptionRowDelegate::plate(visualRect(index)));
 }
 
-QItemSelectionModel::SelectionFlags ExceptionListView::selectionCommand(const QModelIndex&, const QEvent*) const {
+QItemSelectionModel::SelectionFlags ExceptionListView::selectionCommand(const QModelIndex&,
+                                                                        const QEvent*) const {
   return QItemSelectionModel::NoUpdate;
 }
 
@@ -231,7 +232,8 @@ void ExceptionListView::keyPressEvent(QKeyEvent* event) {
       break;
   }
   if (action && plain && model_->rowCount() > 0) {
-    if (const QModelIndex next = moveCursor(*action, event->modifiers()); next.isValid()) setCurrentIndex(next);
+    if (const QModelIndex next = moveCursor(*action, event->modifiers()); next.isValid())
+      setCurrentIndex(next);
     viewport()->update();
     return;
   }

@@ -42,10 +42,9 @@ QString categorySymbol(OverrideCategory category) {
 }
 
 QColor mixed(const QColor& from, const QColor& to, qreal k) {
-  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * k,
-                          from.greenF() + (to.greenF() - from.greenF()) * k,
-                          from.blueF() + (to.blueF() - from.blueF()) * k,
-                          from.alphaF() + (to.alphaF() - from.alphaF()) * k);
+  return QColor::fromRgbF(
+      from.redF() + (to.redF() - from.redF()) * k, from.greenF() + (to.greenF() - from.greenF()) * k,
+      from.blueF() + (to.blueF() - from.blueF()) * k, from.alphaF() + (to.alphaF() - from.alphaF()) * k);
 }
 
 const QFont& nameFont() {
@@ -70,7 +69,8 @@ qreal stripLeft(const QRect& plate) {
 
 QRectF textColumn(const QRect& plate) {
   const qreal left = plate.left() + kPadX + kIcon + kSpacing;
-  return {left, qreal(plate.top()), std::max<qreal>(0, stripLeft(plate) - kSpacing - left), qreal(plate.height())};
+  return {left, qreal(plate.top()), std::max<qreal>(0, stripLeft(plate) - kSpacing - left),
+          qreal(plate.height())};
 }
 
 qreal textTop(const QRect& plate) {
@@ -141,8 +141,8 @@ void ExceptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   if (const QIcon icon = model_.iconAt(row); !icon.isNull()) {
     icon.paint(&p, iconBox.toRect());
   } else {
-    SymbolIcons::paint(p, QRectF(iconBox.center() - QPointF(11, 11), QSizeF(22, 22)), QStringLiteral("app.fill"),
-                       SmoothTheme::secondaryText(dark));
+    SymbolIcons::paint(p, QRectF(iconBox.center() - QPointF(11, 11), QSizeF(22, 22)),
+                       QStringLiteral("app.fill"), SmoothTheme::secondaryText(dark));
   }
 
   // The two glyphs cross-fade while the highlight moves.
@@ -184,8 +184,9 @@ void ExceptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     p.fillPath(pressed, SmoothTheme::glassTint(dark, 0.08));
   }
   const QPointF trashCenter = QRectF(trash).center();
-  SymbolIcons::paint(p, QRectF(trashCenter - QPointF(kDeleteSymbol / 2, kDeleteSymbol / 2),
-                               QSizeF(kDeleteSymbol, kDeleteSymbol)),
+  SymbolIcons::paint(p,
+                     QRectF(trashCenter - QPointF(kDeleteSymbol / 2, kDeleteSymbol / 2),
+                            QSizeF(kDeleteSymbol, kDeleteSymbol)),
                      QStringLiteral("trash"), SmoothTheme::tertiaryText(dark));
   p.restore();
 }
@@ -195,15 +196,17 @@ bool ExceptionRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid()) return false;
   const AppException& exception = model_.exceptionAt(index.row());
   if (deleteButton(option.rect).contains(event->pos())) {
-    QToolTip::showText(event->globalPos(), QStringLiteral("Delete"), view->viewport(), deleteButton(option.rect));
+    QToolTip::showText(event->globalPos(), QStringLiteral("Delete"), view->viewport(),
+                       deleteButton(option.rect));
     return true;
   }
   if (plate(option.rect).contains(event->pos()) && elides(exception, option.rect)) {
     // Names come from other programs' files: shown as text, never as markup.
-    QToolTip::showText(event->globalPos(),
-                       QStringLiteral("<p style='white-space:pre'>%1<br>%2</p>")
-                           .arg(exception.appName.toHtmlEscaped(), exception.bundleIdentifier.toHtmlEscaped()),
-                       view->viewport(), plate(option.rect));
+    QToolTip::showText(
+        event->globalPos(),
+        QStringLiteral("<p style='white-space:pre'>%1<br>%2</p>")
+            .arg(exception.appName.toHtmlEscaped(), exception.bundleIdentifier.toHtmlEscaped()),
+        view->viewport(), plate(option.rect));
     return true;
   }
   QToolTip::hideText();

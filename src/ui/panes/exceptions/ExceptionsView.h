@@ -41,10 +41,11 @@ class ExceptionsView : public QScrollArea {
   ~ExceptionsView() override;
 
   const std::optional<QUuid>& selectedExceptionId() const { return selected_; }
-  // A row's click (or Space on it): selects the exception, or closes the inspector when it is the selected one.
+  // A row's click (or Space on it): selects the exception, or closes the inspector when it is the
+  // selected one.
   void select(const QUuid& id);
-  // A row's delete button (or Delete on it): removes the exception (one write of the list) and, when it was
-  // selected, closes the inspector.
+  // A row's delete button (or Delete on it): removes the exception (one write of the list) and,
+  // when it was selected, closes the inspector.
   void deleteException(const QUuid& id);
   void closeInspector();
   // One new exception per application, appended in the order given, one write each.

@@ -15,7 +15,9 @@ using List = std::vector<AppException>;
 class ExceptionListModelTest : public ExceptionsFixture {
  protected:
   ~ExceptionListModelTest() override { SmoothTheme::setAnimationsEnabled(false); }
-  static std::shared_ptr<const List> shared(List list) { return std::make_shared<const List>(std::move(list)); }
+  static std::shared_ptr<const List> shared(List list) {
+    return std::make_shared<const List>(std::move(list));
+  }
   List four = {appException("org.example.A", "A"), appException("org.example.B", "B"),
                appException("org.example.C", "C"), appException("org.example.D", "D")};
 };
@@ -29,6 +31,7 @@ TEST_F(ExceptionListModelTest, ChangesReachTheViewAsTheEditsTheyAre) {
     const char* expected;  // signal and rows
   };
   const AppException stranger = appException("org.example.X", "X");
+  // clang-format off
   const std::vector<Case> cases = {
       {"a field edited", [](List l) { l[2].scrollSpeed = 2.0; return l; }, "changed 0-3"},
       {"two appended", [&](List l) { l.push_back(stranger); l.push_back(appException("e", "E")); return l; },
@@ -42,6 +45,7 @@ TEST_F(ExceptionListModelTest, ChangesReachTheViewAsTheEditsTheyAre) {
        "reset"},
       {"all removed", [](const List&) { return List{}; }, "reset"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExceptionListModel model(platform.workspace());
@@ -56,7 +60,8 @@ TEST_F(ExceptionListModelTest, ChangesReachTheViewAsTheEditsTheyAre) {
                      [&](const QModelIndex&, int a, int b) { note("inserted", a, b); });
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
                      [&](const QModelIndex&, int a, int b) { note("removed", a, b); });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&] { heard += QStringLiteral("reset"); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
+                     [&] { heard += QStringLiteral("reset"); });
     const List after = c.change(four);
     model.setExceptions(shared(after));
     EXPECT_EQ(heard, QLatin1String(c.expected));
