@@ -5,7 +5,7 @@
 // application and the local socket alone. BM_VersionOnly is the program's floor, for comparison.
 
 #include "app/SingleInstance.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,9 @@
 #include "app/CorvaneApp.h"
 #include "app/DeveloperModeSupport.h"
 #include "app/SingleInstance.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/SingleInstanceLock.h"
 #include "app/SnapshotExporter.h"
+#include "launcher/Launcher.h"
 #include "support/XSession.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ namespace corvane {
 namespace {
 
 TEST(CorvaneAppTest, OpenRequestTakesUrlsAsGivenAndResolvesFiles) {
-  const QList<QUrl> urls = CorvaneApp::openRequest(
+  const QList<QUrl> urls = Launcher::openRequest(
       {"corvane", "corvane://plugin?id=A", "plugins/x.corvplugin", "/abs/y.json", "--flag", "file:///z.json"},
       "/home/me");
   EXPECT_EQ(urls,
@@ -41,10 +42,10 @@ TEST(CorvaneAppTest, OpenRequestTakesUrlsAsGivenAndResolvesFiles) {
 }
 
 TEST(CorvaneAppTest, DisplayDetection) {
-  EXPECT_FALSE(CorvaneApp::hasDisplay({"HOME=/home/me", "DISPLAY="}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"DISPLAY=:0"}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"WAYLAND_DISPLAY=wayland-0"}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"QT_QPA_PLATFORM=offscreen"}));
+  EXPECT_FALSE(Launcher::hasDisplay({"HOME=/home/me", "DISPLAY="}));
+  EXPECT_TRUE(Launcher::hasDisplay({"DISPLAY=:0"}));
+  EXPECT_TRUE(Launcher::hasDisplay({"WAYLAND_DISPLAY=wayland-0"}));
+  EXPECT_TRUE(Launcher::hasDisplay({"QT_QPA_PLATFORM=offscreen"}));
 }
 
 TEST(CorvaneAppTest, DeletingTheWindowsDeletesEachOnceWithWindowsInsideThem) {

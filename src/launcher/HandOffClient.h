@@ -1,0 +1,35 @@
+#pragma once
+
+#include "launcher/HandOffRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// A later start's end of the hand-over: it connects to the running Corvane's socket, sends its
+// request and reads the answer ("ok" or "refused: <reason>"). Plain sockets rather than
+// QtNetwork, so that a later start loads as little as it can.
+class HandOffClient {
+ public:
+  struct HandOff {
+    enum class Outcome { noInstance, delivered, refused };
+    Outcome outcome = Outcome::noInstance;
+    QString reason;  // for refused: the running instance's words
+  };
+
+  explicit HandOffClient(QString socketPath) : path_(std::move(socketPath)) {}
+  // "corvane.socket" in the user's runtime folder.
+  static QString defaultSocketPath();
+
+  // Hands the request to a running instance; noInstance when nobody took it (no listener, or a
+  // connection cut before the answer). Each wait (to connect, to send, for the answer) lasts at
+  // most `timeoutMs`.
+  HandOff handOver(const QStringList& urls, int timeoutMs = 1000) const;
+  QString socketPath() const { return path_; }
+
+ private:
+  QString path_;
+};
+
+}  // namespace corvane
