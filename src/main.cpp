@@ -1,5 +1,5 @@
-#include "launcher/Launcher.h"
+#include "program/Program.h"
 
 int main(int argc, char** argv) {
-  return corvane::Launcher::run(argc, argv);
+  return corvane::Program::run(argc, argv);
 }

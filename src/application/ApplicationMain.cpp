@@ -1,10 +1,11 @@
-// The application library's entry, which the program (src/main.cpp) loads and calls once it is the
-// start that serves the user. Only the two symbols below leave the library.
+// The application library's entry, which the program (src/main.cpp) loads and calls for every start
+// it has not handed over by itself. Only the two symbols below leave the library.
 
 #include "CorvaneBuildInfo.h"
 #include "app/CorvaneApp.h"
 #include "diagnostics/UpdateInstaller.h"
-#include "launcher/ApplicationEntry.h"
+#include "launcher/Launcher.h"
+#include "program/ApplicationEntry.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ int corvane_application_main_v1(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(CORVANE_VERSION);
     return UpdateInstaller::helperMain(QCoreApplication::arguments().mid(1));
   }
-  return CorvaneApp::run(argc, argv);
+  return Launcher::run(argc, argv, CorvaneApp::run);
 }
 
 }  // extern "C"

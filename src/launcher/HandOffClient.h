@@ -1,15 +1,12 @@
 #pragma once
 
-#include "launcher/HandOffRequest.h"
-
 #include <QString>
 #include <QStringList>
 
 namespace corvane {
 
-// A later start's end of the hand-over: it connects to the running Corvane's socket, sends its
-// request and reads the answer ("ok" or "refused: <reason>"). Plain sockets rather than
-// QtNetwork, so that a later start loads as little as it can.
+// A later start's end of the hand-over: it sends its request to the running Corvane's socket
+// (HandOffSocket) and reports the answer ("ok" or "refused: <reason>").
 class HandOffClient {
  public:
   struct HandOff {

@@ -3,8 +3,6 @@
 #include "platform/ConsoleLine.h"
 
 #include "CorvaneBuildInfo.h"
-#include "diagnostics/UpdateInstaller.h"
-#include "launcher/ApplicationLibrary.h"
 #include "launcher/CommandLine.h"
 #include "launcher/HandOffClient.h"
 #include "launcher/SingleInstanceClaim.h"
@@ -16,7 +14,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <cstring>
 #include <memory>
 
 namespace corvane::Launcher {
@@ -62,16 +59,6 @@ QStringList toStrings(const QList<QUrl>& urls) {
   QStringList strings;
   for (const QUrl& url : urls) strings << url.toString(QUrl::FullyEncoded);
   return strings;
-}
-
-// Loads the application and runs it in this process.
-int runApplication(int argc, char** argv) {
-  const ApplicationLibrary::Loaded library = ApplicationLibrary::load(ApplicationLibrary::candidates());
-  if (!library.main) {
-    ConsoleLine::write(QStringLiteral("[Corvane] ") + library.error, stderr);
-    return 1;
-  }
-  return library.main(argc, argv);
 }
 
 // Everything up to the hand-over or the decision to start; -1 when this start is to run the
@@ -136,15 +123,12 @@ int settle(std::unique_ptr<SingleInstanceLock>& lock, int argc, char** argv) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
-  // Started by the updater to replace this program once it has quit: the application library
-  // does that work.
-  if (argc > 1 && std::strcmp(argv[1], UpdateInstaller::kHelperArgument) == 0) return runApplication(argc, argv);
+int run(int argc, char** argv, Application application) {
   // Held for the whole run: it tells later starts that Corvane runs even while they cannot reach it.
   std::unique_ptr<SingleInstanceLock> lock;
   const int status = settle(lock, argc, argv);
   if (status >= 0) return status;
-  return runApplication(argc, argv);
+  return application(argc, argv);
 }
 
 }  // namespace corvane::Launcher

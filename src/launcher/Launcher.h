@@ -9,11 +9,13 @@ namespace corvane {
 
 // What every start does before the application exists, with QtCore alone: it reads the command
 // line, answers --help and --version, and hands a later start's links and files to the running
-// Corvane. Only the start that serves the user loads the application library and runs it.
+// Corvane. Only the start that serves the user (holding the single-instance lock, with a display
+// or the offscreen platform) goes on into `application`.
 namespace Launcher {
 
-// The process entry; returns the process's exit status.
-int run(int argc, char** argv);
+using Application = int (*)(int argc, char** argv);
+// Returns the process's exit status.
+int run(int argc, char** argv, Application application);
 
 // Whether a desktop session can be reached (an X11 or Wayland display, or a platform chosen
 // through QT_QPA_PLATFORM).

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "launcher/ApplicationEntry.h"
+#include "program/ApplicationEntry.h"
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -15,16 +15,17 @@ inline constexpr char kFileName[] = "corvane-application.so";
 // Where the library of the program at `programPath` may be, in this order: beside it (a build
 // folder, an unpacked update bundle), then in the private library folder of an install,
 // `installedFolder` relative to the program's folder.
-QStringList candidates(const QString& programPath, const QString& installedFolder);
-// The candidates of this program, from its own path (never from the environment).
-QStringList candidates();
+std::vector<std::string> candidates(const std::string& programPath, const std::string& installedFolder);
+// The candidates of this program, from its own file (never from the environment or the current
+// folder); none when that cannot be told.
+std::vector<std::string> candidates();
 
 struct Loaded {
   ApplicationEntry::Main main = nullptr;
-  QString error;  // why there is no entry
+  std::string error;  // why there is no entry
 };
 // Loads the first of `paths` that exists and checks that it is a library of this build.
-Loaded load(const QStringList& paths, const char* expectedBuild = ApplicationEntry::kBuild);
+Loaded load(const std::vector<std::string>& paths, const char* expectedBuild = ApplicationEntry::kBuild);
 
 }  // namespace ApplicationLibrary
 }  // namespace corvane

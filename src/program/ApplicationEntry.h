@@ -4,10 +4,10 @@
 
 namespace corvane {
 
-// What the program and its application library agree on. The program reads the command line and
-// settles the single instance with QtCore alone; only the start that serves the user loads the
-// library (the windows, the engine and everything they link) and runs its entry in the same
-// process, still holding the single-instance lock.
+// What the program and its application library agree on. The program hands the common later start
+// over by itself, in plain C++; every other start loads the library (Qt, the windows, the engine
+// and everything they link) and runs its entry in the same process, which reads the command line,
+// settles the single instance and runs the application.
 namespace ApplicationEntry {
 
 // The entry: the process's argument vector as main() got it; returns the exit status.
