@@ -42,8 +42,9 @@ Loaded load(const std::vector<std::string>& paths, const char* expectedBuild) {
     return {nullptr, "Corvane's application library (" + name + ") is missing; it was looked for at " + looked +
                          ". Reinstall Corvane."};
   }
-  // Never unloaded: the application runs until the process ends.
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Never unloaded: the application runs until the process ends. Its functions are bound when
+  // first called, as a program's own are; binding them all at once costs a start about a third more.
+  void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();
     return {nullptr, "Corvane's application library " + path + " cannot be loaded: " + (why ? why : "unknown error")};
