@@ -35,5 +35,5 @@ int corvane_application_main_v1(int argc, char** argv) {
 
 }  // extern "C"
 
-// The launcher looks the entry up by name (ApplicationEntry::kMainSymbol) and calls it as this.
+// The program looks the entry up by name (ApplicationEntry::kMainSymbol) and calls it as this.
 static_assert(std::is_same_v<decltype(&corvane_application_main_v1), corvane::ApplicationEntry::Main>);

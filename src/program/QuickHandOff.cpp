@@ -20,16 +20,14 @@ bool isUnreserved(char c) {
          c == '_' || c == '~';
 }
 
-// Only unreserved characters and the given delimiters; no empty, "." or ".." segment between
-// slashes, no trailing slash.
-bool isPlainPath(const std::string& text, const char* delimiters) {
-  if (text.empty()) return false;
+// An absolute path of unreserved characters: no empty, "." or ".." segment between slashes, no
+// trailing slash.
+bool isPlainPath(const std::string& text) {
+  if (text.empty() || text.front() != '/') return false;
   size_t segmentStart = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '/') {
-      const char c = text[i];
-      if (!isUnreserved(c) && !std::char_traits<char>::find(delimiters, std::char_traits<char>::length(delimiters), c))
-        return false;
+      if (!isUnreserved(text[i])) return false;
       continue;
     }
     const std::string segment = text.substr(segmentStart, i - segmentStart);
@@ -76,7 +74,7 @@ bool isPlainLink(const std::string& argument) {
   rest = end == std::string::npos ? std::string() : rest.substr(end);
   const size_t question = rest.find('?');
   const std::string path = rest.substr(0, question);
-  if (!path.empty() && (path.front() != '/' || !isPlainPath(path, ""))) return false;
+  if (!path.empty() && !isPlainPath(path)) return false;
   if (question == std::string::npos) return true;
   const std::string query = rest.substr(question + 1);
   for (const char c : query)
@@ -111,7 +109,7 @@ std::optional<std::string> request(const std::vector<std::string>& arguments, co
     } else {
       if (argument.front() != '/' && (currentFolder.empty() || currentFolder.front() != '/')) return std::nullopt;
       const std::string path = argument.front() == '/' ? argument : currentFolder + "/" + argument;
-      if (!isPlainPath(path, "")) return std::nullopt;
+      if (!isPlainPath(path)) return std::nullopt;
       url = "file://" + path;
     }
     if (json.size() > 1) json += ',';
