@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <atomic>
 #include <concepts>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ class ListSetting {
       // Bytes this setting decoded or wrote itself are known to read back.
       return readableGeneration_ == blob_.generation() || decode(bytes).has_value();
     });
+    blob_.setOnStored([this] { published_.store(shared(), std::memory_order_release); });
+    // Until the blob is loaded (the store does at once); reading it here would cache the defaults.
+    published_.store(std::make_shared<const List>(), std::memory_order_release);
   }
   ListSetting(const ListSetting&) = delete;
   ListSetting& operator=(const ListSetting&) = delete;
@@ -74,6 +78,10 @@ class ListSetting {
     }
     return result;
   }
+
+  // The current list as last stored, for readers on other threads (the input thread): no lock,
+  // no decode, no allocation. The main thread publishes it before any observer is told.
+  std::shared_ptr<const List> published() const { return published_.load(std::memory_order_acquire); }
 
   // Stores `list` (without duplicate rows where the list drops them) as the
   // blob. A list holding a number JSON cannot carry (NaN, infinity) is refused:
@@ -175,6 +183,7 @@ class ListSetting {
   // The last assigned list and each row's encoded text.
   std::shared_ptr<const List> textsFor_;
   std::vector<QByteArray> rowTexts_;
+  std::atomic<std::shared_ptr<const List>> published_;
 };
 
 }  // namespace corvane

@@ -62,6 +62,16 @@ const AppException* SettingsStore::exceptionFor(const QString& key) const {
   return index.lastResult >= 0 ? &(*list)[index.lastResult] : nullptr;
 }
 
+const AppException* SettingsStore::exceptionIn(const std::vector<AppException>& list, const QString& key) {
+  if (key.isEmpty()) return nullptr;
+  // The first row either of whose names matches, as the index above finds it.
+  for (const AppException& exception : list)
+    if (exception.bundleIdentifier.compare(key, Qt::CaseInsensitive) == 0 ||
+        exception.appName.compare(key, Qt::CaseInsensitive) == 0)
+      return &exception;
+  return nullptr;
+}
+
 std::optional<AppException> SettingsStore::findException(const QString& key) const {
   if (const AppException* exception = exceptionFor(key)) return *exception;
   return std::nullopt;
