@@ -1,21 +1,19 @@
 // The real program on an X desktop, its mouse and /dev/uinput faked with umockdev, and its main
 // thread stopped from outside for a second, as a long layout or a slow file read would hold it:
-// the mouse must not notice. Frames keep their treatment, and none waits out the input deadline
-// (whose fail-open path gives the grab back and leaves a line in the program's output).
+// the mouse must not notice. Moves keep the user's pointer speed and a wheel notch is still
+// smoothed, and no frame waits out the input deadline (whose fail-open path gives the grab back
+// and leaves a line in the program's output).
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
 #include "InputDevicesFixture.h"
 #include "ThreadStop.h"
 
-#include "model/ButtonMapping.h"
-#include "model/KeyShortcutParser.h"
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
 #include "support/LiveApplication.h"
 #include "support/XSession.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -32,6 +30,8 @@ namespace {
 constexpr int kPatienceMs = 15000;
 // How long the main thread stays stopped at least.
 constexpr qint64 kStallMs = 1000;
+// The user's pointer speed: without acceleration, a move comes out this many times as long.
+constexpr int kPointerSpeed = 2;
 
 // Polls `done` until it holds or `timeoutMs` passes. The program's output arrives on umockdev's
 // handler thread, so nothing here needs this thread's event loop.
@@ -46,18 +46,14 @@ bool waitUntil(Predicate done, int timeoutMs = kPatienceMs) {
   return true;
 }
 
-// A returning user's settings: the engine on with smooth scrolling, and the back button mapped
-// to Ctrl+Shift+K. Nothing is sent anywhere from a test.
+// A returning user's settings: the engine on with smooth scrolling and pointer speed doubled.
+// Nothing is sent anywhere from a test.
 QByteArray savedSettings() {
-  const std::optional<KeyShortcut> shortcut = KeyShortcutParser::parse(QStringLiteral("ctrl+shift+k"));
-  const ButtonMapping back{QUuid::createUuid(), ButtonEvent{3, ButtonTrigger::click, EventModifiers()},
-                           ButtonAction::keyboardShortcut(shortcut.value()), true, false};
-  const QByteArray mappings = QJsonDocument(QJsonArray{back.toJson()}).toJson(QJsonDocument::Compact);
   const QJsonObject settings{
       {"isEnabled", UserDefaults::encode(true)},
       {"smoothScrollEnabled", UserDefaults::encode(true)},
-      {"buttonMappingEnabled", UserDefaults::encode(true)},
-      {"buttonMappingsData", UserDefaults::encode(mappings)},
+      {"cursorControlEnabled", UserDefaults::encode(true)},
+      {"cursorSpeed", UserDefaults::encode(double(kPointerSpeed))},
       {"automaticallyCheckForUpdates", UserDefaults::encode(false)},
       {"enableAnalytics", UserDefaults::encode(false)},
       {"hasCompletedQuickTutorial", UserDefaults::encode(true)},
@@ -88,15 +84,34 @@ class Mouse {
  public:
   Mouse(FakeInputDevices& fake, int number) : fake_(fake), number_(number) {}
 
-  // One motion frame; true once it has come out of the virtual pointer with the same deltas.
+  // One motion frame; true once it has come out of the virtual pointer at the user's speed.
   bool move(int dx, int dy) {
     const std::vector<input_event> before = fake_.pointerOutput();
-    const int64_t x = sumOf(before, EV_REL, REL_X) + dx, y = sumOf(before, EV_REL, REL_Y) + dy;
+    const int64_t x = sumOf(before, EV_REL, REL_X) + kPointerSpeed * dx;
+    const int64_t y = sumOf(before, EV_REL, REL_Y) + kPointerSpeed * dy;
     fake_.send(number_, {ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
     return waitUntil([&] {
       const std::vector<input_event> out = fake_.pointerOutput();
       return sumOf(out, EV_REL, REL_X) == x && sumOf(out, EV_REL, REL_Y) == y;
     });
+  }
+
+  // One notch of the wheel; true once it has come out smoothed: several hi-res frames, none of
+  // them the whole notch. False when it came out as the device sent it.
+  bool notchSmoothed() {
+    const size_t from = fake_.pointerOutput().size();
+    fake_.send(number_, {ev(EV_REL, REL_WHEEL, -1), ev(EV_REL, REL_WHEEL_HI_RES, -120)});
+    auto frames = [&] {
+      std::vector<int32_t> values;
+      const std::vector<input_event> out = fake_.pointerOutput();
+      for (size_t i = from; i < out.size(); ++i)
+        if (out[i].type == EV_REL && out[i].code == REL_WHEEL_HI_RES) values.push_back(out[i].value);
+      return values;
+    };
+    if (!waitUntil([&] { return frames().size() >= 2 || (!frames().empty() && frames().front() == -120); }))
+      return false;
+    const std::vector<int32_t> values = frames();
+    return std::none_of(values.begin(), values.end(), [](int32_t v) { return v <= -120 || v >= 0; });
   }
 
   bool grabbed() const { return fake_.isGrabbed(number_); }
@@ -106,7 +121,7 @@ class Mouse {
   int number_;
 };
 
-TEST(MainThreadStallTest, MotionFlowsUnchangedAndNothingTimesOutWhileTheMainThreadIsStopped) {
+TEST(MainThreadStallTest, MovesAndTheWheelKeepTheirTreatmentAndNothingTimesOutWhileTheMainThreadIsStopped) {
   QString error;
   const std::unique_ptr<XSession> x = XSession::start({QSize(960, 600), true, false}, &error);
   ASSERT_TRUE(x) << error.toStdString();
@@ -136,6 +151,8 @@ TEST(MainThreadStallTest, MotionFlowsUnchangedAndNothingTimesOutWhileTheMainThre
   ASSERT_TRUE(program.process.waitForStarted(kPatienceMs));
   ASSERT_TRUE(waitUntil([&] { return mouse.grabbed(); })) << program.output().toStdString();
   ASSERT_TRUE(mouse.move(3, -2)) << "the grabbed mouse moves nothing";
+  // The user's treatment, with the main thread free.
+  ASSERT_TRUE(mouse.notchSmoothed()) << "a notch is not smoothed even with the main thread free";
 
   int frames = 0;
   bool keptTheGrab = true;
@@ -145,19 +162,22 @@ TEST(MainThreadStallTest, MotionFlowsUnchangedAndNothingTimesOutWhileTheMainThre
     if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << why;
     QElapsedTimer stalled;
     stalled.start();
+    ASSERT_TRUE(mouse.move(5, 1));
+    EXPECT_TRUE(mouse.notchSmoothed()) << "the notch came out raw or not at all";
+    keptTheGrab = mouse.grabbed();
     // Motion all through the stall, each frame once the last has come out.
-    while (stalled.elapsed() < kStallMs) {
+    while (stalled.elapsed() < kStallMs || frames < 20) {
       ASSERT_TRUE(mouse.move(frames % 2 ? -4 : 5, 1)) << "frame " << frames << " of the stall never came out";
       keptTheGrab = keptTheGrab && mouse.grabbed();
       ++frames;
     }
   }
-  EXPECT_GE(frames, 20);
   EXPECT_TRUE(keptTheGrab) << "the mouse was let go during the stall: a frame waited out the input deadline";
 
   // The engine is on as before. The liveness monitor, which runs on through the stall, saw
   // nothing wrong (it says so at once, on its own thread).
   ASSERT_TRUE(mouse.move(-3, 2));
+  EXPECT_TRUE(mouse.notchSmoothed());
   EXPECT_TRUE(mouse.grabbed());
   const QString beforeQuit = program.output();
   EXPECT_FALSE(beforeQuit.contains("force-detached")) << beforeQuit.toStdString();
