@@ -6,15 +6,19 @@
 // the main loop), so the input thread waits at most for another short engine step, never for
 // the main thread's other work.
 
+#include <chrono>
 #include <mutex>
 
 namespace corvane {
 
 class EngineStrand {
  public:
-  using Mutex = std::recursive_timed_mutex;
+  using Mutex = std::recursive_mutex;
   static Mutex& mutex();
   static std::unique_lock<Mutex> lock() { return std::unique_lock<Mutex>(mutex()); }
+  // The strand if it comes free within `wait`, else an unowned lock. For the input thread, which
+  // then leaves the event to the main thread rather than wait on.
+  static std::unique_lock<Mutex> tryLockFor(std::chrono::steady_clock::duration wait);
   // Whether the caller runs on the main thread (without an application object, the one
   // thread there is counts as main).
   static bool onMainThread();

@@ -335,8 +335,8 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
 
 TapVerdict EventTapManager::decideOnInputThread(EventType type, InputEvent& event) {
   // Only events come here; the disabled notices arrive on the main thread.
-  std::unique_lock strand(EngineStrand::mutex(), std::defer_lock);
-  if (!strand.try_lock_for(kStrandWait)) return TapVerdict::defer;
+  const auto strand = EngineStrand::tryLockFor(kStrandWait);
+  if (!strand.owns_lock()) return TapVerdict::defer;
   if (!isRunning_ || !hasAccessibilityPermission_) return TapVerdict::pass;
   if (!decidesOnInputThread(type, event)) return TapVerdict::defer;
   const TapVerdict verdict = handleEvent(type, event);
