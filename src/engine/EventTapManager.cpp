@@ -47,7 +47,7 @@ constexpr uint64_t inputThreadMask() {
   uint64_t mask = 0;
   for (EventType type : {EventType::scrollWheel, EventType::otherMouseDown, EventType::otherMouseUp,
                          EventType::otherMouseDragged, EventType::rightMouseDown, EventType::rightMouseUp,
-                         EventType::rightMouseDragged, EventType::mouseMoved})
+                         EventType::rightMouseDragged, EventType::mouseMoved, EventType::keyDown})
     mask |= eventMaskBit(type);
   return mask;
 }
@@ -233,6 +233,10 @@ bool EventTapManager::keyCaptureWanted(const SettingsStore& settings) {
 }
 
 void EventTapManager::updateKeyCapture() {
+  const auto overrides = settings_.deviceOverrides();
+  keypadTranslation_.store(std::any_of(overrides.cbegin(), overrides.cend(),
+                                       [](const DeviceOverride& o) { return o.mmoKeypadEnabled; }),
+                           std::memory_order_release);
   taps_.setKeyCaptureWanted(keyCaptureWanted(settings_));
 }
 

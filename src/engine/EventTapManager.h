@@ -65,9 +65,10 @@ class EventTapManager : public QObject, public EventTapControl {
   // busy a while longer, and input runs native meanwhile.
   static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
-  // The types the tap takes on the input thread: wheel, other and right buttons, their drags and
-  // plain moves. Left drags and releases (edge snapping, the dial) and keys stay on the main thread.
-  static constexpr uint64_t kInputThreadTypes = 0x0E4000B8;
+  // The types the tap takes on the input thread: wheel, other and right buttons, their drags,
+  // plain moves and key presses. Left drags and releases (edge snapping, the dial) stay on the
+  // main thread.
+  static constexpr uint64_t kInputThreadTypes = 0x0E4004B8;
   // How long the input thread waits for the strand before it leaves the event to the main thread.
   static constexpr std::chrono::milliseconds kStrandWait{5};
 
@@ -133,7 +134,7 @@ class EventTapManager : public QObject, public EventTapControl {
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
   // Whether the input thread decides this event: its route in the present state needs no window
   // of ours (no radial menu or window dial open, no gesture under way, not a gesture's trigger
-  // button). Under the strand.
+  // button, not a key while a keypad is translated). Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input
@@ -205,6 +206,8 @@ class EventTapManager : public QObject, public EventTapControl {
   // Read by the input thread.
   std::atomic<bool> isRunning_{false};
   std::atomic<bool> hasAccessibilityPermission_{false};
+  // Some device override translates its keypad: which device a key came from is the main thread's.
+  std::atomic<bool> keypadTranslation_{false};
   bool wasAutoDisabledDueToPermissionLoss_ = false;
   std::shared_ptr<EventTap> eventTap_;
   double lastRevocationTimestamp_ = 0;

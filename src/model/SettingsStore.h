@@ -69,6 +69,11 @@ class SettingsStore : public QObject {
   // The function-key mapping to perform for a key press in an application.
   std::optional<FunctionKeyMapping> findFunctionKeyMapping(const QString& key, int64_t functionKey,
                                                            EventModifiers modifiers) const;
+  // findFunctionKeyMapping() in lists read elsewhere (published ones): any thread.
+  static std::optional<FunctionKeyMapping> functionKeyMappingIn(const std::vector<AppException>& exceptions,
+                                                                const std::vector<FunctionKeyMapping>& global,
+                                                                bool functionKeysEnabled, const QString& key,
+                                                                int64_t functionKey, EventModifiers modifiers);
   // Replaces the exception with the same id in place, or appends it.
   void updateException(const AppException& exception);
   // The frontmost application's own radial slices when its exception has them,

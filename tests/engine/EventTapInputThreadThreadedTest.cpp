@@ -145,6 +145,13 @@ InputEvent button(EventType type, int64_t number) {
   e.setIntegerField(EventField::mouseEventButtonNumber, number);
   return e;
 }
+InputEvent key(uint16_t code) {
+  InputEvent e(EventType::keyDown, QPointF(400, 300));
+  e.setIntegerField(EventField::keyboardEventKeycode, code);
+  return e;
+}
+constexpr uint16_t kF5 = 96;
+
 InputEvent move(double dx) {
   InputEvent e(EventType::mouseMoved, QPointF(400 + dx, 300));
   e.setDoubleField(EventField::mouseEventDeltaX, dx);
@@ -217,6 +224,16 @@ TEST(EventTapInputThreadThreaded, WhatTheInputThreadDecidesItDecidesAsTheMainThr
   EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::pass);
   engine.exceptionForFront(true);
   EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
+  // A mapped function key is taken there too; an unmapped one passes.
+  FunctionKeyMapping f5;
+  f5.id = QUuid::createUuid();
+  f5.functionKey = 5;
+  f5.action = ButtonAction::keyboardShortcut(KeyShortcut{40, 0, QStringLiteral("K")});
+  engine.settings.functionKeysEnabled.set(true);
+  engine.settings.functionKeyMappings.set({f5});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::swallow);
+  engine.settings.functionKeyMappings.set({});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
 }
 
 TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsLongForTheStrand) {
@@ -237,6 +254,13 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::defer);
+  // Which device a key came from is the main thread's to tell while a keypad is translated.
+  DeviceOverride keypad;
+  keypad.mmoKeypadEnabled = true;
+  engine.settings.deviceOverrides.set({{QStringLiteral("5426-64-USB-Naga"), keypad}});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::defer);
+  engine.settings.deviceOverrides.set({});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
   // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
   // event to it after a short wait rather than wait on.
   {
