@@ -107,13 +107,16 @@ void runTheLoop() {
   test::TestWindowClient nameless(env, QStringLiteral("NamelessTool"), qEnvironmentVariable(kNamelessVariable));
   const std::optional<uint32_t> editorWindow = editor.open("e", "Editor", QRect(300, 260, 320, 200));
   const std::optional<uint32_t> namelessWindow = nameless.open("n", "Nameless", QRect(700, 150, 200, 200));
-  ASSERT_TRUE(editorWindow && namelessWindow);
+  // Where the radial menu opens: what is clicked once it closes lands here.
+  const std::optional<uint32_t> belowMenu = nameless.open("m", "Below the menu", QRect(60, 400, 200, 160));
+  ASSERT_TRUE(editorWindow && namelessWindow && belowMenu);
   auto windowOf = [&](uint32_t client) -> std::optional<X11Window> {
     for (const X11Window& w : x11.snapshot()->windows)
       if (w.client == client && w.onScreen) return w;
     return std::nullopt;
   };
-  ASSERT_TRUE(test::waitFor([&] { return windowOf(*editorWindow) && windowOf(*namelessWindow); }, kPatienceMs));
+  ASSERT_TRUE(test::waitFor([&] { return windowOf(*editorWindow) && windowOf(*namelessWindow) && windowOf(*belowMenu); },
+                            kPatienceMs));
 
   // Everything the virtual devices sent has reached the server, and the application reads the
   // pointer back from it.
@@ -155,6 +158,7 @@ void runTheLoop() {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
     const QPoint start(150, 480);
     ASSERT_TRUE(warp(start));
+    ASSERT_TRUE(windowOf(*belowMenu)->frameRect.contains(start));
     const size_t keys = input->keyboardOutput().size();
     RadialMenuManager& radial = RadialMenuManager::shared();
     send({ev(EV_KEY, BTN_EXTRA, 1)});
@@ -168,11 +172,18 @@ void runTheLoop() {
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
     EXPECT_FALSE(radial.isVisible());
-    // Its overlay covers the screen until it has faded out.
-    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
     // The motion was the menu's: the desktop's pointer stayed where the menu opened.
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
+
+    // A click at once, while the overlay still fades out over the screen, reaches the window below.
+    const int pressesBefore = nameless.presses("m").value_or(-1);
+    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    const bool duringTheFade = radial.isPanelVisible();
+    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    EXPECT_TRUE(test::waitFor([&] { return nameless.presses("m") == pressesBefore + 1; }, kPatienceMs))
+        << "the click was lost (sent " << (duringTheFade ? "during" : "after") << " the overlay's fade)";
+    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
   }
 
   {
