@@ -40,10 +40,12 @@ class CompositorTestDesktop {
   QProcessEnvironment waylandClientEnvironment() const;
   QProcessEnvironment x11ClientEnvironment() const;
   QString xDisplay() const { return xDisplay_; }
-  // Moves the compositor's pointer as a device would: to a position through KWin's
-  // fake-input protocol; by an offset through Mutter's remote-desktop API. False when refused.
+  // Moves the compositor's pointer as a device would, through KWin's fake-input protocol or
+  // Mutter's remote-desktop API: to a position (KWin only), by an offset, and presses or
+  // releases an evdev button (BTN_LEFT ...). False when refused.
   bool movePointer(QPoint to);
   bool movePointerBy(QPoint offset);
+  bool pointerButton(int evdevButton, bool down);
   // Ends the compositor and starts it again in the same home, as a new login would (GNOME
   // Shell reads its extensions folder only at its start). False, with the reason, when it
   // does not come back.
@@ -61,6 +63,8 @@ class CompositorTestDesktop {
   bool startBus(QProcess& daemon, QString& address, const QString& folder);
   bool prepareGnome(QString* error);
   bool finishGnome(QString* error);
+  bool remoteDesktop(const QString& method, const QVariantList& args);
+  bool fakePointer(const QByteArray& command);
   QProcessEnvironment baseEnvironment() const;
 
   Options options_;
@@ -80,6 +84,7 @@ class CompositorTestDesktop {
   std::unique_ptr<QProcess> busDaemon_;
   std::unique_ptr<QProcess> systemBus_;
   std::unique_ptr<QProcess> compositor_;
+  std::unique_ptr<QProcess> fakePointer_;  // KWin's, for one compositor start
 };
 
 }  // namespace corvane::test
