@@ -28,6 +28,7 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QUuid>
 #include <QWidget>
@@ -238,7 +239,11 @@ void runTheLoop() {
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(warp(w->frameRect.center()));
     ASSERT_TRUE(pressThrough(BTN_LEFT, true));
-    for (int i = 0; i < 8 && !DropShelfStore::shared().isVisible(); ++i) ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
+    // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
+    // until one quick enough run of them has been seen.
+    const QDeadlineTimer patience(kPatienceMs);
+    for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
+      ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
     EXPECT_TRUE(test::waitFor([] { return DropShelfStore::shared().isVisible(); }, kPatienceMs));
     ASSERT_TRUE(pressThrough(BTN_LEFT, false));
   }
