@@ -7,6 +7,7 @@
 // desktop entry.
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
+#include "DesktopLoop.h"
 #include "InputDevicesFixture.h"
 #include "XTestReplay.h"
 
@@ -45,29 +46,10 @@ using test::ev;
 constexpr char kEditorId[] = "org.corvane.LoopEditor";
 constexpr char kEditorVariable[] = "CORVANE_LOOP_EDITOR";
 constexpr char kNamelessVariable[] = "CORVANE_LOOP_NAMELESS";
-// Slow machines get time; a passing run waits far less.
-constexpr int kPatienceMs = 15000;
-
-// A returning user's settings, with the engine on; nothing is sent anywhere from a test.
-constexpr char kSavedSettings[] =
-    R"({"isEnabled":{"bool":true},"smoothScrollEnabled":{"bool":true},)"
-    R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
-    R"("hasCompletedQuickTutorial":{"bool":true}})";
-
-// Whether `key` went down on the virtual keyboard after the first `from` events, with `modifier` held.
-bool chordSince(const std::vector<input_event>& out, size_t from, uint16_t modifier, uint16_t key) {
-  bool held = false;
-  for (size_t i = from; i < out.size(); ++i) {
-    if (out[i].type != EV_KEY) continue;
-    if (out[i].code == modifier) held = out[i].value != 0;
-    if (out[i].code == key && out[i].value == 1 && held) return true;
-  }
-  return false;
-}
-
-std::vector<input_event> outputSince(const std::vector<input_event>& out, size_t from) {
-  return std::vector<input_event>(out.begin() + std::min(from, out.size()), out.end());
-}
+constexpr int kPatienceMs = test::kLoopPatienceMs;
+constexpr const char* kSavedSettings = test::kLoopSavedSettings;
+using test::chordSince;
+using test::outputSince;
 
 // The programs' windows on the display of this process, started without the umockdev preload.
 QProcessEnvironment clientEnvironment() {

@@ -295,6 +295,10 @@ bool CompositorTestDesktop::remoteDesktop(const QString& method, const QVariantL
   return remote(remoteSession_, session, method, args).type() == QDBusMessage::ReplyMessage;
 }
 
+QString CompositorTestDesktop::fakePointerProgram() {
+  return QStringLiteral(CORVANE_TEST_FAKE_POINTER);
+}
+
 bool CompositorTestDesktop::fakePointer(const QByteArray& command) {
   if (!fakePointer_) {
     fakePointer_ = makeChildProcess();

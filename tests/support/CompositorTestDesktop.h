@@ -46,6 +46,8 @@ class CompositorTestDesktop {
   bool movePointer(QPoint to);
   bool movePointerBy(QPoint offset);
   bool pointerButton(int evdevButton, bool down);
+  // The program that drives KWin's pointer (see KWinFakePointer.c), which KWin lets in.
+  static QString fakePointerProgram();
   // Ends the compositor and starts it again in the same home, as a new login would (GNOME
   // Shell reads its extensions folder only at its start). False, with the reason, when it
   // does not come back.
