@@ -144,7 +144,14 @@ struct PointerDriver {
 inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene, const PointerDriver& pointer,
                                                              bool titleBarDrags) {
   const auto wayland = scene.open(*scene.wayland, "drag-w", "Dragged-in Wayland window");
-  const auto x11 = scene.open(*scene.x11, "drag-x", "Dragged X11 window");
+  // On the right, clear of the other tests' windows. The X11 window is opened there, not moved
+  // there. Under KWin the Wayland window lies under it: there, where nothing else did, KWin's
+  // Xwayland window took no presses at all. Mutter keeps a Wayland window behind an X11 one when
+  // asked to raise it, so there the two lie side by side.
+  const QPoint x11Place(940, 40);
+  const QPoint waylandPlace = titleBarDrags ? x11Place : QPoint(950, 300);
+  const auto x11 =
+      scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(x11Place + QPoint(0, 37), QSize(320, 200)));
   ASSERT_TRUE(wayland && x11) << scene.describe();
   CompositorAccessibilityService windows(*scene.session);
   PointerHoldTracker tracker(scene.session.get());
@@ -175,27 +182,33 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     AccessibilityElement element;
     bool titleBar;  // else inside the window, which its application takes
   };
+  // The X11 window's title-bar drag, which moves it, comes last.
   for (const Drag& drag :
-       {Drag{"an X11 window dragged by its title bar", *scene.x11, "drag-x", {scene.x11Pid(), x11->client}, true},
+       {Drag{"a drag inside a Wayland window", *scene.wayland, "drag-w", {scene.waylandPid(), wayland->client}, false},
+        Drag{"a drag inside an X11 window", *scene.x11, "drag-x", {scene.x11Pid(), x11->client}, false},
         Drag{"a Wayland window dragged by its title bar", *scene.wayland, "drag-w", {scene.waylandPid(), wayland->client},
              true},
-        Drag{"a drag inside a Wayland window", *scene.wayland, "drag-w", {scene.waylandPid(), wayland->client}, false},
-        Drag{"a drag inside an X11 window", *scene.x11, "drag-x", {scene.x11Pid(), x11->client}, false}}) {
+        Drag{"an X11 window dragged by its title bar", *scene.x11, "drag-x", {scene.x11Pid(), x11->client}, true}}) {
     if (drag.titleBar && !titleBarDrags) continue;
     SCOPED_TRACE(drag.what);
-    // Top right, clear of the other tests' windows.
-    ASSERT_TRUE(windows.setPosition(drag.element, QPointF(940, 40), kCompositorTimeout)) << scene.describe();
+    if (drag.element.pid == scene.waylandPid())
+      ASSERT_TRUE(windows.setPosition(drag.element, QPointF(waylandPlace), kCompositorTimeout)) << scene.describe();
     ASSERT_TRUE(windows.raise(drag.element, kCompositorTimeout)) << scene.describe();
     const QRect before = frameOf(drag.element.window);
     const QPoint from = drag.titleBar ? QPoint(before.center().x(), before.top() + 12) : before.center();
-    ASSERT_TRUE(scene.waitUntil([&] { return windows.elementAtPoint(QPointF(from), 0.1) == drag.element; }))
-        << scene.describe();
+    // Under the pointer, so that the press is the window's; active where the compositor makes it
+    // so on request, since a press on an inactive title bar may only activate the window.
+    ASSERT_TRUE(scene.waitUntil([&] {
+      return (!titleBarDrags || scene.session->snapshot()->active == drag.element.window) &&
+             windows.elementAtPoint(QPointF(from), 0.1) == drag.element;
+    })) << scene.describe();
     const int presses = drag.client.presses(QString::fromLatin1(drag.id)).value_or(-1);
     ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
     EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));
     ASSERT_TRUE(pointer.button(BTN_LEFT, true));
     EXPECT_EQ(deliver(EventType::leftMouseDown, {}, false), QPointF(from));
     QPoint at = from;
+    std::string trail = "frame during the drag:";  // for a failure's message
     for (int i = 0; i < 6; ++i) {
       const QPoint step(-25, 15);
       ASSERT_TRUE(pointer.moveBy(step));
@@ -204,6 +217,8 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
                                   << reported().value_or(QPointF(-1, -1)).x() << ","
                                   << reported().value_or(QPointF(-1, -1)).y();
       EXPECT_EQ(deliver(EventType::leftMouseDragged, step, false), QPointF(at));
+      const QPoint corner = frameOf(drag.element.window).topLeft();
+      trail += QStringLiteral(" %1,%2").arg(corner.x()).arg(corner.y()).toStdString();
     }
     ASSERT_TRUE(pointer.button(BTN_LEFT, false));
     EXPECT_EQ(deliver(EventType::leftMouseUp, {}, false), QPointF(at));
@@ -216,7 +231,7 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
       // The compositor held the pointer: it moved the window along (up to its snapping to edges).
       EXPECT_TRUE(scene.waitUntil([&] {
         return (frameOf(drag.element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
-      })) << scene.describe();
+      })) << trail << "\n" << scene.describe();
     }
   }
 

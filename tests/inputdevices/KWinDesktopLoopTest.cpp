@@ -2,7 +2,8 @@
 // the pointer position from a headless KWin (its script's reports) -> its virtual pointer
 // replayed into KWin through KWin's fake-input protocol, so that KWin's pointer moves as a user's
 // would. The cases are those where the position matters while the application holds motion back
-// (the radial menu, a gesture) and while an application holds the pointer for a drag (a shake).
+// (the radial menu, a gesture) and while another client holds the pointer for a drag (KWin moving
+// a window, whose own edge tiling is off; an application taking a press).
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
 #include "DesktopLoop.h"
@@ -147,21 +148,45 @@ void runTheLoop() {
     EXPECT_EQ(replay->pointer(), start);
   }
 
+  QProcessEnvironment clientEnvironment;
+  for (const QString& entry : plainEnvironment())
+    clientEnvironment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+  clientEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  test::TestWindowClient editor(clientEnvironment);
+  ASSERT_TRUE(editor.open("e", "Loop editor", QRect(0, 0, 400, 300)));
+  auto frameOf = [&](const QString& title) -> std::optional<QRect> {
+    for (const ManagedWindow& w : kwin->snapshot()->windows)
+      if (w.title == title && w.onScreen && !w.frameRect.isEmpty()) return w.frameRect;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(test::waitFor([&] { return frameOf(QStringLiteral("Loop editor")).has_value(); }, kPatienceMs));
+
+  {
+    SCOPED_TRACE("edge snapping: drag a window by its title bar to the left edge");
+    const QRect before = *frameOf(QStringLiteral("Loop editor"));
+    ASSERT_GT(before.left(), 100) << "KWin placed the window at the edge already";
+    // KWin draws the title bar; it takes the pointer for the move.
+    ASSERT_TRUE(warp(QPoint(before.center().x(), before.top() + 12)));
+    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(moveThrough(-40, 0));
+    ASSERT_EQ(replay->pointer().x(), 0);
+    ASSERT_TRUE(moveThrough(-10, 0));
+    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    auto coversTheLeftHalf = [&] {
+      const std::optional<QRect> f = frameOf(QStringLiteral("Loop editor"));
+      return f && f->left() <= 16 && f->top() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
+             f->bottom() + 1 >= kScreen.height() - 16;
+    };
+    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
+      const QRect f = frameOf(QStringLiteral("Loop editor")).value_or(QRect());
+      return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+    }();
+  }
+
   {
     SCOPED_TRACE("shake to the shelf while dragging inside a Wayland application's window");
-    QProcessEnvironment env;
-    for (const QString& entry : plainEnvironment()) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    test::TestWindowClient editor(env);
-    ASSERT_TRUE(editor.open("e", "Loop editor", QRect(0, 0, 400, 300)));
-    std::optional<QRect> frame;
-    ASSERT_TRUE(test::waitFor(
-        [&] {
-          for (const ManagedWindow& w : kwin->snapshot()->windows)
-            if (w.title == QStringLiteral("Loop editor") && w.onScreen && !w.frameRect.isEmpty()) frame = w.frameRect;
-          return frame.has_value();
-        },
-        kPatienceMs));
+    const std::optional<QRect> frame = frameOf(QStringLiteral("Loop editor"));
+    ASSERT_TRUE(frame);
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(warp(frame->center()));
     ASSERT_TRUE(pressThrough(BTN_LEFT, true));
@@ -179,14 +204,14 @@ void runTheLoop() {
   app.quit();
 }
 
-TEST(KWinDesktopLoopTest, RadialMenuGestureAndShakeWithKWinsPointer) {
+TEST(KWinDesktopLoopTest, RadialMenuGestureEdgeSnapAndShakeWithKWinsPointer) {
   if (test::inOwnProcess()) {
     runTheLoop();
     return;
   }
   QString error;
   const std::unique_ptr<test::CompositorTestDesktop> kwin =
-      test::CompositorTestDesktop::start({test::CompositorTestDesktop::Kind::kwin}, &error);
+      test::CompositorTestDesktop::start({.kind = test::CompositorTestDesktop::Kind::kwin, .kwinEdgeTiling = false}, &error);
   if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
 
   QProcessEnvironment env = kwin->waylandClientEnvironment();

@@ -152,6 +152,10 @@ bool CompositorTestDesktop::launch(QString* error) {
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
+    if (!options_.kwinEdgeTiling &&
+        !writeKWinFile(home_ + QStringLiteral("/.config/kwinrc"),
+                       "[Windows]\nElectricBorderTiling=false\nElectricBorderMaximize=false\n"))
+      return fail(QStringLiteral("could not write kwinrc"));
     arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
                   QStringLiteral("800"), QStringLiteral("--xwayland")};
     service_ = QStringLiteral("org.kde.KWin");

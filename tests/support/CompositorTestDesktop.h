@@ -24,6 +24,8 @@ class CompositorTestDesktop {
   struct Options {
     Kind kind = Kind::kwin;
     bool gnomeExtension = true;  // install and enable Corvane's GNOME Shell extension
+    // KWin tiles a window dragged to a screen edge itself; off, what tiles it is Corvane's.
+    bool kwinEdgeTiling = true;
   };
 
   // Null, with the reason in `error`, when the compositor or its bus does not start.
