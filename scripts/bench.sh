@@ -12,7 +12,7 @@ fi
 echo "# $(date -u +%Y-%m-%dT%H:%MZ) on $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
 for program in "$build"/bench/bench_*; do
   name=$(basename "$program")
-  [[ -x $program && $name != bench_SettingsWindowMemoryBench ]] || continue
+  [[ -f $program && -x $program && $name != bench_SettingsWindowMemoryBench ]] || continue
   [[ -z ${ONLY:-} || " $ONLY " == *" $name "* ]] || continue
   echo "## $name"
   "$program" --benchmark_min_time=0.2 "$@"
