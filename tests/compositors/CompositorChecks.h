@@ -166,9 +166,9 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     InputEvent event(type);
     event.setIntegerField(EventField::mouseEventDeltaX, delta.x());
     event.setIntegerField(EventField::mouseEventDeltaY, delta.y());
-    const std::optional<QPointF> at = tracker.locate(event);
-    tracker.delivered(swallowed);
-    return at;
+    const PointerHoldTracker::Located located = tracker.locate(event);
+    tracker.delivered(located, swallowed);
+    return located.at;
   };
   auto frameOf = [&](uint32_t client) {
     const ManagedWindow* w = scene.session->snapshot()->find(client);
@@ -188,8 +188,9 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
         Drag{"an X11 window dragged by its title bar", {scene.x11Pid(), x11->client}, true}}) {
     if (drag.titleBar && !titleBarDrags) continue;
     SCOPED_TRACE(drag.what);
-    if (drag.element.pid == scene.waylandPid())
+    if (drag.element.pid == scene.waylandPid()) {
       ASSERT_TRUE(windows.setPosition(drag.element, QPointF(waylandPlace), kCompositorTimeout)) << scene.describe();
+    }
     ASSERT_TRUE(windows.raise(drag.element, kCompositorTimeout)) << scene.describe();
     const QRect before = frameOf(drag.element.window);
     const QPoint from = drag.titleBar ? QPoint(before.center().x(), before.top() + 12) : before.center();
