@@ -199,7 +199,8 @@ TEST_F(CorvaneSecondStartTest, HelpNeverHandsAnythingOverAndLinksAreHandedOverWi
 }
 
 // The running one runs out of descriptors as a later start connects: the accept fails and Qt
-// closes its listener, which comes back a moment later. A start in between waits for it rather
+// closes its listener, which cannot listen again until descriptors are free and comes back a
+// moment later. A start in between waits for it rather
 // than becoming a second Corvane (it has a display here, so it could).
 TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsForIt) {
   limits.listenCheckMs = 2000;
@@ -217,8 +218,22 @@ TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsFo
     tight.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     std::vector<int> filler;
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
-    const bool closed = spinUntil([&] { return !outOfDescriptors.isListening(); }, 5000);
+    auto fill = [&] {
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
+    };
+    // One pass of the event loop at a time, taking every descriptor the closed listener frees,
+    // so that it cannot listen again at once when its socket file's removal is noticed.
+    bool closed = false;
+    int passesSinceClosed = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (passesSinceClosed < 20 && waited.elapsed() < 5000) {
+      fill();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (closed) ++passesSinceClosed;
+      closed = closed || !outOfDescriptors.isListening();
+    }
+    closed = closed && !outOfDescriptors.isListening();
     for (int fd : filler) ::close(fd);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
     ASSERT_TRUE(closed) << "the accept did not fail";
