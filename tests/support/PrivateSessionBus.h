@@ -31,6 +31,8 @@ class PrivateSessionBus {
   }
 
   bool isRunning() const { return !address_.isEmpty(); }
+  // For programs started on this bus (DBUS_SESSION_BUS_ADDRESS).
+  QString address() const { return address_; }
 
   QDBusConnection connect(const QString& name) {
     connections_.append(name);
