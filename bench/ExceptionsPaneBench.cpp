@@ -1,8 +1,8 @@
 // The Exceptions tab with 200 and 1,000 per-app exceptions: building the pane (list, hint and tip)
 // from the store, the same with its first paint in a shown window, 30 frames of scrolling (a wheel
 // notch each, painted), the entrance fade painted frame by frame, and switching the selected
-// application, which replaces the inspector. Goals: each scrolled or faded frame under 16 ms,
-// building with the first paint under 50 ms, switching under 8 ms.
+// application, which replaces the inspector. Goals: each scrolled or faded frame, and building with
+// the first paint, under 16 ms (one frame); switching under 8 ms.
 
 #include "engine/CursorController.h"
 #include "engine/DeviceManager.h"

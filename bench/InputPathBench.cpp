@@ -1,9 +1,11 @@
 // The input thread's part of a mouse's motion frames at 1,000 Hz while the main thread is busy
 // 20 ms of every 25 (a long layout, a repaint storm, a slow file read): from the frame's arrival
 // to its write for the virtual pointer. Each frame goes through the evdev translator, the
-// reader's decision whether it waits for the taps, the dispatch queue to the main thread
-// (its verdict awaited, or handed over afterwards when the taps only observe moves) and the
-// uinput encoding, written to a pipe. Reported: median and 99th percentile per frame.
+// reader's decision whether and where it waits for the taps, the taps' verdict (decided on the
+// input thread, as the engine's tap decides its types; or awaited from the main thread through
+// the dispatch queue, the path of what the engine defers; or handed over afterwards when the
+// taps only observe moves) and the uinput encoding, written to a pipe. Reported: median and
+// 99th percentile per frame.
 #include "platform/linux/input/EvdevInputReader.h"
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/TapDispatchQueue.h"
@@ -82,15 +84,27 @@ class MainThread {
   std::atomic<long> delivered_{0};
 };
 
-// `observed`: the taps only observe moves (the engine's state with no button held, no gesture
-// and pointer speed off); else every move waits for the main thread, as before.
-void run(benchmark::State& state, bool observed, int busyMs) {
+enum class Path {
+  observed,  // the taps only observe moves (no button held, no gesture, pointer speed off)
+  here,      // the active tap decides moves on the input thread (pointer speed on, a button held)
+  awaited,   // the tap defers them to the main thread (an overlay open)
+};
+
+// The tap's part on the input thread: pointer speed's rescaling of the move, as the engine does it.
+TapVerdict decideHere(InputEvent& event) {
+  const double dx = event.doubleField(EventField::mouseEventDeltaX);
+  event.setDoubleField(EventField::mouseEventDeltaX, dx * 1.5);
+  return TapVerdict::pass;
+}
+
+void run(benchmark::State& state, Path path, int busyMs) {
   MainThread main(busyMs);
   int out[2];
   if (::pipe2(out, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
   ::fcntl(out[1], F_SETPIPE_SZ, 1 << 20);
   const uint64_t active = eventMaskBit(EventType::mouseMoved) | eventMaskBit(EventType::scrollWheel);
-  const uint64_t observedMask = observed ? eventMaskBit(EventType::mouseMoved) : 0;
+  const uint64_t observedMask = path == Path::observed ? eventMaskBit(EventType::mouseMoved) : 0;
+  const uint64_t hereMask = path == Path::here ? active : 0;
   EvdevTranslator translator;
   EvdevDeviceState device{5, true, true};
   TranslatedFrame frame;
@@ -111,7 +125,12 @@ void run(benchmark::State& state, bool observed, int busyMs) {
     translator.translate(raw, device, EvdevTranslator::kUnknownLocation, 0, frame);
     const bool waits = EvdevInputReader::waitsForTaps(frame, active, observedMask);
     bool answered = true;
-    if (waits) {
+    if (waits && EvdevInputReader::decidedHere(frame, active, hereMask)) {
+      for (int i = 0; i < frame.count; ++i) {
+        verdicts[size_t(i)] = decideHere(frame.events[size_t(i)]);
+        changed[size_t(i)] = true;
+      }
+    } else if (waits) {
       answered = main.queue().deliverAndWait(std::span(frame.events.data(), size_t(frame.count)),
                                              std::span(verdicts.data(), size_t(frame.count)),
                                              std::chrono::milliseconds(250)) == TapDispatchQueue::Result::answered;
@@ -139,22 +158,31 @@ void run(benchmark::State& state, bool observed, int busyMs) {
 }
 
 void BM_MovesObserved_MainIdle(benchmark::State& state) {
-  run(state, true, 0);
+  run(state, Path::observed, 0);
 }
 void BM_MovesObserved_MainBusy(benchmark::State& state) {
-  run(state, true, 20);
+  run(state, Path::observed, 20);
 }
-void BM_MovesAwaited_MainIdle(benchmark::State& state) {
-  run(state, false, 0);
+void BM_MovesDecidedOnInputThread_MainIdle(benchmark::State& state) {
+  run(state, Path::here, 0);
 }
-void BM_MovesAwaited_MainBusy(benchmark::State& state) {
-  run(state, false, 20);
+void BM_MovesDecidedOnInputThread_MainBusy(benchmark::State& state) {
+  run(state, Path::here, 20);
+}
+// What the engine still leaves to the main thread (an overlay open): for comparison.
+void BM_MovesDeferredToMainThread_MainIdle(benchmark::State& state) {
+  run(state, Path::awaited, 0);
+}
+void BM_MovesDeferredToMainThread_MainBusy(benchmark::State& state) {
+  run(state, Path::awaited, 20);
 }
 
 BENCHMARK(BM_MovesObserved_MainIdle)->Iterations(3000)->UseRealTime();
 BENCHMARK(BM_MovesObserved_MainBusy)->Iterations(3000)->UseRealTime();
-BENCHMARK(BM_MovesAwaited_MainIdle)->Iterations(3000)->UseRealTime();
-BENCHMARK(BM_MovesAwaited_MainBusy)->Iterations(3000)->UseRealTime();
+BENCHMARK(BM_MovesDecidedOnInputThread_MainIdle)->Iterations(3000)->UseRealTime();
+BENCHMARK(BM_MovesDecidedOnInputThread_MainBusy)->Iterations(3000)->UseRealTime();
+BENCHMARK(BM_MovesDeferredToMainThread_MainIdle)->Iterations(3000)->UseRealTime();
+BENCHMARK(BM_MovesDeferredToMainThread_MainBusy)->Iterations(3000)->UseRealTime();
 
 }  // namespace
 

@@ -1,11 +1,13 @@
-// A later start of the real program handing a link to the running Corvane, from the exec to the
-// exit, measured like hyperfine does (spawn, wait, wall time). The running Corvane is played by
+// A later start of the real program handing its request to the running Corvane, from the exec to
+// the exit, measured like hyperfine does (spawn, wait, wall time). The running Corvane is played by
 // this process: it holds the lock, and its listener answers on a thread of its own. The later
-// start gets no display, so it cannot build a GUI application: it hands over with a core
-// application and the local socket alone. BM_VersionOnly is the program's floor, for comparison.
+// start gets no display, so it cannot start instead. A plain link, or nothing, is handed over by
+// the program itself before it loads anything; a request it declines (here a link with a space)
+// goes through the application library, as --version does. /bin/true is the machine's floor for
+// starting any program.
 
 #include "app/SingleInstance.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,9 +26,9 @@ extern char** environ;
 namespace corvane {
 namespace {
 
-// Runs the program with `environment`; its exit status, or -1.
-int runProgram(const QStringList& arguments, const std::vector<std::string>& environment) {
-  std::vector<std::string> args{CORVANE_BINARY};
+// Runs `program` with `environment`; its exit status, or -1.
+int runProgram(const char* program, const QStringList& arguments, const std::vector<std::string>& environment) {
+  std::vector<std::string> args{program};
   for (const QString& argument : arguments) args.push_back(argument.toStdString());
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
@@ -55,10 +57,10 @@ std::vector<std::string> privateEnvironment(const QTemporaryDir& runtime) {
 }
 
 void timed(benchmark::State& state, const QStringList& arguments, const std::vector<std::string>& environment,
-           int expectedStatus) {
+           int expectedStatus, const char* program = CORVANE_BINARY) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const int status = runProgram(arguments, environment);
+    const int status = runProgram(program, arguments, environment);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (status != expectedStatus) {
       state.SkipWithError("unexpected exit status");
@@ -67,7 +69,8 @@ void timed(benchmark::State& state, const QStringList& arguments, const std::vec
   }
 }
 
-void BM_SecondStartHandsOver(benchmark::State& state) {
+// Hands `arguments` over to a running Corvane played by this process, once per iteration.
+void handOver(benchmark::State& state, const QStringList& arguments) {
   QTemporaryDir runtime;
   SingleInstanceLock lock(runtime.filePath("corvane.lock"));
   if (lock.tryAcquire() != SingleInstanceLock::State::acquired) return state.SkipWithError("no lock");
@@ -85,20 +88,45 @@ void BM_SecondStartHandsOver(benchmark::State& state) {
     thread.wait();
     return state.SkipWithError("cannot listen");
   }
-  timed(state, {"corvane://plugin?id=bench"}, privateEnvironment(runtime), 0);
+  timed(state, arguments, privateEnvironment(runtime), 0);
   thread.quit();
   thread.wait();
   state.counters["delivered"] = received.load();
 }
+
+void BM_SecondStartHandsOver(benchmark::State& state) {
+  handOver(state, {"corvane://plugin?id=bench"});
+}
 BENCHMARK(BM_SecondStartHandsOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// The floor of any start of this program: loading it and its shared libraries, a core
-// application, one line printed and the exit.
+// The desktop's launcher clicked again: nothing to open, the running one is shown.
+void BM_SecondStartShowsTheRunningOne(benchmark::State& state) {
+  handOver(state, {});
+}
+BENCHMARK(BM_SecondStartShowsTheRunningOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_SecondStartThroughTheApplicationLibrary(benchmark::State& state) {
+  handOver(state, {"corvane://plugin?id=a bench"});
+}
+BENCHMARK(BM_SecondStartThroughTheApplicationLibrary)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The floor of any start that loads the application library: the program, the library and its
+// shared libraries, a core application, one line printed and the exit.
 void BM_VersionOnly(benchmark::State& state) {
   QTemporaryDir runtime;
   timed(state, {"--version"}, privateEnvironment(runtime), 0);
 }
-BENCHMARK(BM_VersionOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_VersionOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The floor of starting any program on this machine.
+void BM_TrueOnly(benchmark::State& state) {
+  QTemporaryDir runtime;
+  timed(state, {}, privateEnvironment(runtime), 0, "/bin/true");
+}
+BENCHMARK(BM_TrueOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 }  // namespace corvane

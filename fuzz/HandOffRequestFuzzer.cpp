@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the decoder of what a later start sends the running instance. Whatever
 // decodes must encode to a request that decodes to the same list.
 
-#include "app/HandOffRequest.h"
+#include "launcher/HandOffRequest.h"
 
 #include <cstddef>
 #include <cstdint>

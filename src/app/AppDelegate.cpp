@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/LaunchModeDispatch.h"
 #include "app/StartupServices.h"
+#include "launcher/LaunchModeDispatch.h"
 #include "platform/MainScheduler.h"
 
 namespace corvane {

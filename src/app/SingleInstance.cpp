@@ -1,13 +1,12 @@
 #include "app/SingleInstance.h"
 
-#include "app/HandOffRequest.h"
+#include "launcher/HandOffClient.h"
+#include "launcher/HandOffRequest.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace corvane {
@@ -52,49 +51,7 @@ SingleInstance::SingleInstance(QString socketPath, Limits limits, QObject* paren
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultSocketPath() {
-  // Qt makes sure this folder exists, belongs to the user and is closed to others.
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share/Corvane");
-  return folder + QStringLiteral("/corvane.socket");
-}
-
-SingleInstance::HandOff SingleInstance::handToRunningInstance(const QStringList& urls, int timeoutMs) const {
-  QLocalSocket socket;
-  socket.connectToServer(path_);
-  if (!socket.waitForConnected(timeoutMs)) return {};
-  const QByteArray request = HandOffRequest::encode(urls);
-  if (request.size() > kMaxRequestBytes) {
-    socket.abort();
-    return {HandOff::Outcome::refused, QStringLiteral("the request is too large")};
-  }
-  socket.write(request);
-  if (!socket.waitForBytesWritten(timeoutMs)) return {};
-  // The running instance answers once it has the whole request. An instance that predates the
-  // answer reads until the end instead: without an answer, ending the connection delivers it.
-  // A connection cut without an answer was never served (a listener closed with the connection
-  // still waiting in its queue, when it ran out of descriptors): nothing was delivered.
-  QByteArray answer;
-  bool cut = false;
-  while (!answer.contains('\n') && answer.size() < 1024) {
-    if (!socket.waitForReadyRead(timeoutMs)) {
-      answer += socket.read(1024 - answer.size());
-      cut = socket.error() != QLocalSocket::SocketTimeoutError;
-      break;
-    }
-    answer += socket.read(1024 - answer.size());
-  }
-  if (cut && !answer.contains('\n')) {
-    socket.abort();
-    return {};
-  }
-  if (socket.state() == QLocalSocket::ConnectedState) {
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-  }
-  const QByteArray line = answer.left(answer.indexOf('\n')).trimmed();
-  if (line.startsWith(kRefusedPrefix))
-    return {HandOff::Outcome::refused, QString::fromUtf8(line.mid(qsizetype(sizeof kRefusedPrefix) - 1))};
-  return {HandOff::Outcome::delivered, {}};
+  return HandOffClient::defaultSocketPath();
 }
 
 bool SingleInstance::isListening() const {

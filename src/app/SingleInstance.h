@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HandOffRequest.h"
+#include "launcher/HandOffRequest.h"
 
 #include <QObject>
 #include <QString>
@@ -15,9 +15,9 @@ class QTimer;
 namespace corvane {
 
 // One running Corvane per user: a later start hands its URLs and files to the running one over a
-// local socket in the user's runtime folder, created with user-only access, and ends. The running
-// one answers "ok" or "refused: <reason>" so that the later start can say what happened. Main
-// thread only.
+// local socket in the user's runtime folder, created with user-only access, and ends. This is the
+// running one's end: it answers "ok" or "refused: <reason>" so that the later start
+// (HandOffClient) can say what happened. Main thread only.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -33,21 +33,12 @@ class SingleInstance : public QObject {
     int listenCheckMs = 2000;
   };
 
-  struct HandOff {
-    enum class Outcome { noInstance, delivered, refused };
-    Outcome outcome = Outcome::noInstance;
-    QString reason;  // for refused: the running instance's words
-  };
-
   explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
   SingleInstance(QString socketPath, Limits limits, QObject* parent = nullptr);
   ~SingleInstance() override;
-  // "corvane.socket" in the user's runtime folder.
+  // "corvane.socket" in the user's runtime folder, where later starts look (HandOffClient).
   static QString defaultSocketPath();
 
-  // Hands the request to a running instance; noInstance when nobody took it (no listener, or a
-  // connection cut before the answer).
-  HandOff handToRunningInstance(const QStringList& urls, int timeoutMs = 1000) const;
   // Starts answering later starts; replaces a socket file that nobody answers on. Once listening,
   // listens again whenever the server has been closed under it or its socket file removed.
   bool listen();

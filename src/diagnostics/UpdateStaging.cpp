@@ -55,6 +55,9 @@ std::optional<QString> checkInstallFolder(const QString& folder) {
   const QString id = manifestIdentifier(folder);
   if (id != QLatin1String(kIdentifier))
     return QStringLiteral("Update bundle identifier mismatch (%1).").arg(id);
+  // Without it the program would install and then not start.
+  const QFileInfo library(QDir(folder).filePath(QLatin1String(kApplicationLibraryName)));
+  if (!library.isFile() || library.isSymLink()) return QStringLiteral("Update bundle application library is missing.");
   return std::nullopt;
 }
 

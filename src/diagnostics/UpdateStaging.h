@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/UpdateArchive.h"
+#include "program/ApplicationLibrary.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,9 +11,10 @@
 namespace corvane::UpdateStaging {
 
 // The shape of an update: one install folder at the top of the archive holding
-// the executable and a manifest that names the application.
+// the executable, the application library beside it and a manifest that names the application.
 inline constexpr char kInstallFolderName[] = "Corvane";
 inline constexpr char kExecutableName[] = "corvane";
+inline constexpr const char* kApplicationLibraryName = ApplicationLibrary::kFileName;
 inline constexpr char kManifestName[] = "manifest.json";
 inline constexpr char kIdentifier[] = "com.corvane.Corvane";
 // Staging folders are private temporary folders named with this prefix.

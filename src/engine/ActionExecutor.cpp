@@ -1,10 +1,13 @@
 #include "engine/ActionExecutor.h"
 
+#include "engine/EngineStrand.h"
+
 #include "engine/EngineServices.h"
 #include "platform/Displays.h"
 #include "platform/DockNotifier.h"
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
+#include "platform/WorkQueue.h"
 
 namespace corvane {
 
@@ -29,9 +32,12 @@ ActionExecutor::ActionExecutor(Platform& platform, EngineServices& services, Lin
       clock_(platform.clock()),
       dock_(platform.dockNotifier()),
       services_(services),
-      desktop_(desktop) {}
+      desktop_(desktop),
+      keyQueue_(platform.makeWorkQueue(QStringLiteral("com.corvane.actionkeys"))) {}
 
-ActionExecutor::~ActionExecutor() = default;
+ActionExecutor::~ActionExecutor() {
+  keyQueue_->shutdown();
+}
 
 ActionExecutor& ActionExecutor::shared() {
   static ActionExecutor instance(Platform::current(), EngineServices::shared());
@@ -39,6 +45,15 @@ ActionExecutor& ActionExecutor::shared() {
 }
 
 void ActionExecutor::executeAction(const ButtonAction& action) {
+  if (action.kind() == ButtonAction::Kind::keyboardShortcut && !EngineStrand::onMainThread()) {
+    std::unique_lock lock(pendingMutex_);
+    // Only while nothing waits, so actions keep their order.
+    if (pendingCount_ == 0) {
+      lock.unlock();
+      postKeyboardShortcut(*action.shortcut(), true);
+      return;
+    }
+  }
   bool queued = false;
   {
     std::lock_guard lock(pendingMutex_);
@@ -157,12 +172,16 @@ void ActionExecutor::switchSpace(const DesktopActionStep& step) {
   postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
 }
 
-void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut) {
+void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut, bool now) {
   uint64_t flags = shortcut.modifiers & EventFlags::modifierMask;
   if (shortcut.keyCode >= kLeftArrow && shortcut.keyCode <= kUpArrow) flags |= EventFlags::numericPad;
   const uint16_t keyCode = shortcut.keyCode;
   post(keyEvent(true, keyCode, flags, SourceState::combinedSession));
-  later(kKeyUpDelay, [=, this] { post(keyEvent(false, keyCode, flags, SourceState::combinedSession)); });
+  auto release = [=, this] { post(keyEvent(false, keyCode, flags, SourceState::combinedSession)); };
+  if (now)
+    keyQueue_->asyncAfter(kKeyUpDelay, std::move(release));
+  else
+    later(kKeyUpDelay, std::move(release));
 }
 
 void ActionExecutor::postMediaKey(uint32_t keyType) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -24,6 +25,7 @@ class Displays;
 class DockNotifier;
 class EventPoster;
 class MainScheduler;
+class WorkQueue;
 class Platform;
 struct EngineServices;
 
@@ -32,7 +34,7 @@ struct EngineServices;
 // hardware input), asks the desktop shell for its overview, or calls the
 // snapping, overlay and shelf services. Built-in actions do what the running
 // desktop's table says; a recorded shortcut is posted exactly as recorded.
-// All work runs on the main thread.
+// Work runs on the main thread, but for the shortcuts executeAction() posts at once.
 class ActionExecutor : public QObject {
   Q_OBJECT
  public:
@@ -46,7 +48,10 @@ class ActionExecutor : public QObject {
 
   // Returns at once from any thread; the action runs on a later turn of the main
   // loop, and never after the executor is gone. Queuing it allocates nothing of
-  // the executor's own while fewer than kPendingCapacity actions wait.
+  // the executor's own while fewer than kPendingCapacity actions wait. A recorded
+  // shortcut asked for off the main thread (the input thread deciding a mapped
+  // button) while no other action waits is posted at once instead, its release
+  // from a queue of its own: a busy main thread neither delays nor holds it down.
   void executeAction(const ButtonAction& action);
 
   static constexpr double kSpaceSwitchGap = 0.12;
@@ -62,7 +67,8 @@ class ActionExecutor : public QObject {
   void executeSystemAction(SystemAction action);
   void requestShell(const DesktopActionStep& step);
   void switchSpace(const DesktopActionStep& step);
-  void postKeyboardShortcut(const KeyShortcut& shortcut);
+  // `now`: off the main thread, the release from keyQueue_.
+  void postKeyboardShortcut(const KeyShortcut& shortcut, bool now = false);
   void postMediaKey(uint32_t keyType);
   void postDoubleClick();
   // Presses and releases the extra mouse button (2 middle, 3 back, 4 forward).
@@ -89,6 +95,7 @@ class ActionExecutor : public QObject {
   std::array<std::optional<ButtonAction>, kPendingCapacity> pending_;
   size_t pendingHead_ = 0;
   size_t pendingCount_ = 0;
+  std::unique_ptr<WorkQueue> keyQueue_;  // releases of shortcuts posted off the main thread
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include "engine/DeviceManager.h"
 #include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
+#include "engine/EngineStrand.h"
 #include "engine/FrontmostApplication.h"
 #include "model/SettingsStore.h"
 #include "platform/Clock.h"
@@ -131,10 +132,10 @@ void ButtonMapper::resetAllButtonStates() {
 
 const std::vector<ButtonMapper::AppMapping>* ButtonMapper::frontmostAppMappings() const {
   // With no exceptions at all the frontmost application is not asked for.
-  if (settings_.exceptions.shared()->empty()) return nullptr;
-  const AppException* exception = settings_.exceptionFor(frontmostApplicationKey(workspace_));
+  std::shared_ptr<const std::vector<AppException>> list = settings_.exceptions.published();
+  if (list->empty()) return nullptr;
+  const AppException* exception = SettingsStore::exceptionIn(*list, frontmostApplicationKey(workspace_));
   if (!exception || !exception->buttonMappings) return nullptr;
-  std::shared_ptr<const std::vector<AppException>> list = settings_.exceptions.shared();
   if (list != appCacheList_ || exception != appCacheException_) {
     // Holding the list keeps `exception` (and the actions it owns) alive.
     appCacheList_ = std::move(list);
@@ -155,7 +156,7 @@ std::optional<ButtonMapping> ButtonMapper::lookupMapping(const ButtonEvent& even
       if (mapping.isExactId && mapping.event == event)
         return ButtonMapping{QUuid(), event, *mapping.action, true, false};
   }
-  const std::shared_ptr<const std::vector<ButtonMapping>> global = settings_.buttonMappings.shared();
+  const std::shared_ptr<const std::vector<ButtonMapping>> global = settings_.buttonMappings.published();
   for (const ButtonMapping& mapping : *global)
     if (mapping.event == event) return mapping;
   return std::nullopt;
@@ -175,7 +176,7 @@ bool ButtonMapper::swallowsDown(int64_t button, EventModifiers modifiers) const 
           isRealAction(*mapping.action))
         return true;
   }
-  const std::shared_ptr<const std::vector<ButtonMapping>> global = settings_.buttonMappings.shared();
+  const std::shared_ptr<const std::vector<ButtonMapping>> global = settings_.buttonMappings.published();
   for (const ButtonMapping& mapping : *global)
     if (mapping.event.buttonNumber == button && mapping.event.modifiers == modifiers && mapping.isEnabled &&
         !mapping.clickThrough)
@@ -185,6 +186,13 @@ bool ButtonMapper::swallowsDown(int64_t button, EventModifiers modifiers) const 
 
 void ButtonMapper::execute(const ButtonAction& action) {
   executor_.executeAction(action);
+}
+
+void ButtonMapper::onMain(std::function<void()> fn) {
+  if (EngineStrand::onMainThread())
+    fn();
+  else
+    main_.post(std::move(fn), this);
 }
 
 bool ButtonMapper::radialMenuVisible() const {
@@ -218,7 +226,12 @@ std::optional<InputEvent> ButtonMapper::handleButtonDown(int64_t buttonNumber, E
   // Captures fit std::function's inline buffer, so arming the timer adds no
   // allocation of ours; the context drops it if the mapper is gone.
   press->holdTimer = main_.postAfter(
-      holdTime(), [this, buttonNumber] { handleHold(buttonNumber); }, this);
+      holdTime(),
+      [this, buttonNumber] {
+        const auto strand = EngineStrand::lock();
+        handleHold(buttonNumber);
+      },
+      this);
   press->downPassed = !swallowsDown(buttonNumber, modifiers);
   if (press->downPassed) return event;
   return std::nullopt;
@@ -243,11 +256,11 @@ DragHandlingResult ButtonMapper::handleDragEvent(const InputEvent& event) {
   purgeStaleHeldButtons();
   const QPointF location = event.location();
   if (radialMenuVisible()) {
-    services_.radialMenu->updateCursorPosition(location);
+    onMain([menu = services_.radialMenu, location] { menu->updateCursorPosition(location); });
     return DragHandlingResult::consume();
   }
   if (windowDialVisible()) {
-    services_.windowDial->updateCursorPosition(location);
+    onMain([dial = services_.windowDial, location] { dial->updateCursorPosition(location); });
     return DragHandlingResult::consume();
   }
   if (heldCount_ == 0) return DragHandlingResult::notHandled();
@@ -274,7 +287,7 @@ std::optional<InputEvent> ButtonMapper::handleScrollEvent(const InputEvent& even
   const int64_t vertical = event.integerField(EventField::scrollWheelEventDeltaAxis1);
   const int64_t horizontal = event.integerField(EventField::scrollWheelEventDeltaAxis2);
   if (windowDialVisible()) {
-    services_.windowDial->cycleFraction(vertical < 0);
+    onMain([dial = services_.windowDial, next = vertical < 0] { dial->cycleFraction(next); });
     return std::nullopt;
   }
   if (heldCount_ == 0) return std::nullopt;
@@ -309,10 +322,10 @@ std::optional<InputEvent> ButtonMapper::handleButtonUp(int64_t buttonNumber, Eve
     if (!purged) return event;
     bool dismissed = false;
     if (radialMenuVisible()) {
-      services_.radialMenu->dismiss(true);
+      onMain([menu = services_.radialMenu] { menu->dismiss(true); });
       dismissed = true;
     } else if (windowDialVisible()) {
-      services_.windowDial->dismiss(true);
+      onMain([dial = services_.windowDial] { dial->dismiss(true); });
       dismissed = true;
     }
     if (dismissed || !purged->downPassed) return std::nullopt;
@@ -323,10 +336,10 @@ std::optional<InputEvent> ButtonMapper::handleButtonUp(int64_t buttonNumber, Eve
 
   bool pass;
   if (radialMenuVisible()) {
-    services_.radialMenu->dismiss(true);
+    onMain([menu = services_.radialMenu] { menu->dismiss(true); });
     pass = false;
   } else if (windowDialVisible()) {
-    services_.windowDial->dismiss(true);
+    onMain([dial = services_.windowDial] { dial->dismiss(true); });
     pass = false;
   } else if (press.dragFired || press.scrolled || press.holdFired) {
     pass = false;

@@ -37,8 +37,11 @@ struct EngineServices;
 //
 // A press whose down reached the application always gets its release there too,
 // and a swallowed down is never followed by a lone release: the click is replayed
-// as a tagged down and up instead. Main thread only; per-event calls allocate
-// nothing of their own (actions are handed to the executor).
+// as a tagged down and up instead. Called by the thread that decides events (the
+// main or the input thread) under the engine's strand, and its hold timers take
+// the strand on the main thread; what it asks of the overlays goes to the main
+// thread. Per-event calls allocate nothing of their own (actions are handed to
+// the executor).
 class ButtonMapper : public QObject {
   Q_OBJECT
  public:
@@ -133,6 +136,8 @@ class ButtonMapper : public QObject {
   void execute(const ButtonAction& action);
   void replayClick(const Press& press, const InputEvent& up);
   bool radialMenuVisible() const;
+  // Runs `fn` now on the main thread, else queues it there (the overlays' calls).
+  void onMain(std::function<void()> fn);
   bool windowDialVisible() const;
 
   SettingsStore& settings_;

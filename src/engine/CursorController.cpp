@@ -35,9 +35,9 @@ InputEvent& CursorController::handleMouseMoved(InputEvent& event) {
   bool disable = settings_.disableAcceleration();
   // The frontmost application's, not the one under the pointer; with no exceptions at all the
   // frontmost application is not asked for.
-  if (const AppException* exception = settings_.exceptions.shared()->empty()
-                                          ? nullptr
-                                          : settings_.exceptionFor(frontmostApplicationKey(workspace_))) {
+  const auto exceptions = settings_.exceptions.published();
+  if (const AppException* exception =
+          exceptions->empty() ? nullptr : SettingsStore::exceptionIn(*exceptions, frontmostApplicationKey(workspace_))) {
     speed = exception->cursorSpeed.value_or(speed);
     acceleration = exception->cursorAcceleration.value_or(acceleration);
     disable = exception->disableAcceleration.value_or(disable);

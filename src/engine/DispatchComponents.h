@@ -17,7 +17,8 @@ namespace corvane {
 // The engine components the per-event dispatcher hands events to, as one set of
 // narrow calls. The application uses the shared components (SharedDispatchComponents);
 // tests pass recording fakes or components of their own on the simulated desktop.
-// Main thread only; nothing here may allocate per event.
+// Called under the engine's strand (EngineStrand), by the main thread or the input
+// thread that decides events; nothing here may allocate per event.
 class DispatchComponents {
  public:
   // What the button mapper made of a drag or move while a button is held.

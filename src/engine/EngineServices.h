@@ -2,7 +2,10 @@
 // The narrow services through which the input engine reaches window snapping,
 // the pointer overlays, the drop shelf, the settings window and diagnostics.
 // Those components implement them and are wired once at start-up; engine tests
-// install recording fakes. Every operation is called on the main thread. The
+// install recording fakes. Every operation is called on the main thread, except
+// those marked "any thread", which the input thread calls while it decides events
+// (their implementations keep what they read in atomics, or only queue work for the
+// main thread). The
 // diagnostic log (DiagnosticLogger) and the app notifications
 // (AppNotifications) live in the model and are used directly.
 
@@ -54,7 +57,7 @@ class SnapPreviewService {
 class RadialMenuService {
  public:
   virtual ~RadialMenuService() = default;
-  // The menu is shown (the manager's state).
+  // The menu is shown (the manager's state). Any thread.
   virtual bool isVisible() const = 0;
   // Its panel window is on screen (also while it fades).
   virtual bool isPanelVisible() const = 0;
@@ -68,6 +71,7 @@ class RadialMenuService {
 class WindowDialService {
  public:
   virtual ~WindowDialService() = default;
+  // Any thread.
   virtual bool isVisible() const = 0;
   virtual bool isPanelVisible() const = 0;
   virtual void show(QPointF at) = 0;
@@ -94,7 +98,8 @@ class GestureTrailService {
 class DropShelfService {
  public:
   virtual ~DropShelfService() = default;
-  // A left- or other-mouse-dragged event for the shake detector; never changes it.
+  // A left- or other-mouse-dragged event for the shake detector; never changes it. Any thread,
+  // one at a time (the engine's strand): it feeds the detector and queues what it shows.
   virtual void handleMouseDragged(const InputEvent& event) = 0;
   // The shelf store's visibility.
   virtual bool isVisible() const = 0;

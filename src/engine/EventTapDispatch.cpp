@@ -3,8 +3,11 @@
 // gesture, overlay, shelf and key stages live in EventTapRoutes.cpp.
 #include "engine/DispatchComponents.h"
 #include "engine/EngineServices.h"
+#include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
+#include "model/GestureTriggerButton.h"
 #include "model/SettingsStore.h"
+#include "platform/MainScheduler.h"
 
 namespace corvane {
 
@@ -13,6 +16,34 @@ bool isPressOrRelease(EventType type) {
   return type == EventType::otherMouseDown || type == EventType::otherMouseUp;
 }
 }  // namespace
+
+bool EventTapManager::decidesOnInputThread(EventType type, const InputEvent& event) const {
+  if (!(eventMaskBit(type) & kInputThreadTypes)) return false;
+  // An open overlay follows the pointer and the wheel, and a stroke draws its trail: the main
+  // thread's. Their state is read here from what the overlays keep in atomics.
+  if (services_.radialMenu && services_.radialMenu->isVisible()) return false;
+  if (services_.windowDial && services_.windowDial->isVisible()) return false;
+  if (!components_.isGestureIdle()) return false;
+  const bool gestures = settings_.gesturesEnabled();
+  const GestureTriggerButton trigger = settings_.gestureTriggerButton();
+  switch (type) {
+    case EventType::scrollWheel:
+      return true;
+    case EventType::rightMouseDown:
+    case EventType::rightMouseUp:
+    case EventType::rightMouseDragged:
+      return !gestures || trigger != GestureTriggerButton::rightClick;
+    case EventType::otherMouseDown:
+    case EventType::otherMouseUp:
+    case EventType::otherMouseDragged:
+      return !gestures || trigger == GestureTriggerButton::rightClick ||
+             event.integerField(EventField::mouseEventButtonNumber) != buttonNumber(trigger);
+    case EventType::keyDown:
+      return !keypadTranslation_.load(std::memory_order_acquire);
+    default:
+      return true;
+  }
+}
 
 TapVerdict EventTapManager::handleEvent(EventType type, InputEvent& event) {
   // Gates: a failing one passes the event, and the engine never handles its own output.
@@ -72,7 +103,7 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
   if (services_.windowDial && services_.windowDial->isVisible()) {
     const int64_t lines = event.integerField(F::scrollWheelEventDeltaAxis1);
     const bool next = lines != 0 ? lines < 0 : event.doubleField(F::scrollWheelEventFixedPtDeltaAxis1) < 0;
-    services_.windowDial->cycleFraction(next);
+    onMain([dial = services_.windowDial, next] { dial->cycleFraction(next); });
     return TapVerdict::swallow;
   }
   if (components_.scrubScrollEvent(event)) return TapVerdict::swallow;
@@ -86,7 +117,8 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
   }
 
   const std::optional<QString> bundleID = resolveTargetBundleID(event.location());
-  const AppException* exception = bundleID ? settings_.exceptionFor(*bundleID) : nullptr;
+  const auto exceptions = settings_.exceptions.published();
+  const AppException* exception = bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr;
   const bool smooth = exception && exception->smoothScrollEnabled ? *exception->smoothScrollEnabled
                                                                   : settings_.smoothScrollEnabled();
   if (!smooth) return TapVerdict::pass;
@@ -108,8 +140,8 @@ TapVerdict EventTapManager::pointerMoveRoute(InputEvent& event) {
   const bool cursorControl = settings_.cursorControlEnabled();
 
   if (!gestureIdle && !components_.gestureEvent(EventType::mouseMoved, event)) return TapVerdict::swallow;
-  if (menuVisible) services_.radialMenu->updateCursorPosition(location);
-  if (dialVisible) services_.windowDial->updateCursorPosition(location);
+  if (menuVisible) onMain([menu = services_.radialMenu, location] { menu->updateCursorPosition(location); });
+  if (dialVisible) onMain([dial = services_.windowDial, location] { dial->updateCursorPosition(location); });
   if (held) {
     // Held-button tracking wants every move, mapped or not; what it returns does not count here.
     InputEvent scratch = event;
@@ -122,8 +154,15 @@ TapVerdict EventTapManager::pointerMoveRoute(InputEvent& event) {
 TapVerdict EventTapManager::buttonRoute(EventType type, InputEvent& event) {
   const bool down = type == EventType::otherMouseDown;
   const int64_t button = event.integerField(EventField::mouseEventButtonNumber);
-  // Button detection works while mapping is off.
-  if (down && onButtonMappingDetected) onButtonMappingDetected(button);
+  // Button detection works while mapping is off. It belongs to the settings window, on the main thread.
+  if (down) {
+    if (!EngineStrand::onMainThread())
+      main_.post([button] {
+        if (onButtonMappingDetected) onButtonMappingDetected(button);
+      }, this);
+    else if (onButtonMappingDetected)
+      onButtonMappingDetected(button);
+  }
   if (!settings_.buttonMappingEnabled()) return TapVerdict::pass;
 
   components_.purgeStaleHeldButtons();

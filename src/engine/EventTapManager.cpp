@@ -5,6 +5,7 @@
 #include "engine/DispatchComponents.h"
 #include "engine/EngineConsole.h"
 #include "engine/EngineServices.h"
+#include "engine/EngineStrand.h"
 #include "engine/EventTapSafetyWatchdog.h"
 #include "engine/SharedDispatchComponents.h"
 #include "model/AppNotifications.h"
@@ -41,6 +42,16 @@ constexpr uint64_t tappedMask() {
   return mask;
 }
 static_assert(tappedMask() == EventTapManager::kEventMask);
+
+constexpr uint64_t inputThreadMask() {
+  uint64_t mask = 0;
+  for (EventType type : {EventType::scrollWheel, EventType::otherMouseDown, EventType::otherMouseUp,
+                         EventType::otherMouseDragged, EventType::rightMouseDown, EventType::rightMouseUp,
+                         EventType::rightMouseDragged, EventType::mouseMoved, EventType::keyDown})
+    mask |= eventMaskBit(type);
+  return mask;
+}
+static_assert(inputThreadMask() == EventTapManager::kInputThreadTypes);
 
 // Half-open like the window server's own hit test: the right and bottom edges belong to the neighbour.
 bool contains(const QRectF& rect, QPointF point) {
@@ -97,6 +108,7 @@ EventTapManager::~EventTapManager() {
   if (eventTap_) {
     liveness_.detach();
     eventTap_->setEnabled(false);
+    // Returns once no call of the input thread is under way.
     eventTap_->invalidate();
     setEventTap(nullptr);
   }
@@ -130,14 +142,12 @@ EventTapManager& EventTapManager::shared() {
 // --- state ---
 
 void EventTapManager::setIsRunning(bool running) {
-  if (isRunning_ == running) return;
-  isRunning_ = running;
+  if (isRunning_.exchange(running, std::memory_order_acq_rel) == running) return;
   emit isRunningChanged();
 }
 
 void EventTapManager::setHasAccessibilityPermission(bool trusted) {
-  if (hasAccessibilityPermission_ == trusted) return;
-  hasAccessibilityPermission_ = trusted;
+  if (hasAccessibilityPermission_.exchange(trusted, std::memory_order_acq_rel) == trusted) return;
   emit hasAccessibilityPermissionChanged();
 }
 
@@ -148,6 +158,8 @@ void EventTapManager::setWasAutoDisabledDueToPermissionLoss(bool disabled) {
 }
 
 void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
+  // The input thread reads the tap under the strand.
+  const auto strand = EngineStrand::lock();
   EventTap* previous = eventTap_.get();
   // The handler's copy changes first, so it never holds a tap about to be released.
   if (tap) {
@@ -170,6 +182,7 @@ uint64_t EventTapManager::observedOnlyTypes() const {
 }
 
 void EventTapManager::publishObservedOnlyTypes() {
+  const auto strand = EngineStrand::lock();
   if (eventTap_ && eventTap_->isValid()) eventTap_->setObservedOnlyTypes(observedOnlyTypes());
 }
 
@@ -187,6 +200,7 @@ void EventTapManager::detachLivenessMonitor() {
 }
 
 void EventTapManager::resetAllButtonStates() {
+  const auto strand = EngineStrand::lock();
   components_.resetAllButtonStates();
 }
 
@@ -219,6 +233,10 @@ bool EventTapManager::keyCaptureWanted(const SettingsStore& settings) {
 }
 
 void EventTapManager::updateKeyCapture() {
+  const auto overrides = settings_.deviceOverrides();
+  keypadTranslation_.store(std::any_of(overrides.cbegin(), overrides.cend(),
+                                       [](const DeviceOverride& o) { return o.mmoKeypadEnabled; }),
+                           std::memory_order_release);
   taps_.setKeyCaptureWanted(keyCaptureWanted(settings_));
 }
 
@@ -253,6 +271,7 @@ void EventTapManager::start() {
   }
 
   setEventTap(tap);
+  tap->setInputThreadTypes(kInputThreadTypes);
   updateKeyCapture();
   tap->setEnabled(true);
   setIsRunning(true);
@@ -281,8 +300,11 @@ void EventTapManager::cleanDanglingTap() {
     setEventTap(nullptr);
   }
   setIsRunning(false);
-  components_.resetAllButtonStates();
-  components_.resetGestures();
+  {
+    const auto strand = EngineStrand::lock();
+    components_.resetAllButtonStates();
+    components_.resetGestures();
+  }
   if (services_.edgeSnap) services_.edgeSnap->clearActiveSnapZone();
   if (services_.snapPreview) services_.snapPreview->hide();
   if (services_.windowDial) services_.windowDial->dismiss(false);
@@ -298,6 +320,8 @@ void EventTapManager::cleanDanglingTap() {
 TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event) {
   if (!manager) return TapVerdict::pass;
   manager->liveness_.heartbeat();
+  if (!EngineStrand::onMainThread()) return manager->decideOnInputThread(type, event);
+  const auto strand = EngineStrand::lock();
   switch (type) {
     case EventType::tapDisabledByTimeout:
       return manager->handleTapDisabledByTimeout();
@@ -311,6 +335,24 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
   // Before the verdict goes back, so the next frame is read under the state this event left.
   manager->publishObservedOnlyTypes();
   return verdict;
+}
+
+TapVerdict EventTapManager::decideOnInputThread(EventType type, InputEvent& event) {
+  // Only events come here; the disabled notices arrive on the main thread.
+  const auto strand = EngineStrand::tryLockFor(kStrandWait);
+  if (!strand.owns_lock()) return TapVerdict::defer;
+  if (!isRunning_ || !hasAccessibilityPermission_) return TapVerdict::pass;
+  if (!decidesOnInputThread(type, event)) return TapVerdict::defer;
+  const TapVerdict verdict = handleEvent(type, event);
+  publishObservedOnlyTypes();
+  return verdict;
+}
+
+void EventTapManager::onMain(std::function<void()> fn) {
+  if (EngineStrand::onMainThread())
+    fn();
+  else
+    main_.post(std::move(fn), this);
 }
 
 void EventTapManager::disableTapNow() {
@@ -333,6 +375,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
             eventTap_->setEnabled(true);
             log_.logInfo(kEventTapManagerCategory, QStringLiteral("Event tap re-enabled after timeout."));
             // A release that arrived while the tap was off never reached the gesture manager.
+            const auto strand = EngineStrand::lock();
             components_.gestureTapReenabled();
           },
           this);
@@ -461,7 +504,7 @@ std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
   }
   if (front && *front == ownBundleID_) return front;
   // The window lookup is only worth its cost when some application has its own settings.
-  if (settings_.exceptions.shared()->empty()) return front;
+  if (settings_.exceptions.published()->empty()) return front;
   if (!windowList_.screenCaptureAccess()) return front;
   if (!windowList_.copyOnScreenWindows(windows_)) return front;
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +47,11 @@ struct EventTapSafetyHooks {
 // keyboard: creates it, enables and re-enables it, tears it down cleanly and
 // hands every event to the per-event dispatcher. It reacts to the system
 // disabling the tap and to the liveness monitor's failure reports, choosing
-// between a quiet restart and the safety circuit breaker. Main thread, except
-// where a member says otherwise.
+// between a quiet restart and the safety circuit breaker. On Linux the tap's
+// callback runs on the input thread for kInputThreadTypes: the event is decided
+// there, under the engine's strand, whenever its route in the present state needs
+// nothing of the main thread (decidesOnInputThread); otherwise it is deferred to
+// the main thread. Main thread, except where a member says otherwise.
 class EventTapManager : public QObject, public EventTapControl {
   Q_OBJECT
  public:
@@ -61,6 +65,12 @@ class EventTapManager : public QObject, public EventTapControl {
   // busy a while longer, and input runs native meanwhile.
   static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
+  // The types the tap takes on the input thread: wheel, other and right buttons, their drags,
+  // plain moves and key presses. Left drags and releases (edge snapping, the dial) stay on the
+  // main thread.
+  static constexpr uint64_t kInputThreadTypes = 0x0E4004B8;
+  // How long the input thread waits for the strand before it leaves the event to the main thread.
+  static constexpr std::chrono::milliseconds kStrandWait{5};
 
   // `components` are what the dispatcher calls; `services` the overlays, snapping
   // and shelf; `log` defaults to the shared diagnostic log.
@@ -76,8 +86,10 @@ class EventTapManager : public QObject, public EventTapControl {
   static EventTapManager& shared();
 
   // --- observable state ---
-  bool isRunning() const override { return isRunning_; }
-  bool hasAccessibilityPermission() const override { return hasAccessibilityPermission_; }
+  bool isRunning() const override { return isRunning_.load(std::memory_order_acquire); }
+  bool hasAccessibilityPermission() const override {
+    return hasAccessibilityPermission_.load(std::memory_order_acquire);
+  }
   void setHasAccessibilityPermission(bool trusted) override;
   bool wasAutoDisabledDueToPermissionLoss() const override { return wasAutoDisabledDueToPermissionLoss_; }
   void setWasAutoDisabledDueToPermissionLoss(bool disabled) override;
@@ -117,8 +129,13 @@ class EventTapManager : public QObject, public EventTapControl {
   std::optional<QString> resolveTargetBundleID(QPointF point);
 
   // The tap's callback: the heartbeat, the two disabled notifications, then the
-  // dispatcher. A null manager passes the event.
+  // dispatcher. A null manager passes the event. Main thread, or the input thread, where it
+  // answers defer for what it leaves to the main thread.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
+  // Whether the input thread decides this event: its route in the present state needs no window
+  // of ours (no radial menu or window dial open, no gesture under way, not a gesture's trigger
+  // button, not a key while a keypad is translated). Under the strand.
+  bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input
   // path need not wait for this thread to pass them.
@@ -168,6 +185,9 @@ class EventTapManager : public QObject, public EventTapControl {
   void releaseSnap();
   void updateKeyCapture();
   void publishObservedOnlyTypes();
+  TapVerdict decideOnInputThread(EventType type, InputEvent& event);
+  // Runs `fn` now on the main thread, else queues it there (what the GUI must do).
+  void onMain(std::function<void()> fn);
 
   SettingsStore& settings_;
   EventTapLivenessMonitor& liveness_;
@@ -183,13 +203,16 @@ class EventTapManager : public QObject, public EventTapControl {
   EventTapSafetyHooks safetyHooks_;
   QString ownBundleID_;
 
-  bool isRunning_ = false;
-  bool hasAccessibilityPermission_ = false;
+  // Read by the input thread.
+  std::atomic<bool> isRunning_{false};
+  std::atomic<bool> hasAccessibilityPermission_{false};
+  // Some device override translates its keypad: which device a key came from is the main thread's.
+  std::atomic<bool> keypadTranslation_{false};
   bool wasAutoDisabledDueToPermissionLoss_ = false;
   std::shared_ptr<EventTap> eventTap_;
   double lastRevocationTimestamp_ = 0;
   std::vector<double> recentStallTimestamps_;  // media times
-  std::vector<WindowInfo> windows_;            // reused by resolveTargetBundleID
+  std::vector<WindowInfo> windows_;            // reused by resolveTargetBundleID, under the strand
 };
 
 }  // namespace corvane

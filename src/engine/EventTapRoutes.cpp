@@ -2,6 +2,7 @@
 // window dial, the drop shelf, edge snapping and the keypad and function keys.
 #include "engine/DispatchComponents.h"
 #include "engine/EngineServices.h"
+#include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
 #include "engine/FrontmostApplication.h"
 #include "model/FunctionKeyMapping.h"
@@ -74,7 +75,8 @@ void EventTapManager::releaseSnap() {
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
   const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
 
-  if (components_.isMMOKeypadActive(event)) {
+  // Off the main thread no keypad is translated (decidesOnInputThread): its source is not asked.
+  if (EngineStrand::onMainThread() && components_.isMMOKeypadActive(event)) {
     if (const std::optional<int64_t> button = components_.mmoButtonNumber(keyCode)) {
       // Held modifier keys do not change which keypad mapping runs.
       const std::optional<ButtonMapping> mapping =
@@ -89,7 +91,8 @@ TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
   const std::optional<int> functionKey = FunctionKeyMapping::functionKeyNumber(keyCode);
   if (!functionKey) return TapVerdict::pass;
   // No frontmost application: an empty key, which only the global mappings answer.
-  const std::optional<FunctionKeyMapping> mapping = settings_.findFunctionKeyMapping(
+  const std::optional<FunctionKeyMapping> mapping = SettingsStore::functionKeyMappingIn(
+      *settings_.exceptions.published(), *settings_.functionKeyMappings.published(), settings_.functionKeysEnabled(),
       frontmostApplicationKey(workspace_), *functionKey, EventModifiers::fromCGEventFlags(event.flags()));
   if (!mapping) return TapVerdict::pass;
   switch (mapping->action.kind()) {

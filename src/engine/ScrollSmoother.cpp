@@ -1,7 +1,10 @@
 #include "engine/ScrollSmoother.h"
 
+#include "engine/EngineStrand.h"
+
 #include "model/SettingsStore.h"
 #include "platform/DisplayLinkFactory.h"
+#include "platform/MainScheduler.h"
 #include "platform/Displays.h"
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
@@ -44,6 +47,7 @@ ScrollSmoother::ScrollSmoother(SettingsStore& settings, Platform& platform)
       poster_(platform.eventPoster()),
       displays_(platform.displays()),
       clock_(platform.clock()),
+      main_(platform.mainScheduler()),
       timerQueue_(platform.makeWorkQueue(QStringLiteral("com.corvane.scrollanimator"))),
       displayLink_(platform.displayLinkFactory().create([this] { displayLinkFired(); })) {}
 
@@ -66,7 +70,8 @@ ScrollSmoother& ScrollSmoother::shared() {
 ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
   Effective values{settings_.scrollDuration(), settings_.scrollSpeed(), settings_.scrollAcceleration(),
                    settings_.verticalInvert(), settings_.horizontalInvert()};
-  const AppException* exception = bundleID ? settings_.exceptionFor(*bundleID) : nullptr;
+  const auto exceptions = settings_.exceptions.published();
+  const AppException* exception = bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr;
   if (!exception) return values;
   // Each field is its own override; an absent one keeps the global value.
   values.duration = exception->scrollDuration.value_or(values.duration);
@@ -216,16 +221,30 @@ void ScrollSmoother::stopDisplayLink() {
 }
 
 void ScrollSmoother::updateDisplayLink(QPointF location) {
-  const std::optional<DisplayInfo> display = displays_.displayAt(location);
-  if (!display || display->id == currentDisplayID_) return;
-  currentDisplayID_ = display->id;
+  std::optional<uint32_t> id;
+  const QList<DisplayInfo> displays = displays_.displays();  // const: iterating never detaches
+  for (const DisplayInfo& display : displays)
+    if (display.frame.contains(location)) {
+      id = display.id;
+      break;
+    }
+  if (!id || *id == currentDisplayID_) return;
+  currentDisplayID_ = *id;
   if (!displayLink_) return;
+  // Following another display asks the screens for its rate: the main thread's, and seldom.
+  if (EngineStrand::onMainThread())
+    followDisplay(*id);
+  else
+    main_.post([this, display = *id] { followDisplay(display); }, &context_);
+}
+
+void ScrollSmoother::followDisplay(uint32_t id) {
   if (isAnimating() && displayLink_->isRunning()) {
     displayLink_->stop();
-    displayLink_->setDisplay(display->id);
+    displayLink_->setDisplay(id);
     displayLink_->start();
   } else {
-    displayLink_->setDisplay(display->id);
+    displayLink_->setDisplay(id);
   }
 }
 

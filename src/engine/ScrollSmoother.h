@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/DisplaysSnapshot.h"
 #include "platform/InputEvent.h"
 #include "platform/WorkQueue.h"
 
+#include <QObject>
 #include <QPointF>
 #include <QString>
 
@@ -17,6 +19,7 @@ class Clock;
 class DisplayLink;
 class Displays;
 class EventPoster;
+class MainScheduler;
 class Platform;
 class SettingsStore;
 
@@ -25,7 +28,8 @@ class SettingsStore;
 // one continuous gesture (began, changed…, ended). Notches arriving during a
 // burst restart it over the larger total.
 //
-// The main thread accepts notches; frames run on the display-link thread (or on
+// The thread that decides events (the main or the input thread, under the
+// engine's strand) accepts notches; frames run on the display-link thread (or on
 // the animator queue's 8 ms timer when no link could be made). Both share the
 // animation state under `mutex_`, which is never held while an event is posted
 // or the display link is started, stopped or switched.
@@ -41,12 +45,12 @@ class ScrollSmoother {
   static ScrollSmoother& shared();
 
   // The event back when it is not smoothed (pass it on), nothing when the
-  // smoother took it over (swallow it). Main thread.
+  // smoother took it over (swallow it). Under the strand.
   std::optional<InputEvent> handleScrollEvent(const InputEvent& event,
                                               const std::optional<QString>& bundleID);
-  // Ends a running burst with an ended-phase event; nothing when idle. Main thread.
+  // Ends a running burst with an ended-phase event; nothing when idle. Under the strand.
   void cancelScrollAnimation();
-  // Cancels a running burst once the pointer has left the notch's location. Main thread.
+  // Cancels a running burst once the pointer has left the notch's location. Under the strand.
   void handleMouseMove(QPointF location);
   bool isAnimating() const;
 
@@ -89,6 +93,7 @@ class ScrollSmoother {
   void startDisplayLink();
   void stopDisplayLink();
   void updateDisplayLink(QPointF location);
+  void followDisplay(uint32_t id);
   void startFallbackTimer();
   void stopFallbackTimer();
   // After a burst ended on the frame thread: a notch may have started another
@@ -101,7 +106,7 @@ class ScrollSmoother {
 
   SettingsStore& settings_;
   EventPoster& poster_;
-  Displays& displays_;
+  DisplaysSnapshot displays_;
   const Clock& clock_;
 
   mutable std::mutex mutex_;
@@ -117,9 +122,12 @@ class ScrollSmoother {
   QPointF lastScrollLocation_;
   WorkQueue::TaskId fallbackTimer_ = 0;
 
-  // Main thread only.
+  // Under the strand.
   double lastScrollTime_ = 0;
   uint32_t currentDisplayID_ = 0;
+
+  MainScheduler& main_;
+  QObject context_;  // main-thread work queued by the smoother dies with it
 
   std::unique_ptr<WorkQueue> timerQueue_;
   std::unique_ptr<DisplayLink> displayLink_;  // fixed from construction on

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DisplaysSnapshot.h"
 #include "engine/SemanticRegion.h"
 #include "platform/WindowList.h"
 
@@ -17,7 +18,8 @@ class Workspace;
 
 // Classifies the screen point under the pointer: a tab strip or a video
 // player of the window there, the menu bar, the dock. Keeps no state beyond a
-// reused buffer for the window list. Main thread only.
+// reused buffer for the window list. Called by the thread that decides events,
+// one at a time (the engine's strand): what it reads is callable from any thread.
 class SemanticRegionDetector {
  public:
   static constexpr double kTitleTimeout = 0.03;
@@ -45,7 +47,7 @@ class SemanticRegionDetector {
   WindowList& windowList_;
   Workspace& workspace_;
   AccessibilityService& accessibility_;
-  Displays& displays_;
+  DisplaysSnapshot displays_;
   std::vector<WindowInfo> windows_;
 };
 

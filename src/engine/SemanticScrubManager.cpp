@@ -38,7 +38,12 @@ SemanticScrubManager::SemanticScrubManager(Platform& platform, SettingsStore& se
       runAction_(std::move(runAction)),
       poster_(platform.eventPoster()),
       main_(platform.mainScheduler()),
-      clock_(platform.clock()) {}
+      clock_(platform.clock()) {
+  // A text setting is the main thread's: the wheel route, on the input thread, reads its flag.
+  videoModifier_.store(videoModifierFlag(), std::memory_order_relaxed);
+  settings_.observe(SettingKey::videoScrubModifier, &context_,
+                    [this] { videoModifier_.store(videoModifierFlag(), std::memory_order_relaxed); });
+}
 
 SemanticScrubManager::~SemanticScrubManager() = default;
 
@@ -104,7 +109,7 @@ bool SemanticScrubManager::handleScrollEvent(const InputEvent& event) {
 
     case SemanticRegion::Kind::videoPlayer: {
       if (!settings_.scrubVideoTimeline()) return false;
-      const uint64_t required = videoModifierFlag();
+      const uint64_t required = videoModifier_.load(std::memory_order_relaxed);
       if (required && !(event.flags() & required)) return false;
       videoAccumulator_ += d;
       const double interval = std::max(settings_.scrubThrottleInterval(), kMinimumVideoInterval);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 #include <cstdint>
 #include <functional>
 
@@ -38,7 +40,8 @@ class SemanticScrubManager {
 
   static SemanticScrubManager& shared();
 
-  // True when the wheel event was used (swallow it), false to go on with it.
+  // True when the wheel event was used (swallow it), false to go on with it. Called by the thread
+  // that decides events, under the engine's strand.
   bool handleScrollEvent(const InputEvent& event);
 
   SemanticRegionDetector& detector() { return detector_; }
@@ -46,7 +49,7 @@ class SemanticScrubManager {
   double videoAccumulator() const { return videoAccumulator_; }
 
  private:
-  // Required modifier flag for video scrubbing; 0 for none.
+  // Required modifier flag for video scrubbing; 0 for none. Main thread (kept in videoModifier_).
   uint64_t videoModifierFlag() const;
   // A tagged key press now and its release shortly after, to the process when pid > 0.
   void postKeystroke(uint16_t keyCode, uint64_t flags, int32_t pid);
@@ -58,6 +61,7 @@ class SemanticScrubManager {
   MainScheduler& main_;
   const Clock& clock_;
   QObject context_;  // key-ups never run after the manager is gone
+  std::atomic<uint64_t> videoModifier_{0};
 
   double tabAccumulator_ = 0;
   double lastTabSwitchTime_ = 0;

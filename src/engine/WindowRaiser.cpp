@@ -91,10 +91,14 @@ void WindowRaiser::raiseWindowUnderCursor(QPointF point) {
 
 bool WindowRaiser::isPointInOwnWindow(QPointF point) const {
   const EngineServices& s = services_;
+  if (!onMainThread()) {
+    // Off the main thread only what the overlays keep in atomics is asked: the engine leaves the
+    // wheel to the main thread while a gesture's trail or a snap drag is under way.
+    return (s.radialMenu && s.radialMenu->isVisible()) || (s.windowDial && s.windowDial->isVisible());
+  }
   if ((s.gestureTrail && s.gestureTrail->isVisible()) || (s.snapPreview && s.snapPreview->isVisible()) ||
       (s.radialMenu && s.radialMenu->isPanelVisible()) || (s.windowDial && s.windowDial->isPanelVisible()))
     return true;
-  if (!onMainThread()) return false;
   return ownWindowAt_ && ownWindowAt_(point);
 }
 

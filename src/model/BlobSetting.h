@@ -25,11 +25,14 @@ class BlobSetting : public SettingBase {
   void setReadableCheck(std::function<bool(const QByteArray&)> check) { readable_ = std::move(check); }
   // Bumped by every assignment, so readers can tell whether what they decoded is current.
   uint64_t generation() const { return generation_; }
+  // Called after the bytes changed (assigned or loaded), before any observer is told.
+  void setOnStored(std::function<void()> stored) { stored_ = std::move(stored); }
 
  private:
   std::optional<QByteArray> value_;
   uint64_t generation_ = 0;
   std::function<bool(const QByteArray&)> readable_;
+  std::function<void()> stored_;
 };
 
 }  // namespace corvane

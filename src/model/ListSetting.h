@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,9 @@ class ListSetting {
       // Bytes this setting decoded or wrote itself are known to read back.
       return readableGeneration_ == blob_.generation() || decode(bytes).has_value();
     });
+    blob_.setOnStored([this] { publish(shared()); });
+    // Until the blob is loaded (the store does at once); reading it here would cache the defaults.
+    publish(std::make_shared<const List>());
   }
   ListSetting(const ListSetting&) = delete;
   ListSetting& operator=(const ListSetting&) = delete;
@@ -73,6 +77,14 @@ class ListSetting {
       cacheGeneration_ = blob_.generation();
     }
     return result;
+  }
+
+  // The current list as last stored, for readers on other threads (the input thread): no decode,
+  // no allocation, and a lock held only for the pointer's copy. The main thread publishes it
+  // before any observer is told.
+  std::shared_ptr<const List> published() const {
+    std::lock_guard lock(publishedMutex_);
+    return published_;
   }
 
   // Stores `list` (without duplicate rows where the list drops them) as the
@@ -175,6 +187,12 @@ class ListSetting {
   // The last assigned list and each row's encoded text.
   std::shared_ptr<const List> textsFor_;
   std::vector<QByteArray> rowTexts_;
+  void publish(std::shared_ptr<const List> list) {
+    std::lock_guard lock(publishedMutex_);
+    published_.swap(list);  // the old list is let go outside the lock, with `list`
+  }
+  mutable std::mutex publishedMutex_;
+  std::shared_ptr<const List> published_;  // guarded by publishedMutex_
 };
 
 }  // namespace corvane

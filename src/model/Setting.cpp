@@ -29,12 +29,14 @@ void BlobSetting::set(const std::optional<QByteArray>& value) {
       [&] {
         value_ = value;
         ++generation_;
+        if (stored_) stored_();
       },
       [&] { defaults().setData(name(), value_); });
 }
 
 void BlobSetting::load() {
   value_ = defaults().data(name());
+  if (stored_) stored_();
 }
 
 }  // namespace corvane

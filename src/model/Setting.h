@@ -101,7 +101,8 @@ class TextSetting : public SettingBase {
   QString value_;
 };
 
-// An enumeration persisted as its raw text (toString / fromString of its type).
+// An enumeration persisted as its raw text (toString / fromString of its type). Readable from
+// any thread, as the input thread reads a few.
 template <typename T>
 class EnumSetting : public SettingBase {
  public:
@@ -109,7 +110,7 @@ class EnumSetting : public SettingBase {
       : SettingBase(store, key), default_(defaultValue), value_(defaultValue) {}
   T operator()() const {
     noteRead();
-    return value_;
+    return value_.load(std::memory_order_relaxed);
   }
   T defaultValue() const { return default_; }
   void set(T value);
@@ -117,7 +118,7 @@ class EnumSetting : public SettingBase {
 
  private:
   T default_;
-  T value_;
+  std::atomic<T> value_;
 };
 
 // Navigation state: observable, never persisted; an unchanged assignment does

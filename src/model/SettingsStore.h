@@ -64,9 +64,16 @@ class SettingsStore : public QObject {
   // The same exception in place, for per-event readers: no copy, no allocation
   // once the key repeats. Valid until `exceptions` is next assigned. Main thread.
   const AppException* exceptionFor(const QString& key) const;
+  // exceptionFor() in a list read elsewhere (a published one): any thread, no allocation.
+  static const AppException* exceptionIn(const std::vector<AppException>& list, const QString& key);
   // The function-key mapping to perform for a key press in an application.
   std::optional<FunctionKeyMapping> findFunctionKeyMapping(const QString& key, int64_t functionKey,
                                                            EventModifiers modifiers) const;
+  // findFunctionKeyMapping() in lists read elsewhere (published ones): any thread.
+  static std::optional<FunctionKeyMapping> functionKeyMappingIn(const std::vector<AppException>& exceptions,
+                                                                const std::vector<FunctionKeyMapping>& global,
+                                                                bool functionKeysEnabled, const QString& key,
+                                                                int64_t functionKey, EventModifiers modifiers);
   // Replaces the exception with the same id in place, or appends it.
   void updateException(const AppException& exception);
   // The frontmost application's own radial slices when its exception has them,
@@ -188,13 +195,14 @@ void AtomicSetting<T>::load() {
 template <typename T>
 void EnumSetting<T>::set(T value) {
   assign(
-      value_ != value, [&] { value_ = value; }, [&] { defaults().setString(name(), toString(value_)); });
+      value_.load(std::memory_order_relaxed) != value, [&] { value_.store(value, std::memory_order_relaxed); },
+      [&] { defaults().setString(name(), toString(value)); });
 }
 
 template <typename T>
 void EnumSetting<T>::load() {
   if (const std::optional<QString> stored = defaults().string(name()))
-    value_ = fromString<T>(*stored).value_or(default_);
+    value_.store(fromString<T>(*stored).value_or(default_), std::memory_order_relaxed);
 }
 
 template <typename T>

@@ -62,6 +62,16 @@ const AppException* SettingsStore::exceptionFor(const QString& key) const {
   return index.lastResult >= 0 ? &(*list)[index.lastResult] : nullptr;
 }
 
+const AppException* SettingsStore::exceptionIn(const std::vector<AppException>& list, const QString& key) {
+  if (key.isEmpty()) return nullptr;
+  // The first row either of whose names matches, as the index above finds it.
+  for (const AppException& exception : list)
+    if (exception.bundleIdentifier.compare(key, Qt::CaseInsensitive) == 0 ||
+        exception.appName.compare(key, Qt::CaseInsensitive) == 0)
+      return &exception;
+  return nullptr;
+}
+
 std::optional<AppException> SettingsStore::findException(const QString& key) const {
   if (const AppException* exception = exceptionFor(key)) return *exception;
   return std::nullopt;
@@ -70,10 +80,17 @@ std::optional<AppException> SettingsStore::findException(const QString& key) con
 std::optional<FunctionKeyMapping> SettingsStore::findFunctionKeyMapping(const QString& key,
                                                                         int64_t functionKey,
                                                                         EventModifiers modifiers) const {
-  const AppException* exception = exceptionFor(key);
+  return functionKeyMappingIn(*exceptions.shared(), *functionKeyMappings.shared(), functionKeysEnabled(), key,
+                              functionKey, modifiers);
+}
+
+std::optional<FunctionKeyMapping> SettingsStore::functionKeyMappingIn(
+    const std::vector<AppException>& exceptions, const std::vector<FunctionKeyMapping>& global,
+    bool functionKeysEnabled, const QString& key, int64_t functionKey, EventModifiers modifiers) {
+  const AppException* exception = exceptionIn(exceptions, key);
   if (exception && exception->functionKeysEnabled.has_value()) {
     if (!*exception->functionKeysEnabled) return std::nullopt;
-  } else if (!functionKeysEnabled()) {
+  } else if (!functionKeysEnabled) {
     return std::nullopt;
   }
   auto matches = [&](const FunctionKeyMapping& mapping) {
@@ -89,8 +106,7 @@ std::optional<FunctionKeyMapping> SettingsStore::findFunctionKeyMapping(const QS
     }
     return std::nullopt;
   }
-  const std::shared_ptr<const std::vector<FunctionKeyMapping>> global = functionKeyMappings.shared();
-  for (const FunctionKeyMapping& mapping : *global)
+  for (const FunctionKeyMapping& mapping : global)
     if (mapping.isEnabled && matches(mapping)) return mapping;
   return std::nullopt;
 }

@@ -11,7 +11,9 @@ namespace corvane {
 
 enum class TapPlacement { headInsert, tailAppend };
 enum class TapOptions { active, listenOnly };  // listen-only taps can neither change nor drop events
-enum class TapVerdict { pass, swallow };
+// defer: only from a call on the thread that reads input (EventTap::setInputThreadTypes): nothing
+// of the event was acted on there, and it is to be asked again on the main thread.
+enum class TapVerdict { pass, swallow, defer };
 
 // The mask bit of one event type (types from 64 on have none).
 constexpr uint64_t eventMaskBit(EventType type) {
@@ -19,7 +21,8 @@ constexpr uint64_t eventMaskBit(EventType type) {
   return n < 64 ? (uint64_t(1) << n) : 0;
 }
 
-// Called on the main thread for every tapped event, and for the two
+// Called on the main thread for every tapped event (or, for the types the tap
+// takes on the input thread, there), and for the two
 // notifications that the system disabled the tap (types tapDisabledByTimeout
 // and tapDisabledByUserInput, whose verdict is ignored). The callback may
 // change the event in place, which replaces it; swallow drops it.
@@ -41,6 +44,11 @@ class EventTap {
   // nothing). The owner sets it whenever its state changes, on the thread that calls the
   // callback; 0, the default, holds every event for the verdict.
   virtual void setObservedOnlyTypes(uint64_t mask) { (void)mask; }
+  // The event types whose callback the owner takes on the thread that reads input, where the
+  // system reads it on a thread of its own, so that they never wait for the main thread. Such a
+  // call may answer defer. Honoured while this is the only enabled active tap; 0, the default,
+  // keeps every call on the main thread. Main thread.
+  virtual void setInputThreadTypes(uint64_t mask) { (void)mask; }
 };
 
 // Taps on the input stream, and global monitors that watch what reaches other

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,8 @@ class RadialMenuManager : public QObject, public RadialMenuService {
   MainScheduler& mainScheduler_;
   RadialMenuPresenter* presenter_ = nullptr;
 
-  bool isVisible_ = false;
+  // Read by the input thread too (isVisible()).
+  std::atomic<bool> isVisible_{false};
   std::optional<int> highlightedIndex_;
   QPointF centerPoint_;
   std::vector<RadialMenuItem> items_;

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 namespace corvane {
@@ -80,7 +81,8 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   MainScheduler& mainScheduler_;
   WindowRadialDialPresenter* presenter_ = nullptr;
 
-  bool isVisible_ = false;
+  // Read by the input thread too (isVisible()).
+  std::atomic<bool> isVisible_{false};
   QPointF centerPoint_;
   std::optional<WindowSnapTarget> highlightedSector_;
   SnapFraction currentFraction_ = SnapFraction::half;

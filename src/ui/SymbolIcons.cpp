@@ -155,8 +155,9 @@ bool SymbolIcons::resolves(const QString& name) {
 }
 
 void SymbolIcons::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
-  QSvgRenderer* svg = rendererFor(name);
-  if (!svg || rect.isEmpty()) return;
+  // The file is looked up only when the picture is not cached yet: a list repaints its symbols
+  // at every scrolled frame.
+  if (rect.isEmpty()) return;
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const int side = qMax(1, qCeil(qMin(rect.width(), rect.height())));
   const QPixmap pm = pixmap(name, side, color, dpr);

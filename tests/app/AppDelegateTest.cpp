@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/LaunchModeDispatch.h"
+#include "launcher/LaunchModeDispatch.h"
 #include "app/StartupServices.h"
 #include "platform/sim/SimPlatform.h"
 

@@ -1,8 +1,9 @@
 #include "app/CorvaneApp.h"
 #include "app/DeveloperModeSupport.h"
 #include "app/SingleInstance.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/SingleInstanceLock.h"
 #include "app/SnapshotExporter.h"
+#include "launcher/Launcher.h"
 #include "support/PrivateSessionBus.h"
 #include "support/XSession.h"
 
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -37,7 +39,7 @@ namespace corvane {
 namespace {
 
 TEST(CorvaneAppTest, OpenRequestTakesUrlsAsGivenAndResolvesFiles) {
-  const QList<QUrl> urls = CorvaneApp::openRequest(
+  const QList<QUrl> urls = Launcher::openRequest(
       {"corvane", "corvane://plugin?id=A", "plugins/x.corvplugin", "/abs/y.json", "--flag", "file:///z.json"},
       "/home/me");
   EXPECT_EQ(urls,
@@ -46,10 +48,10 @@ TEST(CorvaneAppTest, OpenRequestTakesUrlsAsGivenAndResolvesFiles) {
 }
 
 TEST(CorvaneAppTest, DisplayDetection) {
-  EXPECT_FALSE(CorvaneApp::hasDisplay({"HOME=/home/me", "DISPLAY="}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"DISPLAY=:0"}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"WAYLAND_DISPLAY=wayland-0"}));
-  EXPECT_TRUE(CorvaneApp::hasDisplay({"QT_QPA_PLATFORM=offscreen"}));
+  EXPECT_FALSE(Launcher::hasDisplay({"HOME=/home/me", "DISPLAY="}));
+  EXPECT_TRUE(Launcher::hasDisplay({"DISPLAY=:0"}));
+  EXPECT_TRUE(Launcher::hasDisplay({"WAYLAND_DISPLAY=wayland-0"}));
+  EXPECT_TRUE(Launcher::hasDisplay({"QT_QPA_PLATFORM=offscreen"}));
 }
 
 TEST(CorvaneAppTest, DeletingTheWindowsDeletesEachOnceWithWindowsInsideThem) {
@@ -203,6 +205,33 @@ TEST_F(CorvaneSecondStartTest, HelpNeverHandsAnythingOverAndLinksAreHandedOverWi
   EXPECT_EQ(received, QList<QStringList>{QStringList{"corvane://plugin?id=a"}});
 }
 
+// Every later start hands over what the full start would, whether the program hands it over by
+// itself or leaves it to the application library. Without a display, so that a start that did not
+// hand over could not start instead.
+TEST_F(CorvaneSecondStartTest, EveryLaterStartHandsOverWhatTheFullStartWould) {
+  ASSERT_TRUE(running.listen());
+  const QString folder = QFileInfo(home.path()).canonicalFilePath();
+  const QList<QStringList> cases{{},
+                                 {"corvane://plugin?id=a"},
+                                 {"x.corvplugin", "corvane://plugin?id=b"},
+                                 {"my plugin.corvplugin"},
+                                 {"Corvane://Plugin?id=c"},
+                                 {"./y.corvplugin", "corvane://plugin?id=d e"}};
+  for (const QStringList& arguments : cases) {
+    const std::string label = arguments.join(' ').toStdString();
+    received.clear();
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    ASSERT_TRUE(runToEnd(program, arguments, false)) << label;
+    EXPECT_EQ(program.exitCode(), 0) << label << "\n" << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }, 5000)) << label;
+    QStringList expected;
+    for (const QUrl& url : Launcher::openRequest(QStringList{"corvane"} + arguments, folder))
+      expected << url.toString(QUrl::FullyEncoded);
+    EXPECT_EQ(received, QList<QStringList>{expected}) << label;
+  }
+}
+
 // The running one runs out of descriptors as a later start connects: the accept fails and Qt
 // closes its listener, which cannot listen again until descriptors are free and comes back a
 // moment later. A start in between waits for it rather
@@ -267,6 +296,42 @@ TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsFo
   ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }, 5000));
   EXPECT_EQ(received, QList<QStringList>{QStringList{"corvane://plugin?id=a"}});
   EXPECT_FALSE(QFileInfo::exists(home.filePath("config/Corvane"))) << "the later start made settings of its own";
+}
+
+// A program whose application library is gone (a broken install) says so and ends: it starts
+// nothing, holds nothing and writes nothing.
+TEST_F(CorvaneProgramTest, WithoutItsApplicationLibraryItSaysSoAndStartsNothing) {
+  QTemporaryDir install;
+  const QString copy = install.filePath("corvane");
+  ASSERT_TRUE(QFile::copy(CORVANE_BINARY, copy));
+  for (const QStringList& arguments : {QStringList{}, QStringList{"--version"}}) {
+    QProcess program;
+    program.setProcessEnvironment(environment(true));
+    program.start(copy, arguments);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("application library") && err.contains(install.filePath("corvane-application.so")))
+        << err.toStdString();
+  }
+  EXPECT_EQ(entriesUnder(home.path()), QStringList()) << entriesUnder(home.path()).join(' ').toStdString();
+}
+
+// A later start is as quick as starting any small program only while the program itself needs
+// nothing but the C runtime: Qt and everything else come with the application library.
+TEST(CorvaneProgramFileTest, NeedsOnlyTheCRuntime) {
+  QProcess readelf;
+  readelf.start("readelf", {"--dynamic", CORVANE_BINARY});
+  ASSERT_TRUE(readelf.waitForFinished(10000));
+  ASSERT_EQ(readelf.exitCode(), 0);
+  QStringList needed;
+  static const QRegularExpression library(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+  for (auto match = library.globalMatch(QString::fromUtf8(readelf.readAllStandardOutput())); match.hasNext();)
+    needed << match.next().captured(1);
+  EXPECT_FALSE(needed.isEmpty());
+  for (const QString& name : needed)
+    EXPECT_TRUE(name.startsWith("libc.so") || name.startsWith("libm.so") || name.startsWith("ld-linux"))
+        << name.toStdString();
 }
 
 TEST_F(CorvaneProgramTest, WithoutADisplayItSaysSoAndShowsTheScreenshotMode) {

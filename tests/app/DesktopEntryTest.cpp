@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QMap>
@@ -68,6 +69,21 @@ class InstallTest : public ::testing::Test {
   static inline QTemporaryDir* prefix_ = nullptr;
   static inline ToolRun* installed_ = nullptr;
 };
+
+// The installed program finds its application library in the install's own library folder: the
+// update helper's usage answer comes from the library.
+TEST_F(InstallTest, TheInstalledProgramRunsTheInstalledApplicationLibrary) {
+  QDirIterator libraries(prefix_->path(), {"corvane-application.so"}, QDir::Files, QDirIterator::Subdirectories);
+  ASSERT_TRUE(libraries.hasNext());
+  const QString library = QDir(prefix_->path()).relativeFilePath(libraries.next());
+  EXPECT_TRUE(library.startsWith("lib") && library.endsWith("/corvane/corvane-application.so")) << library.toStdString();
+  EXPECT_FALSE(libraries.hasNext());
+  EXPECT_FALSE(QFile::exists(prefix_->filePath("bin/corvane-application.so")));
+
+  const ToolRun usage = runTool(prefix_->filePath("bin/corvane"), {"--install-update"});
+  EXPECT_EQ(usage.exitCode, 64) << usage.output.toStdString();
+  EXPECT_TRUE(usage.output.contains("Usage: corvane --install-update")) << usage.output.toStdString();
+}
 
 TEST_F(InstallTest, TheDesktopEntryValidatesWithoutAHint) {
   const QString entry = share(QStringLiteral("applications/%1.desktop").arg(kAppId));

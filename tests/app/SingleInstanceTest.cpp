@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
-#include "app/SingleInstanceClaim.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/HandOffClient.h"
+#include "launcher/SingleInstanceClaim.h"
+#include "launcher/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@
 namespace corvane {
 namespace {
 
-using Outcome = SingleInstance::HandOff::Outcome;
+using Outcome = HandOffClient::HandOff::Outcome;
 // Both ends share one thread here, so the running instance cannot answer while the later start
 // waits: the later start delivers by ending the connection once this wait is over.
 constexpr int kInProcess = 150;
@@ -54,7 +55,7 @@ TEST(SingleInstanceTest, ALaterStartHandsItsRequestToTheRunningOne) {
   QTemporaryDir dir;
   const QString path = dir.filePath("corvane.socket");
   SingleInstance running(path);
-  EXPECT_EQ(running.handToRunningInstance({"x"}, 200).outcome, Outcome::noInstance) << "nobody runs yet";
+  EXPECT_EQ(HandOffClient(path).handOver({"x"}, 200).outcome, Outcome::noInstance) << "nobody runs yet";
   ASSERT_TRUE(running.listen());
   // Only the user may connect.
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -65,10 +66,10 @@ TEST(SingleInstanceTest, ALaterStartHandsItsRequestToTheRunningOne) {
   QList<QStringList> received;
   QObject::connect(&running, &SingleInstance::requestReceived,
                    [&](const QStringList& urls) { received << urls; });
-  SingleInstance later(path);
-  ASSERT_EQ(later.handToRunningInstance({"corvane://plugin?id=a", "file:///tmp/b.json"}, kInProcess).outcome,
+  const HandOffClient later(path);
+  ASSERT_EQ(later.handOver({"corvane://plugin?id=a", "file:///tmp/b.json"}, kInProcess).outcome,
             Outcome::delivered);
-  ASSERT_EQ(later.handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+  ASSERT_EQ(later.handOver({}, kInProcess).outcome, Outcome::delivered);
   ASSERT_TRUE(spinUntil([&] { return received.size() == 2; }));
   EXPECT_EQ(received[0], (QStringList{"corvane://plugin?id=a", "file:///tmp/b.json"}));
   EXPECT_EQ(received[1], QStringList());
@@ -94,9 +95,9 @@ TEST(SingleInstanceTest, ASocketLeftByAnEndedProcessIsReplaced) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   }
   SingleInstance instance(path);
-  EXPECT_EQ(instance.handToRunningInstance({}, 200).outcome, Outcome::noInstance);
+  EXPECT_EQ(HandOffClient(path).handOver({}, 200).outcome, Outcome::noInstance);
   EXPECT_TRUE(instance.listen());
-  EXPECT_EQ(SingleInstance(path).handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+  EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
 }
 
 TEST(SingleInstanceTest, AnOlderStartThatEndsTheConnectionInsteadOfWaitingIsStillServed) {
@@ -130,7 +131,7 @@ TEST(SingleInstanceTest, ARequestOverTheLimitIsRefusedAndTheLaterStartIsTold) {
 
   // The later start knows the limit and says so without sending.
   const QStringList huge(3000, QString(100, QLatin1Char('p')));
-  const SingleInstance::HandOff local = SingleInstance(path).handToRunningInstance(huge);
+  const HandOffClient::HandOff local = HandOffClient(path).handOver(huge);
   EXPECT_EQ(local.outcome, Outcome::refused);
   EXPECT_EQ(local.reason, "the request is too large");
 
@@ -182,7 +183,7 @@ TEST(SingleInstanceTest, IdlePeersAreDroppedAndConnectionsAreCapped) {
   ASSERT_TRUE(spinUntil([&] { return running.connectionCount() == 0; }));
   for (const auto& socket : idle)
     EXPECT_TRUE(spinUntil([&] { return socket->state() == QLocalSocket::UnconnectedState; }));
-  EXPECT_EQ(SingleInstance(path).handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+  EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
 }
 
 TEST(SingleInstanceTest, AFailedAcceptDoesNotEndListening) {
@@ -215,7 +216,7 @@ TEST(SingleInstanceTest, AFailedAcceptDoesNotEndListening) {
   }
   ASSERT_TRUE(spinUntil([&] { return running.isListening(); }));
   EXPECT_TRUE(QFileInfo::exists(path));
-  EXPECT_EQ(SingleInstance(path).handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+  EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
 }
 
 
@@ -231,7 +232,7 @@ TEST(SingleInstanceTest, ASocketFileRemovedUnderTheRunningOneIsMadeAgainAtOnce) 
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(running.isListening());
     ASSERT_TRUE(spinUntil([&] { return running.isListening(); }));
-    EXPECT_EQ(SingleInstance(path).handToRunningInstance({}, kInProcess).outcome, Outcome::delivered);
+    EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
   }
 }
 
@@ -279,7 +280,7 @@ TEST(SingleInstanceClaimTest, NobodyRunningMeansStartingAtOnceWithTheLock) {
   QTemporaryDir dir;
   SingleInstanceLock lock(dir.filePath("corvane.lock"));
   ClaimClock time;
-  const auto outcome = SingleInstanceClaim::settle(SingleInstance(dir.filePath("corvane.socket")), lock, {"x"}, {},
+  const auto outcome = SingleInstanceClaim::settle(HandOffClient(dir.filePath("corvane.socket")), lock, {"x"}, {},
                                                    time.clock(), time.wait());
   EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::becomeInstance);
   EXPECT_TRUE(lock.isHeld());
@@ -302,7 +303,7 @@ TEST(SingleInstanceClaimTest, AnUnreachableRunningOneIsWaitedForAndNeverReplaced
   SingleInstanceClaim::Timing timing;
   timing.answerMs = 100;
   const auto outcome =
-      SingleInstanceClaim::settle(SingleInstance(socketPath), later, {"x"}, timing, time.clock(), time.wait());
+      SingleInstanceClaim::settle(HandOffClient(socketPath), later, {"x"}, timing, time.clock(), time.wait());
   EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::unreachable);
   EXPECT_FALSE(later.isHeld());
   EXPECT_GE(time.now, timing.patienceMs) << "gave up before the patience was over";
@@ -328,7 +329,7 @@ TEST(SingleInstanceClaimTest, ARunningOneThatListensAgainGetsTheRequest) {
   timing.answerMs = kInProcess;
   SingleInstanceLock later(dir.filePath("corvane.lock"));
   const auto outcome =
-      SingleInstanceClaim::settle(SingleInstance(socketPath), later, {"corvane://plugin?id=a"}, timing, time.clock(),
+      SingleInstanceClaim::settle(HandOffClient(socketPath), later, {"corvane://plugin?id=a"}, timing, time.clock(),
                                   time.wait());
   EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::handedOver);
   EXPECT_FALSE(later.isHeld());
@@ -346,7 +347,7 @@ TEST(SingleInstanceClaimTest, ARunningOneThatEndsMeanwhileIsSucceeded) {
     if (now >= 500) runningLock.reset();
   };
   SingleInstanceLock later(dir.filePath("corvane.lock"));
-  const auto outcome = SingleInstanceClaim::settle(SingleInstance(dir.filePath("corvane.socket")), later, {}, {},
+  const auto outcome = SingleInstanceClaim::settle(HandOffClient(dir.filePath("corvane.socket")), later, {}, {},
                                                    time.clock(), time.wait());
   EXPECT_EQ(outcome.kind, SingleInstanceClaim::Outcome::Kind::becomeInstance);
   EXPECT_EQ(time.now, 500);
@@ -370,7 +371,7 @@ TEST(SingleInstanceTest, AConnectionCutWithoutAnAnswerIsNotADelivery) {
     const int peer = ::accept(listener, nullptr, nullptr);
     if (peer >= 0) ::close(peer);
   });
-  const SingleInstance::HandOff handOff = SingleInstance(dir.filePath("corvane.socket")).handToRunningInstance({"x"}, 5000);
+  const HandOffClient::HandOff handOff = HandOffClient(dir.filePath("corvane.socket")).handOver({"x"}, 5000);
   cutter.join();
   ::close(listener);
   EXPECT_EQ(handOff.outcome, Outcome::noInstance);

@@ -127,6 +127,7 @@ std::vector<Entry> installFolderEntries(const QByteArray& word) {
   return {
       {"Corvane/", Entry::Type::folder, {}, 0755, {}},
       {"Corvane/corvane", Entry::Type::file, markerProgram(word), 0755, {}},
+      {"Corvane/corvane-application.so", Entry::Type::file, "application " + word, 0644, {}},
       {"Corvane/manifest.json", Entry::Type::file, manifest(), 0644, {}},
       {"Corvane/lib/", Entry::Type::folder, {}, 0557, {}},
       {"Corvane/lib/libcorvane.so.1", Entry::Type::file, "library " + word, 0644, {}},

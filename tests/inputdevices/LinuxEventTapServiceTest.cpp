@@ -8,7 +8,10 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -267,6 +270,106 @@ TEST_F(InputDevicesTest, MovesTheTapOnlyObservesFlowWhileTheMainThreadStallsAndR
   ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_Y) == 1; }));
   EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_X), 10);
   EXPECT_TRUE(fake.isGrabbed(mouse));
+}
+
+TEST_F(InputDevicesTest, TheTypesATapTakesOnTheInputThreadAreDecidedThereAndWhatItDefersOnTheMainThread) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::vector<std::pair<EventType, bool>> calls;  // the type, and whether the main thread made the call
+  Recorder monitor;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [&](EventType type, InputEvent& event) {
+                                  const bool onMain = std::this_thread::get_id() == mainThread;
+                                  {
+                                    std::lock_guard lock(mutex);
+                                    calls.emplace_back(type, onMain);
+                                  }
+                                  // The middle button is mapped away; a wheel turn is the main thread's.
+                                  if (type == EventType::otherMouseDown || type == EventType::otherMouseUp)
+                                    return TapVerdict::swallow;
+                                  if (type == EventType::scrollWheel && !onMain) return TapVerdict::defer;
+                                  if (type == EventType::scrollWheel)
+                                    event.setIntegerField(EventField::scrollWheelEventDeltaAxis1, 3);
+                                  return TapVerdict::pass;
+                                });
+  tap->setInputThreadTypes(eventMaskBit(EventType::otherMouseDown) | eventMaskBit(EventType::otherMouseUp) |
+                           eventMaskBit(EventType::scrollWheel));
+  ASSERT_NE(service->addGlobalMonitor(eventMaskBit(EventType::otherMouseDown) | eventMaskBit(EventType::scrollWheel),
+                                      [&](const InputEvent& event) { monitor.seen.push_back(event); }),
+            0u);
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The main thread does not turn, far past the 40 ms deadline: the clicks are decided on the
+  // input thread, nothing times out and the grab stays.
+  for (int i = 0; i < 3; ++i) {
+    fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 1)});
+    fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 0)});
+  }
+  auto callCount = [&] {
+    std::lock_guard lock(mutex);
+    return calls.size();
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while ((callCount() < 6 || timer.elapsed() < 200) && timer.elapsed() < 5000) QThread::yieldCurrentThread();
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(calls.size(), 6u);
+    for (const auto& [type, onMain] : calls) EXPECT_FALSE(onMain);
+  }
+  EXPECT_TRUE(fake.pointerOutput().empty());
+  EXPECT_TRUE(fake.isGrabbed(mouse));
+  EXPECT_TRUE(tap->isEnabled());
+
+  // A wheel notch the tap defers waits for the main thread, which decides it once it turns.
+  fake.send(mouse, {ev(EV_REL, REL_WHEEL, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_WHEEL) != 0; }));
+  EXPECT_EQ(sumOf(fake.pointerOutput(), EV_REL, REL_WHEEL), 3);
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(calls.size(), 8u);
+    EXPECT_EQ(calls[6], std::make_pair(EventType::scrollWheel, false));
+    EXPECT_EQ(calls[7], std::make_pair(EventType::scrollWheel, true));
+  }
+  // The monitor heard of what passed (the changed notch), never of the swallowed clicks.
+  ASSERT_TRUE(waitFor([&] { return !monitor.seen.empty(); }));
+  ASSERT_EQ(monitor.seen.size(), 1u);
+  EXPECT_EQ(monitor.seen[0].integerField(EventField::scrollWheelEventDeltaAxis1), 3);
+  EXPECT_TRUE(tap->isEnabled());
+}
+
+TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDeadline) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  std::atomic<bool> entered{false}, release{false};
+  std::vector<EventType> told;  // the main thread's calls
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [&](EventType type, InputEvent&) {
+                                  if (type == EventType::tapDisabledByTimeout) {
+                                    told.push_back(type);
+                                    return TapVerdict::pass;
+                                  }
+                                  entered = true;
+                                  while (!release.load()) std::this_thread::yield();
+                                  return TapVerdict::swallow;
+                                });
+  tap->setInputThreadTypes(eventMaskBit(EventType::otherMouseDown));
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  // The input thread is stuck in the tap: the mouse goes back to the desktop at the deadline,
+  // and the tap hears of the time-out on the main thread.
+  fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 1)});
+  ASSERT_TRUE(waitFor([&] { return entered.load() && !fake.isGrabbed(mouse); }));
+  ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+  EXPECT_FALSE(tap->isEnabled());
+  release = true;
+  fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().empty() && !fake.isGrabbed(mouse); }));
+  EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
 }
 
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {

@@ -24,9 +24,9 @@ InputEvent motion(double dx, double dy, EventType type = EventType::rightMouseDr
 
 // Locates and delivers one event; returns where it was located.
 std::optional<QPointF> deliver(PointerHoldTracker& tracker, const InputEvent& event, bool swallowed) {
-  const std::optional<QPointF> at = tracker.locate(event);
-  tracker.delivered(swallowed);
-  return at;
+  const PointerHoldTracker::Located located = tracker.locate(event);
+  tracker.delivered(located, swallowed);
+  return located.at;
 }
 
 TEST(PointerHoldTracker, FollowsTheDeltasWhileMotionIsSwallowedAndTheWindowSystemOnceItPasses) {
@@ -85,9 +85,8 @@ TEST(PointerHoldTracker, KeepsTheHeldPositionOnTheScreens) {
   };
   for (const Step& step : steps) {
     deliver(tracker, motion(step.delta.x(), step.delta.y()), true);
-    EXPECT_EQ(tracker.locate(InputEvent(EventType::scrollWheel)), step.expected)
+    EXPECT_EQ(deliver(tracker, InputEvent(EventType::scrollWheel), true), step.expected)
         << step.delta.x() << "," << step.delta.y();
-    tracker.delivered(true);
   }
 }
 

@@ -3,7 +3,6 @@
 #include "platform/PointerPositionSource.h"
 #include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/input/EvdevInputReader.h"
-#include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/LinuxEventTap.h"
@@ -31,12 +30,12 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
 }
 
 LinuxEventTapService::~LinuxEventTapService() {
+  // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
+  reader_.reset();
   // A tap its owner keeps must not call back into a service that is gone.
   for (const auto& weak : taps_)
     if (const auto tap = weak.lock()) tap->setOnObservedOnlyChanged({});
   for (auto& [tap, placement] : pending_) tap->setOnObservedOnlyChanged({});
-  // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
-  reader_.reset();
   queue_.reset();
   policy_->releaseGrabsNow();
 }
@@ -47,7 +46,7 @@ void LinuxEventTapService::startReading() {
       [this](InputEvent& event, TapDispatchQueue::Mode mode) { return deliver(event, mode); },
                                               [this] { tapsTimedOut(); });
   reader_ = std::make_unique<EvdevInputReader>(
-      EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_});
+      EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_, hold_.get(), this});
 }
 
 std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapPlacement placement,
@@ -56,7 +55,7 @@ std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapP
   // An active tap passes on what it lets through: without the virtual devices it could only drop input.
   if (options == TapOptions::active && !output_.open()) return nullptr;
   auto tap = std::make_shared<LinuxEventTap>(policy_, options, eventMask, std::move(callback));
-  tap->setOnObservedOnlyChanged([this] { updateMasks(); });
+  tap->setOnObservedOnlyChanged([this] { tapMasksChanged(); });
   if (delivering_ > 0) {
     // A callback made it: the list holds still until the event is delivered.
     pending_.emplace_back(tap, placement);
@@ -127,28 +126,82 @@ void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
   if (policy_->keyboardsWanted.exchange(wanted) != wanted) policy_->wake();
 }
 
+namespace {
+// Set while the input thread runs a tap's callback.
+thread_local bool deciding = false;
+}  // namespace
+
 void LinuxEventTapService::updateMasks() {
+  std::lock_guard lock(masksMutex_);
   uint64_t active = 0, watched = 0, observed = ~uint64_t(0);
+  int actives = 0;
+  std::shared_ptr<LinuxEventTap> single;
   for (const auto& weak : taps_)
     if (const auto tap = weak.lock(); tap && tap->isValid()) {
       (tap->options() == TapOptions::active ? active : watched) |= tap->mask();
-      if (tap->options() == TapOptions::active) observed &= tap->observedOnlyTypes() | ~tap->mask();
+      if (tap->options() == TapOptions::active) {
+        observed &= tap->observedOnlyTypes() | ~tap->mask();
+        ++actives;
+        single = tap;
+      }
     }
   for (const Monitor& monitor : monitors_)
     if (!monitor.removed) watched |= monitor.mask;
-  // Narrowed before the active mask widens, so a new tap's types are never taken as observed.
-  policy_->observedMask.store(observed & active, std::memory_order_release);
+  // Only one active tap decides on the input thread: another would see its events out of turn.
+  if (actives != 1 || single->inputThreadTypes() == 0) single.reset();
+  const uint64_t here = single ? single->inputThreadTypes() & single->mask() : 0;
+  // A type decided on the input thread is never handed over afterwards instead: deciding it there
+  // costs no more, and keeps it in turn with the tap's other decisions. Narrowed before the active
+  // mask widens, so a new tap's types are never taken as observed or decided on the input thread.
+  policy_->observedMask.store(observed & active & ~here, std::memory_order_release);
+  policy_->inputThreadMask.store(here, std::memory_order_release);
+  inputThreadTap_ = std::move(single);
   policy_->activeMask.store(active, std::memory_order_release);
   policy_->watchMask.store(watched, std::memory_order_release);
+}
+
+void LinuxEventTapService::tapMasksChanged() {
+  if (!deciding) {
+    updateMasks();
+    return;
+  }
+  // The input thread's tap changed its state in a callback: only its own masks move.
+  std::lock_guard lock(masksMutex_);
+  if (!inputThreadTap_) return;
+  const uint64_t active = policy_->activeMask.load(std::memory_order_acquire);
+  const uint64_t here = inputThreadTap_->inputThreadTypes() & inputThreadTap_->mask();
+  policy_->observedMask.store(inputThreadTap_->observedOnlyTypes() & inputThreadTap_->mask() & active & ~here,
+                              std::memory_order_release);
+  policy_->inputThreadMask.store(here, std::memory_order_release);
+}
+
+int LinuxEventTapService::decide(std::span<InputEvent> events, std::span<TapVerdict> verdicts) {
+  std::shared_ptr<LinuxEventTap> tap;
+  {
+    std::lock_guard lock(masksMutex_);
+    tap = inputThreadTap_;
+  }
+  // Disabled or gone meanwhile: the main thread's path knows what to do.
+  if (!tap || !tap->isValid() || !tap->isEnabled()) return 0;
+  deciding = true;
+  int decided = 0;
+  for (; decided < int(events.size()); ++decided) {
+    InputEvent& event = events[size_t(decided)];
+    const uint64_t bit = eventMaskBit(event.type());
+    TapVerdict verdict = TapVerdict::pass;
+    if (tap->mask() & bit) verdict = tap->callOnInputThread(event.type(), event);
+    if (verdict == TapVerdict::defer) break;
+    verdicts[size_t(decided)] = verdict;
+  }
+  deciding = false;
+  return decided;
 }
 
 TapVerdict LinuxEventTapService::deliver(InputEvent& event, TapDispatchQueue::Mode mode) {
   const bool answer = mode == TapDispatchQueue::Mode::answer;
   const bool observed = mode == TapDispatchQueue::Mode::observe;
   const EventType type = event.type();
-  // Where the window system does not tell the position, the event lies nowhere.
-  const std::optional<QPointF> at = hold_->locate(event);
-  event.setLocation(at.value_or(EvdevTranslator::kUnknownLocation));
+  // The input thread gave the event its position.
   const uint64_t bit = eventMaskBit(type);
   TapVerdict verdict = TapVerdict::pass;
   ++delivering_;
@@ -168,7 +221,6 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, TapDispatchQueue::Mo
       break;
     }
   }
-  hold_->delivered(verdict == TapVerdict::swallow);
   if (verdict == TapVerdict::pass) {
     const uint64_t outBit = eventMaskBit(event.type());
     const MonitorId last = nextMonitorId_;

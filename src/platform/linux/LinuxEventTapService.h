@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/EventTapService.h"
+#include "platform/linux/input/InputThreadTaps.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 
 #include <QRectF>
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace corvane {
@@ -23,13 +25,15 @@ class VirtualInputDevices;
 // An input thread reads every mouse and keyboard this user may open; while an
 // active tap is enabled it grabs the mice (and the keyboards while key capture
 // is wanted), hands each frame to the taps on the main thread and writes what
-// passes to the virtual pointer and keyboard. A frame of types every active tap only
-// observes in its present state (setObservedOnlyTypes) is written at once and handed
-// to the taps afterwards: it never waits for the main thread. A frame the taps leave unanswered
+// passes to the virtual pointer and keyboard. While one active tap is enabled, the
+// types it takes on the input thread (setInputThreadTypes) are decided there and
+// never wait for the main thread; what it defers goes on to the main thread. A frame
+// of types every active tap only observes in its present state (setObservedOnlyTypes)
+// is written at once and handed to the taps afterwards. A frame the taps leave unanswered
 // for `deadline` goes on unchanged and the taps are told tapDisabledByTimeout,
 // so a stalled main thread never holds the user's input. Main thread, except
 // where EventTap says otherwise.
-class LinuxEventTapService : public EventTapService {
+class LinuxEventTapService : public EventTapService, private InputThreadTaps {
  public:
   // Long enough that a busy main thread (a layout, a file dialog) never trips
   // it, short enough that a hung one costs the user a quarter second, once.
@@ -67,8 +71,12 @@ class LinuxEventTapService : public EventTapService {
     bool removed;
   };
   TapVerdict deliver(InputEvent& event, TapDispatchQueue::Mode mode);
+  // Input thread.
+  int decide(std::span<InputEvent> events, std::span<TapVerdict> verdicts) override;
   void tapsTimedOut();
   void updateMasks();
+  // A tap's observed-only or input-thread types changed, on the thread that changed them.
+  void tapMasksChanged();
   void startReading();
   void place(const std::shared_ptr<LinuxEventTap>& tap, TapPlacement placement);
 
@@ -82,6 +90,10 @@ class LinuxEventTapService : public EventTapService {
   std::vector<Monitor> monitors_;
   MonitorId nextMonitorId_ = 1;
   int delivering_ = 0;
+  // Guards the masks' computation, so the main and the input thread publish them in turn, and
+  // the tap the input thread decides with.
+  std::mutex masksMutex_;
+  std::shared_ptr<LinuxEventTap> inputThreadTap_;
   std::unique_ptr<TapDispatchQueue> queue_;
   std::unique_ptr<EvdevInputReader> reader_;
 };

@@ -5,7 +5,6 @@
 #include "ui/SmoothTheme.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QtMath>
 
@@ -81,16 +80,30 @@ int ModifierChips::naturalWidth() {
 
 ModifierChips::ModifierChips(QWidget* parent) : QWidget(parent) {
   setFixedWidth(naturalWidth());
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(kChipSpacing);
+  // Placed by hand, side by side (see resizeEvent): a layout per mapping row costs more than the
+  // four fixed-size chips need.
   for (size_t i = 0; i < std::size(kChips); ++i) {
     chips_[i] = new ModifierChip(QString::fromLatin1(kChips[i].name), false, this);
     const EventModifiers bit(kChips[i].bit);
     connect(chips_[i], &QAbstractButton::clicked, this, [this, bit] { emit toggleRequested(bit); });
-    row->addWidget(chips_[i]);
   }
-  row->addStretch(1);
+}
+
+QSize ModifierChips::sizeHint() const {
+  return {naturalWidth(), chips_[0]->height()};
+}
+
+QSize ModifierChips::minimumSizeHint() const {
+  return sizeHint();
+}
+
+void ModifierChips::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  int x = 0;
+  for (ModifierChip* chip : chips_) {
+    chip->move(x, (height() - chip->height()) / 2);
+    x += chip->width() + kChipSpacing;
+  }
 }
 
 void ModifierChips::setModifiers(EventModifiers modifiers) {

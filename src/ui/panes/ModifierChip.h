@@ -43,8 +43,14 @@ class ModifierChips : public QWidget {
   void setModifiers(EventModifiers modifiers);
   ModifierChip* chip(int index) const { return chips_[size_t(index)]; }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   void toggleRequested(corvane::EventModifiers bit);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   std::array<ModifierChip*, 4> chips_{};

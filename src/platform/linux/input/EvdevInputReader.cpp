@@ -2,6 +2,7 @@
 
 #include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/input/InputPolicy.h"
+#include "platform/linux/input/InputThreadTaps.h"
 #include "platform/linux/input/VirtualInputDevices.h"
 
 #include <poll.h>
@@ -20,6 +21,14 @@ constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 
 EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
   devices_.resize(kMaxDevices);
+  if (parts_.direct)
+    watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
+      // This thread is stuck in the taps: input goes native now, and the main thread tells the
+      // taps of the time-out as it would of one of its own.
+      parts_.policy.timedOut.store(true, std::memory_order_release);
+      parts_.policy.releaseGrabsNow();
+      parts_.queue.noteTimeout();
+    });
   // Devices found at start have their final permissions: one closed to this user stays closed.
   for (const InputDeviceInfo& info : discovery_.present()) add(info, false);
   resolveSourceIds();
@@ -31,6 +40,7 @@ EvdevInputReader::~EvdevInputReader() {
   parts_.policy.wake();
   parts_.queue.stop();  // a frame waiting for the main thread goes on at once
   if (thread_.joinable()) thread_.join();
+  watchdog_.reset();
   // The thread is gone: the devices are ours alone now.
   bool hadGrab = false;
   while (!parts_.policy.beginChange()) std::this_thread::yield();
@@ -271,7 +281,6 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   const uint64_t taken = grabbed ? parts_.policy.activeMask.load(std::memory_order_acquire) | watched : watched;
   const uint64_t timestamp =
       uint64_t(frame.front().input_event_sec) * 1000000000ull + uint64_t(frame.front().input_event_usec) * 1000ull;
-  // The location is the main thread's to fill in, from the window system.
   translator_.translate(frame, device.state(), EvdevTranslator::kUnknownLocation, timestamp, frame_);
 
   bool seen = false;
@@ -283,9 +292,9 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
 
   if (!grabbed) {
     if (!seen) return;
-    for (int i = 0; i < frame_.count; ++i)
-      if (eventMaskBit(frame_.events[size_t(i)].type()) & watched)
-        parts_.queue.deliverLater(frame_.events[size_t(i)], TapDispatchQueue::Mode::watch);
+    locateFrame();
+    deliveredFrame(frame_.count, false);
+    handOverLater(0, watched, TapDispatchQueue::Mode::watch, false);
     return;
   }
   if (!seen) {
@@ -293,11 +302,13 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
     return;
   }
   // A frame the taps only observe now (plain motion, mostly) goes out first and to them after:
-  // the main thread never holds it.
+  // nothing holds it.
   const uint64_t active = parts_.policy.activeMask.load(std::memory_order_acquire);
   const uint64_t observed = parts_.policy.observedMask.load(std::memory_order_acquire);
   if (!waitsForTaps(frame_, active, observed)) {
     parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    locateFrame();
+    deliveredFrame(frame_.count, false);
     for (int i = 0; i < frame_.count; ++i) {
       const uint64_t bit = eventMaskBit(frame_.events[size_t(i)].type());
       if (bit & (active | watched))
@@ -306,21 +317,73 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
     }
     return;
   }
+  locateFrame();
   for (int i = 0; i < frame_.count; ++i) originals_[size_t(i)] = frame_.events[size_t(i)];
-  const auto result = parts_.queue.deliverAndWait(std::span(frame_.events.data(), size_t(frame_.count)),
-                                                  std::span(verdicts_.data(), size_t(frame_.count)),
-                                                  parts_.deadline);
-  if (result == TapDispatchQueue::Result::answered) {
-    writeAnswered(device, frame);
-    return;
+  const int count = frame_.count;
+  // Decided here where the active tap takes every type of the frame on this thread; from the
+  // first event it defers on, the main thread decides.
+  int decided = 0;
+  const uint64_t here = parts_.policy.inputThreadMask.load(std::memory_order_acquire);
+  if (parts_.direct && decidedHere(frame_, active, here)) {
+    if (watchdog_) watchdog_->arm();
+    decided = std::clamp(parts_.direct->decide(std::span(frame_.events.data(), size_t(count)),
+                                               std::span(verdicts_.data(), size_t(count))),
+                         0, count);
+    if (watchdog_) watchdog_->disarm();
   }
-  // Unanswered: the frame goes on as the device sent it.
-  parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+  auto result = TapDispatchQueue::Result::answered;
+  if (decided < count)
+    result = parts_.queue.deliverAndWait(std::span(frame_.events.data() + decided, size_t(count - decided)),
+                                         std::span(verdicts_.data() + decided, size_t(count - decided)),
+                                         parts_.deadline);
+  if (result != TapDispatchQueue::Result::answered) {
+    if (decided == 0) {
+      // Unanswered: the frame goes on as the device sent it.
+      deliveredFrame(count, false);
+      parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    } else {
+      // What was decided here stands; the rest goes on unchanged.
+      for (int i = decided; i < count; ++i) {
+        frame_.events[size_t(i)] = originals_[size_t(i)];
+        verdicts_[size_t(i)] = TapVerdict::pass;
+      }
+      deliveredFrame(count, true);
+      writeAnswered(device, frame);
+    }
+  } else {
+    deliveredFrame(count, true);
+    writeAnswered(device, frame);
+  }
+  // Monitors and listen-only taps hear of what passed here; the main thread told them of the rest.
+  if (decided > 0 && watched) handOverLater(decided, watched, TapDispatchQueue::Mode::watch, true);
   if (result == TapDispatchQueue::Result::timedOut) {
     // Input goes native until the main thread has told the taps and they are enabled again.
     parts_.policy.timedOut.store(true, std::memory_order_release);
     parts_.queue.noteTimeout();
     applyPolicy();
+  }
+}
+
+void EvdevInputReader::locateFrame() {
+  for (int i = 0; i < frame_.count; ++i) {
+    InputEvent& event = frame_.events[size_t(i)];
+    located_[size_t(i)] = parts_.hold ? parts_.hold->locate(event) : PointerHoldTracker::Located{};
+    // Where the window system does not tell the position, the event lies nowhere.
+    event.setLocation(located_[size_t(i)].at.value_or(EvdevTranslator::kUnknownLocation));
+  }
+}
+
+void EvdevInputReader::deliveredFrame(int count, bool answered) {
+  if (!parts_.hold) return;
+  for (int i = 0; i < count; ++i)
+    parts_.hold->delivered(located_[size_t(i)], answered && verdicts_[size_t(i)] == TapVerdict::swallow);
+}
+
+void EvdevInputReader::handOverLater(int upTo, uint64_t mask, TapDispatchQueue::Mode mode, bool passedOnly) {
+  const int end = passedOnly ? upTo : frame_.count;
+  for (int i = 0; i < end; ++i) {
+    if (passedOnly && verdicts_[size_t(i)] != TapVerdict::pass) continue;
+    if (eventMaskBit(frame_.events[size_t(i)].type()) & mask) parts_.queue.deliverLater(frame_.events[size_t(i)], mode);
   }
 }
 

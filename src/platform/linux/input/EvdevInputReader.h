@@ -1,13 +1,16 @@
 #pragma once
 // The input thread: reads every mouse and keyboard found, follows hot-plug,
-// grabs and lets go as the policy says, translates each frame, hands it to the
-// taps on the main thread (waiting at most the deadline when the device is
-// grabbed, and not at all for a frame the taps only observe) and writes what
-// passes to the virtual devices.
+// grabs and lets go as the policy says, translates each frame, gives its events
+// their position, has the taps decide it (on this thread for the types the one
+// active tap takes here; else on the main thread, waiting at most the deadline when
+// the device is grabbed, and not at all for a frame the taps only observe) and
+// writes what passes to the virtual devices.
 
+#include "platform/linux/input/DecisionWatchdog.h"
 #include "platform/linux/input/EvdevDevice.h"
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/InputDeviceDiscovery.h"
+#include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/UinputEncoder.h"
 
@@ -21,6 +24,7 @@
 namespace corvane {
 
 class InputPolicy;
+class InputThreadTaps;
 class LinuxInputIdle;
 class VirtualInputDevices;
 
@@ -32,6 +36,10 @@ class EvdevInputReader {
     VirtualInputDevices& output;
     LinuxInputIdle& idle;
     std::chrono::steady_clock::duration deadline;
+    // Where events are; without one they lie nowhere.
+    PointerHoldTracker* hold = nullptr;
+    // The taps that decide the policy's inputThreadMask types here; none: all on the main thread.
+    InputThreadTaps* direct = nullptr;
   };
 
   explicit EvdevInputReader(Parts parts);
@@ -57,6 +65,14 @@ class EvdevInputReader {
       if (eventMaskBit(frame.events[size_t(i)].type()) & active & ~observed) return true;
     return false;
   }
+  // Whether such a frame is decided on this thread: every type the active tap takes is one it
+  // takes here.
+  static bool decidedHere(const TranslatedFrame& frame, uint64_t active, uint64_t here) {
+    if (here == 0) return false;
+    for (int i = 0; i < frame.count; ++i)
+      if (eventMaskBit(frame.events[size_t(i)].type()) & active & ~here) return false;
+    return true;
+  }
 
  private:
   // A device that could not be opened yet, with the time it appeared.
@@ -76,6 +92,11 @@ class EvdevInputReader {
   void changeGrab(size_t index);
   void resolveSourceIds();
   void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
+  void locateFrame();
+  void deliveredFrame(int count, bool answered);
+  // Hands the frame's events of `mask` to the main thread without waiting: all of them, or with
+  // passedOnly those before `upTo` that passed.
+  void handOverLater(int upTo, uint64_t mask, TapDispatchQueue::Mode mode, bool passedOnly);
 
   Parts parts_;
   InputDeviceDiscovery discovery_;
@@ -91,6 +112,9 @@ class EvdevInputReader {
   TranslatedFrame frame_;
   std::array<InputEvent, TranslatedFrame::kMaxEvents> originals_;
   std::array<TapVerdict, TranslatedFrame::kMaxEvents> verdicts_{};
+  std::array<PointerHoldTracker::Located, TranslatedFrame::kMaxEvents> located_{};
+  // Gives the grabs back when the taps take longer than the deadline deciding on this thread.
+  std::unique_ptr<DecisionWatchdog> watchdog_;
   std::thread thread_;
 };
 

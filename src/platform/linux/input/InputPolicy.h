@@ -31,6 +31,8 @@ class InputPolicy {
   // Types of activeMask that every active tap only observes now: a frame of these alone is
   // written at once and handed to the taps afterwards, never waiting for them.
   std::atomic<uint64_t> observedMask{0};
+  // Types of activeMask the one active tap decides on the input thread itself.
+  std::atomic<uint64_t> inputThreadMask{0};
 
   bool grabsPointers() const {
     return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);

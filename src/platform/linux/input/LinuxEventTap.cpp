@@ -2,6 +2,8 @@
 
 #include "platform/linux/input/InputPolicy.h"
 
+#include <thread>
+
 namespace corvane {
 
 void LinuxEventTap::setEnabled(bool enabled) {
@@ -30,9 +32,24 @@ void LinuxEventTap::setObservedOnlyTypes(uint64_t mask) {
   if (onObservedOnlyChanged_) onObservedOnlyChanged_();
 }
 
+void LinuxEventTap::setInputThreadTypes(uint64_t mask) {
+  if (inputThreadTypes_.exchange(mask, std::memory_order_acq_rel) == mask) return;
+  if (onObservedOnlyChanged_) onObservedOnlyChanged_();
+}
+
+TapVerdict LinuxEventTap::callOnInputThread(EventType type, InputEvent& event) {
+  // Paired with invalidate(): either it sees this call under way, or this call sees it invalid.
+  inputThreadCalls_.fetch_add(1, std::memory_order_seq_cst);
+  TapVerdict verdict = TapVerdict::defer;
+  if (valid_.load(std::memory_order_seq_cst)) verdict = callback_(type, event);
+  inputThreadCalls_.fetch_sub(1, std::memory_order_seq_cst);
+  return verdict;
+}
+
 void LinuxEventTap::invalidate() {
   setEnabled(false);
-  valid_.store(false, std::memory_order_release);
+  valid_.store(false, std::memory_order_seq_cst);
+  while (inputThreadCalls_.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
 }
 
 }  // namespace corvane

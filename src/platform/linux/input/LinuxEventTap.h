@@ -22,18 +22,25 @@ class LinuxEventTap : public EventTap {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override;
   bool isValid() const override { return valid_.load(std::memory_order_acquire); }
+  // Also waits for a call on the input thread under way.
   void invalidate() override;
   void setObservedOnlyTypes(uint64_t mask) override;
   uint64_t observedOnlyTypes() const { return observedOnly_.load(std::memory_order_acquire); }
-  // Main thread: told when the observed-only types change (the service republishes its masks).
+  void setInputThreadTypes(uint64_t mask) override;
+  uint64_t inputThreadTypes() const { return inputThreadTypes_.load(std::memory_order_acquire); }
+  // Told, on the thread that changed them, when the observed-only or input-thread types change
+  // (the service republishes its masks).
   void setOnObservedOnlyChanged(std::function<void()> fn) { onObservedOnlyChanged_ = std::move(fn); }
 
   // Enabled by its owner, whatever a time-out says.
   bool isSwitchedOn() const { return enabled_.load(std::memory_order_acquire); }
   TapOptions options() const { return options_; }
   uint64_t mask() const { return mask_; }
-  // Main thread: the tap's callback.
+  // The tap's callback: on the main thread, or on the input thread for its input-thread types.
   TapVerdict call(EventType type, InputEvent& event) { return callback_(type, event); }
+  // The callback on the input thread; defer once the tap is invalid. invalidate() waits for a
+  // call under way, so its owner may go once it returns.
+  TapVerdict callOnInputThread(EventType type, InputEvent& event);
 
  private:
   std::shared_ptr<InputPolicy> policy_;
@@ -43,6 +50,8 @@ class LinuxEventTap : public EventTap {
   std::atomic<bool> enabled_{false};
   std::atomic<bool> valid_{true};
   std::atomic<uint64_t> observedOnly_{0};
+  std::atomic<uint64_t> inputThreadTypes_{0};
+  std::atomic<int> inputThreadCalls_{0};
   std::function<void()> onObservedOnlyChanged_;
 };
 

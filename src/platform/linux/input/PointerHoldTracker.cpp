@@ -61,38 +61,39 @@ QPointF PointerHoldTracker::kept(QPointF from, QPointF to) const {
                  std::clamp(to.y(), home->top(), std::max(home->top(), home->bottom() - 1)));
 }
 
-std::optional<QPointF> PointerHoldTracker::locate(const InputEvent& event) {
+PointerHoldTracker::Located PointerHoldTracker::locate(const InputEvent& event) {
   // As the device sent it: the taps may change the event.
-  lastMotion_ = isMotion(event.type());
-  lastDelta_ = lastMotion_ ? deltaOf(event) : QPointF();
-  lastButtonChange_ = buttonChange(event.type());
-  buttonsDown_ = std::max(0, buttonsDown_ + lastButtonChange_);
+  Located located;
+  located.motion = isMotion(event.type());
+  located.delta = located.motion ? deltaOf(event) : QPointF();
+  located.buttonChange = buttonChange(event.type());
+  buttonsDown_ = std::max(0, buttonsDown_ + located.buttonChange);
   if (holding_) {
-    own_ = kept(own_, own_ + lastDelta_);
-    lastLocated_ = own_;
-    return own_;
+    own_ = kept(own_, own_ + located.delta);
+    located.at = own_;
+    return located;
   }
-  lastLocated_ = source_ ? source_->pointerPosition() : std::nullopt;
-  return lastLocated_;
+  located.at = source_ ? source_->pointerPosition() : std::nullopt;
+  return located;
 }
 
-void PointerHoldTracker::delivered(bool swallowed) {
-  if (lastButtonChange_ < 0 && buttonsDown_ == 0) {
+void PointerHoldTracker::delivered(const Located& located, bool swallowed) {
+  if (located.buttonChange < 0 && buttonsDown_ == 0) {
     // The last button went up: whatever held the motion back (a menu, a stroke) is over, and the
     // next event finds the pointer where the window system has it.
     holding_ = false;
     return;
   }
-  if (!lastMotion_) return;
+  if (!located.motion) return;
   if (!swallowed) {
     // The virtual pointer moves again from where the window system has it.
     holding_ = false;
     return;
   }
-  if (holding_ || !lastLocated_) return;
+  if (holding_ || !located.at) return;
   // This motion never reaches the window system: it is the first step away from where it stays.
   holding_ = true;
-  own_ = kept(*lastLocated_, *lastLocated_ + lastDelta_);
+  own_ = kept(*located.at, *located.at + located.delta);
 }
 
 }  // namespace corvane

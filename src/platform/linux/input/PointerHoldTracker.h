@@ -17,7 +17,7 @@ class PointerPositionSource;
 // motion reaches it; while the taps swallow motion (an overlay open, a gesture being drawn) the
 // virtual pointer does not move, so the tracker moves a position of its own by the device's
 // deltas, from where the hold began and kept on the screens, and takes the window system's again
-// once motion passes or the last button held goes up. Used by the thread that delivers the events; setScreens() from any thread.
+// once motion passes or the last button held goes up. Used by the input thread; setScreens() from any thread.
 class PointerHoldTracker {
  public:
   explicit PointerHoldTracker(const PointerPositionSource* source) : source_(source) {}
@@ -25,11 +25,18 @@ class PointerHoldTracker {
   // The screens' frames in the position's coordinates; none: the position is not kept on them.
   void setScreens(std::vector<QRectF> screens);
 
-  // The position to give `event` before the taps see it.
-  std::optional<QPointF> locate(const InputEvent& event);
-  // What the taps did with the event last located: a swallowed motion starts or continues the
-  // hold; a passed one, or the release of the last button down, ends it.
-  void delivered(bool swallowed);
+  // What locate() learned of one event, for delivered().
+  struct Located {
+    std::optional<QPointF> at;
+    QPointF delta;
+    int buttonChange = 0;
+    bool motion = false;
+  };
+  // The position to give `event` before the taps see it (in `at`).
+  Located locate(const InputEvent& event);
+  // What the taps did with a located event: a swallowed motion starts or continues the hold; a
+  // passed one, or the release of the last button down, ends it.
+  void delivered(const Located& located, bool swallowed);
 
   bool isHolding() const { return holding_; }
 
@@ -43,11 +50,7 @@ class PointerHoldTracker {
   std::vector<QRectF> screens_;
   bool holding_ = false;
   QPointF own_;
-  std::optional<QPointF> lastLocated_;
-  bool lastMotion_ = false;
-  int lastButtonChange_ = 0;
   int buttonsDown_ = 0;
-  QPointF lastDelta_;
 };
 
 }  // namespace corvane

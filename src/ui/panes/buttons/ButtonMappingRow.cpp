@@ -6,6 +6,7 @@
 #include "ui/SmoothTheme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/editors/ActionPicker.h"
+#include "ui/panes/FixedCellItem.h"
 #include "ui/panes/ModifierChip.h"
 #include "ui/panes/PaneBanners.h"
 #include "ui/panes/buttons/ButtonMappingEdits.h"
@@ -79,7 +80,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
     value.isEnabled = on;
     write(value);
   });
-  row->addWidget(makeFixedCell(active_, 38, Qt::AlignCenter, this));
+  addFixedCell(row, active_, 38, Qt::AlignCenter);
 
   pass_ = new SettingsCheckbox(QString(), false, 11, this);
   pass_->setAccessibleName(QStringLiteral("Pass"));
@@ -88,7 +89,7 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
     value.clickThrough = on;
     write(value);
   });
-  row->addWidget(makeFixedCell(pass_, 36, Qt::AlignCenter, this));
+  addFixedCell(row, pass_, 36, Qt::AlignCenter);
 
   auto* trash = makePaneTextButton(QStringLiteral("trash"), QString(), 9.5,
                                    SmoothTheme::tertiaryText(SmoothTheme::isDark(palette())), this);
@@ -96,8 +97,8 @@ ButtonMappingRow::ButtonMappingRow(QWidget* parent) : QWidget(parent) {
   connect(trash, &QAbstractButton::clicked, this, [this] {
     if (onDelete_) onDelete_();
   });
-  delete_ = makeFixedCell(trash, 22, Qt::AlignCenter, this);
-  row->addWidget(delete_);
+  delete_ = trash;
+  addFixedCell(row, trash, 22, Qt::AlignCenter);
 }
 
 void ButtonMappingRow::setRow(PaneBinding<ButtonMapping> mapping,

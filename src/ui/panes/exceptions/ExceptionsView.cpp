@@ -16,9 +16,8 @@
 #include "ui/panes/exceptions/ExceptionInspector.h"
 #include "ui/panes/exceptions/ExceptionKeySet.h"
 #include "ui/panes/exceptions/ExceptionListEdits.h"
-#include "ui/panes/exceptions/ExceptionRow.h"
+#include "ui/panes/exceptions/ExceptionListView.h"
 #include "ui/panes/smart/PlainSymbolButton.h"
-#include "ui/panes/smart/RowReconciler.h"
 #include "ui/panes/smart/SmartControls.h"
 
 #include <QApplication>
@@ -144,11 +143,9 @@ ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* pa
   emptyLine->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptyLine);
   section->addWidget(emptyState_);
-  rowsHost_ = new QWidget(section);
-  rowsLayout_ = new QVBoxLayout(rowsHost_);
-  rowsLayout_->setContentsMargins(0, 0, 0, 0);
-  rowsLayout_->setSpacing(6);
-  section->addWidget(rowsHost_);
+  list_ = new ExceptionListView(workspace_, section);
+  list_->setObjectName(QStringLiteral("exceptionsList"));
+  section->addWidget(list_);
   column->addWidget(section);
 
   inspectorSlot_ = new QVBoxLayout;
@@ -166,6 +163,12 @@ ExceptionsView::ExceptionsView(const SettingsPaneServices& services, QWidget* pa
   column->addStretch(1);
   setWidget(content);
 
+  connect(list_, &ExceptionListView::rowClicked, this, [this](const QUuid& id) { select(id); });
+  connect(list_, &ExceptionListView::deleteRequested, this, [this](const QUuid& id) { deleteException(id); });
+  connect(list_, &ExceptionListView::rowToShow, this, [this](const QRect& row) {
+    const QPoint center = list_->viewport()->mapTo(widget(), row.center());
+    ensureVisible(center.x(), center.y(), 0, row.height() / 2 + 8);
+  });
   connect(addRunningButton_, &QAbstractButton::clicked, this, [this] { presentAddRunning(); });
   connect(addManualButton_, &QAbstractButton::clicked, this, [this] { presentAddManual(); });
   followSetting(services_.settings, SettingKey::exceptionsData, this, [this] { refresh(); });
@@ -178,25 +181,9 @@ void ExceptionsView::refresh() {
   count_->setText(QString::asprintf("%lld", static_cast<long long>(list->size())) +
                   QStringLiteral(" Configured"));
   emptyState_->setVisible(list->empty());
-  rowsHost_->setVisible(!list->empty());
-  reconcileRows(
-      rows_, rowsLayout_, 0, *list,
-      [this](const AppException& exception, int) {
-        auto* row = new ExceptionRow(exception, selected_ == exception.id,
-                                     workspace_.applicationIcon(exception.bundleIdentifier), rowsHost_);
-        // The row's exception at the time of the click: rows are reused for other entries.
-        connect(row, &QAbstractButton::clicked, this, [this, row] { select(row->exception().id); });
-        connect(row, &ExceptionRow::deleteRequested, this,
-                [this, row] { deleteException(row->exception().id); });
-        return row;
-      },
-      [this](ExceptionRow* row, const AppException& exception, int) {
-        // The icon is looked up again only when the row now shows another application.
-        const QIcon icon = row->exception().bundleIdentifier == exception.bundleIdentifier
-                               ? row->appIcon()
-                               : workspace_.applicationIcon(exception.bundleIdentifier);
-        row->display(exception, selected_ == exception.id, icon);
-      });
+  list_->setVisible(!list->empty());
+  list_->setExceptions(list);
+  list_->setSelectedException(selected_);
   placeInspector();
 }
 
@@ -342,14 +329,14 @@ PaneBinding<AppException> ExceptionsView::bindingFor(const QUuid& id) {
 void ExceptionsView::select(const QUuid& id) {
   const QScopedValueRollback rowAction(inRowAction_, true);
   selected_ = selected_ == id ? std::nullopt : std::optional<QUuid>(id);
-  for (ExceptionRow* row : rows_) row->setSelected(selected_ == row->exception().id, rowActionSpring);
+  list_->setSelectedException(selected_, rowActionSpring);
   placeInspector();
 }
 
 void ExceptionsView::closeInspector() {
   const QScopedValueRollback rowAction(inRowAction_, true);
   selected_.reset();
-  for (ExceptionRow* row : rows_) row->setSelected(false, rowActionSpring);
+  list_->setSelectedException(std::nullopt, rowActionSpring);
   placeInspector();
 }
 

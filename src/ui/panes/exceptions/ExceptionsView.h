@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class ExceptionInspector;
-class ExceptionRow;
+class ExceptionListView;
 class ThemedLabel;
 class Workspace;
 
@@ -41,10 +41,11 @@ class ExceptionsView : public QScrollArea {
   ~ExceptionsView() override;
 
   const std::optional<QUuid>& selectedExceptionId() const { return selected_; }
-  // A row's click: selects the exception, or closes the inspector when it is the selected one.
+  // A row's click (or Space on it): selects the exception, or closes the inspector when it is the
+  // selected one.
   void select(const QUuid& id);
-  // A row's delete button: removes the exception (one write of the list) and, when it was
-  // selected, closes the inspector.
+  // A row's delete button (or Delete on it): removes the exception (one write of the list) and,
+  // when it was selected, closes the inspector.
   void deleteException(const QUuid& id);
   void closeInspector();
   // One new exception per application, appended in the order given, one write each.
@@ -57,7 +58,7 @@ class ExceptionsView : public QScrollArea {
   AddRunningAppsSheet* addRunningSheet() const { return addRunning_; }
   AddManualAppSheet* addManualSheet() const { return addManual_; }
 
-  const std::vector<ExceptionRow*>& rows() const { return rows_; }
+  ExceptionListView* list() const { return list_; }
   ExceptionInspector* inspector() const { return inspector_; }
   QString countText() const;
   bool showsEmptyState() const;
@@ -87,9 +88,7 @@ class ExceptionsView : public QScrollArea {
   QAbstractButton* addManualButton_;
   ThemedLabel* count_;
   QWidget* emptyState_;
-  QWidget* rowsHost_;
-  QVBoxLayout* rowsLayout_;
-  std::vector<ExceptionRow*> rows_;
+  ExceptionListView* list_;
   QVBoxLayout* inspectorSlot_;
   ExceptionInspector* inspector_ = nullptr;
   QWidget* hint_;

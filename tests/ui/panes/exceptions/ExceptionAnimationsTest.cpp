@@ -195,37 +195,39 @@ TEST_F(ExceptionAnimationsTest, SwitchingToAnotherApplicationReplacesTheInspecto
 TEST_F(ExceptionAnimationsTest, RowHighlightsFollowTheSelectionAlongTheRowSpring) {
   openPane();
   ASSERT_NE(openInspectorOn(0), nullptr);
-  ExceptionRow* first = pane->rows()[0];
-  ExceptionRow* second = pane->rows()[1];
-  EXPECT_DOUBLE_EQ(first->highlight(), 1.0);
-  EXPECT_DOUBLE_EQ(second->highlight(), 0.0);
+  ExceptionListView* rows = pane->list();
+  EXPECT_DOUBLE_EQ(rows->highlightAt(0), 1.0);
+  EXPECT_DOUBLE_EQ(rows->highlightAt(1), 0.0);
 
   SmoothTheme::setAnimationsEnabled(true);
   pane->select(list[1].id);
-  EXPECT_FALSE(first->isSelected());
-  EXPECT_TRUE(second->isSelected());
-  SpringAnimation* lighting = springRunBy(second);
-  SpringAnimation* dimming = springRunBy(first);
+  EXPECT_FALSE(rows->isSelectedAt(0));
+  EXPECT_TRUE(rows->isSelectedAt(1));
+  SpringAnimation* lighting = rows->highlightAnimation(list[1].id);
+  SpringAnimation* dimming = rows->highlightAnimation(list[0].id);
   ASSERT_NE(lighting, nullptr);
   ASSERT_NE(dimming, nullptr);
   EXPECT_DOUBLE_EQ(lighting->spring().response, 0.25);
   EXPECT_DOUBLE_EQ(lighting->spring().dampingFraction, 0.8);
   holdSpringAt(lighting, lighting->duration() / 5);
-  const qreal midway = second->highlight();
+  const qreal midway = rows->highlightAt(1);
   EXPECT_GT(midway, 0.0);
   EXPECT_LT(midway, 1.0);
-  EXPECT_FALSE(second->grab().isNull());
+  // Drawn half-way: between the resting and the selected look.
+  const QRect second = rows->rowRect(1);
+  EXPECT_FALSE(rows->viewport()->grab(second).isNull());
 
   // Clicked again half-way: it turns back from where it is.
   pane->select(list[1].id);
-  EXPECT_FALSE(second->isSelected());
-  SpringAnimation* back = springRunBy(second);
+  EXPECT_FALSE(rows->isSelectedAt(1));
+  SpringAnimation* back = rows->highlightAnimation(list[1].id);
   ASSERT_NE(back, nullptr);
   EXPECT_DOUBLE_EQ(back->startValue().toDouble(), midway);
   runSpringThrough(back);
   runSpringThrough(dimming);
-  EXPECT_DOUBLE_EQ(first->highlight(), 0.0);
-  EXPECT_DOUBLE_EQ(second->highlight(), 0.0);
+  EXPECT_DOUBLE_EQ(rows->highlightAt(0), 0.0);
+  EXPECT_DOUBLE_EQ(rows->highlightAt(1), 0.0);
+  EXPECT_EQ(rows->highlightAnimation(list[1].id), nullptr);
 }
 
 TEST_F(ExceptionAnimationsTest, ATabSwitchCrossFadesTheBodiesAndWritesNothing) {

@@ -2,7 +2,7 @@
 
 #include "ui/SettingsFixture.h"
 #include "ui/panes/exceptions/ExceptionInspector.h"
-#include "ui/panes/exceptions/ExceptionRow.h"
+#include "ui/panes/exceptions/ExceptionListView.h"
 #include "ui/panes/exceptions/ExceptionsView.h"
 
 #include <QApplication>

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QAccessible>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace corvane::test {
 namespace {
@@ -23,7 +27,7 @@ class ExceptionsViewTest : public ExceptionsFixture {
   }
   std::vector<QUuid> rowIds(const ExceptionsView& pane) {
     std::vector<QUuid> ids;
-    for (ExceptionRow* row : pane.rows()) ids.push_back(row->exception().id);
+    for (int i = 0; i < pane.list()->count(); ++i) ids.push_back(pane.list()->exceptionAt(i).id);
     return ids;
   }
   // Which exception the inspector edits, none when it is closed.
@@ -72,7 +76,7 @@ TEST_F(ExceptionsViewTest, RowsFollowTheStoredOrderAndLightTheCategoriesThatAreS
   EXPECT_EQ(pane->countText(), "4 Configured");
   for (size_t i = 0; i < expected.size(); ++i) {
     for (C category : allCases<C>())
-      EXPECT_EQ(pane->rows()[i]->isLit(category), expected[i].second.contains(category))
+      EXPECT_EQ(pane->list()->isLitAt(int(i), category), expected[i].second.contains(category))
           << i << " " << toString(category).toStdString();
   }
 
@@ -80,7 +84,7 @@ TEST_F(ExceptionsViewTest, RowsFollowTheStoredOrderAndLightTheCategoriesThatAreS
   AppException changed = plain;
   changed.scrollSpeed = 2.0;
   store.updateException(changed);
-  EXPECT_TRUE(pane->rows()[0]->isLit(C::scroll));
+  EXPECT_TRUE(pane->list()->isLitAt(0, C::scroll));
 }
 
 TEST_F(ExceptionsViewTest, ClickingRowsOpensSwitchesAndClosesTheInspector) {
@@ -94,12 +98,12 @@ TEST_F(ExceptionsViewTest, ClickingRowsOpensSwitchesAndClosesTheInspector) {
     std::optional<QString> inspector;
   };
   for (const Step& step : {Step{0, "Alpha"}, Step{1, "Beta"}, Step{1, std::nullopt}, Step{0, "Alpha"}}) {
-    click(pane->rows()[size_t(step.row)], {40, 10});
+    click(pane->list()->viewport(), pane->list()->rowRect(step.row).topLeft() + QPoint(40, 10));
     settleExceptions();
     EXPECT_EQ(inspected(*pane), step.inspector) << step.row;
     EXPECT_EQ(pane->showsHint(), !step.inspector);
     for (size_t i = 0; i < 2; ++i)
-      EXPECT_EQ(pane->rows()[i]->isSelected(), step.inspector && int(i) == step.row) << step.row << " " << i;
+      EXPECT_EQ(pane->list()->isSelectedAt(int(i)), step.inspector && int(i) == step.row) << step.row << " " << i;
   }
 
   // The inspector's close button only closes it.
@@ -119,20 +123,20 @@ TEST_F(ExceptionsViewTest, DeletingRemovesOnlyThatExceptionAndClosesItsInspector
   settleExceptions();
 
   // Deleting another one keeps the inspector on the selected one.
-  click(static_cast<QWidget*>(pane->rows()[0]->deleteButton()));
+  click(pane->list()->viewport(), pane->list()->deleteButtonRect(0).center());
   settleExceptions();
   EXPECT_EQ(storedIds(), (std::vector<QUuid>{list[1].id, list[2].id}));
   EXPECT_EQ(pane->selectedExceptionId(), list[1].id);
   EXPECT_EQ(inspected(*pane), "Beta");
 
   // Deleting the selected one closes it; the delete button never selects.
-  click(static_cast<QWidget*>(pane->rows()[0]->deleteButton()));
+  click(pane->list()->viewport(), pane->list()->deleteButtonRect(0).center());
   settleExceptions();
   EXPECT_EQ(storedIds(), (std::vector<QUuid>{list[2].id}));
   EXPECT_EQ(pane->selectedExceptionId(), std::nullopt);
   EXPECT_EQ(inspected(*pane), std::nullopt);
-  ASSERT_EQ(pane->rows().size(), 1u);
-  EXPECT_FALSE(pane->rows()[0]->isSelected());
+  ASSERT_EQ(pane->list()->count(), 1);
+  EXPECT_FALSE(pane->list()->isSelectedAt(0));
 }
 
 TEST_F(ExceptionsViewTest, AnExceptionDeletedElsewhereIsNotBroughtBackByItsOpenInspector) {
@@ -182,7 +186,7 @@ TEST_F(ExceptionsViewTest, RunningAppsAreAddedInTheMonitorsOrderUnselected) {
   for (size_t i = 1; i < stored.size(); ++i) {
     added << stored[i].bundleIdentifier + "/" + stored[i].appName;
     EXPECT_FALSE(stored[i].hasOverrides());
-    EXPECT_FALSE(pane->rows()[i]->isSelected());
+    EXPECT_FALSE(pane->list()->isSelectedAt(int(i)));
     EXPECT_FALSE(stored[i].id.isNull());
   }
   EXPECT_EQ(added, (QStringList{"org.example.Run0/Run 0", "org.example.Run2/Run 2"}));
@@ -211,9 +215,9 @@ TEST_F(ExceptionsViewTest, AManualAddIsStoredTrimmedAndShownWithThePlaceholderIc
   EXPECT_EQ(stored[1].bundleIdentifier, "org.example.NotInstalled");
   EXPECT_EQ(stored[1].appName, "Not Installed");
   EXPECT_EQ(pane->addManualSheet(), nullptr);
-  ASSERT_EQ(pane->rows().size(), 2u);
-  EXPECT_TRUE(pane->rows()[0]->hasAppIcon());
-  EXPECT_FALSE(pane->rows()[1]->hasAppIcon());
+  ASSERT_EQ(pane->list()->count(), 2);
+  EXPECT_TRUE(pane->list()->hasAppIconAt(0));
+  EXPECT_FALSE(pane->list()->hasAppIconAt(1));
   EXPECT_EQ(pane->selectedExceptionId(), std::nullopt);
 }
 
@@ -224,6 +228,130 @@ TEST_F(ExceptionsViewTest, ANewPaneStartsWithNothingSelected) {
   auto second = makePane();
   EXPECT_EQ(second->selectedExceptionId(), std::nullopt);
   EXPECT_EQ(second->inspector(), nullptr);
+}
+
+TEST_F(ExceptionsViewTest, TheKeyboardMovesThroughTheRowsSelectsAndDeletes) {
+  const auto list =
+      storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta"),
+                       appException("org.example.C", "Gamma"), appException("org.example.D", "Delta")});
+  auto pane = makePane();
+  ExceptionListView* rows = pane->list();
+  rows->setFocus(Qt::TabFocusReason);
+
+  struct Step {
+    Qt::Key key;
+    std::optional<QString> inspector;
+    std::vector<QUuid> stored;
+  };
+  const std::vector<QUuid> all = storedIds();
+  const std::vector<Step> steps = {
+      {Qt::Key_Home, std::nullopt, all},
+      {Qt::Key_Space, "Alpha", all},
+      {Qt::Key_Down, "Alpha", all},
+      {Qt::Key_Return, "Beta", all},
+      // Space on the selected row closes it again, as its click does.
+      {Qt::Key_Space, std::nullopt, all},
+      {Qt::Key_End, std::nullopt, all},
+      {Qt::Key_Up, std::nullopt, all},
+      {Qt::Key_Delete, std::nullopt, {list[0].id, list[1].id, list[3].id}},
+      // The row that took the deleted one's place is current now.
+      {Qt::Key_Space, "Delta", {list[0].id, list[1].id, list[3].id}},
+      {Qt::Key_Backspace, std::nullopt, {list[0].id, list[1].id}},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(rows, step.key);
+    settleExceptions();
+    EXPECT_EQ(inspected(*pane), step.inspector) << QKeySequence(step.key).toString().toStdString();
+    EXPECT_EQ(storedIds(), step.stored) << QKeySequence(step.key).toString().toStdString();
+  }
+  // Nothing was ever selected by moving alone.
+  QTest::keyClick(rows, Qt::Key_Up);
+  EXPECT_EQ(pane->selectedExceptionId(), std::nullopt);
+}
+
+TEST_F(ExceptionsViewTest, ALongListScrollsWithThePaneForTheWheelAndTheKeyboard) {
+  std::vector<AppException> many;
+  for (int i = 0; i < 80; ++i)
+    many.push_back(appException(QStringLiteral("org.example.App%1").arg(i), QStringLiteral("App %1").arg(i)));
+  storeExceptions(many);
+  auto pane = makePane({700, 500});
+  ExceptionListView* rows = pane->list();
+  QScrollBar* bar = pane->verticalScrollBar();
+  ASSERT_EQ(bar->value(), 0);
+  // The list is as tall as its rows: only the pane scrolls.
+  EXPECT_EQ(rows->height(), rows->rowRect(79).bottom() + 1);
+  EXPECT_EQ(rows->verticalScrollBar()->maximum(), 0);
+
+  // A wheel notch over the rows scrolls the pane, arriving as the window system's would (only
+  // those go on to the widgets around).
+  const QPoint over = rows->rowRect(2).center();
+  QWheelEvent wheel(over, rows->viewport()->mapToGlobal(over), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::instance()->notify(rows->viewport(), &wheel);
+  EXPECT_GT(bar->value(), 0);
+
+  // The current row is kept in sight of the pane.
+  const auto inSight = [&](int row) {
+    const QRect box = rows->rowRect(row).translated(rows->viewport()->mapTo(pane->viewport(), QPoint(0, 0)));
+    return pane->viewport()->rect().contains(box);
+  };
+  rows->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(rows, Qt::Key_End);
+  EXPECT_EQ(rows->currentIndex().row(), 79);
+  EXPECT_TRUE(inSight(79)) << bar->value();
+  QTest::keyClick(rows, Qt::Key_PageUp);
+  const int page = 79 - rows->currentIndex().row();
+  EXPECT_GT(page, 1);
+  EXPECT_LT(page, 15);
+  EXPECT_TRUE(inSight(rows->currentIndex().row()));
+  QTest::keyClick(rows, Qt::Key_Home);
+  EXPECT_TRUE(inSight(0));
+  EXPECT_EQ(rows->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ExceptionsViewTest, AssistiveTechnologiesReadEachRowsNameAndTheSelection) {
+  const auto list =
+      storeExceptions({appException("org.example.A", "Alpha"), appException("org.example.B", "Beta")});
+  auto pane = makePane();
+  QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(pane->list());
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->text(QAccessible::Name), "Per-App Custom Profiles");
+  ASSERT_EQ(rows->childCount(), 2);
+  const auto row = [&](int i) { return rows->child(i); };
+  EXPECT_EQ(row(0)->text(QAccessible::Name), "Alpha");
+  EXPECT_EQ(row(1)->text(QAccessible::Name), "Beta");
+  EXPECT_EQ(row(1)->text(QAccessible::Description), "org.example.B");
+
+  for (const std::optional<QUuid>& chosen : {std::optional<QUuid>(list[1].id), std::optional<QUuid>()}) {
+    if (chosen)
+      pane->select(*chosen);
+    else
+      pane->closeInspector();
+    EXPECT_FALSE(row(0)->state().selected);
+    EXPECT_EQ(bool(row(1)->state().selected), chosen.has_value());
+  }
+}
+
+TEST_F(ExceptionsViewTest, LongNamesAreElidedAndShownWholeInTheTooltip) {
+  const QString longName = QStringLiteral("A <b>Very</b> Long Application Name ").repeated(4).trimmed();
+  storeExceptions({appException("org.example.Short", "Short"), appException("org.example.Long", longName)});
+  auto pane = makePane({700, 900});
+  ExceptionListView* rows = pane->list();
+  const auto tipAt = [&](QPoint pos) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, pos, rows->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(rows->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  const QPoint onName(rows->rowRect(0).left() + 60, rows->rowRect(0).center().y());
+  EXPECT_EQ(tipAt(onName), QString());
+  const QString whole = tipAt(onName + QPoint(0, rows->rowRect(1).top() - rows->rowRect(0).top()));
+  // As text: the name's own angle brackets are not markup.
+  EXPECT_TRUE(whole.contains(longName.toHtmlEscaped())) << whole.toStdString();
+  EXPECT_TRUE(whole.contains("org.example.Long")) << whole.toStdString();
+  EXPECT_EQ(tipAt(rows->deleteButtonRect(0).center()), "Delete");
+  QToolTip::hideText();
 }
 
 }  // namespace

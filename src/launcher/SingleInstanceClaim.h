@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-class SingleInstance;
+class HandOffClient;
 class SingleInstanceLock;
 
 // How a start settles who serves the user: it hands its request to the running Corvane, or it
@@ -40,10 +40,10 @@ struct Outcome {
 using Clock = std::function<qint64()>;
 using Wait = std::function<void(int ms)>;
 
-Outcome settle(const SingleInstance& socket, SingleInstanceLock& lock, const QStringList& request,
+Outcome settle(const HandOffClient& socket, SingleInstanceLock& lock, const QStringList& request,
                const Timing& timing, const Clock& clock, const Wait& wait);
 // On the real clock, pausing the calling thread between attempts.
-Outcome settle(const SingleInstance& socket, SingleInstanceLock& lock, const QStringList& request);
+Outcome settle(const HandOffClient& socket, SingleInstanceLock& lock, const QStringList& request);
 
 }  // namespace SingleInstanceClaim
 

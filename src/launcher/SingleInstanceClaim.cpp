@@ -1,20 +1,20 @@
-#include "app/SingleInstanceClaim.h"
+#include "launcher/SingleInstanceClaim.h"
 
-#include "app/SingleInstance.h"
-#include "app/SingleInstanceLock.h"
+#include "launcher/HandOffClient.h"
+#include "launcher/SingleInstanceLock.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace corvane::SingleInstanceClaim {
 
-Outcome settle(const SingleInstance& socket, SingleInstanceLock& lock, const QStringList& request,
+Outcome settle(const HandOffClient& socket, SingleInstanceLock& lock, const QStringList& request,
                const Timing& timing, const Clock& clock, const Wait& wait) {
   const qint64 deadline = clock() + timing.patienceMs;
   for (;;) {
-    const SingleInstance::HandOff handOff = socket.handToRunningInstance(request, timing.answerMs);
-    if (handOff.outcome == SingleInstance::HandOff::Outcome::delivered) return {Outcome::Kind::handedOver, {}};
-    if (handOff.outcome == SingleInstance::HandOff::Outcome::refused)
+    const HandOffClient::HandOff handOff = socket.handOver(request, timing.answerMs);
+    if (handOff.outcome == HandOffClient::HandOff::Outcome::delivered) return {Outcome::Kind::handedOver, {}};
+    if (handOff.outcome == HandOffClient::HandOff::Outcome::refused)
       return {Outcome::Kind::refused, handOff.reason};
     switch (lock.tryAcquire()) {
       case SingleInstanceLock::State::acquired:
@@ -29,7 +29,7 @@ Outcome settle(const SingleInstance& socket, SingleInstanceLock& lock, const QSt
   }
 }
 
-Outcome settle(const SingleInstance& socket, SingleInstanceLock& lock, const QStringList& request) {
+Outcome settle(const HandOffClient& socket, SingleInstanceLock& lock, const QStringList& request) {
   QElapsedTimer timer;
   timer.start();
   return settle(

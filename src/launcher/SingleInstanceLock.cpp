@@ -1,6 +1,6 @@
-#include "app/SingleInstanceLock.h"
+#include "launcher/SingleInstanceLock.h"
 
-#include "app/SingleInstance.h"
+#include "launcher/HandOffClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@ SingleInstanceLock::~SingleInstanceLock() {
 }
 
 QString SingleInstanceLock::defaultPath() {
-  return QFileInfo(SingleInstance::defaultSocketPath()).dir().filePath(QStringLiteral("corvane.lock"));
+  return QFileInfo(HandOffClient::defaultSocketPath()).dir().filePath(QStringLiteral("corvane.lock"));
 }
 
 SingleInstanceLock::State SingleInstanceLock::tryAcquire() {

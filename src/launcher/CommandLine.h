@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LaunchModeDispatch.h"
+#include "launcher/LaunchModeDispatch.h"
 
 #include <QString>
 #include <QStringList>

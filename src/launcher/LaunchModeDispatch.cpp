@@ -1,4 +1,4 @@
-#include "app/LaunchModeDispatch.h"
+#include "launcher/LaunchModeDispatch.h"
 
 namespace corvane::LaunchModeDispatch {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "launcher/CommandLine.h"
 
 #include "model/AppVersion.h"
 

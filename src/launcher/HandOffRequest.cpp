@@ -1,4 +1,4 @@
-#include "app/HandOffRequest.h"
+#include "launcher/HandOffRequest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,0 +1,277 @@
+// The engine's tap called on another thread, as the Linux input thread calls it, with the real
+// components on the simulated desktop, while the main thread changes settings, per-app
+// exceptions and the overlays' state and runs its queued work (hold timers, actions).
+#include "engine/ActionExecutor.h"
+#include "engine/ButtonMapper.h"
+#include "engine/CursorController.h"
+#include "engine/EngineServices.h"
+#include "engine/EngineStrand.h"
+#include "engine/EventTapLivenessMonitor.h"
+#include "engine/EventTapManager.h"
+#include "engine/GestureManager.h"
+#include "engine/GestureRecognizer.h"
+#include "engine/ScrollSmoother.h"
+#include "engine/SemanticScrubManager.h"
+#include "engine/SharedDispatchComponents.h"
+#include "engine/WindowRaiser.h"
+#include "model/DiagnosticLogger.h"
+#include "model/GestureTriggerButton.h"
+#include "model/SettingsStore.h"
+#include "platform/sim/SimPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace corvane {
+namespace inputthreadtest {
+
+// Overlays whose visibility the main thread switches while the input thread reads it.
+struct Overlays : WindowSnapService,
+                  EdgeSnapService,
+                  SnapPreviewService,
+                  RadialMenuService,
+                  WindowDialService,
+                  GestureTrailService,
+                  DropShelfService,
+                  SettingsWindowService,
+                  DiagnosticsService {
+  std::atomic<bool> menuVisible{false};
+  std::atomic<int> menuUpdates{0};
+
+  void snapFocusedWindow(WindowSnapTarget, SnapFraction) override {}
+  void throwFocusedWindow(bool) override {}
+  std::optional<WindowSnapTarget> activeSnapZone() const override { return std::nullopt; }
+  void clearActiveSnapZone() override {}
+  void handleMouseDragged(QPointF) override {}
+  bool isVisible() const override { return menuVisible.load(); }
+  void hide() override {}
+  bool isPanelVisible() const override { return menuVisible.load(); }
+  void show(QPointF) override {}
+  void updateCursorPosition(QPointF) override { ++menuUpdates; }
+  void dismiss(bool) override { menuVisible = false; }
+  void cycleFraction(bool) override {}
+  void hide(std::function<void()> completion) override {
+    if (completion) completion();
+  }
+  void handleMouseDragged(const InputEvent&) override {}
+  void showShelf(std::optional<QPointF>) override {}
+  void hideShelf() override {}
+  void hidePanel() override {}
+  bool isWindowVisible() const override { return false; }
+  bool shouldPresentRepairSheet() const override { return false; }
+  void setShouldPresentRepairSheet(bool) override {}
+  void show(std::optional<SettingsTab>) override {}
+  void recordIssue(const QString&, const QString&, const std::optional<QJsonObject>&,
+                   const std::optional<QString>&) override {}
+  void startAnalytics() override {}
+  void stopAnalytics() override {}
+  void installCrashCapture() override {}
+};
+
+// The radial menu is the overlay switched; the dial and the others stay hidden.
+struct HiddenDial : WindowDialService {
+  bool isVisible() const override { return false; }
+  bool isPanelVisible() const override { return false; }
+  void show(QPointF) override {}
+  void updateCursorPosition(QPointF) override {}
+  void cycleFraction(bool) override {}
+  void dismiss(bool) override {}
+};
+
+constexpr int32_t kFrontPid = 10;
+const QString kFront = QStringLiteral("org.example.Front");
+
+struct Engine {
+  Engine() {
+    platform.simDisplays().setDisplays({SimDisplays::make(1, QRectF(0, 0, 1600, 1000))});
+    RunningApplication app;
+    app.pid = kFrontPid;
+    app.bundleIdentifier = kFront;
+    app.localizedName = QStringLiteral("Front");
+    platform.desktop().addApplication(app);
+    platform.desktop().addWindow(kFrontPid, QRectF(0, 0, 1600, 1000), QStringLiteral("front"));
+    platform.desktop().setFrontmostPid(kFrontPid);
+    settings.buttonMappings.set({mapping(3)});
+    services.windowDial = &dial;
+    manager.start();
+  }
+
+  static ButtonMapping mapping(int64_t button) {
+    ButtonMapping m;
+    m.id = QUuid::createUuid();
+    m.event = ButtonEvent{button, ButtonTrigger::click, EventModifiers()};
+    m.action = ButtonAction::keyboardShortcut(KeyShortcut{40, 0, QStringLiteral("K")});
+    return m;
+  }
+  void exceptionForFront(bool smooth) {
+    AppException e;
+    e.id = QUuid::createUuid();
+    e.bundleIdentifier = kFront;
+    e.smoothScrollEnabled = smooth;
+    settings.exceptions.set({e});
+  }
+
+  SimPlatform platform;
+  UserDefaults defaults;
+  SettingsStore settings{defaults, platform};
+  DiagnosticLogger log;
+  Overlays overlays;
+  HiddenDial dial;
+  EngineServices services{&overlays, &overlays, &overlays, &overlays, &overlays,
+                          &overlays, &overlays, &overlays, &overlays};
+  ScrollSmoother smoother{settings, platform};
+  CursorController cursor{settings, platform};
+  ActionExecutor executor{platform, services};
+  ButtonMapper mapper{settings, platform, executor, services};
+  GestureRecognizer recognizer;
+  GestureManager gestures{settings, recognizer, executor, platform, services};
+  SemanticScrubManager scrubber{platform, settings, [this](const ButtonAction& a) { executor.executeAction(a); }};
+  WindowRaiser raiser{platform, services};
+  SharedDispatchComponents components{smoother, cursor, mapper, gestures, executor, scrubber, raiser};
+  EventTapLivenessMonitor liveness{platform, nullptr, &log};
+  EventTapManager manager{platform, settings, liveness, components, services, &log};
+};
+
+InputEvent wheel() {
+  InputEvent e(EventType::scrollWheel, QPointF(400, 300));
+  e.setIntegerField(EventField::scrollWheelEventDeltaAxis1, -1);
+  return e;
+}
+InputEvent button(EventType type, int64_t number) {
+  InputEvent e(type, QPointF(400, 300));
+  e.setIntegerField(EventField::mouseEventButtonNumber, number);
+  return e;
+}
+InputEvent key(uint16_t code) {
+  InputEvent e(EventType::keyDown, QPointF(400, 300));
+  e.setIntegerField(EventField::keyboardEventKeycode, code);
+  return e;
+}
+constexpr uint16_t kF5 = 96;
+
+InputEvent move(double dx) {
+  InputEvent e(EventType::mouseMoved, QPointF(400 + dx, 300));
+  e.setDoubleField(EventField::mouseEventDeltaX, dx);
+  return e;
+}
+
+// Runs `fn` on a thread of its own, as the input thread, and returns its result.
+template <typename Fn>
+auto onInputThread(Fn fn) {
+  auto result = std::async(std::launch::async, fn);
+  return result.get();
+}
+
+TapVerdict call(Engine& engine, InputEvent event) {
+  return EventTapManager::eventTapCallback(&engine.manager, event.type(), event);
+}
+
+TEST(EventTapInputThreadThreaded, DecidesOnTheInputThreadWhileTheMainThreadChangesSettingsAndOverlays) {
+  Engine engine;
+  std::atomic<bool> done{false};
+  std::atomic<int> decided{0}, deferred{0}, wrong{0};
+  std::thread input([&] {
+    for (int i = 0; i < 3000; ++i) {
+      InputEvent events[] = {wheel(), button(EventType::otherMouseDown, 3), move(i % 5),
+                             button(EventType::otherMouseUp, 3), move(-(i % 5))};
+      for (InputEvent& event : events) {
+        const EventType type = event.type();
+        const TapVerdict verdict = EventTapManager::eventTapCallback(&engine.manager, type, event);
+        if (verdict == TapVerdict::defer) {
+          ++deferred;
+          continue;
+        }
+        ++decided;
+        // A mapped button's press never reaches the application (a reset may free its release).
+        if (type == EventType::otherMouseDown && verdict != TapVerdict::swallow) ++wrong;
+      }
+    }
+    done = true;
+  });
+  for (int i = 0; !done.load(); ++i) {
+    // What a user does in the settings window and the overlays meanwhile.
+    engine.exceptionForFront(i % 2 == 0);
+    engine.settings.buttonMappings.set({Engine::mapping(3), Engine::mapping(2 + i % 5 + 3)});
+    engine.settings.scrollSpeed.set(i % 2 ? 1.0 : 2.0);
+    engine.settings.gestureTriggerButton.set(i % 3 ? GestureTriggerButton::rightClick
+                                                   : GestureTriggerButton::button5);
+    engine.overlays.menuVisible = i % 4 == 0;
+    if (i % 8 == 0) engine.manager.resetAllButtonStates();
+    engine.platform.advance(0.01);  // hold timers and queued actions, which take the strand
+  }
+  input.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GT(decided.load(), 0);
+  EXPECT_EQ(decided.load() + deferred.load(), 3000 * 5);
+}
+
+TEST(EventTapInputThreadThreaded, WhatTheInputThreadDecidesItDecidesAsTheMainThreadWould) {
+  Engine engine;
+  // A notch is smoothed, a mapped click swallowed and its action queued for the main thread.
+  EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
+  EXPECT_TRUE(engine.smoother.isAnimating());
+  const size_t before = engine.platform.simEventPoster().count();
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, 3)); }), TapVerdict::swallow);
+  // Its shortcut went out there too, without the main thread.
+  EXPECT_GT(engine.platform.simEventPoster().count(), before);
+  // The frontmost application's exception, published by the main thread, applies there at once.
+  engine.smoother.cancelScrollAnimation();
+  engine.exceptionForFront(false);
+  EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::pass);
+  engine.exceptionForFront(true);
+  EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
+  // A mapped function key is taken there too; an unmapped one passes.
+  FunctionKeyMapping f5;
+  f5.id = QUuid::createUuid();
+  f5.functionKey = 5;
+  f5.action = ButtonAction::keyboardShortcut(KeyShortcut{40, 0, QStringLiteral("K")});
+  engine.settings.functionKeysEnabled.set(true);
+  engine.settings.functionKeyMappings.set({f5});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::swallow);
+  engine.settings.functionKeyMappings.set({});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
+}
+
+TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsLongForTheStrand) {
+  Engine engine;
+  // An open menu follows the pointer: the main thread's, which then moves it.
+  engine.overlays.menuVisible = true;
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(4)); }), TapVerdict::defer);
+  EXPECT_EQ(engine.overlays.menuUpdates.load(), 0);
+  EXPECT_EQ(call(engine, move(4)), TapVerdict::pass);
+  EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
+  engine.overlays.menuVisible = false;
+  // A gesture's trigger button, and left drags (edge snapping, the dial) too.
+  engine.settings.gesturesEnabled.set(true);
+  engine.settings.gestureTriggerButton.set(GestureTriggerButton::button5);
+  const int64_t trigger = buttonNumber(GestureTriggerButton::button5);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
+            TapVerdict::defer);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
+  EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
+            TapVerdict::defer);
+  // Which device a key came from is the main thread's to tell while a keypad is translated.
+  DeviceOverride keypad;
+  keypad.mmoKeypadEnabled = true;
+  engine.settings.deviceOverrides.set({{QStringLiteral("5426-64-USB-Naga"), keypad}});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::defer);
+  engine.settings.deviceOverrides.set({});
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
+  // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
+  // event to it after a short wait rather than wait on.
+  {
+    const auto strand = EngineStrand::lock();
+    EXPECT_EQ(onInputThread([&] { return call(engine, move(1)); }), TapVerdict::defer);
+  }
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(1)); }), TapVerdict::pass);
+  // A stopped engine passes everything, on any thread.
+  engine.manager.stop();
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::pass);
+}
+
+}  // namespace inputthreadtest
+}  // namespace corvane
