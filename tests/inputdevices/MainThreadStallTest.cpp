@@ -223,14 +223,14 @@ class MainThreadStallTest : public ::testing::Test {
   // The program ends in order, and at no time did a frame wait out the input deadline: a
   // time-out is told to the main thread, which reports it once it runs again, at the latest
   // before it has ended. Nor did the liveness monitor, which runs on through a stall, see anything
-  // wrong (it says so at once, on its own thread).
+  // wrong (it says so at once, on its own thread), not even while the program ends: the tap the
+  // signal switched off is no revoked permission.
   void quitWithoutATimeOut() {
-    const QString beforeQuit = program.output();
-    EXPECT_FALSE(beforeQuit.contains("force-detached")) << beforeQuit.toStdString();
     program.process.terminate();
     ASSERT_TRUE(program.process.waitForFinished(kPatienceMs));
     const QString output = program.output();
     EXPECT_FALSE(output.contains("Event tap timeout")) << output.toStdString();
+    EXPECT_FALSE(output.contains("force-detached")) << output.toStdString();
   }
 
   // A write the program makes through its virtual devices, caught while it is under way (before
