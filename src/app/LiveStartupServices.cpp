@@ -12,6 +12,7 @@
 #include "engine/GestureRecognizer.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxTrayHosts.h"
 #include "plugins/PluginManager.h"
 #include "shelf/DropShelfManager.h"
 #include "shelf/DropShelfStore.h"
@@ -77,11 +78,17 @@ void LiveStartupServices::createEventTapManager() {
 }
 
 void LiveStartupServices::declareMenuBarExtra() {
+  auto* hosts = new LinuxTrayHosts(QDBusConnection::sessionBus(), true, owner_);
+  // The toolkit decides once, at its first look, whether the tray goes over D-Bus: it is asked
+  // only once a host is known to run, or a host that starts later would never get the icon.
+  auto trayAvailable = [hosts] {
+    return (!hosts->isWatching() || hosts->isHostRunning()) && QSystemTrayIcon::isSystemTrayAvailable();
+  };
   menuBarExtra_ = new MenuBarExtra(
       MenuBarExtra::Services{
-          SettingsStore::shared(), mainScheduler(), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+          SettingsStore::shared(), mainScheduler(), std::move(trayAvailable),
           [](QWidget* parent) { return new MenuBarView(MenuBarView::sharedServices(), parent); },
-          [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }},
+          [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }, hosts},
       owner_);
 }
 

@@ -4,6 +4,7 @@
 #include "launcher/HandOffRequest.h"
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -76,17 +77,34 @@ bool SingleInstance::listen() {
   connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
   if (!openServer()) return false;
   // When an accept fails (out of descriptors, for example) Qt closes the server and removes the
-  // socket file without telling anyone; a later start would then become a second instance.
+  // socket file without telling anyone; a later start would then become a second instance. The
+  // file's removal is what tells: nothing needs to wake while it stays.
   listenCheck_ = new QTimer(this);
+  listenCheck_->setSingleShot(true);
   connect(listenCheck_, &QTimer::timeout, this, &SingleInstance::ensureListening);
-  listenCheck_->start(limits_.listenCheckMs);
+  socketWatch_ = new QFileSystemWatcher(this);
+  connect(socketWatch_, &QFileSystemWatcher::fileChanged, this, &SingleInstance::ensureListening);
+  watchSocketFile();
   return true;
 }
 
+void SingleInstance::watchSocketFile() {
+  // A file that was replaced is a new one to watch; a removed one has dropped out of the watch.
+  if (!socketWatch_->files().isEmpty()) socketWatch_->removePaths(socketWatch_->files());
+  if (!socketWatch_->addPath(path_)) listenCheck_->start(limits_.listenCheckMs);
+}
+
 void SingleInstance::ensureListening() {
-  if (!server_ || isListening()) return;
-  server_->close();
-  openServer();
+  if (!server_) return;
+  if (!isListening()) {
+    server_->close();
+    if (!openServer()) {
+      // Out of descriptors, most likely: tried again until it works.
+      listenCheck_->start(limits_.listenCheckMs);
+      return;
+    }
+  }
+  watchSocketFile();
 }
 
 void SingleInstance::acceptPending() {

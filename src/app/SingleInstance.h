@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QTimer;
 
@@ -28,7 +29,7 @@ class SingleInstance : public QObject {
     int idleTimeoutMs = 5000;
     // Connections served at once; later ones are refused.
     int maxConnections = 8;
-    // How often the server checks that it still listens (Qt closes it when an accept fails).
+    // While the server cannot listen again (no descriptor left), how often it tries.
     int listenCheckMs = 2000;
   };
 
@@ -39,7 +40,7 @@ class SingleInstance : public QObject {
   static QString defaultSocketPath();
 
   // Starts answering later starts; replaces a socket file that nobody answers on. Once listening,
-  // listens again whenever the server has been closed under it.
+  // listens again whenever the server has been closed under it or its socket file removed.
   bool listen();
   bool isListening() const;
   QString socketPath() const { return path_; }
@@ -57,11 +58,14 @@ class SingleInstance : public QObject {
   bool openServer();
   void acceptPending();
   void ensureListening();
+  // Follows the socket file: Qt removes it when it closes the server after a failed accept.
+  void watchSocketFile();
 
   QString path_;
   Limits limits_;
   QLocalServer* server_ = nullptr;
-  QTimer* listenCheck_ = nullptr;
+  QFileSystemWatcher* socketWatch_ = nullptr;
+  QTimer* listenCheck_ = nullptr;  // runs only while listening again fails
   int connections_ = 0;
 };
 

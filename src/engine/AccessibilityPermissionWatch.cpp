@@ -16,6 +16,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -39,6 +41,7 @@ AccessibilityPermissionWatch::AccessibilityPermissionWatch(Dependencies deps, QO
 
 AccessibilityPermissionWatch::~AccessibilityPermissionWatch() {
   if (permissionWatchdogTimer_) deps_.main.cancel(*permissionWatchdogTimer_);
+  if (quietPeriodCheck_) deps_.main.cancel(*quietPeriodCheck_);
   for (const QMetaObject::Connection& observer : workspaceObservers_) disconnect(observer);
 }
 
@@ -53,15 +56,19 @@ AccessibilityPermissionWatch& AccessibilityPermissionWatch::shared() {
 }
 
 void AccessibilityPermissionWatch::setupPermissionWatchdog() {
-  if (permissionWatchdogTimer_) return;
+  if (watching_) return;
+  watching_ = true;
   // Handlers are bound to this object, so none runs once it is gone.
   connect(&deps_.notifications, &PermissionNotifications::accessMayHaveChanged, this,
           [this] { checkPermissionLiveness(true); });
-  if (!deps_.notifications.isWatching())
+  // Announced changes need no timer: an idle program then never wakes for the permission. While
+  // the tap runs its liveness monitor checks the trust off the main thread besides.
+  if (!deps_.notifications.isWatching()) {
     deps_.log.logWarning(kAccessibilityPermissionWatchCategory,
                          QStringLiteral("Failed to register for input-access change notifications"));
-  permissionWatchdogTimer_ = deps_.main.repeatEvery(
-      timerInterval, [this] { checkPermissionLiveness(false); }, this);
+    permissionWatchdogTimer_ = deps_.main.repeatEvery(
+        timerInterval, [this] { checkPermissionLiveness(false); }, this);
+  }
   workspaceObservers_.push_back(connect(&deps_.workspace, &Workspace::applicationActivated, this,
                                         [this] { checkPermissionLiveness(true); }));
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -90,9 +97,25 @@ void AccessibilityPermissionWatch::checkPermissionLiveness(bool forceProbe) {
   // Not running: restart only after a quiet period since the last revocation,
   // and only when the system really accepts a tap again.
   if (!trusted) return;
-  if (lastRevocationTimestamp_ && deps_.clock.now() - *lastRevocationTimestamp_ <= restartQuietPeriod) return;
+  if (lastRevocationTimestamp_ && deps_.clock.now() - *lastRevocationTimestamp_ <= restartQuietPeriod) {
+    checkAgainAfterQuietPeriod();
+    return;
+  }
   if (!deps_.helper.canCreateProbeTap(true)) return;
   resumeAfterAccessReturned();
+}
+
+void AccessibilityPermissionWatch::checkAgainAfterQuietPeriod() {
+  if (quietPeriodCheck_ || !lastRevocationTimestamp_) return;
+  // Just past the period, as the check above counts its end as still quiet.
+  const double wait = *lastRevocationTimestamp_ + restartQuietPeriod - deps_.clock.now() + 0.05;
+  quietPeriodCheck_ = deps_.main.postAfter(
+      std::max(0.05, wait),
+      [this] {
+        quietPeriodCheck_.reset();
+        checkPermissionLiveness(true);
+      },
+      this);
 }
 
 void AccessibilityPermissionWatch::resumeAfterAccessReturned() {

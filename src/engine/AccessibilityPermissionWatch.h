@@ -23,12 +23,13 @@ class SettingsStore;
 class Workspace;
 struct EngineServices;
 
-// Keeps the event tap in step with the input-access permission: a 2 s timer,
-// the system's access-change notifications and application activations all
-// lead to one liveness check. A permission lost while the engine is engaged
-// detaches the tap, switches the engine off and asks for the repair sheet; a
-// permission that comes back restarts it (and switches it back on when the
-// engine had switched itself off). Main thread only.
+// Keeps the event tap in step with the input-access permission: the system's
+// access-change notifications and application activations lead to one liveness
+// check, and so does a 2 s timer, but only where the system announces nothing.
+// A permission lost while the engine is engaged detaches the tap, switches the
+// engine off and asks for the repair sheet; a permission that comes back
+// restarts it (and switches it back on when the engine had switched itself
+// off). Main thread only.
 class AccessibilityPermissionWatch : public QObject {
   Q_OBJECT
  public:
@@ -56,9 +57,11 @@ class AccessibilityPermissionWatch : public QObject {
   // The watch of the engine's tap, on the current platform.
   static AccessibilityPermissionWatch& shared();
 
-  // Sets up the timer and the notification observers, once.
+  // Sets up the notification observers (and the timer where there are no notifications), once.
   void setupPermissionWatchdog();
-  bool isWatching() const { return permissionWatchdogTimer_.has_value(); }
+  bool isWatching() const { return watching_; }
+  // The periodic check runs (only when the system announces no access changes).
+  bool isTimerRunning() const { return permissionWatchdogTimer_.has_value(); }
   // forceProbe: true for notifications (a real probe tap), false for the timer
   // (a running, valid and enabled tap is proof enough).
   void checkPermissionLiveness(bool forceProbe);
@@ -87,10 +90,15 @@ class AccessibilityPermissionWatch : public QObject {
   // Access is back and the tap is not running: switches the engine back on when it had switched
   // itself off, starts it when the switch is on, and leaves it alone when the user switched it off.
   void resumeAfterAccessReturned();
+  // Access that returned within the quiet period after a revocation is checked again once the
+  // period is over: no announcement may come then.
+  void checkAgainAfterQuietPeriod();
 
   Dependencies deps_;
   std::optional<double> lastRevocationTimestamp_;
+  bool watching_ = false;
   std::optional<MainScheduler::TaskId> permissionWatchdogTimer_;
+  std::optional<MainScheduler::TaskId> quietPeriodCheck_;
   PermissionRequestPoll requestPoll_;
   std::vector<QMetaObject::Connection> workspaceObservers_;
 };

@@ -99,8 +99,14 @@ void EventTapLivenessMonitor::heartbeat() {
 
 void EventTapLivenessMonitor::expectReenable(double seconds) {
   const uint64_t deadline = uptimeNanos() + uint64_t(std::max(0.0, seconds) * 1e9);
-  std::lock_guard lock(mutex_);
-  state_.reenableDeadlineNanos = deadline;
+  {
+    std::lock_guard lock(mutex_);
+    state_.reenableDeadlineNanos = deadline;
+  }
+  // A tap still off when the wait is over is noticed at once, even after a quiet spell.
+  queue_->async([this] {
+    if (timer_ != 0 && timerDelay_ > tickInterval_) scheduleTickOnQueue(tickInterval_);
+  });
 }
 
 bool EventTapLivenessMonitor::isAttached() const {
@@ -120,7 +126,7 @@ uint64_t EventTapLivenessMonitor::tickCount() const {
 void EventTapLivenessMonitor::startTimerOnQueue() {
   stopTimerOnQueue();
   consecutiveStallTicks_ = 0;
-  timer_ = queue_->repeatEvery(tickInterval_, [this] { evaluate(); });
+  scheduleTickOnQueue(tickInterval_);
 }
 
 void EventTapLivenessMonitor::stopTimerOnQueue() {
@@ -129,14 +135,40 @@ void EventTapLivenessMonitor::stopTimerOnQueue() {
   timer_ = 0;
 }
 
-void EventTapLivenessMonitor::evaluate() {
+void EventTapLivenessMonitor::scheduleTickOnQueue(double seconds) {
+  if (timer_ != 0) queue_->cancel(timer_);
+  timerDelay_ = seconds;
+  timer_ = queue_->asyncAfter(seconds, [this] {
+    timer_ = 0;
+    if (evaluate()) scheduleTickOnQueue(nextTickDelay());
+  });
+}
+
+double EventTapLivenessMonitor::nextTickDelay() const {
+  if (consecutiveStallTicks_ > 0) return tickInterval_;
+  const uint64_t now = uptimeNanos();
+  uint64_t last = 0;
+  uint64_t reenableDeadline = 0;
+  {
+    std::lock_guard lock(mutex_);
+    last = state_.lastCallbackUptimeNanos;
+    reenableDeadline = state_.reenableDeadlineNanos;
+  }
+  const double gap = now > last ? double(now - last) / 1e9 : 0.0;
+  if (now < reenableDeadline || gap < kQuietTickInterval || pointerIdleSeconds() < kQuietTickInterval)
+    return tickInterval_;
+  // Scaled with the tick, for tests that shorten it.
+  return tickInterval_ * (kQuietTickInterval / kTickInterval);
+}
+
+bool EventTapLivenessMonitor::evaluate() {
   ticks_.fetch_add(1, std::memory_order_acq_rel);
   std::shared_ptr<EventTap> tap;
   uint64_t last = 0;
   uint64_t reenableDeadline = 0;
   {
     std::lock_guard lock(mutex_);
-    if (state_.dead) return;
+    if (state_.dead) return false;
     tap = state_.tap;
     last = state_.lastCallbackUptimeNanos;
     reenableDeadline = state_.reenableDeadlineNanos;
@@ -145,36 +177,38 @@ void EventTapLivenessMonitor::evaluate() {
   // the main thread detaches it on its way out.
   if (!tap || TerminationSignalRelay::ending()) {
     stopTimerOnQueue();
-    return;
+    return false;
   }
   const uint64_t now = uptimeNanos();
   if (!tap->isValid() || !trust_.isProcessTrusted()) {
     fail(Failure::permissionRevoked(), tap);
-    return;
+    return false;
   }
   if (!tap->isEnabled()) {
     // Off while its owner's re-enable after a time-out is due: input runs native meanwhile.
     if (now < reenableDeadline) {
       consecutiveStallTicks_ = 0;
-      return;
+      return true;
     }
     fail(Failure::permissionRevoked(), tap);
-    return;
+    return false;
   }
   const double gap = now > last ? double(now - last) / 1e9 : 0.0;
   if (gap <= kStallThreshold) {
     consecutiveStallTicks_ = 0;
-    return;
+    return true;
   }
   const double lag = gap - pointerIdleSeconds();
   if (lag > kStallThreshold && isSessionActiveAndUnlocked()) {
     if (++consecutiveStallTicks_ >= kStallTicksToFail) {
       consecutiveStallTicks_ = 0;
       fail(Failure::tapStalled(lag), tap);
+      return false;
     }
   } else {
     consecutiveStallTicks_ = 0;
   }
+  return true;
 }
 
 double EventTapLivenessMonitor::pointerIdleSeconds() const {

@@ -27,6 +27,9 @@ class WorkQueue;
 // heartbeat has not fallen behind while the user clearly produces pointer input.
 // On a failure it disables the tap itself, off the main thread (a hung main
 // thread must not keep the user's input), and reports to the main thread.
+// With neither callbacks nor pointer input for a while it checks only every
+// few seconds: a stall needs pointer input to show, and one that starts after
+// such a quiet spell is still caught within the stall threshold plus a tick.
 class EventTapLivenessMonitor {
  public:
   struct Failure {
@@ -46,6 +49,8 @@ class EventTapLivenessMonitor {
   using FailureHandler = std::function<void(const Failure&)>;
 
   static constexpr double kTickInterval = 0.1;
+  // The tick after this long without callbacks or pointer input (an idle desktop).
+  static constexpr double kQuietTickInterval = 4.0;
   static constexpr double kStallThreshold = 4.0;
   static constexpr int kStallTicksToFail = 3;
 
@@ -89,7 +94,11 @@ class EventTapLivenessMonitor {
   uint64_t uptimeNanos() const;
   void startTimerOnQueue();
   void stopTimerOnQueue();
-  void evaluate();
+  void scheduleTickOnQueue(double seconds);
+  // False once there is nothing more to watch.
+  bool evaluate();
+  // The quick ticks while anything happens, the quiet ones otherwise.
+  double nextTickDelay() const;
   void fail(const Failure& failure, const std::shared_ptr<EventTap>& tap);
   bool isSessionActiveAndUnlocked() const;
   // The smallest idle time over the pointer event types.
@@ -109,6 +118,7 @@ class EventTapLivenessMonitor {
   std::unique_ptr<WorkQueue> queue_;
   // Touched only on queue_.
   uint64_t timer_ = 0;
+  double timerDelay_ = 0;
   int consecutiveStallTicks_ = 0;
 
   std::atomic<uint64_t> ticks_{0};

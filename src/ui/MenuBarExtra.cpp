@@ -3,6 +3,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/MainScheduler.h"
+#include "platform/TrayHosts.h"
 #include "ui/MenuBarView.h"
 #include "ui/NativeMenuPresenter.h"
 #include "ui/SettingsRecoveryNotice.h"
@@ -142,6 +143,13 @@ void MenuBarExtra::waitForTrayHost(bool waiting) {
     if (trayHostWait_) services_.scheduler.cancel(trayHostWait_);
     trayHostWait_ = 0;
     trayHostLooks_ = -1;
+    disconnect(trayHostNews_);
+    return;
+  }
+  if (services_.trayHosts && services_.trayHosts->isWatching()) {
+    // Announced hosts need no looking: an idle program waits without waking.
+    if (!trayHostNews_)
+      trayHostNews_ = connect(services_.trayHosts, &TrayHosts::hostsMayHaveChanged, this, [this] { sync(); });
     return;
   }
   if (trayHostLooks_ < 0) trayHostLooks_ = 0;  // a new wait starts quick again

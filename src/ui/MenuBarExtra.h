@@ -17,11 +17,13 @@ namespace corvane {
 
 class MainScheduler;
 class SettingsStore;
+class TrayHosts;
 
 // The application's permanent presence: a tray icon, present while `showInMenuBar` is on and a
 // tray host exists, whose activation opens the menu-bar view in a frameless window beside it.
-// While the setting is on and no tray host runs, it looks for one once a second: a panel often
-// starts after the programs of a session. Main thread only.
+// While the setting is on and no tray host runs, it waits for one (a panel often starts after the
+// programs of a session): where the desktop announces tray hosts it looks on each announcement
+// only, otherwise once a second at first and then less and less often. Main thread only.
 class MenuBarExtra : public QObject {
   Q_OBJECT
  public:
@@ -39,6 +41,8 @@ class MenuBarExtra : public QObject {
     // The tray menu's "Settings…" and "Quit Corvane".
     std::function<void()> openSettings;
     std::function<void()> quit;
+    // Announces tray hosts that may have come; none: the wait looks now and then instead.
+    TrayHosts* trayHosts = nullptr;
   };
 
   explicit MenuBarExtra(Services services, QObject* parent = nullptr);
@@ -79,6 +83,7 @@ class MenuBarExtra : public QObject {
   QPointer<QWidget> window_;
   bool iconPresent_ = false;
   uint64_t trayHostWait_ = 0;
+  QMetaObject::Connection trayHostNews_;
   int trayHostLooks_ = -1;  // looks so far in the present wait; -1: not waiting
   bool recoveryTold_ = false;
 };

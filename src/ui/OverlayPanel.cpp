@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QWindow>
+
 #include <algorithm>
 
 namespace corvane {
@@ -39,6 +41,19 @@ void OverlayPanel::setTransparentForInput(bool transparent) {
   if (wasVisible) show();
 }
 
+void OverlayPanel::passInputThrough(bool through) {
+  QWindow* window = windowHandle();
+  if (!window) return;
+  const Qt::WindowFlags flags = through ? windowFlags() | Qt::WindowTransparentForInput : windowFlags();
+  if (window->flags() != flags) window->setFlags(flags);
+}
+
+bool OverlayPanel::passesInputThrough() const {
+  if (options_.transparentForInput) return true;
+  const QWindow* window = windowHandle();
+  return window && window->flags().testFlag(Qt::WindowTransparentForInput);
+}
+
 void OverlayPanel::fadeIn(double seconds) {
   if (!isVisible()) {
     stopFade();
@@ -46,6 +61,7 @@ void OverlayPanel::fadeIn(double seconds) {
     show();
     raise();
   }
+  passInputThrough(false);
   fadeCompletion_ = nullptr;
   startFade(1.0, seconds);
 }
@@ -53,6 +69,8 @@ void OverlayPanel::fadeIn(double seconds) {
 void OverlayPanel::fadeOut(double seconds, std::function<void()> completion) {
   if (!isVisible()) return;
   fadeCompletion_ = std::move(completion);
+  // A click right after the panel's last choice belongs to the window under the pointer.
+  passInputThrough(true);
   startFade(0.0, seconds);
 }
 
@@ -86,6 +104,7 @@ void OverlayPanel::tick() {
   fadeTask_ = 0;
   if (fadeTarget_ < 0.5) {
     hide();
+    passInputThrough(false);
     auto completion = std::move(fadeCompletion_);
     fadeCompletion_ = nullptr;
     if (completion) completion();

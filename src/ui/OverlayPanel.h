@@ -35,8 +35,9 @@ class OverlayPanel : public QWidget {
   // running fade-out is cancelled (its completion never runs) and the fade continues
   // from the present opacity.
   void fadeIn(double seconds);
-  // Fades to transparent, then hides the panel and runs `completion`. Does nothing
-  // (and drops the completion) while the panel is hidden.
+  // Fades to transparent, then hides the panel and runs `completion`. Clicks and scrolls pass
+  // to the windows below from its start: a panel on its way out takes nothing more. Does
+  // nothing (and drops the completion) while the panel is hidden.
   void fadeOut(double seconds, std::function<void()> completion = {});
   // Stops any fade where it is.
   void stopFade();
@@ -45,11 +46,15 @@ class OverlayPanel : public QWidget {
   bool isFadingOut() const { return fadeTask_ != 0 && fadeTarget_ < 0.5; }
   bool isTransparentForInput() const { return options_.transparentForInput; }
   void setTransparentForInput(bool transparent);
+  // Whether its window lets input through now: always when transparent, else while fading out.
+  bool passesInputThrough() const;
 
   static constexpr double kFrameInterval = 1.0 / 60.0;
 
  private:
   void applyWindowFlags();
+  // On the native window alone: the widget's flags would hide and remap it.
+  void passInputThrough(bool through);
   void startFade(double target, double seconds);
   void tick();
 

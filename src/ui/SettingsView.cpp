@@ -332,7 +332,8 @@ void SettingsView::appear() {
 }
 
 void SettingsView::startPulse() {
-  if (!header_) return;
+  // Only in a shown window: the main column may be built while the window is closed.
+  if (!header_ || !isVisible()) return;
   if (!SmoothTheme::animationsEnabled()) {
     header_->setPulsePhase(1);
     return;

@@ -4,9 +4,11 @@
 #include "launcher/SingleInstanceLock.h"
 #include "app/SnapshotExporter.h"
 #include "launcher/Launcher.h"
+#include "support/PrivateSessionBus.h"
 #include "support/XSession.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDialog>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -22,8 +24,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <csignal>
 #include <fcntl.h>
@@ -228,7 +233,8 @@ TEST_F(CorvaneSecondStartTest, EveryLaterStartHandsOverWhatTheFullStartWould) {
 }
 
 // The running one runs out of descriptors as a later start connects: the accept fails and Qt
-// closes its listener, which comes back a moment later. A start in between waits for it rather
+// closes its listener, which cannot listen again until descriptors are free and comes back a
+// moment later. A start in between waits for it rather
 // than becoming a second Corvane (it has a display here, so it could).
 TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsForIt) {
   limits.listenCheckMs = 2000;
@@ -246,8 +252,22 @@ TEST_F(CorvaneSecondStartTest, AStartWhileTheRunningOneIsOutOfDescriptorsWaitsFo
     tight.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     std::vector<int> filler;
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
-    const bool closed = spinUntil([&] { return !outOfDescriptors.isListening(); }, 5000);
+    auto fill = [&] {
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
+    };
+    // One pass of the event loop at a time, taking every descriptor the closed listener frees,
+    // so that it cannot listen again at once when its socket file's removal is noticed.
+    bool closed = false;
+    int passesSinceClosed = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (passesSinceClosed < 20 && waited.elapsed() < 5000) {
+      fill();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (closed) ++passesSinceClosed;
+      closed = closed || !outOfDescriptors.isListening();
+    }
+    closed = closed && !outOfDescriptors.isListening();
     for (int fd : filler) ::close(fd);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
     ASSERT_TRUE(closed) << "the accept did not fail";
@@ -379,7 +399,8 @@ class CorvaneOnXDesktopTest : public ::testing::Test {
 
   QString settingsFile() const { return home.filePath("config/Corvane/Corvane/defaults.json"); }
 
-  void start(const QStringList& arguments) {
+  // `bus`: the session bus it runs on (none by default).
+  void start(const QStringList& arguments, const QString& bus = {}) {
     QProcessEnvironment env;
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -388,7 +409,9 @@ class CorvaneOnXDesktopTest : public ::testing::Test {
     env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
     env.insert("TMPDIR", home.filePath("tmp"));
     env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
-    program.setProcessEnvironment(session->environment(env));
+    QProcessEnvironment environment = session->environment(env);
+    if (!bus.isEmpty()) environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);
+    program.setProcessEnvironment(environment);
     // Into files: a full pipe nobody reads would stop the program.
     program.setStandardOutputFile(home.filePath("corvane.out"));
     program.setStandardErrorFile(home.filePath("corvane.err"));
@@ -468,6 +491,54 @@ TEST_F(CorvaneBeforeTheTrayHostTest, TheIconAppearsWhenATrayHostComesUpLater) {
       << output().toStdString();
 }
 
+// A panel's StatusNotifier watcher with its host registered: records the items that register.
+class StatusNotifierWatcherStandIn : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+  Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+  Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+ public:
+  bool isHostRegistered() const { return true; }
+  int protocolVersion() const { return 0; }
+  QStringList registeredItems() const { return {}; }
+  std::atomic<int> items{0};
+ public Q_SLOTS:
+  void RegisterStatusNotifierItem(const QString&) { ++items; }
+  void RegisterStatusNotifierHost(const QString&) {}
+ Q_SIGNALS:
+  void StatusNotifierHostRegistered();
+};
+
+// Without an X11 tray: a panel that hosts StatusNotifier items, on the session bus, starts after
+// the program. The toolkit takes the D-Bus tray only when a host ran at its first look.
+TEST_F(CorvaneBeforeTheTrayHostTest, AStatusNotifierHostThatComesUpLaterGetsTheIcon) {
+  test::PrivateSessionBus bus;
+  ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not start a private session bus";
+  start({}, bus.address());
+  ASSERT_TRUE(session->waitFor([&] {
+    for (const auto& window : session->windowsOfClass("Corvane", false))
+      if (!window.overrideRedirect && window.title == "Corvane") return true;
+    return false;
+  })) << output().toStdString();
+
+  // Served on a thread of its own: this thread waits below.
+  QThread serving;
+  serving.start();
+  StatusNotifierWatcherStandIn watcher;
+  watcher.moveToThread(&serving);
+  QDBusConnection panel = bus.connect(QStringLiteral("corvane-test-panel"));
+  ASSERT_TRUE(panel.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                   QDBusConnection::ExportAllContents));
+  ASSERT_TRUE(panel.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+  EXPECT_TRUE(spinUntil([&] { return watcher.items > 0; }, 10000))
+      << "no item registered with the host that came later\n"
+      << output().toStdString();
+  panel.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+  serving.quit();
+  serving.wait();
+}
+
 TEST_F(CorvaneOnXDesktopTest, QuitCorvaneInTheTrayMenuEndsCleanly) {
   start({});
   const test::XSession::Window icon = waitForIconAndWindow();
@@ -539,3 +610,5 @@ TEST_F(CorvaneOnXDesktopTest, HelpVersionAndUnknownOptionsOpenNoWindowAndTouchNo
 
 }  // namespace
 }  // namespace corvane
+
+#include "CorvaneAppTest.moc"

@@ -206,8 +206,10 @@ TEST(SingleInstanceTest, AFailedAcceptDoesNotEndListening) {
     tight.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
-    // The server is closed by Qt when the accept fails.
-    const bool closed = spinUntil([&] { return !running.isListening(); });
+    // The server is closed by Qt when the accept fails, which cuts the waiting peer; it may
+    // listen again at once, with the descriptor the closed one left.
+    const bool closed = spinUntil(
+        [&] { return !running.isListening() || peer.state() == QLocalSocket::UnconnectedState; });
     for (int fd : filler) ::close(fd);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
     ASSERT_TRUE(closed) << "the accept did not fail";
@@ -217,6 +219,22 @@ TEST(SingleInstanceTest, AFailedAcceptDoesNotEndListening) {
   EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
 }
 
+
+TEST(SingleInstanceTest, ASocketFileRemovedUnderTheRunningOneIsMadeAgainAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("corvane.socket");
+  SingleInstance::Limits limits;
+  limits.listenCheckMs = 60 * 60 * 1000;  // only the removal can bring it back in time
+  SingleInstance running(path, limits);
+  ASSERT_TRUE(running.listen());
+  for (int round = 0; round < 2; ++round) {  // the file made again is followed as well
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(running.isListening());
+    ASSERT_TRUE(spinUntil([&] { return running.isListening(); }));
+    EXPECT_EQ(HandOffClient(path).handOver({}, kInProcess).outcome, Outcome::delivered);
+  }
+}
 
 // A fake clock for the claim: each pause moves it on and may change the world at a given moment.
 struct ClaimClock {

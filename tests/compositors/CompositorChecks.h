@@ -4,12 +4,15 @@
 // calls these from its own suite, which starts its compositor once.
 #include "compositors/CompositorFixture.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <linux/input-event-codes.h>
 
 namespace corvane::test {
 
@@ -123,6 +126,128 @@ inline void checkFollowsThePointer(const CompositorScene& scene, const std::func
   ASSERT_TRUE(moveTo(corner));
   ASSERT_TRUE(scene.waitUntil([&] { return scene.session->pointerPosition() == QPointF(corner); }));
   EXPECT_EQ(windows.elementAtPoint(QPointF(corner), 0.1), std::nullopt) << scene.describe();
+}
+
+// Drives the compositor's pointer as a device would.
+struct PointerDriver {
+  std::function<bool(QPoint)> moveBy;
+  std::function<bool(int evdevButton, bool down)> button;
+};
+
+// The position the engine gives each event on this desktop, from the compositor's reports: while
+// another client holds the pointer for a drag (the compositor moving a window by its title bar, an
+// application taking a press in its window), and while the engine swallows the motion itself (the
+// compositor's pointer stays, the engine's position moves on by the deltas and is taken back from
+// the compositor once the hold ends).
+// `titleBarDrags`: whether `pointer` can drag windows by their title bars here (the compositor
+// holding the pointer), besides the drags that applications hold.
+inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene, const PointerDriver& pointer,
+                                                             bool titleBarDrags) {
+  const auto wayland = scene.open(*scene.wayland, "drag-w", "Dragged-in Wayland window");
+  // On the right, clear of the other tests' windows. The X11 window is opened there, not moved
+  // there. Under KWin the Wayland window lies under it: there, where nothing else did, KWin's
+  // Xwayland window took no presses at all. Mutter keeps a Wayland window behind an X11 one when
+  // asked to raise it, so there the two lie side by side.
+  const QPoint x11Place(940, 40);
+  const QPoint waylandPlace = titleBarDrags ? x11Place : QPoint(950, 300);
+  const auto x11 =
+      scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(x11Place + QPoint(0, 37), QSize(320, 200)));
+  ASSERT_TRUE(wayland && x11) << scene.describe();
+  CompositorAccessibilityService windows(*scene.session);
+  PointerHoldTracker tracker(scene.session.get());
+  tracker.setScreens({QRectF(0, 0, 1280, 800)});
+  auto reported = [&] { return scene.session->pointerPosition(); };
+  auto reportedAt = [&](QPoint at) { return scene.waitUntil([&] { return reported() == QPointF(at); }); };
+  auto moveTo = [&](QPoint to) {
+    const std::optional<QPointF> now = reported();
+    return now && pointer.moveBy(to - now->toPoint()) && reportedAt(to);
+  };
+  auto deliver = [&](EventType type, QPoint delta, bool swallowed) {
+    InputEvent event(type);
+    event.setIntegerField(EventField::mouseEventDeltaX, delta.x());
+    event.setIntegerField(EventField::mouseEventDeltaY, delta.y());
+    const PointerHoldTracker::Located located = tracker.locate(event);
+    tracker.delivered(located, swallowed);
+    return located.at;
+  };
+  auto frameOf = [&](uint32_t client) {
+    const ManagedWindow* w = scene.session->snapshot()->find(client);
+    return w ? w->frameRect : QRect();
+  };
+
+  struct Drag {
+    const char* what;
+    AccessibilityElement element;
+    bool titleBar;  // else inside the window, which its application takes
+  };
+  // The X11 window's title-bar drag, which moves it, comes last.
+  for (const Drag& drag :
+       {Drag{"a drag inside a Wayland window", {scene.waylandPid(), wayland->client}, false},
+        Drag{"a drag inside an X11 window", {scene.x11Pid(), x11->client}, false},
+        Drag{"a Wayland window dragged by its title bar", {scene.waylandPid(), wayland->client}, true},
+        Drag{"an X11 window dragged by its title bar", {scene.x11Pid(), x11->client}, true}}) {
+    if (drag.titleBar && !titleBarDrags) continue;
+    SCOPED_TRACE(drag.what);
+    if (drag.element.pid == scene.waylandPid()) {
+      ASSERT_TRUE(windows.setPosition(drag.element, QPointF(waylandPlace), kCompositorTimeout)) << scene.describe();
+    }
+    ASSERT_TRUE(windows.raise(drag.element, kCompositorTimeout)) << scene.describe();
+    const QRect before = frameOf(drag.element.window);
+    const QPoint from = drag.titleBar ? QPoint(before.center().x(), before.top() + 12) : before.center();
+    // Under the pointer, so that the press is the window's; active where the compositor makes it
+    // so on request, since a press on an inactive title bar may only activate the window.
+    ASSERT_TRUE(scene.waitUntil([&] {
+      return (!titleBarDrags || scene.session->snapshot()->active == drag.element.window) &&
+             windows.elementAtPoint(QPointF(from), 0.1) == drag.element;
+    })) << scene.describe();
+    ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
+    EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));
+    ASSERT_TRUE(pointer.button(BTN_LEFT, true));
+    EXPECT_EQ(deliver(EventType::leftMouseDown, {}, false), QPointF(from));
+    QPoint at = from;
+    std::string trail = "frame during the drag:";  // for a failure's message
+    for (int i = 0; i < 6; ++i) {
+      const QPoint step(-25, 15);
+      ASSERT_TRUE(pointer.moveBy(step));
+      at += step;
+      ASSERT_TRUE(reportedAt(at)) << "the compositor stopped reporting the pointer during the drag, at "
+                                  << reported().value_or(QPointF(-1, -1)).x() << ","
+                                  << reported().value_or(QPointF(-1, -1)).y();
+      EXPECT_EQ(deliver(EventType::leftMouseDragged, step, false), QPointF(at));
+      const QPoint corner = frameOf(drag.element.window).topLeft();
+      trail += QStringLiteral(" %1,%2").arg(corner.x()).arg(corner.y()).toStdString();
+    }
+    ASSERT_TRUE(pointer.button(BTN_LEFT, false));
+    EXPECT_EQ(deliver(EventType::leftMouseUp, {}, false), QPointF(at));
+    if (!drag.titleBar) {
+      // Whether the application had the press is the desktop loops' to check: on a loaded machine
+      // the compositors here now and then give a press in a window just raised to nobody.
+      EXPECT_EQ(frameOf(drag.element.window), before);
+    } else {
+      // The compositor held the pointer: it moved the window along (up to its snapping to edges).
+      EXPECT_TRUE(scene.waitUntil([&] {
+        return (frameOf(drag.element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
+      })) << trail << "\n" << scene.describe();
+    }
+  }
+
+  SCOPED_TRACE("the engine swallows the motion (a gesture drawn with the right button)");
+  const QPoint held(640, 400);
+  ASSERT_TRUE(moveTo(held));
+  EXPECT_EQ(deliver(EventType::rightMouseDown, {}, true), QPointF(held));
+  // The compositor never sees these: its pointer stays, the engine's position moves on.
+  EXPECT_EQ(deliver(EventType::rightMouseDragged, {40, 0}, true), QPointF(held));
+  EXPECT_EQ(deliver(EventType::rightMouseDragged, {40, -20}, true), QPointF(held + QPoint(80, -20)));
+  EXPECT_EQ(deliver(EventType::rightMouseDragged, {0, 10}, true), QPointF(held + QPoint(80, -10)));
+  // Kept on the compositor's screen, as its own pointer is.
+  EXPECT_EQ(deliver(EventType::rightMouseDragged, {2000, 0}, true), QPointF(1279, held.y() - 10));
+  EXPECT_EQ(reported(), QPointF(held));
+  EXPECT_EQ(deliver(EventType::rightMouseUp, {}, true), QPointF(1279, held.y() - 10));
+  EXPECT_FALSE(tracker.isHolding());
+  // Once the hold is over, motion reaches the compositor again, and its position is the engine's.
+  ASSERT_TRUE(pointer.moveBy({-30, 20}));
+  ASSERT_TRUE(reportedAt(held + QPoint(-30, 20)));
+  EXPECT_EQ(deliver(EventType::mouseMoved, {-30, 20}, false), QPointF(held + QPoint(-30, 20)));
 }
 
 inline void checkClosedWindowsLeaveTheList(const CompositorScene& scene) {

@@ -58,8 +58,10 @@ struct CompositorScene {
     return found;
   }
 
-  std::optional<ManagedWindow> open(TestWindowClient& client, const QString& id, const QString& title) const {
-    if (!client.open(id, title, QRect(100, 100, 320, 200))) return std::nullopt;
+  // `geometry`: the client's; a Wayland window is placed by the compositor.
+  std::optional<ManagedWindow> open(TestWindowClient& client, const QString& id, const QString& title,
+                                    const QRect& geometry = QRect(100, 100, 320, 200)) const {
+    if (!client.open(id, title, geometry)) return std::nullopt;
     return waitForWindow(title);
   }
 

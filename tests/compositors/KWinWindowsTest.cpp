@@ -67,6 +67,13 @@ TEST_F(KWinWindows, FollowsThePointerAndFindsTheWindowUnderIt) {
   checkFollowsThePointer(*gScene, [](QPoint to) { return gScene->desktop->movePointer(to); });
 }
 
+TEST_F(KWinWindows, LocatesEventsDuringADragAndWhileMotionIsHeld) {
+  PointerDriver pointer;
+  pointer.moveBy = [](QPoint offset) { return gScene->desktop->movePointerBy(offset); };
+  pointer.button = [](int button, bool down) { return gScene->desktop->pointerButton(button, down); };
+  checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gScene, pointer, true);
+}
+
 TEST_F(KWinWindows, ClosedWindowsLeaveTheListAndRefuseRequests) {
   checkClosedWindowsLeaveTheList(*gScene);
 }

@@ -118,48 +118,65 @@ TEST_F(AccessibilityPermissionWatchTest, RestoreWaitsForTheQuietPeriodThenSwitch
   sim.advance(2.0);
   watch->checkPermissionLiveness(true);
   EXPECT_FALSE(tap.isRunning()) << "within 2 s of the revocation";
+  fakes.settingsWindow.repairSheet = true;
+  // Nothing may be announced after the quiet period: the watch checks again by itself.
   sim.advance(0.1);
-  watch->checkPermissionLiveness(true);
   EXPECT_TRUE(tap.isRunning());
   EXPECT_TRUE(settings.isEnabled());
   EXPECT_FALSE(tap.autoDisabled);
-  EXPECT_EQ(notes, (std::vector<std::string>{"restored"}));
-  fakes.settingsWindow.repairSheet = true;
-  sim.runDue();
   EXPECT_FALSE(fakes.settingsWindow.repairSheet);
   EXPECT_EQ(notes, (std::vector<std::string>{"restored", "dismiss"}));
 }
 
-TEST_F(AccessibilityPermissionWatchTest, TheWatchdogChecksOnTimerNotificationsAndActivations) {
+TEST_F(AccessibilityPermissionWatchTest, TheWatchdogChecksOnNotificationsAndActivationsAndNeverOnItsOwn) {
   watch->setupPermissionWatchdog();
   watch->setupPermissionWatchdog();  // once only
   EXPECT_TRUE(watch->isWatching());
+  EXPECT_FALSE(watch->isTimerRunning()) << "access changes are announced";
   tap.start();
   const int probes = sim.simEventTaps().probeCount();
-  sim.advance(2.0);
-  EXPECT_EQ(sim.simEventTaps().probeCount(), probes) << "the timer accepts the running tap";
+  const int checks = sim.simAccessibilityTrust().checkCount();
+  sim.advance(60.0);
+  EXPECT_EQ(sim.simEventTaps().probeCount(), probes);
+  EXPECT_EQ(sim.simAccessibilityTrust().checkCount(), checks) << "an idle program does not wake to check";
   sim.simPermissionNotifications().notify();
   EXPECT_EQ(sim.simEventTaps().probeCount(), probes + 1);
   sim.simWorkspace().notifyActivation(std::nullopt);
   EXPECT_EQ(sim.simEventTaps().probeCount(), probes + 2);
 
-  // A revocation is noticed by the next timer tick.
+  // A revocation is noticed when it is announced...
   setTrusted(false);
-  sim.advance(2.0);
+  sim.simPermissionNotifications().notify();
+  sim.runDue();
   EXPECT_FALSE(tap.isRunning());
   EXPECT_TRUE(tap.autoDisabled);
-  // ...and the return of the permission by a later one.
+  // ...and so is the return of the permission, even when announced within the quiet period
+  // after the revocation: it is checked again once that is over.
   setTrusted(true);
-  sim.advance(4.0);
+  sim.advance(0.5);
+  sim.simPermissionNotifications().notify();
+  EXPECT_FALSE(tap.isRunning()) << "within the quiet period";
+  sim.advance(AccessibilityPermissionWatch::restartQuietPeriod);
   EXPECT_TRUE(tap.isRunning());
   EXPECT_TRUE(settings.isEnabled());
 }
 
-TEST_F(AccessibilityPermissionWatchTest, UnwatchableNotificationsAreLoggedAndTheTimerStillRuns) {
+TEST_F(AccessibilityPermissionWatchTest, UnwatchableNotificationsAreLoggedAndTheTimerChecksInstead) {
   sim.simPermissionNotifications().setWatching(false);
   watch->setupPermissionWatchdog();
   EXPECT_TRUE(logged("Failed to register for input-access change notifications"));
   EXPECT_TRUE(watch->isWatching());
+  EXPECT_TRUE(watch->isTimerRunning());
+  tap.start();
+  const int probes = sim.simEventTaps().probeCount();
+  sim.advance(AccessibilityPermissionWatch::timerInterval);
+  EXPECT_EQ(sim.simEventTaps().probeCount(), probes) << "the timer accepts the running tap";
+  setTrusted(false);
+  sim.advance(AccessibilityPermissionWatch::timerInterval);
+  EXPECT_FALSE(tap.isRunning());
+  setTrusted(true);
+  sim.advance(2 * AccessibilityPermissionWatch::timerInterval);
+  EXPECT_TRUE(tap.isRunning());
 }
 
 TEST_F(AccessibilityPermissionWatchTest, RequestStartsTheTapWhenTheAccessIsAnnounced) {

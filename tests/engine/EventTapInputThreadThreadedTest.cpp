@@ -172,7 +172,9 @@ TapVerdict call(Engine& engine, InputEvent event) {
 TEST(EventTapInputThreadThreaded, DecidesOnTheInputThreadWhileTheMainThreadChangesSettingsAndOverlays) {
   Engine engine;
   std::atomic<bool> done{false};
-  std::atomic<int> decided{0}, deferred{0}, wrong{0};
+  // The two threads step in turns, each step overlapping the other's: without the turns, one
+  // thread could run all its steps while the other waits for a core, in one state throughout.
+  std::atomic<int> decided{0}, deferred{0}, wrong{0}, batches{0}, changes{0};
   std::thread input([&] {
     for (int i = 0; i < 3000; ++i) {
       InputEvent events[] = {wheel(), button(EventType::otherMouseDown, 3), move(i % 5),
@@ -188,6 +190,8 @@ TEST(EventTapInputThreadThreaded, DecidesOnTheInputThreadWhileTheMainThreadChang
         // A mapped button's press never reaches the application (a reset may free its release).
         if (type == EventType::otherMouseDown && verdict != TapVerdict::swallow) ++wrong;
       }
+      ++batches;
+      while (changes.load() <= i) std::this_thread::yield();
     }
     done = true;
   });
@@ -198,9 +202,11 @@ TEST(EventTapInputThreadThreaded, DecidesOnTheInputThreadWhileTheMainThreadChang
     engine.settings.scrollSpeed.set(i % 2 ? 1.0 : 2.0);
     engine.settings.gestureTriggerButton.set(i % 3 ? GestureTriggerButton::rightClick
                                                    : GestureTriggerButton::button5);
-    engine.overlays.menuVisible = i % 4 == 0;
+    engine.overlays.menuVisible = i % 4 == 3;
     if (i % 8 == 0) engine.manager.resetAllButtonStates();
     engine.platform.advance(0.01);  // hold timers and queued actions, which take the strand
+    ++changes;
+    while (!done.load() && batches.load() <= i) std::this_thread::yield();
   }
   input.join();
   EXPECT_EQ(wrong.load(), 0);

@@ -211,6 +211,54 @@ TEST_F(LivenessMonitorTest, DetachStopsTheTimerAndAttachingTwiceRunsOneTimer) {
   EXPECT_FALSE(monitor.isAttached());
 }
 
+// An idle desktop wakes the monitor every few seconds only, and what it must catch is still caught
+// in time: a stall that starts after the quiet spell, a tap not enabled again after a time-out.
+TEST_F(LivenessMonitorTest, AQuietDesktopIsCheckedEveryFewSecondsAndStillCaughtInTime) {
+  const double quietTick = EventTapLivenessMonitor::kQuietTickInterval;
+  auto userMovesFor = [this](double seconds) {
+    for (int i = 0; i < int(std::lround(seconds * 10)); ++i) {
+      sim.advance(0.05);
+      userMoves();
+      sim.advance(0.05);
+    }
+  };
+  monitor.attach(tap);
+  sim.advance(quietTick + 1);  // neither callbacks nor input since the attach
+  uint64_t ticks = monitor.tickCount();
+  sim.advance(60);
+  EXPECT_NEAR(double(monitor.tickCount() - ticks), 60 / quietTick, 1.0);
+
+  // The user comes back: once noticed, quick ticks again.
+  userMovesFor(quietTick + 0.5);
+  ticks = monitor.tickCount();
+  userMovesFor(1);
+  EXPECT_NEAR(double(monitor.tickCount() - ticks), 10, 1.0);
+  EXPECT_TRUE(failures.empty());
+
+  // The callback hangs during a quiet spell; the user moves afterwards.
+  sim.advance(30);
+  tap->setSilenced(true);
+  const double movedAt = sim.clock().now();
+  userMovesFor(quietTick + 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].kind, Failure::Kind::tapStalled);
+  EXPECT_LE(failureTimes[0] - movedAt, quietTick + 3 * EventTapLivenessMonitor::kTickInterval + 1e-6);
+
+  // A time-out's re-enable that never comes, after a quiet spell.
+  failures.clear();
+  tap->setSilenced(false);
+  tap->setEnabled(true);
+  monitor.attach(tap);
+  sim.advance(quietTick + 30);
+  tap->setEnabled(false);
+  monitor.expectReenable(0.5);
+  sim.advance(0.4);
+  EXPECT_TRUE(failures.empty()) << "still inside the re-enable window";
+  sim.advance(0.2);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], Failure::permissionRevoked());
+}
+
 TEST_F(LivenessMonitorTest, AttachGivesAFreshHeartbeat) {
   sim.advance(100);
   monitor.attach(tap);

@@ -7,6 +7,7 @@
 // desktop entry.
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
+#include "DesktopLoop.h"
 #include "InputDevicesFixture.h"
 #include "XTestReplay.h"
 
@@ -28,6 +29,7 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QUuid>
 #include <QWidget>
@@ -44,29 +46,10 @@ using test::ev;
 constexpr char kEditorId[] = "org.corvane.LoopEditor";
 constexpr char kEditorVariable[] = "CORVANE_LOOP_EDITOR";
 constexpr char kNamelessVariable[] = "CORVANE_LOOP_NAMELESS";
-// Slow machines get time; a passing run waits far less.
-constexpr int kPatienceMs = 15000;
-
-// A returning user's settings, with the engine on; nothing is sent anywhere from a test.
-constexpr char kSavedSettings[] =
-    R"({"isEnabled":{"bool":true},"smoothScrollEnabled":{"bool":true},)"
-    R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
-    R"("hasCompletedQuickTutorial":{"bool":true}})";
-
-// Whether `key` went down on the virtual keyboard after the first `from` events, with `modifier` held.
-bool chordSince(const std::vector<input_event>& out, size_t from, uint16_t modifier, uint16_t key) {
-  bool held = false;
-  for (size_t i = from; i < out.size(); ++i) {
-    if (out[i].type != EV_KEY) continue;
-    if (out[i].code == modifier) held = out[i].value != 0;
-    if (out[i].code == key && out[i].value == 1 && held) return true;
-  }
-  return false;
-}
-
-std::vector<input_event> outputSince(const std::vector<input_event>& out, size_t from) {
-  return std::vector<input_event>(out.begin() + std::min(from, out.size()), out.end());
-}
+constexpr int kPatienceMs = test::kLoopPatienceMs;
+constexpr const char* kSavedSettings = test::kLoopSavedSettings;
+using test::chordSince;
+using test::outputSince;
 
 // The programs' windows on the display of this process, started without the umockdev preload.
 QProcessEnvironment clientEnvironment() {
@@ -107,13 +90,16 @@ void runTheLoop() {
   test::TestWindowClient nameless(env, QStringLiteral("NamelessTool"), qEnvironmentVariable(kNamelessVariable));
   const std::optional<uint32_t> editorWindow = editor.open("e", "Editor", QRect(300, 260, 320, 200));
   const std::optional<uint32_t> namelessWindow = nameless.open("n", "Nameless", QRect(700, 150, 200, 200));
-  ASSERT_TRUE(editorWindow && namelessWindow);
+  // Where the radial menu opens: what is clicked once it closes lands here.
+  const std::optional<uint32_t> belowMenu = nameless.open("m", "Below the menu", QRect(60, 400, 200, 160));
+  ASSERT_TRUE(editorWindow && namelessWindow && belowMenu);
   auto windowOf = [&](uint32_t client) -> std::optional<X11Window> {
     for (const X11Window& w : x11.snapshot()->windows)
       if (w.client == client && w.onScreen) return w;
     return std::nullopt;
   };
-  ASSERT_TRUE(test::waitFor([&] { return windowOf(*editorWindow) && windowOf(*namelessWindow); }, kPatienceMs));
+  ASSERT_TRUE(test::waitFor([&] { return windowOf(*editorWindow) && windowOf(*namelessWindow) && windowOf(*belowMenu); },
+                            kPatienceMs));
 
   // Everything the virtual devices sent has reached the server, and the application reads the
   // pointer back from it.
@@ -155,6 +141,7 @@ void runTheLoop() {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
     const QPoint start(150, 480);
     ASSERT_TRUE(warp(start));
+    ASSERT_TRUE(windowOf(*belowMenu)->frameRect.contains(start));
     const size_t keys = input->keyboardOutput().size();
     RadialMenuManager& radial = RadialMenuManager::shared();
     send({ev(EV_KEY, BTN_EXTRA, 1)});
@@ -168,11 +155,18 @@ void runTheLoop() {
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
     EXPECT_FALSE(radial.isVisible());
-    // Its overlay covers the screen until it has faded out.
-    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
     // The motion was the menu's: the desktop's pointer stayed where the menu opened.
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
+
+    // A click at once, while the overlay still fades out over the screen, reaches the window below.
+    const int pressesBefore = nameless.presses("m").value_or(-1);
+    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    const bool duringTheFade = radial.isPanelVisible();
+    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    EXPECT_TRUE(test::waitFor([&] { return nameless.presses("m") == pressesBefore + 1; }, kPatienceMs))
+        << "the click was lost (sent " << (duringTheFade ? "during" : "after") << " the overlay's fade)";
+    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
   }
 
   {
@@ -227,7 +221,11 @@ void runTheLoop() {
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(warp(w->frameRect.center()));
     ASSERT_TRUE(pressThrough(BTN_LEFT, true));
-    for (int i = 0; i < 8 && !DropShelfStore::shared().isVisible(); ++i) ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
+    // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
+    // until one quick enough run of them has been seen.
+    const QDeadlineTimer patience(kPatienceMs);
+    for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
+      ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
     EXPECT_TRUE(test::waitFor([] { return DropShelfStore::shared().isVisible(); }, kPatienceMs));
     ASSERT_TRUE(pressThrough(BTN_LEFT, false));
   }

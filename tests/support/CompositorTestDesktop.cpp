@@ -45,6 +45,7 @@ std::unique_ptr<CompositorTestDesktop> CompositorTestDesktop::start(const Option
 CompositorTestDesktop::~CompositorTestDesktop() {
   QDBusConnection::disconnectFromBus(busName_);
   QDBusConnection::disconnectFromBus(busName_ + QStringLiteral("-other"));
+  if (fakePointer_) endProcess(*fakePointer_);
   if (compositor_) endProcess(*compositor_);
   if (busDaemon_) endProcess(*busDaemon_);
   if (systemBus_) endProcess(*systemBus_);
@@ -151,6 +152,10 @@ bool CompositorTestDesktop::launch(QString* error) {
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
+    if (!options_.kwinEdgeTiling &&
+        !writeKWinFile(home_ + QStringLiteral("/.config/kwinrc"),
+                       "[Windows]\nElectricBorderTiling=false\nElectricBorderMaximize=false\n"))
+      return fail(QStringLiteral("could not write kwinrc"));
     arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
                   QStringLiteral("800"), QStringLiteral("--xwayland")};
     service_ = QStringLiteral("org.kde.KWin");
@@ -180,6 +185,8 @@ bool CompositorTestDesktop::startCompositor(QString* error) {
                      : QStringList{QStringLiteral("--wayland-display=") + socket_});
   xDisplay_.clear();
   remoteSession_.clear();
+  if (fakePointer_) endProcess(*fakePointer_);
+  fakePointer_.reset();
   QDeadlineTimer deadline(kCompositorStartMs);
   compositor_ = makeChildProcess();
   compositor_->setProcessEnvironment(baseEnvironment());
@@ -271,11 +278,11 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
   return true;
 }
 
-bool CompositorTestDesktop::movePointerBy(QPoint offset) {
-  auto remote = [&](const QString& path, const QString& interface, const QString& method, const QVariantList& args) {
+bool CompositorTestDesktop::remoteDesktop(const QString& method, const QVariantList& args) {
+  auto remote = [&](const QString& path, const QString& interface, const QString& name, const QVariantList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Mutter.RemoteDesktop"), path,
-                                                       interface, method);
-    call.setArguments(args);
+                                                       interface, name);
+    call.setArguments(arguments);
     return bus().call(call, QDBus::Block, kCompositorStartMs);
   };
   const QString session = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
@@ -289,16 +296,48 @@ bool CompositorTestDesktop::movePointerBy(QPoint offset) {
       return false;
     }
   }
-  return remote(remoteSession_, session, QStringLiteral("NotifyPointerMotionRelative"),
-                {double(offset.x()), double(offset.y())})
-             .type() == QDBusMessage::ReplyMessage;
+  return remote(remoteSession_, session, method, args).type() == QDBusMessage::ReplyMessage;
+}
+
+QString CompositorTestDesktop::fakePointerProgram() {
+  return QStringLiteral(CORVANE_TEST_FAKE_POINTER);
+}
+
+bool CompositorTestDesktop::fakePointer(const QByteArray& command) {
+  if (!fakePointer_) {
+    fakePointer_ = makeChildProcess();
+    fakePointer_->setProcessEnvironment(waylandClientEnvironment());
+    fakePointer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fakePointer_->start(QStringLiteral(CORVANE_TEST_FAKE_POINTER), {});
+    if (!fakePointer_->waitForStarted(kCompositorStartMs)) {
+      fakePointer_.reset();
+      return false;
+    }
+  }
+  fakePointer_->write(command + '\n');
+  QDeadlineTimer deadline(kCompositorStartMs);
+  while (!fakePointer_->canReadLine()) {
+    if (deadline.hasExpired() || fakePointer_->state() != QProcess::Running) return false;
+    fakePointer_->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  return fakePointer_->readLine().trimmed() == "ok";
+}
+
+bool CompositorTestDesktop::movePointerBy(QPoint offset) {
+  if (options_.kind == Kind::kwin)
+    return fakePointer("by " + QByteArray::number(offset.x()) + ' ' + QByteArray::number(offset.y()));
+  return remoteDesktop(QStringLiteral("NotifyPointerMotionRelative"), {double(offset.x()), double(offset.y())});
 }
 
 bool CompositorTestDesktop::movePointer(QPoint to) {
-  QProcess tool;
-  tool.setProcessEnvironment(waylandClientEnvironment());
-  tool.start(QStringLiteral(CORVANE_TEST_FAKE_POINTER), {QString::number(to.x()), QString::number(to.y())});
-  return tool.waitForFinished(kCompositorStartMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  return options_.kind == Kind::kwin &&
+         fakePointer("to " + QByteArray::number(to.x()) + ' ' + QByteArray::number(to.y()));
+}
+
+bool CompositorTestDesktop::pointerButton(int evdevButton, bool down) {
+  if (options_.kind == Kind::kwin)
+    return fakePointer("button " + QByteArray::number(evdevButton) + (down ? " 1" : " 0"));
+  return remoteDesktop(QStringLiteral("NotifyPointerButton"), {evdevButton, down});
 }
 
 }  // namespace corvane::test

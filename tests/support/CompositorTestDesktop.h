@@ -24,6 +24,8 @@ class CompositorTestDesktop {
   struct Options {
     Kind kind = Kind::kwin;
     bool gnomeExtension = true;  // install and enable Corvane's GNOME Shell extension
+    // KWin tiles a window dragged to a screen edge itself; off, what tiles it is Corvane's.
+    bool kwinEdgeTiling = true;
   };
 
   // Null, with the reason in `error`, when the compositor or its bus does not start.
@@ -40,10 +42,14 @@ class CompositorTestDesktop {
   QProcessEnvironment waylandClientEnvironment() const;
   QProcessEnvironment x11ClientEnvironment() const;
   QString xDisplay() const { return xDisplay_; }
-  // Moves the compositor's pointer as a device would: to a position through KWin's
-  // fake-input protocol; by an offset through Mutter's remote-desktop API. False when refused.
+  // Moves the compositor's pointer as a device would, through KWin's fake-input protocol or
+  // Mutter's remote-desktop API: to a position (KWin only), by an offset, and presses or
+  // releases an evdev button (BTN_LEFT ...). False when refused.
   bool movePointer(QPoint to);
   bool movePointerBy(QPoint offset);
+  bool pointerButton(int evdevButton, bool down);
+  // The program that drives KWin's pointer (see KWinFakePointer.c), which KWin lets in.
+  static QString fakePointerProgram();
   // Ends the compositor and starts it again in the same home, as a new login would (GNOME
   // Shell reads its extensions folder only at its start). False, with the reason, when it
   // does not come back.
@@ -61,6 +67,8 @@ class CompositorTestDesktop {
   bool startBus(QProcess& daemon, QString& address, const QString& folder);
   bool prepareGnome(QString* error);
   bool finishGnome(QString* error);
+  bool remoteDesktop(const QString& method, const QVariantList& args);
+  bool fakePointer(const QByteArray& command);
   QProcessEnvironment baseEnvironment() const;
 
   Options options_;
@@ -80,6 +88,7 @@ class CompositorTestDesktop {
   std::unique_ptr<QProcess> busDaemon_;
   std::unique_ptr<QProcess> systemBus_;
   std::unique_ptr<QProcess> compositor_;
+  std::unique_ptr<QProcess> fakePointer_;  // KWin's, for one compositor start
 };
 
 }  // namespace corvane::test

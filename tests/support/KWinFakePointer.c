@@ -1,6 +1,9 @@
-/* Moves KWin's pointer to an absolute position through the fake-input protocol, as a
- * device would, and exits once KWin has taken the request:
- *   corvane_test_fake_pointer X Y
+/* Drives KWin's pointer through the fake-input protocol, as a device would. Reads one command
+ * per line on its standard input and answers "ok" once KWin has taken it:
+ *   to X Y          moves the pointer to a position
+ *   by DX DY        moves it by an offset
+ *   button CODE 1|0 presses or releases an evdev button (272: the left one)
+ * One connection for all of them, as one device: a press and the drag after it come from the same.
  * KWin offers the protocol only to a program named by a desktop file that lists it
  * (X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input). Exit status 2: not offered. */
 #include "fake-input-client-protocol.h"
@@ -27,11 +30,23 @@ static void globalRemove(void* data, struct wl_registry* registry, uint32_t name
 
 static const struct wl_registry_listener listener = {global, globalRemove};
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s X Y\n", argv[0]);
-    return 1;
+/* Carries out one command; 0 when it is not one. */
+static int perform(const char* line) {
+  double x, y;
+  unsigned code, state;
+  if (sscanf(line, "to %lf %lf", &x, &y) == 2) {
+    org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
+  } else if (sscanf(line, "by %lf %lf", &x, &y) == 2) {
+    org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
+  } else if (sscanf(line, "button %u %u", &code, &state) == 2) {
+    org_kde_kwin_fake_input_button(fake, code, state ? 1 : 0);
+  } else {
+    return 0;
   }
+  return 1;
+}
+
+int main(void) {
   struct wl_display* display = wl_display_connect(NULL);
   if (!display) return 1;
   struct wl_registry* registry = wl_display_get_registry(display);
@@ -42,11 +57,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   org_kde_kwin_fake_input_authenticate(fake, "Corvane tests", "moves the pointer for a test");
-  org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_double(atof(argv[1])),
-                                                  wl_fixed_from_double(atof(argv[2])));
-  wl_display_roundtrip(display);
+  char line[256];
+  int status = 0;
+  while (fgets(line, sizeof line, stdin)) {
+    if (!perform(line)) {
+      fprintf(stderr, "unknown command: %s", line);
+      status = 1;
+      break;
+    }
+    if (wl_display_roundtrip(display) < 0) {
+      status = 1;
+      break;
+    }
+    fputs("ok\n", stdout);
+    fflush(stdout);
+  }
   org_kde_kwin_fake_input_destroy(fake);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
-  return 0;
+  return status;
 }

@@ -3,6 +3,7 @@
 //   open <id> <x> <y> <width> <height> <title...>   ->  opened <id> <window id>
 //   close <id>                                      ->  closed <id>
 //   title <id> <title...>                           ->  titled <id>
+//   presses <id>                                    ->  pressed <id> <button presses it got>
 //   quit
 // "--class NAME" sets the class part of its windows' WM_CLASS; with "--grab-on-press" a window
 // takes the pointer for itself (an active grab) while a button is down in it, as many
@@ -24,8 +25,12 @@ namespace {
 bool grabOnPress = false;
 
 class TestWindow : public QRasterWindow {
+ public:
+  int presses = 0;
+
  protected:
   void mousePressEvent(QMouseEvent*) override {
+    ++presses;
     if (grabOnPress) setMouseGrabEnabled(true);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -83,6 +88,9 @@ int main(int argc, char** argv) {
       } else if (command == "title" && words.size() >= 3) {
         if (auto window = windows.value(id)) window->setTitle(QString::fromUtf8(words.mid(2).join(' ')));
         answer("titled " + id);
+      } else if (command == "presses") {
+        const auto window = windows.value(id);
+        answer("pressed " + id + ' ' + QByteArray::number(window ? window->presses : 0));
       } else if (command == "quit") {
         app.quit();
       }

@@ -78,6 +78,14 @@ bool TestWindowClient::setTitle(const QString& id, const QString& title) {
   return command("title " + id.toUtf8() + ' ' + title.toUtf8(), "titled " + id.toUtf8()).has_value();
 }
 
+std::optional<int> TestWindowClient::presses(const QString& id) {
+  const std::optional<QByteArray> answer = command("presses " + id.toUtf8(), "pressed " + id.toUtf8() + ' ');
+  if (!answer) return std::nullopt;
+  bool ok = false;
+  const int count = answer->trimmed().toInt(&ok);
+  return ok ? std::optional<int>(count) : std::nullopt;
+}
+
 void TestWindowClient::quit() {
   if (!isRunning()) return;
   process_->write("quit\n");

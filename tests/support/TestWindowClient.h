@@ -28,6 +28,8 @@ class TestWindowClient {
   std::optional<uint32_t> open(const QString& id, const QString& title, const QRect& geometry);
   bool close(const QString& id);
   bool setTitle(const QString& id, const QString& title);
+  // How many button presses the window has received; absent when the application did not answer.
+  std::optional<int> presses(const QString& id);
   // Ends the application (all of its windows go with it).
   void quit();
 

@@ -1,4 +1,5 @@
 #include "ui/MenuBarExtra.h"
+#include "platform/TrayHosts.h"
 #include "ui/SettingsFixture.h"
 
 #include <QLabel>
@@ -89,6 +90,43 @@ TEST_F(MenuBarExtraTest, WithoutATrayHostItAsksLessAndLessOftenDownToOnceAMinute
   platform.advance(2);
   trayHost = true;
   platform.advance(1);
+  EXPECT_TRUE(extra.isIconPresent());
+}
+
+TEST_F(MenuBarExtraTest, WhereHostsAreAnnouncedItWaitsWithoutLookingAndShowsTheIconOnTheNews) {
+  struct AnnouncedHosts : TrayHosts {
+    bool isWatching() const override { return true; }
+    bool isHostRunning() override { return false; }
+  } hosts;
+  trayHost = false;
+  MenuBarExtra::Services announced = services();
+  announced.trayHosts = &hosts;
+  int asked = 0;
+  announced.trayAvailable = [&] {
+    ++asked;
+    return trayHost;
+  };
+  MenuBarExtra extra(announced);
+  const int atStart = asked;
+  platform.advance(600);
+  EXPECT_EQ(asked, atStart) << "an idle program does not wake to look for a tray";
+  emit hosts.hostsMayHaveChanged();  // a watcher came, but no host yet
+  EXPECT_FALSE(extra.isIconPresent());
+  trayHost = true;
+  emit hosts.hostsMayHaveChanged();
+  EXPECT_TRUE(extra.isIconPresent());
+  // Present, it no longer listens; switched off and on again, it waits for the news once more.
+  const int present = asked;
+  emit hosts.hostsMayHaveChanged();
+  EXPECT_EQ(asked, present);
+  store.showInMenuBar.set(false);
+  trayHost = false;
+  store.showInMenuBar.set(true);
+  const int waiting = asked;
+  platform.advance(600);
+  EXPECT_EQ(asked, waiting);
+  trayHost = true;
+  emit hosts.hostsMayHaveChanged();
   EXPECT_TRUE(extra.isIconPresent());
 }
 

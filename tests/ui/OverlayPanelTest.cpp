@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 using namespace corvane;
 
 namespace {
@@ -51,20 +53,30 @@ TEST_F(OverlayPanelTest, FadesInAndOutOnVirtualTime) {
   platform.advance(0.1);
   EXPECT_EQ(panel.windowOpacity(), 1.0);
   EXPECT_FALSE(panel.isFadingIn());
+  EXPECT_FALSE(panel.passesInputThrough());
 
   panel.fadeOut(0.12, [&] { ++completions; });
   EXPECT_TRUE(panel.isFadingOut());
+  // Still drawn, but a click goes to the window below it.
+  EXPECT_TRUE(panel.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+  EXPECT_FALSE(panel.windowFlags().testFlag(Qt::WindowTransparentForInput)) << "the widget stays as it was made";
   platform.advance(0.1);
   EXPECT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panel.passesInputThrough());
   EXPECT_EQ(completions, 0);
   platform.advance(0.05);
   EXPECT_FALSE(panel.isVisible());
   EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(panel.passesInputThrough());
 
   // Hidden: a fade-out does nothing and drops its completion.
   panel.fadeOut(0.12, [&] { ++completions; });
   platform.advance(1);
   EXPECT_EQ(completions, 1);
+
+  // Shown again, it takes the mouse as before.
+  panel.fadeIn(0);
+  EXPECT_FALSE(panel.passesInputThrough());
 }
 
 TEST_F(OverlayPanelTest, AFadeInDuringAFadeOutWins) {
@@ -77,8 +89,11 @@ TEST_F(OverlayPanelTest, AFadeInDuringAFadeOutWins) {
   const double halfway = panel.windowOpacity();
   EXPECT_LT(halfway, 1.0);
 
+  EXPECT_TRUE(panel.passesInputThrough());
+
   panel.fadeIn(0.12);
   EXPECT_FALSE(panel.isFadingOut());
+  EXPECT_FALSE(panel.passesInputThrough()) << "kept, it takes the mouse again";
   EXPECT_GE(panel.windowOpacity(), halfway);  // continues from where the fade-out was
   platform.advance(1);
   EXPECT_TRUE(panel.isVisible());

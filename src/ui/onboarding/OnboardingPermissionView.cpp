@@ -440,6 +440,8 @@ void OnboardingPermissionView::hideEvent(QHideEvent* event) {
 }
 
 void OnboardingPermissionView::startPulse() {
+  // Only in a shown window: a show event that reaches a closed one must not start it.
+  if (!isVisible()) return;
   if (!SmoothTheme::animationsEnabled()) {
     setPulse(1);
     return;

@@ -2,6 +2,7 @@
 
 #include "ui/HealthBanner.h"
 #include "ui/ScreenshotSupport.h"
+#include "ui/SmoothTheme.h"
 #include "ui/SettingsFixture.h"
 #include "ui/SettingsView.h"
 #include "ui/SymbolIcons.h"
@@ -12,6 +13,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QShowEvent>
+#include <QVariantAnimation>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace corvane {
 namespace {
@@ -31,6 +35,32 @@ class OnboardingPermissionViewTest : public test::SettingsFixture {
   }
   static void flushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
+
+// A show event that reaches the closed screen must not start its pulse: it would wake the program
+// 60 times a second with nothing on screen.
+TEST_F(OnboardingPermissionViewTest, ThePulseRunsOnlyWhileTheScreenIsShown) {
+  const bool animations = SmoothTheme::animationsEnabled();
+  SmoothTheme::setAnimationsEnabled(true);
+  OnboardingController ctl({engine, platform.mainScheduler(), notifications}, [] {});
+  OnboardingPermissionView view(ctl);
+  auto running = [&] {
+    for (QVariantAnimation* animation : view.findChildren<QVariantAnimation*>())
+      if (animation->state() == QAbstractAnimation::Running && animation->loopCount() < 0) return true;
+    return false;
+  };
+  view.resize(700, 750);
+  view.show();
+  EXPECT_TRUE(running());
+  view.hide();
+  EXPECT_FALSE(running());
+  QShowEvent late;
+  QSpontaneKeyEvent::setSpontaneous(&late);
+  QApplication::sendEvent(&view, &late);
+  EXPECT_FALSE(running()) << "a closed screen runs no animation timer";
+  view.show();
+  EXPECT_TRUE(running());
+  SmoothTheme::setAnimationsEnabled(animations);
+}
 
 TEST_F(OnboardingPermissionViewTest, EachPhaseShowsItsStatusAndWayOn) {
   // The screen says what the grant gives, in the system's words.
