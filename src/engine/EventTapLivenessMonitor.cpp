@@ -1,6 +1,7 @@
 #include "engine/EventTapLivenessMonitor.h"
 
 #include "engine/EngineConsole.h"
+#include "engine/TerminationSignalRelay.h"
 #include "model/DiagnosticLogger.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
@@ -172,7 +173,9 @@ bool EventTapLivenessMonitor::evaluate() {
     last = state_.lastCallbackUptimeNanos;
     reenableDeadline = state_.reenableDeadlineNanos;
   }
-  if (!tap) {
+  // Nothing to watch, or the process is ending: the signal's handler switched the tap off and
+  // the main thread detaches it on its way out.
+  if (!tap || TerminationSignalRelay::ending()) {
     stopTimerOnQueue();
     return false;
   }

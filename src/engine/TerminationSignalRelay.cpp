@@ -162,11 +162,16 @@ void uninstall() {
   gRestore = {};
   gReraise = {};
   gEnding = {};
+  gSignalCount.store(0);
   gInstalled = false;
 }
 
 void setEnding(Reraise ending) {
   gEnding = std::move(ending);
+}
+
+bool ending() {
+  return gSignalCount.load() > 0;
 }
 
 int readFd() {

@@ -34,6 +34,9 @@ void setEnding(Reraise ending);
 void setDeadline(double seconds);
 // Puts the previous signal actions back and closes the pipe (tests).
 void uninstall();
+// Whether a first signal arrived since install(): the process is ending and the tap is off on
+// purpose. Any thread.
+bool ending();
 // The pipe's read end, -1 when not installed.
 int readFd();
 // Reads every pending byte; for each signal: restore, then reraise (or the

@@ -1,5 +1,6 @@
 #include "engine/EventTapLivenessMonitor.h"
 
+#include "engine/TerminationSignalRelay.h"
 #include "model/DiagnosticLogger.h"
 #include "platform/sim/SimPlatform.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -175,6 +177,22 @@ TEST_F(LivenessMonitorTest, TheReenableAfterATimeoutIsNoRevokedPermission) {
   sim.simAccessibilityTrust().setTrusted(false);
   sim.advance(0.1);
   ASSERT_EQ(failures.size(), 1u) << "lost trust is not waited out";
+}
+
+// SIGTERM's handler switches the tap off at once and the main thread detaches it on its way out:
+// a tick between the two sees a process ending, not a revoked permission.
+TEST_F(LivenessMonitorTest, ATapTheEndingSignalSwitchedOffIsNoRevokedPermission) {
+  monitor.attach(tap);
+  sim.advance(0.15);
+  ASSERT_TRUE(TerminationSignalRelay::install({}, [](int) {}));
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_TRUE(TerminationSignalRelay::ending());
+  tap->setEnabled(false);  // as the handler's signal-safe switch-off does
+  sim.advance(1.0);
+  TerminationSignalRelay::uninstall();
+  EXPECT_TRUE(failures.empty());
+  EXPECT_TRUE(log.entries().empty() || !log.entries().back().message.contains("force-detached"));
+  EXPECT_FALSE(TerminationSignalRelay::ending());
 }
 
 TEST_F(LivenessMonitorTest, DetachStopsTheTimerAndAttachingTwiceRunsOneTimer) {

@@ -375,6 +375,40 @@ TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDead
   EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
 }
 
+// Whatever else holds the input thread up with a grabbed frame (here the virtual devices, busy
+// on another thread for longer than the deadline) gives the mouse back at the deadline too.
+TEST_F(InputDevicesTest, AFrameTheOutputHoldsPastTheDeadlineGivesTheMouseBack) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(40));
+  std::vector<EventType> told;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [&](EventType type, InputEvent&) {
+                                  if (type == EventType::tapDisabledByTimeout) told.push_back(type);
+                                  return TapVerdict::pass;
+                                });
+  tap->setInputThreadTypes(eventMaskBit(EventType::mouseMoved));
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  std::atomic<bool> busy{false}, release{false};
+  std::thread other([&] {
+    output.compose([&](UinputEncoder&, EncodedEvents&) {
+      busy = true;
+      while (!release.load()) std::this_thread::yield();
+    });
+  });
+  ASSERT_TRUE(waitFor([&] { return busy.load(); }));
+  fake.send(mouse, {ev(EV_REL, REL_X, 3)});
+  const bool letGo = waitFor([&] { return !fake.isGrabbed(mouse); });
+  release = true;
+  other.join();
+  ASSERT_TRUE(letGo) << "the mouse stayed grabbed behind the busy output";
+  // The frame goes out once the output is free, and the tap hears of the time-out.
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) == 3; }));
+  ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+  EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
+}
+
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {
   const int mouse = fake.add({});
   makeService();

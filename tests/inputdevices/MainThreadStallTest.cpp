@@ -8,19 +8,29 @@
 #include "InputDevicesFixture.h"
 #include "ThreadStop.h"
 
+#include "model/ButtonMapping.h"
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
+#include "platform/InputEvent.h"
 #include "support/LiveApplication.h"
 #include "support/XSession.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace corvane::test {
@@ -46,14 +56,30 @@ bool waitUntil(Predicate done, int timeoutMs = kPatienceMs) {
   return true;
 }
 
-// A returning user's settings: the engine on with smooth scrolling and pointer speed doubled.
-// Nothing is sent anywhere from a test.
+// The back button's recorded shortcut (Ctrl+Shift+K) and the kernel key it comes out as.
+constexpr int kBackButton = 3;
+constexpr uint16_t kShortcutKey = KEY_K;
+// The forward button opens the application switcher (Alt+Tab), which the main thread posts.
+constexpr int kForwardButton = 4;
+
+// A returning user's settings: the engine on with smooth scrolling and pointer speed doubled, and
+// the back button mapped to a recorded shortcut. Nothing is sent anywhere from a test.
 QByteArray savedSettings() {
+  const ButtonMapping backToShortcut{
+      QUuid::createUuid(), ButtonEvent{kBackButton, ButtonTrigger::click, EventModifiers()},
+      ButtonAction::keyboardShortcut(KeyShortcut{40, EventFlags::control | EventFlags::shift, QStringLiteral("K")}),
+      true, false};
+  const ButtonMapping forwardToSwitcher{QUuid::createUuid(),
+                                        ButtonEvent{kForwardButton, ButtonTrigger::click, EventModifiers()},
+                                        ButtonAction::systemAction(SystemAction::appSwitcher), true, false};
   const QJsonObject settings{
       {"isEnabled", UserDefaults::encode(true)},
       {"smoothScrollEnabled", UserDefaults::encode(true)},
       {"cursorControlEnabled", UserDefaults::encode(true)},
       {"cursorSpeed", UserDefaults::encode(double(kPointerSpeed))},
+      {"buttonMappingsData",
+       UserDefaults::encode(QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson()})
+                                .toJson(QJsonDocument::Compact))},
       {"automaticallyCheckForUpdates", UserDefaults::encode(false)},
       {"enableAnalytics", UserDefaults::encode(false)},
       {"hasCompletedQuickTutorial", UserDefaults::encode(true)},
@@ -114,6 +140,31 @@ class Mouse {
     return std::none_of(values.begin(), values.end(), [](int32_t v) { return v <= -120 || v >= 0; });
   }
 
+  // A click of the back button, without waiting for what it does.
+  void clickBack() {
+    fake_.send(number_, {ev(EV_KEY, BTN_SIDE, 1)});
+    fake_.send(number_, {ev(EV_KEY, BTN_SIDE, 0)});
+  }
+  void clickForward() {
+    fake_.send(number_, {ev(EV_KEY, BTN_EXTRA, 1)});
+    fake_.send(number_, {ev(EV_KEY, BTN_EXTRA, 0)});
+  }
+  // How often the back button's shortcut has been pressed on the virtual keyboard, with both
+  // modifiers down.
+  int shortcutsPressed() const {
+    int presses = 0;
+    bool control = false, shift = false;
+    for (const input_event& e : fake_.keyboardOutput()) {
+      if (e.type != EV_KEY) continue;
+      if (e.code == KEY_LEFTCTRL) control = e.value != 0;
+      if (e.code == KEY_LEFTSHIFT) shift = e.value != 0;
+      if (e.code == kShortcutKey && e.value == 1 && control && shift) ++presses;
+    }
+    return presses;
+  }
+  // Whether the back button itself reached the desktop.
+  bool backButtonPassed() const { return sumOf(fake_.pointerOutput(), EV_KEY, BTN_SIDE) != 0; }
+
   bool grabbed() const { return fake_.isGrabbed(number_); }
 
  private:
@@ -121,72 +172,172 @@ class Mouse {
   int number_;
 };
 
-TEST(MainThreadStallTest, MovesAndTheWheelKeepTheirTreatmentAndNothingTimesOutWhileTheMainThreadIsStopped) {
-  QString error;
-  const std::unique_ptr<XSession> x = XSession::start({QSize(960, 600), true, false}, &error);
-  ASSERT_TRUE(x) << error.toStdString();
-  ScratchHome home;
-  home.write(home.settingsFile(), savedSettings());
-  FakeInputDevices fake;
-  FakeDeviceShape shape;
-  shape.name = "Stall Mouse";
-  const int number = fake.add(shape);
-  Mouse mouse(fake, number);
+// The real program on an X session with the fake mouse, grabbed and running.
+class MainThreadStallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString error;
+    x = XSession::start({QSize(960, 600), true, false}, &error);
+    ASSERT_TRUE(x) << error.toStdString();
+    home.write(home.settingsFile(), savedSettings());
+    FakeDeviceShape shape;
+    shape.name = "Stall Mouse";
+    mouse.emplace(fake, fake.add(shape));
+    // The virtual keyboard's writes, each held (before it returns) while the test asks.
+    fake.onOutput = [this](const std::vector<input_event>& events) {
+      std::unique_lock lock(writes.mutex);
+      if (!writes.hold || !writes.hold(events)) return;
+      writes.hold = nullptr;
+      writes.holding = true;
+      writes.changed.notify_all();
+      writes.changed.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return !writes.holding; });
+    };
 
-  QProcessEnvironment env = x->environment(home.environment());
-  // The settings file is the real one; and whatever the program would send reaches nobody.
-  env.insert("CORVANE_TEST_ENVIRONMENT", "0");
-  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
-                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
-    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
-  // The program opens this process's testbed: its fake mouse and uinput node.
-  for (const char* name : {"LD_PRELOAD", "UMOCKDEV_DIR"}) env.insert(name, qEnvironmentVariable(name));
+    QProcessEnvironment env = x->environment(home.environment());
+    // The settings file is the real one; and whatever the program would send reaches nobody.
+    env.insert("CORVANE_TEST_ENVIRONMENT", "0");
+    for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
+                                BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
+      env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
+    // The program opens this process's testbed: its fake mouse and uinput node.
+    for (const char* name : {"LD_PRELOAD", "UMOCKDEV_DIR"}) env.insert(name, qEnvironmentVariable(name));
+    program.outputFile = home.path("corvane.log");
+    program.process.setProcessEnvironment(env);
+    program.process.setProcessChannelMode(QProcess::MergedChannels);
+    // Into a file: a full pipe nobody reads would stop the program.
+    program.process.setStandardOutputFile(program.outputFile);
+    program.process.start(CORVANE_BINARY, {});
+    ASSERT_TRUE(program.process.waitForStarted(kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return mouse->grabbed(); })) << program.output().toStdString();
+    ASSERT_TRUE(mouse->move(3, -2)) << "the grabbed mouse moves nothing";
+  }
+
+  // Stops the program's main thread; null (and the test skipped) where this system forbids it.
+  std::unique_ptr<ThreadStop> stopMainThread() {
+    std::string why;
+    std::unique_ptr<ThreadStop> stop = ThreadStop::stop(pid_t(program.process.processId()), &why);
+    if (!stop) skipped = why;
+    return stop;
+  }
+
+  // The program ends in order, and at no time did a frame wait out the input deadline: a
+  // time-out is told to the main thread, which reports it once it runs again, at the latest
+  // before it has ended. Nor did the liveness monitor, which runs on through a stall, see anything
+  // wrong (it says so at once, on its own thread), not even while the program ends: the tap the
+  // signal switched off is no revoked permission.
+  void quitWithoutATimeOut() {
+    program.process.terminate();
+    ASSERT_TRUE(program.process.waitForFinished(kPatienceMs));
+    const QString output = program.output();
+    EXPECT_FALSE(output.contains("Event tap timeout")) << output.toStdString();
+    EXPECT_FALSE(output.contains("force-detached")) << output.toStdString();
+  }
+
+  // A write the program makes through its virtual devices, caught while it is under way (before
+  // the devices, whose handler thread uses it).
+  struct {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<bool(const std::vector<input_event>&)> hold;  // the write to hold
+    bool holding = false;
+  } writes;
+  std::unique_ptr<XSession> x;
+  ScratchHome home;
+  FakeInputDevices fake;
+  std::optional<Mouse> mouse;
   Program program;
-  program.outputFile = home.path("corvane.log");
-  program.process.setProcessEnvironment(env);
-  program.process.setProcessChannelMode(QProcess::MergedChannels);
-  // Into a file: a full pipe nobody reads would stop the program.
-  program.process.setStandardOutputFile(program.outputFile);
-  program.process.start(CORVANE_BINARY, {});
-  ASSERT_TRUE(program.process.waitForStarted(kPatienceMs));
-  ASSERT_TRUE(waitUntil([&] { return mouse.grabbed(); })) << program.output().toStdString();
-  ASSERT_TRUE(mouse.move(3, -2)) << "the grabbed mouse moves nothing";
+  std::string skipped;
+};
+
+TEST_F(MainThreadStallTest, MovesAndTheWheelKeepTheirTreatmentAndNothingTimesOutWhileTheMainThreadIsStopped) {
   // The user's treatment, with the main thread free.
-  ASSERT_TRUE(mouse.notchSmoothed()) << "a notch is not smoothed even with the main thread free";
+  ASSERT_TRUE(mouse->notchSmoothed()) << "a notch is not smoothed even with the main thread free";
 
   int frames = 0;
   bool keptTheGrab = true;
   {
-    std::string why;
-    const std::unique_ptr<ThreadStop> stop = ThreadStop::stop(pid_t(program.process.processId()), &why);
-    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << why;
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
     QElapsedTimer stalled;
     stalled.start();
-    ASSERT_TRUE(mouse.move(5, 1));
-    EXPECT_TRUE(mouse.notchSmoothed()) << "the notch came out raw or not at all";
-    keptTheGrab = mouse.grabbed();
+    ASSERT_TRUE(mouse->move(5, 1));
+    EXPECT_TRUE(mouse->notchSmoothed()) << "the notch came out raw or not at all";
+    keptTheGrab = mouse->grabbed();
+    // A mapped button is still mapped: its shortcut goes out, the button itself does not.
+    mouse->clickBack();
+    EXPECT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == 1; }))
+        << "the back button's shortcut never came out during the stall";
+    EXPECT_FALSE(mouse->backButtonPassed()) << "the mapped back button reached the desktop";
     // Motion all through the stall, each frame once the last has come out.
     while (stalled.elapsed() < kStallMs || frames < 20) {
-      ASSERT_TRUE(mouse.move(frames % 2 ? -4 : 5, 1)) << "frame " << frames << " of the stall never came out";
-      keptTheGrab = keptTheGrab && mouse.grabbed();
+      ASSERT_TRUE(mouse->move(frames % 2 ? -4 : 5, 1)) << "frame " << frames << " of the stall never came out";
+      keptTheGrab = keptTheGrab && mouse->grabbed();
       ++frames;
     }
   }
   EXPECT_TRUE(keptTheGrab) << "the mouse was let go during the stall: a frame waited out the input deadline";
 
-  // The engine is on as before. The liveness monitor, which runs on through the stall, saw
-  // nothing wrong (it says so at once, on its own thread).
-  ASSERT_TRUE(mouse.move(-3, 2));
-  EXPECT_TRUE(mouse.notchSmoothed());
-  EXPECT_TRUE(mouse.grabbed());
-  const QString beforeQuit = program.output();
-  EXPECT_FALSE(beforeQuit.contains("force-detached")) << beforeQuit.toStdString();
-  // A time-out is told to the main thread, which reports it once it runs again: at the latest
-  // before it has ended in order.
-  program.process.terminate();
-  ASSERT_TRUE(program.process.waitForFinished(kPatienceMs));
-  const QString output = program.output();
-  EXPECT_FALSE(output.contains("Event tap timeout")) << output.toStdString();
+  // The engine is on as before.
+  ASSERT_TRUE(mouse->move(-3, 2));
+  EXPECT_TRUE(mouse->notchSmoothed());
+  EXPECT_TRUE(mouse->grabbed());
+  EXPECT_EQ(mouse->shortcutsPressed(), 1);
+  quitWithoutATimeOut();
+}
+
+// The main thread stopped at any moment after a mapped button's click (while whatever the click
+// set off may still be under way there) never holds the mouse: the next moves come out at once,
+// still at the user's speed. Stopped many times over, since the moment it hits differs each time.
+// The main thread stopped in the middle of writing an action of its own (the forward button's
+// application switcher) holds nothing the moves need: they come out at once, at the user's speed.
+TEST_F(MainThreadStallTest, MovesFlowWhileTheMainThreadIsStoppedInTheMiddleOfItsOwnWrite) {
+  {
+    std::lock_guard lock(writes.mutex);
+    writes.hold = [](const std::vector<input_event>& events) {
+      return std::any_of(events.begin(), events.end(),
+                         [](const input_event& e) { return e.type == EV_KEY && e.code == KEY_TAB && e.value == 1; });
+    };
+  }
+  mouse->clickForward();
+  {
+    std::unique_lock lock(writes.mutex);
+    ASSERT_TRUE(writes.changed.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return writes.holding; }))
+        << "the forward button's switcher never came out";
+  }
+  std::unique_ptr<ThreadStop> stop = stopMainThread();
+  {
+    // The write returns into a stopped thread.
+    std::lock_guard lock(writes.mutex);
+    writes.holding = false;
+  }
+  writes.changed.notify_all();
+  if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+  for (int frame = 0; frame < 10; ++frame)
+    ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " waited for the stopped main thread";
+  EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+  stop.reset();
+  ASSERT_TRUE(mouse->move(-3, 2));
+  quitWithoutATimeOut();
+}
+
+TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButtonsClick) {
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    const int pressed = mouse->shortcutsPressed();
+    mouse->clickBack();
+    // Stopped at once, or once the shortcut is down and its release is yet to come.
+    if (round % 2) ASSERT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }));
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    for (int frame = 0; frame < 3; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1))
+          << "round " << round << ": a move after the click never came out while the main thread was stopped";
+    EXPECT_TRUE(mouse->grabbed()) << "round " << round << ": the mouse was let go";
+    EXPECT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }))
+        << "round " << round << ": the click's shortcut never came out";
+  }
+  EXPECT_FALSE(mouse->backButtonPassed());
+  quitWithoutATimeOut();
 }
 
 }  // namespace

@@ -21,14 +21,13 @@ constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 
 EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
   devices_.resize(kMaxDevices);
-  if (parts_.direct)
-    watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
-      // This thread is stuck in the taps: input goes native now, and the main thread tells the
-      // taps of the time-out as it would of one of its own.
-      parts_.policy.timedOut.store(true, std::memory_order_release);
-      parts_.policy.releaseGrabsNow();
-      parts_.queue.noteTimeout();
-    });
+  watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
+    // This thread is stuck with a grabbed frame (in the taps, or writing it out): input goes
+    // native now, and the main thread tells the taps of the time-out as it would of one of its own.
+    parts_.policy.timedOut.store(true, std::memory_order_release);
+    parts_.policy.releaseGrabsNow();
+    parts_.queue.noteTimeout();
+  });
   // Devices found at start have their final permissions: one closed to this user stays closed.
   for (const InputDeviceInfo& info : discovery_.present()) add(info, false);
   resolveSourceIds();
@@ -297,6 +296,15 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
     handOverLater(0, watched, TapDispatchQueue::Mode::watch, false);
     return;
   }
+  // Whatever holds this thread up with a grabbed frame from here on (a tap deciding, a write that
+  // does not return), the grabs go back at the deadline.
+  watchdog_->arm();
+  processGrabbed(device, frame, watched, seen);
+  watchdog_->disarm();
+}
+
+void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input_event> frame, uint64_t watched,
+                                      bool seen) {
   if (!seen) {
     parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
     return;
@@ -324,18 +332,19 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
   // first event it defers on, the main thread decides.
   int decided = 0;
   const uint64_t here = parts_.policy.inputThreadMask.load(std::memory_order_acquire);
-  if (parts_.direct && decidedHere(frame_, active, here)) {
-    if (watchdog_) watchdog_->arm();
+  if (parts_.direct && decidedHere(frame_, active, here))
     decided = std::clamp(parts_.direct->decide(std::span(frame_.events.data(), size_t(count)),
                                                std::span(verdicts_.data(), size_t(count))),
                          0, count);
-    if (watchdog_) watchdog_->disarm();
-  }
   auto result = TapDispatchQueue::Result::answered;
-  if (decided < count)
+  if (decided < count) {
+    // The wait for the main thread keeps its own deadline.
+    watchdog_->disarm();
     result = parts_.queue.deliverAndWait(std::span(frame_.events.data() + decided, size_t(count - decided)),
                                          std::span(verdicts_.data() + decided, size_t(count - decided)),
                                          parts_.deadline);
+    watchdog_->arm();
+  }
   if (result != TapDispatchQueue::Result::answered) {
     if (decided == 0) {
       // Unanswered: the frame goes on as the device sent it.

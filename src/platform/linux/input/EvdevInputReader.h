@@ -91,6 +91,8 @@ class EvdevInputReader {
   void applyPolicy(size_t index);
   void changeGrab(size_t index);
   void resolveSourceIds();
+  // A grabbed device's frame, under the watchdog.
+  void processGrabbed(EvdevDevice& device, std::span<const input_event> frame, uint64_t watched, bool seen);
   void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
   void locateFrame();
   void deliveredFrame(int count, bool answered);
@@ -113,7 +115,8 @@ class EvdevInputReader {
   std::array<InputEvent, TranslatedFrame::kMaxEvents> originals_;
   std::array<TapVerdict, TranslatedFrame::kMaxEvents> verdicts_{};
   std::array<PointerHoldTracker::Located, TranslatedFrame::kMaxEvents> located_{};
-  // Gives the grabs back when the taps take longer than the deadline deciding on this thread.
+  // Gives the grabs back when a grabbed frame holds this thread longer than the deadline, but
+  // for its wait for the main thread, which keeps a deadline of its own.
   std::unique_ptr<DecisionWatchdog> watchdog_;
   std::thread thread_;
 };

@@ -63,7 +63,7 @@ bool VirtualInputDevices::isOwnName(const char* name) {
 bool VirtualInputDevices::ensureOpen() {
   {
     std::lock_guard lock(mutex_);
-    if (pointer_ && keyboard_) return true;
+    if (isOpen()) return true;
     const auto now = std::chrono::steady_clock::now();
     if (lastAttempt_ != std::chrono::steady_clock::time_point{} && now - lastAttempt_ < std::chrono::seconds(1))
       return false;
@@ -74,6 +74,7 @@ bool VirtualInputDevices::ensureOpen() {
 
 bool VirtualInputDevices::open() {
   std::lock_guard lock(mutex_);
+  std::unique_lock devices(devicesMutex_);
   if (pointer_ && keyboard_) return true;
   const std::string& uinputPath = path_;
 
@@ -111,30 +112,31 @@ bool VirtualInputDevices::open() {
 
 void VirtualInputDevices::close() {
   std::lock_guard lock(mutex_);
-  scratch_.clear();
-  encoder_.releaseAll(scratch_);
-  writeLocked(scratch_);
+  std::unique_lock devices(devicesMutex_);
+  EncodedEvents released;
+  encoder_.releaseAll(released);
+  writeEncoded(released);
   destroy(pointer_);
   destroy(keyboard_);
   encoder_ = UinputEncoder();
 }
 
 bool VirtualInputDevices::isOpen() const {
-  std::lock_guard lock(mutex_);
+  std::shared_lock devices(devicesMutex_);
   return pointer_ && keyboard_;
 }
 
 std::string VirtualInputDevices::pointerSyspath() const {
-  std::lock_guard lock(mutex_);
+  std::shared_lock devices(devicesMutex_);
   return syspathOf(pointer_);
 }
 
 std::string VirtualInputDevices::keyboardSyspath() const {
-  std::lock_guard lock(mutex_);
+  std::shared_lock devices(devicesMutex_);
   return syspathOf(keyboard_);
 }
 
-void VirtualInputDevices::writeLocked(const EncodedEvents& events) {
+void VirtualInputDevices::writeEncoded(const EncodedEvents& events) {
   writeAll(pointer_, events.pointerEvents());
   writeAll(keyboard_, events.keyboardEvents());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The virtual pointer and keyboard through which events leave this program:
 // what the taps let pass from grabbed devices and what the program posts
-// itself. Writes are serialised here, so any thread may post.
+// itself. Any thread may post: events are encoded in turn under a lock held for no
+// system call, and written after it, so a thread stopped in the middle of its write (a main
+// thread that hangs) never holds up another thread's frames.
 
 #include "platform/InputEvent.h"
 #include "platform/linux/input/UinputEncoder.h"
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <string>
 
@@ -48,27 +51,35 @@ class VirtualInputDevices {
   void post(const InputEvent& event);
   // A frame as a grabbed device sent it.
   void passOn(std::span<const input_event> frame, bool hiResWheel, bool hiResHWheel);
-  // The encoder under the write lock, for building one frame from several parts.
+  // The encoder under its lock, for building one frame from several parts.
   template <class Fn>
   void compose(Fn&& fn) {
-    std::lock_guard lock(mutex_);
-    scratch_.clear();
-    fn(encoder_, scratch_);
-    writeLocked(scratch_);
+    EncodedEvents out;  // on this thread's stack: written once the encoder is free again
+    std::shared_lock devices(devicesMutex_, std::defer_lock);
+    {
+      std::lock_guard lock(mutex_);
+      fn(encoder_, out);
+      // Taken in encoding order, so devices are never removed between the two.
+      devices.lock();
+    }
+    writeEncoded(out);
   }
   // Lets go of every button and key the devices still hold.
   void releaseAll();
 
  private:
-  void writeLocked(const EncodedEvents& events);
+  // Under devicesMutex_, shared or not.
+  void writeEncoded(const EncodedEvents& events);
 
   std::string path_;
+  // Guards the encoder and lastAttempt_; never held across a system call but in open() and close().
   mutable std::mutex mutex_;
+  // Writes hold it shared; the devices are made and removed under it alone. Taken after mutex_.
+  mutable std::shared_mutex devicesMutex_;
   std::chrono::steady_clock::time_point lastAttempt_{};
   libevdev_uinput* pointer_ = nullptr;
   libevdev_uinput* keyboard_ = nullptr;
   UinputEncoder encoder_;
-  EncodedEvents scratch_;
 };
 
 }  // namespace corvane
