@@ -5,6 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
+# A hung test fails in bounded time instead of holding the run to ctest's 25-minute default.
+test_timeout=${TEST_TIMEOUT:-300}
 "$root/scripts/install-deps.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/corvane-ccache}
 export CCACHE_BASEDIR=$root
@@ -88,7 +90,7 @@ timed "stress self-check" stress_self_check
 echo "== build and test"
 timed "full configure" quietly cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "full build" cmake --build "$root/build" -j "$jobs"
-timed "full test" ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+timed "full test" ctest --test-dir "$root/build" -j "$jobs" --timeout "$test_timeout" --output-on-failure --no-tests=error
 
 # The sanitizer builds compile only the test programs they run (and the libraries
 # below them), with line tables only: enough for the reports' stack traces.
@@ -100,7 +102,7 @@ timed "asan configure" quietly cmake -S "$root" -B "$root/build-asan" -G Ninja -
   "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "asan build" cmake --build "$root/build-asan" -j "$jobs" --target $sanitized_targets
 timed "asan test" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
+  ctest --test-dir "$root/build-asan" -j "$jobs" --timeout "$test_timeout" --output-on-failure --no-tests=error
 
 echo "== thread sanitizer: the threaded tests (files named *ThreadedTest.cpp)"
 timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -108,7 +110,7 @@ timed "tsan configure" quietly cmake -S "$root" -B "$root/build-tsan" -G Ninja -
   "-DCORVANE_TEST_FOLDERS=${sanitized_folders}"
 timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target $sanitized_targets
 timed "tsan test" env TSAN_OPTIONS="$tsan_options" \
-  ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure -R 'Threaded' --no-tests=error
+  ctest --test-dir "$root/build-tsan" -j "$jobs" --timeout "$test_timeout" --output-on-failure -R 'Threaded' --no-tests=error
 
 echo "== thread stress: tests named *Threaded*, ${stress_repeat} times on all cores and on one"
 timed "tsan stress" stress "$root/build-tsan/tests" "$root/build-tsan/thread-stress.log"

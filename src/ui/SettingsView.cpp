@@ -347,6 +347,11 @@ void SettingsView::startPulse() {
     pulse_->setEasingCurve(QEasingCurve::Linear);
     pulse_->setLoopCount(-1);
     connect(pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      // However it was started, a window nobody sees stops pulsing at its next frame.
+      if (!isVisible()) {
+        pulse_->stop();
+        return;
+      }
       // Ease in and out within each 1.2 s half.
       const double t = v.toDouble();
       if (header_) header_->setPulsePhase(0.5 - 0.5 * std::cos(t * M_PI));

@@ -345,6 +345,9 @@ TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDead
   const int mouse = fake.add({});
   makeService(std::chrono::milliseconds(40));
   std::atomic<bool> entered{false}, release{false};
+  // A failed check still lets the input thread go, or the service's teardown would wait for ever.
+  const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&release,
+                                                                              [](std::atomic<bool>* r) { *r = true; });
   std::vector<EventType> told;  // the main thread's calls
   auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
                                 [&](EventType type, InputEvent&) {

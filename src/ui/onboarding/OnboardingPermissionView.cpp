@@ -455,6 +455,11 @@ void OnboardingPermissionView::startPulse() {
     pulseAnimation_->setKeyValueAt(1, 0.0);
     pulseAnimation_->setLoopCount(-1);
     connect(pulseAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      // However it was started, a screen nobody sees stops pulsing at its next frame.
+      if (!isVisible()) {
+        pulseAnimation_->stop();
+        return;
+      }
       const double t = v.toDouble();
       setPulse(0.5 - 0.5 * std::cos(t * M_PI));
     });

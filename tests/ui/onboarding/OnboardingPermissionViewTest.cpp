@@ -57,6 +57,13 @@ TEST_F(OnboardingPermissionViewTest, ThePulseRunsOnlyWhileTheScreenIsShown) {
   QSpontaneKeyEvent::setSpontaneous(&late);
   QApplication::sendEvent(&view, &late);
   EXPECT_FALSE(running()) << "a closed screen runs no animation timer";
+  // Started behind a closed screen by whatever ordering of events, it stops at its next frame.
+  for (QVariantAnimation* animation : view.findChildren<QVariantAnimation*>())
+    if (animation->loopCount() < 0) {
+      animation->start();
+      animation->setCurrentTime(100);
+    }
+  EXPECT_FALSE(running());
   view.show();
   EXPECT_TRUE(running());
   SmoothTheme::setAnimationsEnabled(animations);
