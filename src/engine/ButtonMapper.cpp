@@ -134,7 +134,7 @@ const std::vector<ButtonMapper::AppMapping>* ButtonMapper::frontmostAppMappings(
   // With no exceptions at all the frontmost application is not asked for.
   std::shared_ptr<const std::vector<AppException>> list = settings_.exceptions.published();
   if (list->empty()) return nullptr;
-  const AppException* exception = SettingsStore::exceptionIn(*list, frontmostApplicationKey(workspace_));
+  const AppException* exception = appException_.find(list, frontmostApplicationKey(workspace_));
   if (!exception || !exception->buttonMappings) return nullptr;
   if (list != appCacheList_ || exception != appCacheException_) {
     // Holding the list keeps `exception` (and the actions it owns) alive.

@@ -4,6 +4,7 @@
 #include "model/ButtonEvent.h"
 #include "model/ButtonMapping.h"
 #include "model/EventModifiers.h"
+#include "model/ExceptionLookup.h"
 #include "platform/InputEvent.h"
 #include "platform/MainScheduler.h"
 
@@ -162,6 +163,7 @@ class ButtonMapper : public QObject {
 
   // The parsed button table of the frontmost application's exception, rebuilt
   // only when the exception or the list holding it changes.
+  mutable ExceptionLookup appException_;
   mutable std::shared_ptr<const std::vector<AppException>> appCacheList_;
   mutable const AppException* appCacheException_ = nullptr;
   mutable std::vector<AppMapping> appCache_;

@@ -37,7 +37,7 @@ InputEvent& CursorController::handleMouseMoved(InputEvent& event) {
   // frontmost application is not asked for.
   const auto exceptions = settings_.exceptions.published();
   if (const AppException* exception =
-          exceptions->empty() ? nullptr : SettingsStore::exceptionIn(*exceptions, frontmostApplicationKey(workspace_))) {
+          exceptions->empty() ? nullptr : exception_.find(exceptions, frontmostApplicationKey(workspace_))) {
     speed = exception->cursorSpeed.value_or(speed);
     acceleration = exception->cursorAcceleration.value_or(acceleration);
     disable = exception->disableAcceleration.value_or(disable);

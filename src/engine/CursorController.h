@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExceptionLookup.h"
 #include "platform/InputEvent.h"
 
 #include <QPointer>
@@ -53,6 +54,7 @@ class CursorController {
   Platform& platform_;
   HidSystem& hid_;
   const Workspace& workspace_;
+  ExceptionLookup exception_;  // under the engine's strand, like every move
   std::unique_ptr<WorkQueue> systemQueue_;  // made on the first background push
 };
 

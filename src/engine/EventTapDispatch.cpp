@@ -118,7 +118,7 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
 
   const std::optional<QString> bundleID = resolveTargetBundleID(event.location());
   const auto exceptions = settings_.exceptions.published();
-  const AppException* exception = bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr;
+  const AppException* exception = bundleID ? wheelException_.find(exceptions, *bundleID) : nullptr;
   const bool smooth = exception && exception->smoothScrollEnabled ? *exception->smoothScrollEnabled
                                                                   : settings_.smoothScrollEnabled();
   if (!smooth) return TapVerdict::pass;

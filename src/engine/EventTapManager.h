@@ -2,6 +2,7 @@
 
 #include "engine/EventTapControl.h"
 #include "engine/EventTapLivenessMonitor.h"
+#include "model/ExceptionLookup.h"
 #include "platform/EventTapService.h"
 #include "platform/InputEvent.h"
 #include "platform/WindowList.h"
@@ -213,6 +214,7 @@ class EventTapManager : public QObject, public EventTapControl {
   double lastRevocationTimestamp_ = 0;
   std::vector<double> recentStallTimestamps_;  // media times
   std::vector<WindowInfo> windows_;            // reused by resolveTargetBundleID, under the strand
+  ExceptionLookup wheelException_;             // the wheel's target application's, under the strand
 };
 
 }  // namespace corvane
