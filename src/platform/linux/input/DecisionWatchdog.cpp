@@ -29,11 +29,11 @@ DecisionWatchdog::~DecisionWatchdog() {
 void DecisionWatchdog::arm() {
   if (!thread_.joinable()) return;
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline_).count();
-  itimerspec spec{};
-  spec.it_value.tv_sec = time_t(ns / 1000000000);
-  spec.it_value.tv_nsec = long(ns % 1000000000);
-  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
-  ::timerfd_settime(timer_, 0, &spec, nullptr);
+  itimerspec due{};
+  due.it_value.tv_sec = time_t(ns / 1000000000);
+  due.it_value.tv_nsec = long(ns % 1000000000);
+  if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;
+  ::timerfd_settime(timer_, 0, &due, nullptr);
 }
 
 void DecisionWatchdog::disarm() {
