@@ -110,32 +110,7 @@ void runTheLoop() {
     return at && seen && *seen == QPointF(*at);
   };
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
-  auto send = [&](std::vector<input_event> events) { input->send(mouse, std::move(events)); };
-  // At a pace the engine keeps up with on a busy machine: the next frame once it took this one.
-  EventTapLivenessMonitor& liveness = EventTapLivenessMonitor::shared();
-  auto sendTaken = [&](std::vector<input_event> events) {
-    const uint64_t before = liveness.lastCallbackUptimeNanos();
-    send(std::move(events));
-    return test::waitFor([&] { return liveness.lastCallbackUptimeNanos() != before; }, kPatienceMs);
-  };
-  // A motion that reaches the server, and the application's knowing where it led.
-  auto moveThrough = [&](int dx, int dy) {
-    const size_t before = input->pointerOutput().size();
-    send({ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
-    return test::waitFor([&] { return input->pointerOutput().size() > before && fresh(); }, kPatienceMs);
-  };
-  auto pressThrough = [&](uint16_t button, bool down) {
-    const size_t before = input->pointerOutput().size();
-    send({ev(EV_KEY, button, down ? 1 : 0)});
-    return test::waitFor(
-        [&] {
-          const auto out = outputSince(input->pointerOutput(), before);
-          return std::any_of(out.begin(), out.end(), [&](const input_event& e) {
-            return e.type == EV_KEY && e.code == button && e.value == (down ? 1 : 0);
-          }) && fresh();
-        },
-        kPatienceMs);
-  };
+  test::LoopHand hand(*input, mouse, fresh);
 
   {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
@@ -144,13 +119,13 @@ void runTheLoop() {
     ASSERT_TRUE(windowOf(*belowMenu)->frameRect.contains(start));
     const size_t keys = input->keyboardOutput().size();
     RadialMenuManager& radial = RadialMenuManager::shared();
-    send({ev(EV_KEY, BTN_EXTRA, 1)});
+    hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
     ASSERT_TRUE(test::waitFor([&] { return radial.isVisible(); }, kPatienceMs));
     // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
-    send({ev(EV_KEY, BTN_EXTRA, 0)});
+    hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
@@ -161,9 +136,9 @@ void runTheLoop() {
 
     // A click at once, while the overlay still fades out over the screen, reaches the window below.
     const int pressesBefore = nameless.presses("m").value_or(-1);
-    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
     const bool duringTheFade = radial.isPanelVisible();
-    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     EXPECT_TRUE(test::waitFor([&] { return nameless.presses("m") == pressesBefore + 1; }, kPatienceMs))
         << "the click was lost (sent " << (duringTheFade ? "during" : "after") << " the overlay's fade)";
     EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
@@ -175,10 +150,10 @@ void runTheLoop() {
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
     const size_t pointer = input->pointerOutput().size();
-    send({ev(EV_KEY, BTN_RIGHT, 1)});
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_Y, 12)}));
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 12)}));
-    send({ev(EV_KEY, BTN_RIGHT, 0)});
+    hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
+    hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
                               kPatienceMs))
         << "no Ctrl+W on the virtual keyboard";
@@ -196,11 +171,11 @@ void runTheLoop() {
     const QPoint title(before->frameRect.center().x(), before->frameRect.top() + before->extents.top() / 2);
     ASSERT_TRUE(warp(title));
     // The window manager takes the pointer for the move.
-    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
-    for (int i = 0; i < 40 && replay->pointer()->x() > 0; ++i) ASSERT_TRUE(moveThrough(-40, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 40 && replay->pointer()->x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
     ASSERT_EQ(replay->pointer()->x(), 0);
-    ASSERT_TRUE(moveThrough(-10, 0));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(hand.moveThrough(-10, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     auto coversTheLeftHalf = [&] {
       const std::optional<X11Window> w = windowOf(*editorWindow);
       if (!w) return false;
@@ -220,14 +195,14 @@ void runTheLoop() {
     ASSERT_TRUE(w);
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(warp(w->frameRect.center()));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
     // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
     // until one quick enough run of them has been seen.
     const QDeadlineTimer patience(kPatienceMs);
     for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
-      ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
+      ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
     EXPECT_TRUE(test::waitFor([] { return DropShelfStore::shared().isVisible(); }, kPatienceMs));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
   }
 
   {
@@ -253,7 +228,7 @@ void runTheLoop() {
     // How many frames one notch leaves as once it has all left.
     auto framesOfANotch = [&] {
       const size_t before = input->pointerOutput().size();
-      send({ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
+      hand.send({ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
       if (!test::waitFor(
               [&] { return test::sumOf(outputSince(input->pointerOutput(), before), EV_REL, REL_WHEEL_HI_RES) >= 120; },
               kPatienceMs))

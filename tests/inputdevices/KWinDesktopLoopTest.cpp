@@ -84,30 +84,7 @@ void runTheLoop() {
     return kwin->pointerPosition() == QPointF(replay->pointer());
   };
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
-  auto send = [&](std::vector<input_event> events) { input->send(mouse, std::move(events)); };
-  EventTapLivenessMonitor& liveness = EventTapLivenessMonitor::shared();
-  auto sendTaken = [&](std::vector<input_event> events) {
-    const uint64_t before = liveness.lastCallbackUptimeNanos();
-    send(std::move(events));
-    return test::waitFor([&] { return liveness.lastCallbackUptimeNanos() != before; }, kPatienceMs);
-  };
-  auto moveThrough = [&](int dx, int dy) {
-    const size_t before = input->pointerOutput().size();
-    send({ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
-    return test::waitFor([&] { return input->pointerOutput().size() > before && fresh(); }, kPatienceMs);
-  };
-  auto pressThrough = [&](uint16_t button, bool down) {
-    const size_t before = input->pointerOutput().size();
-    send({ev(EV_KEY, button, down ? 1 : 0)});
-    return test::waitFor(
-        [&] {
-          const auto out = outputSince(input->pointerOutput(), before);
-          return std::any_of(out.begin(), out.end(), [&](const input_event& e) {
-            return e.type == EV_KEY && e.code == button && e.value == (down ? 1 : 0);
-          }) && fresh();
-        },
-        kPatienceMs);
-  };
+  test::LoopHand hand(*input, mouse, fresh);
 
   {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
@@ -115,13 +92,13 @@ void runTheLoop() {
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
     RadialMenuManager& radial = RadialMenuManager::shared();
-    send({ev(EV_KEY, BTN_EXTRA, 1)});
+    hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
     ASSERT_TRUE(test::waitFor([&] { return radial.isVisible(); }, kPatienceMs));
     // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
-    send({ev(EV_KEY, BTN_EXTRA, 0)});
+    hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
@@ -136,10 +113,10 @@ void runTheLoop() {
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
     const size_t pointer = input->pointerOutput().size();
-    send({ev(EV_KEY, BTN_RIGHT, 1)});
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_Y, 12)}));
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(sendTaken({ev(EV_REL, REL_X, 12)}));
-    send({ev(EV_KEY, BTN_RIGHT, 0)});
+    hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
+    hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
                               kPatienceMs))
         << "no Ctrl+W on the virtual keyboard";
@@ -167,11 +144,11 @@ void runTheLoop() {
     ASSERT_GT(before.left(), 100) << "KWin placed the window at the edge already";
     // KWin draws the title bar; it takes the pointer for the move.
     ASSERT_TRUE(warp(QPoint(before.center().x(), before.top() + 12)));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
-    for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(moveThrough(-40, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
     ASSERT_EQ(replay->pointer().x(), 0);
-    ASSERT_TRUE(moveThrough(-10, 0));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(hand.moveThrough(-10, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     auto coversTheLeftHalf = [&] {
       const std::optional<QRect> f = frameOf(QStringLiteral("Loop editor"));
       return f && f->left() <= 16 && f->top() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
@@ -189,14 +166,14 @@ void runTheLoop() {
     ASSERT_TRUE(frame);
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(warp(frame->center()));
-    ASSERT_TRUE(pressThrough(BTN_LEFT, true));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
     // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
     // until one quick enough run of them has been seen.
     const QDeadlineTimer patience(kPatienceMs);
     for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
-      ASSERT_TRUE(moveThrough(i % 2 ? -60 : 60, 0));
+      ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
     EXPECT_TRUE(DropShelfStore::shared().isVisible());
-    ASSERT_TRUE(pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == 1; }, kPatienceMs))
         << "the application never had the press";
   }
