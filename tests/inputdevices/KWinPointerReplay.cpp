@@ -41,16 +41,11 @@ KWinPointerReplay::KWinPointerReplay(const QString& program, const QStringList& 
     broken_ = true;
     return;
   }
-  thread_ = std::thread([this] { run(); });
+  queue_.start([this](const std::vector<input_event>& events) { replay(events); });
 }
 
 KWinPointerReplay::~KWinPointerReplay() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queued_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  queue_.stop();
   // Its standard input closed, the program ends.
   if (in_) std::fclose(in_);
   if (out_) std::fclose(out_);
@@ -62,36 +57,13 @@ bool KWinPointerReplay::isConnected() const {
   return !broken_;
 }
 
-void KWinPointerReplay::post(const std::vector<input_event>& events) {
-  {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(events);
-  }
-  queued_.notify_all();
-}
+void KWinPointerReplay::post(const std::vector<input_event>& events) { queue_.post(events); }
 
-size_t KWinPointerReplay::replayed() const {
-  std::lock_guard lock(queueMutex_);
-  return replayed_;
-}
+size_t KWinPointerReplay::replayed() const { return queue_.replayed(); }
 
 QPoint KWinPointerReplay::pointer() const {
   std::lock_guard lock(mutex_);
   return at_;
-}
-
-void KWinPointerReplay::run() {
-  std::unique_lock lock(queueMutex_);
-  for (;;) {
-    queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
-    std::vector<input_event> events = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
-    replay(events);
-    lock.lock();
-    replayed_ += events.size();
-  }
 }
 
 // Under mutex_.

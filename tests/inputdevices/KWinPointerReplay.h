@@ -3,6 +3,8 @@
 // KWin would take it from the kernel: relative motion and buttons (the keys and the wheel are
 // not needed by what the tests check on KWin). The test pointer program speaks the protocol.
 
+#include "ReplayQueue.h"
+
 #include <linux/input.h>
 
 #include <QPoint>
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -40,14 +41,8 @@ class KWinPointerReplay {
  private:
   bool command(const QByteArray& line);
   void replay(const std::vector<input_event>& events);
-  void run();
 
-  mutable std::mutex queueMutex_;
-  std::condition_variable queued_;
-  std::deque<std::vector<input_event>> queue_;
-  size_t replayed_ = 0;
-  bool stopping_ = false;
-  std::thread thread_;
+  ReplayQueue queue_;
   mutable std::mutex mutex_;  // the program's pipes and the position
   pid_t child_ = -1;
   FILE* in_ = nullptr;   // its standard input

@@ -34,46 +34,18 @@ XTestReplay::XTestReplay(const QByteArray& display) {
   // No acceleration: a device's count moves the pointer as far, so the test knows where it is.
   xcb_change_pointer_control(c_, 1, 1, 1, 1, 1);
   sync();
-  thread_ = std::thread([this] { run(); });
+  queue_.start([this](const std::vector<input_event>& events) { replay(events); });
 }
 
 XTestReplay::~XTestReplay() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queued_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  queue_.stop();
   if (c_) xcb_disconnect(c_);
   if (query_) xcb_disconnect(query_);
 }
 
-void XTestReplay::post(const std::vector<input_event>& events) {
-  {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(events);
-  }
-  queued_.notify_all();
-}
+void XTestReplay::post(const std::vector<input_event>& events) { queue_.post(events); }
 
-size_t XTestReplay::replayed() const {
-  std::lock_guard lock(queueMutex_);
-  return replayed_;
-}
-
-void XTestReplay::run() {
-  std::unique_lock lock(queueMutex_);
-  for (;;) {
-    queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
-    std::vector<input_event> events = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
-    replay(events);
-    lock.lock();
-    replayed_ += events.size();
-  }
-}
+size_t XTestReplay::replayed() const { return queue_.replayed(); }
 
 bool XTestReplay::isConnected() const {
   return c_ && !xcb_connection_has_error(c_) && query_ && !xcb_connection_has_error(query_);

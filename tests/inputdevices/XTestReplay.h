@@ -3,16 +3,15 @@
 // own input driver would take it from the kernel: relative motion, buttons, wheel notches as
 // clicks of buttons 4 to 7, and keys through the server's keymap.
 
+#include "ReplayQueue.h"
+
 #include <linux/input.h>
 
 #include <QByteArray>
 #include <QPoint>
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 struct xcb_connection_t;
@@ -41,14 +40,8 @@ class XTestReplay {
   void replay(const std::vector<input_event>& events);
   void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0, bool relative = false);
   void sync();
-  void run();
 
-  mutable std::mutex queueMutex_;
-  std::condition_variable queued_;
-  std::deque<std::vector<input_event>> queue_;
-  size_t replayed_ = 0;
-  bool stopping_ = false;
-  std::thread thread_;
+  ReplayQueue queue_;
   std::mutex mutex_;  // the connection's
   xcb_connection_t* c_ = nullptr;
   xcb_connection_t* query_ = nullptr;  // asks where the pointer is without waiting for a replay
