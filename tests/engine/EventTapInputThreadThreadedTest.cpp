@@ -40,18 +40,39 @@ struct Overlays : WindowSnapService,
                   DiagnosticsService {
   std::atomic<bool> menuVisible{false};
   std::atomic<int> menuUpdates{0};
+  std::atomic<int> menuDismissals{0};
+  // Edge snapping: the zone a drag leaves, the drags seen and where, the snaps and preview hides.
+  std::atomic<int> zone{-1};
+  std::atomic<int> drags{0};
+  std::atomic<bool> dragOnMain{false};
+  std::atomic<int> snaps{0};
+  std::atomic<int> snapTarget{-1};
+  std::atomic<int> previewHides{0};
 
-  void snapFocusedWindow(WindowSnapTarget, SnapFraction) override {}
+  void snapFocusedWindow(WindowSnapTarget target, SnapFraction) override {
+    ++snaps;
+    snapTarget = int(target);
+  }
   void throwFocusedWindow(bool) override {}
-  std::optional<WindowSnapTarget> activeSnapZone() const override { return std::nullopt; }
-  void clearActiveSnapZone() override {}
-  void handleMouseDragged(QPointF) override {}
+  std::optional<WindowSnapTarget> activeSnapZone() const override {
+    const int z = zone.load();
+    return z < 0 ? std::nullopt : std::optional<WindowSnapTarget>(WindowSnapTarget(z));
+  }
+  void clearActiveSnapZone() override { zone = -1; }
+  void handleMouseDragged(QPointF) override {
+    ++drags;
+    dragOnMain = EngineStrand::onMainThread();
+  }
   bool isVisible() const override { return menuVisible.load(); }
-  void hide() override {}
+  void willShow() override { menuVisible = true; }
+  void hide() override { ++previewHides; }
   bool isPanelVisible() const override { return menuVisible.load(); }
   void show(QPointF) override {}
   void updateCursorPosition(QPointF) override { ++menuUpdates; }
-  void dismiss(bool) override { menuVisible = false; }
+  void dismiss(bool) override {
+    menuVisible = false;
+    ++menuDismissals;
+  }
   void cycleFraction(bool) override {}
   void hide(std::function<void()> completion) override {
     if (completion) completion();
@@ -244,22 +265,25 @@ TEST(EventTapInputThreadThreaded, WhatTheInputThreadDecidesItDecidesAsTheMainThr
 
 TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsLongForTheStrand) {
   Engine engine;
-  // An open menu follows the pointer: the main thread's, which then moves it.
+  // An open menu follows the pointer through its own queue: decided here.
   engine.overlays.menuVisible = true;
-  EXPECT_EQ(onInputThread([&] { return call(engine, move(4)); }), TapVerdict::defer);
-  EXPECT_EQ(engine.overlays.menuUpdates.load(), 0);
-  EXPECT_EQ(call(engine, move(4)), TapVerdict::pass);
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(4)); }), TapVerdict::pass);
   EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
   engine.overlays.menuVisible = false;
-  // A gesture's trigger button, and left drags (edge snapping, the dial) too.
+  // A gesture's trigger button is the main thread's.
   engine.settings.gesturesEnabled.set(true);
   engine.settings.gestureTriggerButton.set(GestureTriggerButton::button5);
   const int64_t trigger = buttonNumber(GestureTriggerButton::button5);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
             TapVerdict::defer);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
+  // So is everything while a stroke is drawn, a left drag too.
+  call(engine, button(EventType::otherMouseDown, trigger));
+  ASSERT_FALSE(engine.components.isGestureIdle());
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::defer);
+  engine.manager.resetAllButtonStates();
+  engine.components.resetGestures();
   // Which device a key came from is the main thread's to tell while a keypad is translated.
   DeviceOverride keypad;
   keypad.mmoKeypadEnabled = true;
@@ -277,6 +301,52 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   // A stopped engine passes everything, on any thread.
   engine.manager.stop();
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::pass);
+}
+
+// A left drag and its release are decided here; the edge snap's zone is read at once, and the
+// window moves in one task of the main thread, after the release went out.
+TEST(EventTapInputThreadThreaded, LeftDragsAndReleasesAreDecidedHereAndTheSnapFollowsOnTheMainThread) {
+  Engine engine;
+  const InputEvent drag(EventType::leftMouseDragged, QPointF(2, 500));
+  const InputEvent up(EventType::leftMouseUp, QPointF(2, 500));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::pass);
+  EXPECT_EQ(engine.overlays.drags.load(), 3);
+  EXPECT_FALSE(engine.overlays.dragOnMain.load());
+  engine.overlays.zone = int(WindowSnapTarget::left);
+  EXPECT_EQ(onInputThread([&] { return call(engine, up); }), TapVerdict::pass);
+  EXPECT_FALSE(engine.overlays.activeSnapZone()) << "the zone is spent by its release";
+  EXPECT_EQ(engine.overlays.snaps.load(), 0) << "the window moved before the main thread ran";
+  EXPECT_EQ(engine.platform.simMainScheduler().pendingTasks(), 1);
+  engine.platform.runDue();
+  EXPECT_EQ(engine.overlays.snaps.load(), 1);
+  EXPECT_EQ(engine.overlays.snapTarget.load(), int(WindowSnapTarget::left));
+  EXPECT_EQ(engine.overlays.previewHides.load(), 1);
+  // A release outside every zone asks nothing of the main thread.
+  EXPECT_EQ(onInputThread([&] { return call(engine, up); }), TapVerdict::pass);
+  EXPECT_EQ(engine.platform.simMainScheduler().pendingTasks(), 0);
+  EXPECT_EQ(engine.overlays.snaps.load(), 1);
+}
+
+// The radial menu's show queued by a hold (the main thread's timer) is not run yet when the
+// button's release arrives here: the release still belongs to the menu and dismisses it.
+TEST(EventTapInputThreadThreaded, AReleaseBeforeTheMenusQueuedShowRanStillDismissesIt) {
+  Engine engine;
+  constexpr int64_t kMenuButton = 4;
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, kMenuButton)); }),
+            TapVerdict::swallow);
+  {
+    const auto strand = EngineStrand::lock();
+    engine.executor.executeAction(ButtonAction::systemAction(SystemAction::showRadialMenu));
+  }
+  // The moves in between are the menu's (the desktop's pointer stays); so is the release.
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(6)); }), TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, kMenuButton)); }),
+            TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+  EXPECT_FALSE(engine.overlays.menuVisible.load());
+  engine.platform.runDue();
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
 }
 
 }  // namespace inputthreadtest

@@ -7,12 +7,14 @@
 #include "FakeInputDevices.h"
 #include "InputDevicesFixture.h"
 #include "ThreadStop.h"
+#include "XTestReplay.h"
 
 #include "model/ButtonMapping.h"
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
 #include "platform/InputEvent.h"
 #include "support/LiveApplication.h"
+#include "support/TestWindowClient.h"
 #include "support/XSession.h"
 
 #include <QElapsedTimer>
@@ -110,11 +112,12 @@ class Mouse {
  public:
   Mouse(FakeInputDevices& fake, int number) : fake_(fake), number_(number) {}
 
-  // One motion frame; true once it has come out of the virtual pointer at the user's speed.
-  bool move(int dx, int dy) {
+  // One motion frame; true once it has come out of the virtual pointer `scale` times as long (the
+  // user's speed for plain moves).
+  bool move(int dx, int dy, int scale = kPointerSpeed) {
     const std::vector<input_event> before = fake_.pointerOutput();
-    const int64_t x = sumOf(before, EV_REL, REL_X) + kPointerSpeed * dx;
-    const int64_t y = sumOf(before, EV_REL, REL_Y) + kPointerSpeed * dy;
+    const int64_t x = sumOf(before, EV_REL, REL_X) + scale * dx;
+    const int64_t y = sumOf(before, EV_REL, REL_Y) + scale * dy;
     fake_.send(number_, {ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
     return waitUntil([&] {
       const std::vector<input_event> out = fake_.pointerOutput();
@@ -161,6 +164,21 @@ class Mouse {
       if (e.code == kShortcutKey && e.value == 1 && control && shift) ++presses;
     }
     return presses;
+  }
+  // The left button, true once its change has come out of the virtual pointer.
+  bool left(bool down) {
+    auto changes = [&] {
+      const std::vector<input_event> out = fake_.pointerOutput();
+      return std::count_if(out.begin(), out.end(),
+                           [](const input_event& e) { return e.type == EV_KEY && e.code == BTN_LEFT; });
+    };
+    const auto before = changes();
+    fake_.send(number_, {ev(EV_KEY, BTN_LEFT, down ? 1 : 0)});
+    if (!waitUntil([&] { return changes() > before; })) return false;
+    const std::vector<input_event> out = fake_.pointerOutput();
+    const auto last = std::find_if(out.rbegin(), out.rend(),
+                                   [](const input_event& e) { return e.type == EV_KEY && e.code == BTN_LEFT; });
+    return last != out.rend() && last->value == (down ? 1 : 0);
   }
   // Whether the back button itself reached the desktop.
   bool backButtonPassed() const { return sumOf(fake_.pointerOutput(), EV_KEY, BTN_SIDE) != 0; }
@@ -337,6 +355,56 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
         << "round " << round << ": the click's shortcut never came out";
   }
   EXPECT_FALSE(mouse->backButtonPassed());
+  quitWithoutATimeOut();
+}
+
+// A window dragged to the left edge of the screen while the main thread is stopped: the drag's
+// motion comes out at once, as it does with the main thread free (the pointer speed is that of
+// plain moves), and the release too; the edge snap's preview and the window's move are the main
+// thread's, and come once it runs again.
+TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTheMainThreadRuns) {
+  QProcessEnvironment clientEnv;
+  for (const char* name : {"HOME", "PATH", "XDG_RUNTIME_DIR", "TMPDIR"})
+    if (qEnvironmentVariableIsSet(name)) clientEnv.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+  TestWindowClient editor(x->environment(clientEnv), QStringLiteral("StallEditor"));
+  const std::optional<uint32_t> window = editor.open("e", "Stall Editor", QRect(300, 200, 320, 200));
+  ASSERT_TRUE(window);
+  auto frameOf = [&]() -> std::optional<QRect> {
+    for (const XSession::Window& w : x->viewableWindows())
+      if (w.id == *window) return w.geometry;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(x->waitFor([&] { return frameOf().has_value(); }, kPatienceMs));
+  // Focused by a click, then the pointer at the left edge, where the drag holds it (the virtual
+  // pointer's output is not played into this server).
+  x->click(frameOf()->center());
+  XTestReplay pointer(x->display().toUtf8());
+  ASSERT_TRUE(pointer.isConnected());
+  ASSERT_TRUE(pointer.warp(QPoint(0, 300)));
+  const QRect before = *frameOf();
+
+  // With the main thread free a drag's motion comes out as the device sent it.
+  ASSERT_TRUE(mouse->left(true));
+  ASSERT_TRUE(mouse->move(-3, 1, 1)) << "a drag's motion did not come out as sent";
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    for (int frame = 0; frame < 20; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? 4 : -5, 1, 1)) << "drag frame " << frame << " waited for the main thread";
+    ASSERT_TRUE(mouse->left(false)) << "the release waited for the main thread";
+    for (int frame = 0; frame < 5; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " after the release";
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+    EXPECT_EQ(frameOf(), before) << "the window moved while the main thread was stopped";
+  }
+  auto coversTheLeftHalf = [&] {
+    const std::optional<QRect> f = frameOf();
+    return f && f->left() <= 16 && std::abs(f->right() + 1 - 480) <= 16 && f->height() >= 500;
+  };
+  EXPECT_TRUE(x->waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
+    const QRect f = frameOf().value_or(QRect());
+    return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+  }();
   quitWithoutATimeOut();
 }
 

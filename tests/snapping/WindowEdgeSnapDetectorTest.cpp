@@ -21,7 +21,7 @@ class WindowEdgeSnapDetectorTest : public ::testing::Test {
   UserDefaults defaults;
   SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
   SnapPreviewPanel preview{platform};
-  WindowEdgeSnapDetector detector{platform.displays(), settings, preview};
+  WindowEdgeSnapDetector detector{platform.displays(), settings, preview, platform.mainScheduler()};
 
   void drag(double x, double y) {
     detector.handleMouseDragged({x, y});
@@ -65,13 +65,13 @@ TEST_F(WindowEdgeSnapDetectorTest, PointerPositionsInGlobalSpace) {
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
     drag(row.x, row.y);
-    EXPECT_EQ(detector.activeSnapZone, row.zone);
+    EXPECT_EQ(detector.activeSnapZone(), row.zone);
   }
 }
 
 TEST_F(WindowEdgeSnapDetectorTest, DraggingAlongTheTopEdgeMovesThePreview) {
   drag(100, 30);
-  EXPECT_EQ(detector.activeSnapZone, T::topLeft);
+  EXPECT_EQ(detector.activeSnapZone(), T::topLeft);
   EXPECT_TRUE(preview.panel().isVisible());
   EXPECT_EQ(preview.previewModel().title(), "Top-Left Quarter");
   EXPECT_EQ(preview.previewModel().subtitle(), QStringLiteral("Release mouse to snap"));
@@ -93,13 +93,13 @@ TEST_F(WindowEdgeSnapDetectorTest, DraggingAlongTheTopEdgeMovesThePreview) {
   EXPECT_EQ(preview.previewModel().title(), "Top-Right Quarter");
 
   drag(960, 500);  // leaves every zone
-  EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
   EXPECT_FALSE(preview.previewModel().isPresented());
   platform.advance(1);
   EXPECT_FALSE(preview.panel().isVisible());
 
   drag(5, 500);  // coming back shows it again
-  EXPECT_EQ(detector.activeSnapZone, T::left);
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
   EXPECT_TRUE(preview.panel().isVisible());
   EXPECT_TRUE(preview.previewModel().isPresented());
 }
@@ -109,10 +109,10 @@ TEST_F(WindowEdgeSnapDetectorTest, EachSettingSwitchesItOff) {
                              &settings.windowSnapEdgeDragEnabled};
   for (BoolSetting* s : switches) {
     drag(5, 500);
-    ASSERT_EQ(detector.activeSnapZone, T::left);
+    ASSERT_EQ(detector.activeSnapZone(), T::left);
     s->set(false);
     drag(5, 500);
-    EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+    EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
     EXPECT_FALSE(preview.previewModel().isPresented());
     s->set(true);
   }
@@ -123,17 +123,17 @@ TEST_F(WindowEdgeSnapDetectorTest, ZoneComesFromTheScreenUnderThePointer) {
   platform.simDisplays().setDisplays(
       {SimDisplays::make(1, {0, 0, 1920, 1080}), SimDisplays::make(2, {1920, 0, 1280, 800}, 0, 0)});
   drag(1925, 400);  // the left edge of the second display, not the primary's right edge
-  EXPECT_EQ(detector.activeSnapZone, T::left);
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
   EXPECT_EQ(preview.panel().geometry(), QRect(1920, 0, 1280, 800));
   EXPECT_EQ(preview.previewModel().targetRect(), QRectF(8, 8, (1264 - 4) * 0.5, 784));
 
   // Off every display: the main display is used.
   platform.simDisplays().setMainDisplay(1);
   drag(5000, 300);
-  EXPECT_EQ(detector.activeSnapZone, T::right);
+  EXPECT_EQ(detector.activeSnapZone(), T::right);
 
   // No display at all: no zone.
   platform.simDisplays().setDisplays({});
   drag(5, 500);
-  EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
 }
