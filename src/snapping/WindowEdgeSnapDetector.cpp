@@ -3,6 +3,7 @@
 #include "engine/EngineStrand.h"
 #include "model/SettingsStore.h"
 #include "platform/Displays.h"
+#include "platform/InputEvent.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "snapping/SnapPreviewPanel.h"
@@ -71,8 +72,9 @@ void WindowEdgeSnapDetector::clearZone() {
 }
 
 void WindowEdgeSnapDetector::handleMouseDragged(QPointF location) {
-  if (!settings_.isEnabled() || !settings_.windowSnappingEnabled() ||
-      !settings_.windowSnapEdgeDragEnabled()) {
+  // A drag whose position is not known lies at no edge, not even the main display's.
+  if (!settings_.isEnabled() || !settings_.windowSnappingEnabled() || !settings_.windowSnapEdgeDragEnabled() ||
+      location == kUnknownEventLocation) {
     clearZone();
     return;
   }

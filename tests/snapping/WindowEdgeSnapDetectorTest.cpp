@@ -131,6 +131,10 @@ TEST_F(WindowEdgeSnapDetectorTest, ZoneComesFromTheScreenUnderThePointer) {
   platform.simDisplays().setMainDisplay(1);
   drag(5000, 300);
   EXPECT_EQ(detector.activeSnapZone(), T::right);
+  // A position the window system does not tell is at no edge: the zone and its preview go.
+  drag(kUnknownEventLocation.x(), kUnknownEventLocation.y());
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+  EXPECT_FALSE(preview.previewModel().isPresented());
 
   // No display at all: no zone.
   platform.simDisplays().setDisplays({});
