@@ -41,6 +41,7 @@ struct Overlays : WindowSnapService,
   std::atomic<bool> menuVisible{false};
   std::atomic<int> menuUpdates{0};
   std::atomic<int> menuDismissals{0};
+  std::atomic<int> notches{0};
   // Edge snapping: the zone a drag leaves, the drags seen and where, the snaps and preview hides.
   std::atomic<int> zone{-1};
   std::atomic<int> drags{0};
@@ -73,7 +74,7 @@ struct Overlays : WindowSnapService,
     menuVisible = false;
     ++menuDismissals;
   }
-  void cycleFraction(bool) override {}
+  void cycleFraction(bool) override { ++notches; }
   void hide(std::function<void()> completion) override {
     if (completion) completion();
   }
@@ -347,6 +348,24 @@ TEST(EventTapInputThreadThreaded, AReleaseBeforeTheMenusQueuedShowRanStillDismis
   EXPECT_FALSE(engine.overlays.menuVisible.load());
   engine.platform.runDue();
   EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+}
+
+// With the window dial open, its left drags, notches and release are decided here and handed to
+// it; once the release closed it, the next drag is edge snapping's again.
+TEST(EventTapInputThreadThreaded, TheOpenDialsDragsNotchesAndReleaseAreDecidedHere) {
+  Engine engine;
+  engine.services.windowDial = &engine.overlays;
+  engine.overlays.menuVisible = true;
+  const InputEvent drag(EventType::leftMouseDragged, QPointF(600, 300));
+  EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.notches.load(), 1);
+  EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseUp, QPointF(600, 300))); }),
+            TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+  EXPECT_EQ(engine.overlays.drags.load(), 0);
+  EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::pass);
+  EXPECT_EQ(engine.overlays.drags.load(), 1);
 }
 
 }  // namespace inputthreadtest
