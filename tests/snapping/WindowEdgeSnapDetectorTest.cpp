@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace corvane;
 using T = WindowSnapTarget;
 
@@ -140,4 +142,28 @@ TEST_F(WindowEdgeSnapDetectorTest, ZoneComesFromTheScreenUnderThePointer) {
   platform.simDisplays().setDisplays({});
   drag(5, 500);
   EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+}
+
+// Dragged on the input thread: the zone is there at once, and the main thread is asked to show
+// or hide the preview once per change of zone, never per drag event.
+TEST_F(WindowEdgeSnapDetectorTest, OffTheMainThreadThePreviewIsQueuedOnlyWhenTheZoneChanges) {
+  std::thread([&] {
+    for (int y = 300; y < 400; ++y) detector.handleMouseDragged({5, double(y)});
+  }).join();
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 1);
+  EXPECT_FALSE(preview.previewModel().isPresented());
+  platform.runDue();
+  EXPECT_TRUE(preview.previewModel().isPresented());
+  EXPECT_EQ(preview.previewModel().subtitle(), QStringLiteral("Release mouse to snap"));
+
+  const int panelTasks = platform.simMainScheduler().pendingTasks();  // the panel's own fade-in
+  std::thread([&] {
+    for (int x = 900; x < 1000; ++x) detector.handleMouseDragged({double(x), 500});
+  }).join();
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), panelTasks + 1);
+  platform.advance(1);
+  EXPECT_FALSE(preview.previewModel().isPresented());
+  EXPECT_FALSE(preview.panel().isVisible());
 }
