@@ -251,12 +251,15 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(call(engine, move(4)), TapVerdict::pass);
   EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
   engine.overlays.menuVisible = false;
-  // A gesture's trigger button, and left drags (edge snapping, the dial) too.
+  // A gesture's trigger button is decided there (its press held back); left drags (edge
+  // snapping, the dial) are the main thread's.
   engine.settings.gesturesEnabled.set(true);
   engine.settings.gestureTriggerButton.set(GestureTriggerButton::button5);
   const int64_t trigger = buttonNumber(GestureTriggerButton::button5);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
-            TapVerdict::defer);
+            TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, trigger)); }),
+            TapVerdict::swallow);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::defer);
