@@ -25,6 +25,15 @@ double pointDistance(QPointF a, QPointF b) {
 
 }  // namespace
 
+template <typename Fn>
+void GestureManager::onMain(Fn&& fn) {
+  // Run in place, the function is never wrapped: nothing is allocated on the main thread's path.
+  if (EngineStrand::onMainThread())
+    fn();
+  else
+    main_.post(std::function<void()>(std::forward<Fn>(fn)), this);
+}
+
 GestureManager::GestureManager(SettingsStore& settings, GestureRecognizer& recognizer,
                                ActionExecutor& actionExecutor, Platform& platform, EngineServices& services,
                                QObject* parent)
@@ -217,16 +226,10 @@ void GestureManager::hideTrailThenClear() {
   });
 }
 
-void GestureManager::onMain(std::function<void()> fn) {
-  if (EngineStrand::onMainThread())
-    fn();
-  else
-    main_.post(std::move(fn), this);
-}
-
 void GestureManager::strokeChanged() {
   if (EngineStrand::onMainThread()) {
-    syncMirror();
+    // The caller decides under the strand already.
+    publishToMirror(copyToMirror());
     return;
   }
   // One hand-off at a time: it brings whatever changed until it runs.
@@ -236,34 +239,46 @@ void GestureManager::strokeChanged() {
 void GestureManager::syncMirror() {
   // Cleared before the stroke is read, so a change after the read queues another hand-off.
   syncPending_.store(false, std::memory_order_release);
-  bool newStroke = false;
-  bool pointsChanged = false;
-  bool drawing = false;
-  size_t before = 0;
+  MirrorChange change;
   {
     const auto strand = EngineStrand::lock();
-    const uint64_t generation = strokeGeneration_.load(std::memory_order_acquire);
-    if (generation != mirrorGeneration_) {
-      newStroke = true;
-      mirrorGeneration_ = generation;
-      mirrorTaken_ = 0;
-      pointsChanged = !currentPoints_.empty();
-      currentPoints_.clear();
-    }
-    before = currentPoints_.size();
-    if (points_.size() > mirrorTaken_) {
-      currentPoints_.insert(currentPoints_.end(), points_.begin() + ptrdiff_t(mirrorTaken_), points_.end());
-      mirrorTaken_ = points_.size();
-      pointsChanged = true;
-    }
-    drawing = drawing_;
+    change = copyToMirror();
   }
-  if (pointsChanged) emit currentPointsChanged();
-  if (newStroke) setCandidate(std::nullopt, std::nullopt);
-  setMirrorDrawing(drawing);
+  // Observers run without the strand, which the input thread may be waiting for.
+  publishToMirror(change);
+}
+
+GestureManager::MirrorChange GestureManager::copyToMirror() {
+  MirrorChange change;
+  const uint64_t generation = strokeGeneration_.load(std::memory_order_acquire);
+  if (generation != mirrorGeneration_) {
+    change.newStroke = true;
+    mirrorGeneration_ = generation;
+    mirrorTaken_ = 0;
+    change.pointsChanged = !currentPoints_.empty();
+    currentPoints_.clear();
+  }
+  change.before = currentPoints_.size();
+  if (points_.size() == mirrorTaken_ + 1) {
+    currentPoints_.push_back(points_.back());  // a drag on this thread: one point at a time
+    mirrorTaken_ = points_.size();
+    change.pointsChanged = true;
+  } else if (points_.size() > mirrorTaken_) {
+    currentPoints_.insert(currentPoints_.end(), points_.begin() + ptrdiff_t(mirrorTaken_), points_.end());
+    mirrorTaken_ = points_.size();
+    change.pointsChanged = true;
+  }
+  change.drawing = drawing_;
+  return change;
+}
+
+void GestureManager::publishToMirror(const MirrorChange& change) {
+  if (change.pointsChanged) emit currentPointsChanged();
+  if (change.newStroke) setCandidate(std::nullopt, std::nullopt);
+  setMirrorDrawing(change.drawing);
   // The live guess at 8, 12, 16 … points, or at the first count past one when points came in a batch.
   const size_t count = currentPoints_.size();
-  if (drawing && count >= size_t(kLiveFirstCount) && count / kLiveEvery > before / kLiveEvery)
+  if (change.drawing && count >= size_t(kLiveFirstCount) && count / kLiveEvery > change.before / kLiveEvery)
     evaluateLiveCandidate();
 }
 

@@ -109,9 +109,20 @@ class GestureManager : public QObject, public GestureTrailSource {
   void hideTrailThenClear();
   void showTrail(QPointF at);
   // Runs `fn` now on the main thread, else queues it there.
-  void onMain(std::function<void()> fn);
+  template <typename Fn>
+  void onMain(Fn&& fn);
   // The stroke changed: the mirror follows now or through the pending hand-off.
   void strokeChanged();
+  struct MirrorChange {
+    bool newStroke = false;
+    bool pointsChanged = false;
+    bool drawing = false;
+    size_t before = 0;  // the mirror's points before those appended
+  };
+  // Under the strand: the mirror takes the stroke's new points and state.
+  MirrorChange copyToMirror();
+  // Tells the mirror's observers and runs the live guess.
+  void publishToMirror(const MirrorChange& change);
 
   void evaluateLiveCandidate();
   void setMirrorDrawing(bool drawing);
