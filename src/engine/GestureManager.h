@@ -61,7 +61,8 @@ class GestureManager : public QObject, public GestureTrailSource {
   static GestureManager& shared();
 
   // For a tapped event of `type`: `&event` to let it pass, nullptr to swallow it.
-  // Never another event. Allocates nothing while a stroke is drawn. Any thread, under the strand.
+  // Never another event. Any thread, under the strand. Allocates nothing while a stroke is drawn,
+  // but off the main thread for a hand-off queued when the main thread has taken the last one.
   const InputEvent* handleEvent(EventType type, const InputEvent& event);
 
   // Idle at once: points and candidate cleared, the trail hidden. For a torn-down tap.
