@@ -17,25 +17,11 @@ bool isPressOrRelease(EventType type) {
 }
 }  // namespace
 
-bool EventTapManager::decidesOnInputThread(EventType type, const InputEvent& event) const {
+bool EventTapManager::decidesOnInputThread(EventType type, [[maybe_unused]] const InputEvent& event) const {
   if (!(eventMaskBit(type) & kInputThreadTypes)) return false;
-  // A stroke draws its trail: the main thread's. The open overlays take what is decided here
-  // through their own queue.
-  if (!components_.isGestureIdle()) return false;
-  const bool gestures = settings_.gesturesEnabled();
-  const GestureTriggerButton trigger = settings_.gestureTriggerButton();
+  // The open overlays, edge snapping, the shelf and a gesture's trail take what is decided here
+  // through their own queues.
   switch (type) {
-    case EventType::scrollWheel:
-      return true;
-    case EventType::rightMouseDown:
-    case EventType::rightMouseUp:
-    case EventType::rightMouseDragged:
-      return !gestures || trigger != GestureTriggerButton::rightClick;
-    case EventType::otherMouseDown:
-    case EventType::otherMouseUp:
-    case EventType::otherMouseDragged:
-      return !gestures || trigger == GestureTriggerButton::rightClick ||
-             event.integerField(EventField::mouseEventButtonNumber) != buttonNumber(trigger);
     case EventType::keyDown:
       return !keypadTranslation_.load(std::memory_order_acquire);
     default:

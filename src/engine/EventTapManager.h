@@ -133,9 +133,8 @@ class EventTapManager : public QObject, public EventTapControl {
   // answers defer for what it leaves to the main thread.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
   // Whether the input thread decides this event: its route in the present state needs no window
-  // of ours (no gesture under way, not a gesture's trigger button, not a key while a keypad is
-  // translated). The overlays, edge snapping and the shelf take what it decides through their
-  // queues. Under the strand.
+  // of ours (not a key while a keypad is translated); the overlays, edge snapping, the shelf and
+  // a gesture's trail take what it decides through their queues. Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input
