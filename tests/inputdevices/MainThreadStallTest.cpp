@@ -64,6 +64,8 @@ constexpr int kBackButton = 3;
 constexpr uint16_t kShortcutKey = KEY_K;
 // The forward button opens the application switcher (Alt+Tab), which the main thread posts.
 constexpr int kForwardButton = 4;
+// The middle button opens the window dial.
+constexpr int kMiddleButton = 2;
 
 // A returning user's settings: the engine on with smooth scrolling and pointer speed doubled, and
 // the back button mapped to a recorded shortcut. Nothing is sent anywhere from a test.
@@ -75,14 +77,17 @@ QByteArray savedSettings() {
   const ButtonMapping forwardToSwitcher{QUuid::createUuid(),
                                         ButtonEvent{kForwardButton, ButtonTrigger::click, EventModifiers()},
                                         ButtonAction::systemAction(SystemAction::appSwitcher), true, false};
+  const ButtonMapping middleToDial{QUuid::createUuid(), ButtonEvent{kMiddleButton, ButtonTrigger::click, EventModifiers()},
+                                   ButtonAction::systemAction(SystemAction::showWindowRadialDial), true, false};
   const QJsonObject settings{
       {"isEnabled", UserDefaults::encode(true)},
       {"smoothScrollEnabled", UserDefaults::encode(true)},
       {"cursorControlEnabled", UserDefaults::encode(true)},
       {"cursorSpeed", UserDefaults::encode(double(kPointerSpeed))},
       {"buttonMappingsData",
-       UserDefaults::encode(QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson()})
-                                .toJson(QJsonDocument::Compact))},
+       UserDefaults::encode(
+           QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson(), middleToDial.toJson()})
+               .toJson(QJsonDocument::Compact))},
       {"automaticallyCheckForUpdates", UserDefaults::encode(false)},
       {"enableAnalytics", UserDefaults::encode(false)},
       {"hasCompletedQuickTutorial", UserDefaults::encode(true)},
@@ -166,6 +171,8 @@ class Mouse {
     }
     return presses;
   }
+  // One frame, without waiting for what it does.
+  void send(const std::vector<input_event>& frame) { fake_.send(number_, frame); }
   // The left button, true once its change has come out of the virtual pointer.
   bool left(bool down) {
     auto changes = [&] {
@@ -264,6 +271,28 @@ class MainThreadStallTest : public ::testing::Test {
     ASSERT_TRUE(program.process.waitForStarted(kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return mouse->grabbed(); })) << program.output().toStdString();
     ASSERT_TRUE(mouse->move(3, -2)) << "the grabbed mouse moves nothing";
+  }
+
+  // A window of another program at `geometry`, focused by a click; absent when it did not open.
+  std::optional<uint32_t> openFocusedWindow(std::unique_ptr<TestWindowClient>& client, const QRect& geometry) {
+    QProcessEnvironment env;
+    for (const char* name : {"HOME", "PATH", "XDG_RUNTIME_DIR", "TMPDIR"})
+      if (qEnvironmentVariableIsSet(name)) env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    client = std::make_unique<TestWindowClient>(x->environment(env), QStringLiteral("StallEditor"));
+    const std::optional<uint32_t> window = client->open("e", "Stall Editor", geometry);
+    if (!window || !x->waitFor([&] { return frameOf(*window).has_value(); }, kPatienceMs)) return std::nullopt;
+    x->click(frameOf(*window)->center());
+    return window;
+  }
+  std::optional<QRect> frameOf(uint32_t window) const {
+    for (const XSession::Window& w : x->viewableWindows())
+      if (w.id == window) return w.geometry;
+    return std::nullopt;
+  }
+  // Puts the X pointer at `at` (the virtual pointer's output is not played into this server).
+  bool warpPointer(QPoint at) {
+    XTestReplay pointer(x->display().toUtf8());
+    return pointer.isConnected() && pointer.warp(at);
   }
 
   // Stops the program's main thread; null (and the test skipped) where this system forbids it.
@@ -430,24 +459,12 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
 // plain moves), and the release too; the edge snap's preview and the window's move are the main
 // thread's, and come once it runs again.
 TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTheMainThreadRuns) {
-  QProcessEnvironment clientEnv;
-  for (const char* name : {"HOME", "PATH", "XDG_RUNTIME_DIR", "TMPDIR"})
-    if (qEnvironmentVariableIsSet(name)) clientEnv.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
-  TestWindowClient editor(x->environment(clientEnv), QStringLiteral("StallEditor"));
-  const std::optional<uint32_t> window = editor.open("e", "Stall Editor", QRect(300, 200, 320, 200));
+  std::unique_ptr<TestWindowClient> editor;
+  const std::optional<uint32_t> window = openFocusedWindow(editor, QRect(300, 200, 320, 200));
   ASSERT_TRUE(window);
-  auto frameOf = [&]() -> std::optional<QRect> {
-    for (const XSession::Window& w : x->viewableWindows())
-      if (w.id == *window) return w.geometry;
-    return std::nullopt;
-  };
-  ASSERT_TRUE(x->waitFor([&] { return frameOf().has_value(); }, kPatienceMs));
-  // Focused by a click, then the pointer at the left edge, where the drag holds it (the virtual
-  // pointer's output is not played into this server).
-  x->click(frameOf()->center());
-  XTestReplay pointer(x->display().toUtf8());
-  ASSERT_TRUE(pointer.isConnected());
-  ASSERT_TRUE(pointer.warp(QPoint(0, 300)));
+  auto frameOf = [&] { return this->frameOf(*window); };
+  // At the left edge, where the drag holds it.
+  ASSERT_TRUE(warpPointer(QPoint(0, 300)));
   const QRect before = *frameOf();
 
   // With the main thread free a drag's motion comes out as the device sent it.
@@ -470,6 +487,49 @@ TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTh
   };
   EXPECT_TRUE(x->waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
     const QRect f = frameOf().value_or(QRect());
+    return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+  }();
+  quitWithoutATimeOut();
+}
+
+// The window dial opened by a click while the main thread is stopped: its show waits in the main
+// queue, yet the events after the click are already the dial's. The moves still come out at the
+// user's speed, the release that picks the dial's centre action is taken by the dial, and once
+// the main thread runs the dial opens, closes and maximizes the window; nothing stays open.
+TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsReleaseAndActsOnceTheMainThreadRuns) {
+  std::unique_ptr<TestWindowClient> editor;
+  const std::optional<uint32_t> window = openFocusedWindow(editor, QRect(300, 200, 320, 200));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(warpPointer(QPoint(480, 300)));
+  const QRect before = *frameOf(*window);
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    const size_t pointer = fake.pointerOutput().size();
+    mouse->send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    mouse->send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    for (int frame = 0; frame < 5; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " with the dial's show queued";
+    ASSERT_TRUE(mouse->left(true));
+    mouse->send({ev(EV_KEY, BTN_LEFT, 0)});
+    ASSERT_TRUE(mouse->move(1, 1)) << "the move after the release waited for the main thread";
+    const std::vector<input_event> out = fake.pointerOutput();
+    const std::vector<input_event> since(out.begin() + long(pointer), out.end());
+    EXPECT_EQ(sumOf(since, EV_KEY, BTN_MIDDLE), 0) << "the mapped middle button reached the desktop";
+    EXPECT_EQ(std::count_if(since.begin(), since.end(), [](const input_event& e) {
+                return e.type == EV_KEY && e.code == BTN_LEFT && e.value == 0;
+              }),
+              0)
+        << "the release that picks the dial's action reached the desktop";
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+    EXPECT_EQ(frameOf(*window), before) << "the window moved while the main thread was stopped";
+  }
+  auto maximized = [&] {
+    const std::optional<QRect> f = frameOf(*window);
+    return f && f->width() >= 900 && f->height() >= 500;
+  };
+  EXPECT_TRUE(x->waitFor(maximized, kPatienceMs)) << [&] {
+    const QRect f = frameOf(*window).value_or(QRect());
     return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
   }();
   quitWithoutATimeOut();
