@@ -440,7 +440,9 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
     const int pressed = mouse->shortcutsPressed();
     mouse->clickBack();
     // Stopped at once, or once the shortcut is down and its release is yet to come.
-    if (round % 2) ASSERT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }));
+    if (round % 2) {
+      ASSERT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }));
+    }
     const std::unique_ptr<ThreadStop> stop = stopMainThread();
     if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
     for (int frame = 0; frame < 3; ++frame)
