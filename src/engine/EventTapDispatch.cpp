@@ -17,27 +17,13 @@ bool isPressOrRelease(EventType type) {
 }
 }  // namespace
 
-bool EventTapManager::decidesOnInputThread(EventType type, const InputEvent& event) const {
+bool EventTapManager::decidesOnInputThread(EventType type, [[maybe_unused]] const InputEvent& event) const {
   if (!(eventMaskBit(type) & kInputThreadTypes)) return false;
-  // An open overlay follows the pointer and the wheel, and a stroke draws its trail: the main
-  // thread's. Their state is read here from what the overlays keep in atomics.
+  // An open overlay follows the pointer and the wheel: the main thread's. Its state is read here
+  // from what the overlays keep in atomics. A gesture is decided here; its trail is queued.
   if (services_.radialMenu && services_.radialMenu->isVisible()) return false;
   if (services_.windowDial && services_.windowDial->isVisible()) return false;
-  if (!components_.isGestureIdle()) return false;
-  const bool gestures = settings_.gesturesEnabled();
-  const GestureTriggerButton trigger = settings_.gestureTriggerButton();
   switch (type) {
-    case EventType::scrollWheel:
-      return true;
-    case EventType::rightMouseDown:
-    case EventType::rightMouseUp:
-    case EventType::rightMouseDragged:
-      return !gestures || trigger != GestureTriggerButton::rightClick;
-    case EventType::otherMouseDown:
-    case EventType::otherMouseUp:
-    case EventType::otherMouseDragged:
-      return !gestures || trigger == GestureTriggerButton::rightClick ||
-             event.integerField(EventField::mouseEventButtonNumber) != buttonNumber(trigger);
     case EventType::keyDown:
       return !keypadTranslation_.load(std::memory_order_acquire);
     default:

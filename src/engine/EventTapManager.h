@@ -134,8 +134,8 @@ class EventTapManager : public QObject, public EventTapControl {
   // answers defer for what it leaves to the main thread.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
   // Whether the input thread decides this event: its route in the present state needs no window
-  // of ours (no radial menu or window dial open, no gesture under way, not a gesture's trigger
-  // button, not a key while a keypad is translated). Under the strand.
+  // of ours (no radial menu or window dial open, not a key while a keypad is translated); a
+  // gesture is decided there, its trail shown through the main queue. Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input

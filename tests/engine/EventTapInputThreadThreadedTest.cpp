@@ -24,6 +24,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace corvane {
 namespace inputthreadtest {
@@ -251,12 +252,15 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(call(engine, move(4)), TapVerdict::pass);
   EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
   engine.overlays.menuVisible = false;
-  // A gesture's trigger button, and left drags (edge snapping, the dial) too.
+  // A gesture's trigger button is decided there (its press held back); left drags (edge
+  // snapping, the dial) are the main thread's.
   engine.settings.gesturesEnabled.set(true);
   engine.settings.gestureTriggerButton.set(GestureTriggerButton::button5);
   const int64_t trigger = buttonNumber(GestureTriggerButton::button5);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
-            TapVerdict::defer);
+            TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, trigger)); }),
+            TapVerdict::swallow);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::defer);
@@ -277,6 +281,55 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   // A stopped engine passes everything, on any thread.
   engine.manager.stop();
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::pass);
+}
+
+// The right button, the default gesture trigger, through the real dispatcher on the input thread:
+// clicks replayed and strokes recognised there, while the main thread runs the trail's queue,
+// changes the gesture settings and now and then tears the tap down and starts it again.
+TEST(EventTapInputThreadThreaded, RightClicksAndStrokesAreDecidedOnTheInputThread) {
+  Engine engine;
+  constexpr int kRounds = 300;
+  std::atomic<bool> done{false};
+  std::atomic<int> decided{0}, deferred{0}, batches{0}, changes{0};
+  std::thread input([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      std::vector<InputEvent> events{button(EventType::rightMouseDown, 1), button(EventType::rightMouseUp, 1),
+                                     button(EventType::rightMouseDown, 1)};
+      for (int step = 1; step <= 12; ++step) {
+        InputEvent drag = button(EventType::rightMouseDragged, 1);
+        drag.setLocation(QPointF(400 + 12 * step, 300));
+        events.push_back(drag);
+      }
+      events.push_back(button(EventType::rightMouseUp, 1));
+      for (InputEvent& event : events)
+        ++(EventTapManager::eventTapCallback(&engine.manager, event.type(), event) == TapVerdict::defer ? deferred
+                                                                                                         : decided);
+      ++batches;
+      while (changes.load() <= i) std::this_thread::yield();
+    }
+    done = true;
+  });
+  for (int i = 0; !done.load(); ++i) {
+    engine.settings.gestureShowHUD.set(i % 2 == 0);
+    if (i % 50 == 25) {
+      engine.manager.cleanDanglingTap();
+      engine.manager.start();
+    }
+    engine.platform.advance(0.01);  // the trail's hand-offs and the queued actions
+    ++changes;
+    while (!done.load() && batches.load() <= i) std::this_thread::yield();
+  }
+  input.join();
+  engine.platform.advance(1);
+  // Only a strand held past the input thread's short wait leaves an event to the main thread.
+  EXPECT_GT(decided.load(), 9 * deferred.load());
+  size_t replayed = 0;
+  for (const PostedEvent& p : engine.platform.simEventPoster().posted())
+    if (p.event.type() == EventType::rightMouseDown && p.event.isSynthetic()) ++replayed;
+  EXPECT_GT(replayed, 0u);
+  EXPECT_TRUE(engine.gestures.state().isIdle());
+  EXPECT_FALSE(engine.gestures.isDrawing());
+  EXPECT_TRUE(engine.gestures.currentPoints().empty());
 }
 
 }  // namespace inputthreadtest

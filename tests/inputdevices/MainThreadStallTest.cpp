@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace corvane::test {
@@ -162,6 +163,41 @@ class Mouse {
     }
     return presses;
   }
+  // The right button pressed and let go, with no motion in between.
+  void clickRight() {
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 1)});
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 0)});
+  }
+  // An L drawn with the right button held: down, then right, then let go.
+  void drawL() {
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 10; ++i) fake_.send(number_, {ev(EV_REL, REL_Y, 8)});
+    for (int i = 0; i < 10; ++i) fake_.send(number_, {ev(EV_REL, REL_X, 8)});
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 0)});
+  }
+  // The right button's presses and releases on the virtual pointer since the first `from` events,
+  // in order: "dudu…".
+  std::string rightButtonSince(size_t from) const {
+    std::string out;
+    const std::vector<input_event> events = fake_.pointerOutput();
+    for (size_t i = from; i < events.size(); ++i)
+      if (events[i].type == EV_KEY && events[i].code == BTN_RIGHT) out += events[i].value ? 'd' : 'u';
+    return out;
+  }
+  size_t pointerEvents() const { return fake_.pointerOutput().size(); }
+  size_t keyboardEvents() const { return fake_.keyboardOutput().size(); }
+  // Whether Ctrl+`key` went down on the virtual keyboard since its first `from` events.
+  bool controlChordSince(size_t from, uint16_t key) const {
+    const std::vector<input_event> out = fake_.keyboardOutput();
+    bool control = false;
+    for (size_t i = from; i < out.size(); ++i) {
+      if (out[i].type != EV_KEY) continue;
+      if (out[i].code == KEY_LEFTCTRL) control = out[i].value != 0;
+      if (out[i].code == key && out[i].value == 1 && control) return true;
+    }
+    return false;
+  }
+
   // Whether the back button itself reached the desktop.
   bool backButtonPassed() const { return sumOf(fake_.pointerOutput(), EV_KEY, BTN_SIDE) != 0; }
 
@@ -282,6 +318,37 @@ TEST_F(MainThreadStallTest, MovesAndTheWheelKeepTheirTreatmentAndNothingTimesOut
   EXPECT_TRUE(mouse->notchSmoothed());
   EXPECT_TRUE(mouse->grabbed());
   EXPECT_EQ(mouse->shortcutsPressed(), 1);
+  quitWithoutATimeOut();
+}
+
+// The right button is the gesture trigger by default: its press is held back until the release
+// tells a click from a stroke. Both are decided without the main thread: a plain click comes out
+// as a right click, and an L drawn with the button held runs its recorded shortcut (Ctrl+W).
+TEST_F(MainThreadStallTest, ARightClickAndAGestureStrokeAreDecidedWhileTheMainThreadIsStopped) {
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    const size_t pointer = mouse->pointerEvents();
+    mouse->clickRight();
+    EXPECT_TRUE(waitUntil([&] { return mouse->rightButtonSince(pointer) == "du"; }))
+        << "the right click came out as \"" << mouse->rightButtonSince(pointer) << "\" during the stall";
+    // Not as the deadline's fail-open path would let it out, by giving the mouse back.
+    EXPECT_TRUE(mouse->grabbed()) << "the right click waited out the input deadline";
+
+    const size_t keys = mouse->keyboardEvents();
+    const size_t beforeStroke = mouse->pointerEvents();
+    mouse->drawL();
+    EXPECT_TRUE(waitUntil([&] { return mouse->controlChordSince(keys, KEY_W); }))
+        << "the L stroke's Ctrl+W never came out during the stall";
+    // The stroke is the gesture's: no right click replayed.
+    EXPECT_EQ(mouse->rightButtonSince(beforeStroke), "");
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+  }
+  // The main thread, running again, draws and fades the trail; the mouse moves as before.
+  ASSERT_TRUE(mouse->move(-3, 2));
+  const size_t pointer = mouse->pointerEvents();
+  mouse->clickRight();
+  EXPECT_TRUE(waitUntil([&] { return mouse->rightButtonSince(pointer) == "du"; }));
   quitWithoutATimeOut();
 }
 
