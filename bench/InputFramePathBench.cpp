@@ -6,6 +6,10 @@
 // and with it busy 20 ms of every 25 (a long layout, a repaint storm, a slow file read).
 // Reported per row: median, 99th percentile and worst latency, and the frames never answered
 // within a second. What the main thread costs a frame is a row's busy figure less its idle one.
+// The fakes stand in for the kernel and the hardware and cost no CPU of their own: the sender
+// sleeps until the answer, and umockdev's handler thread (the kernel's side of every read and
+// write of the fake nodes, which a real kernel does within the calling thread) is scheduled as
+// the input thread is.
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "inputdevices/FakeInputDevices.h"
 
@@ -26,6 +30,7 @@
 #include "model/KeyShortcutParser.h"
 #include "model/SettingsStore.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ResponsiveThread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +44,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -100,11 +107,18 @@ class Rig {
     mouse_ = fake_.add({});
     // Told on umockdev's handler thread, before the write returns.
     fake_.onOutput = [this](const std::vector<input_event>& events) {
+      static thread_local const bool kernelLike = (ResponsiveThread::enter("umockdev"), true);
+      (void)kernelLike;
       const Answer wanted = wanted_.load(std::memory_order_acquire);
       if (wanted == Answer::none || answeredNs_.load(std::memory_order_relaxed) != 0) return;
       for (const input_event& e : events)
         if (answers(wanted, e)) {
-          answeredNs_.store(nowNs(), std::memory_order_release);
+          const int64_t at = nowNs();
+          {
+            std::lock_guard lock(answerMutex_);
+            answeredNs_.store(at, std::memory_order_release);
+          }
+          answerArrived_.notify_one();
           return;
         }
     };
@@ -128,6 +142,8 @@ class Rig {
       loop.exec();
     }
     ready_ = fake_.isGrabbed(mouse_);
+    // One frame through first: umockdev's handler thread takes its place with the first write.
+    if (ready_) measure(Answer::move, 1, 0);
   }
   ~Rig() { engine_.reset(); }
 
@@ -179,8 +195,11 @@ class Rig {
         const int64_t sent = nowNs();
         fake_.send(mouse_, frame);
         int64_t answered = 0;
-        while ((answered = answeredNs_.load(std::memory_order_acquire)) == 0 && nowNs() - sent < 1000000000)
-          std::this_thread::yield();
+        {
+          std::unique_lock lock(answerMutex_);
+          answerArrived_.wait_until(lock, Steady::time_point(std::chrono::nanoseconds(sent)) + std::chrono::seconds(1),
+                                    [&] { return (answered = answeredNs_.load(std::memory_order_acquire)) != 0; });
+        }
         wanted_.store(Answer::none, std::memory_order_release);
         if (answered == 0)
           ++figures.unanswered;
@@ -219,6 +238,8 @@ class Rig {
   bool ready_ = false;
   std::atomic<Answer> wanted_{Answer::none};
   std::atomic<int64_t> answeredNs_{0};
+  std::mutex answerMutex_;
+  std::condition_variable answerArrived_;
 };
 
 Rig* gRig = nullptr;

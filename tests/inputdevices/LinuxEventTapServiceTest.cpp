@@ -3,9 +3,12 @@
 #include "InputDevicesFixture.h"
 
 #include "engine/DeviceManager.h"
+#include "platform/linux/ResponsiveThread.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/input/EvdevKeyTable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -344,19 +347,21 @@ TEST_F(InputDevicesTest, TheTypesATapTakesOnTheInputThreadAreDecidedThereAndWhat
 TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDeadline) {
   const int mouse = fake.add({});
   makeService(std::chrono::milliseconds(40));
-  std::atomic<bool> entered{false}, release{false};
-  // A failed check still lets the input thread go, or the service's teardown would wait for ever.
-  const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&release,
+  // Shared with the callback: a frame that reaches it only after a failed check ended the test
+  // finds the input thread let go, instead of spinning on a dead flag while the teardown waits.
+  const auto entered = std::make_shared<std::atomic<bool>>(false);
+  const auto release = std::make_shared<std::atomic<bool>>(false);
+  const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(release.get(),
                                                                               [](std::atomic<bool>* r) { *r = true; });
   std::vector<EventType> told;  // the main thread's calls
   auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
-                                [&](EventType type, InputEvent&) {
+                                [&told, entered, release](EventType type, InputEvent&) {
                                   if (type == EventType::tapDisabledByTimeout) {
                                     told.push_back(type);
                                     return TapVerdict::pass;
                                   }
-                                  entered = true;
-                                  while (!release.load()) std::this_thread::yield();
+                                  *entered = true;
+                                  while (!release->load()) std::this_thread::yield();
                                   return TapVerdict::swallow;
                                 });
   tap->setInputThreadTypes(eventMaskBit(EventType::otherMouseDown));
@@ -366,10 +371,10 @@ TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDead
   // The input thread is stuck in the tap: the mouse goes back to the desktop at the deadline,
   // and the tap hears of the time-out on the main thread.
   fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 1)});
-  ASSERT_TRUE(waitFor([&] { return entered.load() && !fake.isGrabbed(mouse); }));
+  ASSERT_TRUE(waitFor([&] { return entered->load() && !fake.isGrabbed(mouse); }));
   ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
   EXPECT_FALSE(tap->isEnabled());
-  release = true;
+  *release = true;
   fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 0)});
   ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().empty() && !fake.isGrabbed(mouse); }));
   EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
@@ -437,6 +442,34 @@ TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowThe
   ASSERT_TRUE(waitFor([&] { return !std::isinf(idle.secondsSinceLastEvent(EventType::mouseMoved)); }));
   EXPECT_LT(idle.secondsSinceLastEvent(EventType::mouseMoved), 5.0);
   EXPECT_TRUE(std::isinf(idle.secondsSinceLastEvent(EventType::scrollWheel)));
+}
+
+// A busy main thread on the input thread's CPU must not hold a frame until its time slice ends.
+TEST_F(InputDevicesTest, TheInputThreadRunsWithTheShortSliceOnKernelsThatGrantIt) {
+  const int mouse = fake.add({});
+  makeService();
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::listenOnly, kAll,
+                                [](EventType, InputEvent&) { return TapVerdict::pass; });
+  ASSERT_TRUE(waitFor([&] { return reads(mouse); }));
+  auto named = [] {
+    std::vector<int> found;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+      if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "corvane-input") found.push_back(task.toInt());
+    }
+    return found;
+  };
+  // The thread names itself as it starts.
+  ASSERT_TRUE(waitFor([&] { return !named().empty(); })) << "the input thread goes by its name in top and ps";
+  const std::vector<int> input = named();
+  ASSERT_EQ(input.size(), 1u);
+  bool granted = false;
+  std::thread([&] { granted = ResponsiveThread::enter("corvane-probe"); }).join();
+  if (!granted) GTEST_SKIP() << "this kernel has no custom slices";
+  EXPECT_TRUE(waitFor([&] {
+    return ResponsiveThread::sliceOf(input.front()) == std::chrono::nanoseconds(ResponsiveThread::kSlice);
+  }));
 }
 
 // The polling-rate gauge measures through a monitor: with no mouse to read it is refused, so the

@@ -1,6 +1,7 @@
 #include "platform/linux/ThreadDisplayLink.h"
 
 #include "platform/Displays.h"
+#include "platform/linux/ResponsiveThread.h"
 
 #include <sys/prctl.h>
 
@@ -67,6 +68,8 @@ void ThreadDisplayLink::setDisplay(uint32_t displayId) {
 void ThreadDisplayLink::run() {
   // The default 50 µs timer slack would blur the frame deadlines.
   ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  // A frame that waits for a busy CPU's slice to end comes late.
+  ResponsiveThread::enter("corvane-frames");
   std::unique_lock lock(mutex_);
   while (!quit_) {
     if (!running_.load(std::memory_order_relaxed)) {

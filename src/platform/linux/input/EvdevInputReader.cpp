@@ -1,6 +1,7 @@
 #include "platform/linux/input/EvdevInputReader.h"
 
 #include "platform/linux/LinuxInputIdle.h"
+#include "platform/linux/ResponsiveThread.h"
 #include "platform/linux/input/InputPolicy.h"
 #include "platform/linux/input/InputThreadTaps.h"
 #include "platform/linux/input/VirtualInputDevices.h"
@@ -214,6 +215,8 @@ void EvdevInputReader::changeGrab(size_t index) {
 }
 
 void EvdevInputReader::run() {
+  // Woken by every frame, and the pointer waits for what it writes.
+  ResponsiveThread::enter("corvane-input");
   pollfd fds[kMaxDevices + 3];
   size_t owners[kMaxDevices + 3];
   while (!stopping_.load()) {
