@@ -15,6 +15,10 @@ namespace {
 bool isPressOrRelease(EventType type) {
   return type == EventType::otherMouseDown || type == EventType::otherMouseUp;
 }
+bool isDrag(EventType type) {
+  return type == EventType::leftMouseDragged || type == EventType::rightMouseDragged ||
+         type == EventType::otherMouseDragged;
+}
 }  // namespace
 
 bool EventTapManager::decidesOnInputThread(EventType type, [[maybe_unused]] const InputEvent& event) const {
@@ -33,7 +37,14 @@ TapVerdict EventTapManager::handleEvent(EventType type, InputEvent& event) {
   // Gates: a failing one passes the event, and the engine never handles its own output.
   if (!passesGates(isRunning_, settings_.isEnabled(), hasAccessibilityPermission_, event))
     return TapVerdict::pass;
+  const TapVerdict verdict = routeEvent(type, event);
+  // The engine's output is what moves the pointer, so pointer speed holds while a button is down too.
+  if (verdict == TapVerdict::pass && isDrag(type) && settings_.cursorControlEnabled())
+    components_.pointerMoved(event);
+  return verdict;
+}
 
+TapVerdict EventTapManager::routeEvent(EventType type, InputEvent& event) {
   if ((type == EventType::rightMouseDown || type == EventType::otherMouseDown) &&
       components_.isScrollAnimating())
     components_.cancelScrollAnimation();

@@ -174,6 +174,8 @@ class EventTapManager : public QObject, public EventTapControl {
   void disableTapNow();
   void handleStall(double seconds);
 
+  // Everything after the gates.
+  TapVerdict routeEvent(EventType type, InputEvent& event);
   // Dispatch stages (each returns whether the dispatch ended, with the verdict in `verdict`).
   TapVerdict wheelRoute(InputEvent& event);
   bool gestureStage(EventType type, const InputEvent& event, TapVerdict& verdict);

@@ -457,8 +457,8 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
 }
 
 // A window dragged to the left edge of the screen while the main thread is stopped: the drag's
-// motion comes out at once, as it does with the main thread free (the pointer speed is that of
-// plain moves), and the release too; the edge snap's preview and the window's move are the main
+// motion comes out at once at the user's pointer speed, as it does with the main thread free, and
+// the release too; the edge snap's preview and the window's move are the main
 // thread's, and come once it runs again.
 TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTheMainThreadRuns) {
   std::unique_ptr<TestWindowClient> editor;
@@ -469,14 +469,14 @@ TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTh
   ASSERT_TRUE(warpPointer(QPoint(0, 300)));
   const QRect before = *frameOf();
 
-  // With the main thread free a drag's motion comes out as the device sent it.
+  // With the main thread free a drag's motion comes out at the user's speed, as a plain move's.
   ASSERT_TRUE(mouse->left(true));
-  ASSERT_TRUE(mouse->move(-3, 1, 1)) << "a drag's motion did not come out as sent";
+  ASSERT_TRUE(mouse->move(-3, 1)) << "a drag's motion did not come out at the pointer speed";
   {
     const std::unique_ptr<ThreadStop> stop = stopMainThread();
     if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
     for (int frame = 0; frame < 20; ++frame)
-      ASSERT_TRUE(mouse->move(frame % 2 ? 4 : -5, 1, 1)) << "drag frame " << frame << " waited for the main thread";
+      ASSERT_TRUE(mouse->move(frame % 2 ? 4 : -5, 1)) << "drag frame " << frame << " waited for the main thread";
     ASSERT_TRUE(mouse->left(false)) << "the release waited for the main thread";
     for (int frame = 0; frame < 5; ++frame)
       ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " after the release";
