@@ -38,8 +38,6 @@ bool EventTapManager::decidesOnInputThread(EventType type, const InputEvent& eve
     case EventType::otherMouseDragged:
       return !gestures || trigger == GestureTriggerButton::rightClick ||
              event.integerField(EventField::mouseEventButtonNumber) != buttonNumber(trigger);
-    case EventType::keyDown:
-      return !keypadTranslation_.load(std::memory_order_acquire);
     default:
       return true;
   }

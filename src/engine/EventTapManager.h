@@ -135,7 +135,7 @@ class EventTapManager : public QObject, public EventTapControl {
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
   // Whether the input thread decides this event: its route in the present state needs no window
   // of ours (no radial menu or window dial open, no gesture under way, not a gesture's trigger
-  // button, not a key while a keypad is translated). Under the strand.
+  // button). Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input
@@ -207,8 +207,6 @@ class EventTapManager : public QObject, public EventTapControl {
   // Read by the input thread.
   std::atomic<bool> isRunning_{false};
   std::atomic<bool> hasAccessibilityPermission_{false};
-  // Some device override translates its keypad: which device a key came from is the main thread's.
-  std::atomic<bool> keypadTranslation_{false};
   bool wasAutoDisabledDueToPermissionLoss_ = false;
   std::shared_ptr<EventTap> eventTap_;
   double lastRevocationTimestamp_ = 0;

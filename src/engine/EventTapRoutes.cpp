@@ -75,8 +75,7 @@ void EventTapManager::releaseSnap() {
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
   const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
 
-  // Off the main thread no keypad is translated (decidesOnInputThread): its source is not asked.
-  if (EngineStrand::onMainThread() && components_.isMMOKeypadActive(event)) {
+  if (components_.isMMOKeypadActive(event)) {
     if (const std::optional<int64_t> button = components_.mmoButtonNumber(keyCode)) {
       // Held modifier keys do not change which keypad mapping runs.
       const std::optional<ButtonMapping> mapping =

@@ -718,16 +718,13 @@ TEST_F(ButtonMapperTest, KeypadKeysRunClickMappingsOnlyFromAKeypadDevice) {
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(0, std::nullopt)));   // not a keypad key
 
   // It names the source: only keys from the connected keypad mouse translate.
-  std::map<uint64_t, QString> connected = {{7, keypadMouse}, {8, plainMouse}};
-  mapper.setKeySourceResolver([&](uint64_t source) -> std::optional<QString> {
-    auto it = connected.find(source);
-    if (it == connected.end()) return std::nullopt;
-    return it->second;
-  });
+  std::vector<std::pair<uint64_t, QString>> connected = {{7, keypadMouse}, {8, plainMouse}};
+  mapper.setKeySources([&] { return connected; });
   EXPECT_TRUE(mapper.handleMMOKey(keyDown(91, 7)));
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 8)));  // a mouse without the keypad
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 3)));  // a keyboard
-  connected.erase(7);                                 // the keypad mouse is unplugged
+  connected.erase(connected.begin());                 // the keypad mouse is unplugged
+  mapper.refreshKeypadSources();
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 7)));
   EXPECT_TRUE(mapper.handleMMOKey(keyDown(91, std::nullopt)));
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/GnomeShellBridge.h"
 
 #include <QDBusArgument>
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 
 #include <algorithm>
