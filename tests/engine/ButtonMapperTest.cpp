@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <thread>
 
 using namespace corvane;
 using namespace corvane::testing;
@@ -630,6 +631,40 @@ TEST_F(ButtonMapperTest, ResetForgetsEveryPressAndItsTimer) {
   platform.advance(1);
   EXPECT_THAT(firedKeys(), IsEmpty());
   EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+  // Reset in the middle of a hold: the next press holds anew, on its own time, once.
+  down(3);
+  platform.advance(0.2);
+  mapper.resetAllButtonStates();
+  down(3);
+  platform.advance(0.2);
+  EXPECT_THAT(firedKeys(), IsEmpty());
+  platform.advance(0.11);
+  EXPECT_THAT(firedKeys(), ElementsAre(5));
+  platform.advance(1);
+  EXPECT_THAT(firedKeys(), ElementsAre(5));
+}
+
+// The hold timer is not the main thread's: time passing on another thread (as the timer thread
+// does) fires the hold and posts its shortcut there, while the main thread runs nothing.
+TEST_F(ButtonMapperTest, AHoldFiresFromTheTimersWhileTheMainThreadRunsNothing) {
+  settings.buttonMappings.set({mapping(3, ButtonTrigger::hold, key(5))});
+  EXPECT_FALSE(down(3).has_value());
+  auto keyDowns = [&] {
+    int count = 0;
+    for (const PostedEvent& posted : platform.simEventPoster().posted())
+      if (posted.event.type() == EventType::keyDown && posted.event.integerField(F::keyboardEventKeycode) == 5)
+        ++count;
+    return count;
+  };
+  std::thread([&] { platform.advance(mapper.holdTime() - 0.01); }).join();
+  EXPECT_EQ(keyDowns(), 0);
+  std::thread([&] { platform.advance(0.02); }).join();
+  EXPECT_EQ(keyDowns(), 1);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+  EXPECT_FALSE(up(3).has_value());  // the hold fired: no click, no replay
+  std::thread([&] { platform.advance(1); }).join();
+  EXPECT_EQ(keyDowns(), 1);
+  EXPECT_THAT(replays(), IsEmpty());
 }
 
 TEST_F(ButtonMapperTest, FindMappingPrefersTheFrontmostApplicationsExactEntry) {
