@@ -67,7 +67,9 @@ class SlotTimerSource : public TimerSource {
  public:
   explicit SlotTimerSource(SlotScheduler& scheduler) : slots_(scheduler) {}
   QString label() const override { return QStringLiteral("bench"); }
-  TimerId after(double seconds, std::function<void()> fn) override { return slots_.postAfter(seconds, std::move(fn)); }
+  TimerId after(double seconds, std::function<void()> fn) override {
+    return slots_.postAfter(seconds, std::move(fn));
+  }
   void cancel(TimerId id) override { slots_.cancel(id); }
   void shutdown() override {}
 

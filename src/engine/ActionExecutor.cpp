@@ -86,9 +86,9 @@ bool ActionExecutor::postsInputOnly(const ButtonAction& action) const {
     case Kind::keyChord:
     case Kind::mouseButton:
     case Kind::mediaKey:
+    case Kind::workspace:
       return true;
     case Kind::shellShortcut:  // the shell's service is reached over the main thread's bus
-    case Kind::workspace:      // its spacing is kept by the main thread
       return false;
     case Kind::builtIn:
       break;
@@ -205,8 +205,11 @@ void ActionExecutor::requestShell(const DesktopActionStep& step) {
 
 void ActionExecutor::switchSpace(const DesktopActionStep& step) {
   const double now = clock_.now();
-  if (now - lastSpaceSwitchTime_ < kSpaceSwitchGap) return;
-  lastSpaceSwitchTime_ = now;
+  {
+    std::lock_guard lock(spaceSwitchMutex_);
+    if (now - lastSpaceSwitchTime_ < kSpaceSwitchGap) return;
+    lastSpaceSwitchTime_ = now;
+  }
   postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
 }
 
@@ -218,7 +221,8 @@ void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut) {
   // Key and flags in one word, so the release's captures fit std::function's inline buffer.
   const uint64_t packed = flags | uint64_t(keyCode) << 48;
   later(kKeyUpDelay, [this, packed] {
-    post(keyEvent(false, uint16_t(packed >> 48), packed & ((uint64_t(1) << 48) - 1), SourceState::combinedSession));
+    post(keyEvent(false, uint16_t(packed >> 48), packed & ((uint64_t(1) << 48) - 1),
+                  SourceState::combinedSession));
   });
 }
 

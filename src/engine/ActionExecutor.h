@@ -93,7 +93,8 @@ class ActionExecutor : public QObject {
   DockNotifier& dock_;
   EngineServices& services_;
   const LinuxDesktop desktop_;
-  double lastSpaceSwitchTime_ = 0;  // main thread only
+  std::mutex spaceSwitchMutex_;  // the main thread's switches and the input thread's
+  double lastSpaceSwitchTime_ = 0;  // guarded by spaceSwitchMutex_
 
   // Actions waiting for their turn of the main loop, in order, and whether the main
   // thread is performing one.

@@ -42,8 +42,8 @@ struct EngineServices;
 // as a tagged down and up instead. Called by the thread that decides events (the
 // main or the input thread) under the engine's strand; its hold timers fire under
 // the strand on a timer thread of their own, so a busy main thread delays no hold.
-// What it asks of the overlays goes to the main thread. Per-event calls allocate nothing of their own (actions are handed to
-// the executor).
+// What it asks of the overlays goes to the main thread. Per-event calls allocate
+// nothing of their own (actions are handed to the executor).
 class ButtonMapper : public QObject {
   Q_OBJECT
  public:

@@ -45,6 +45,7 @@ TEST(ActionExecutorThreadedTest, InputOnlyActionsGoOutOnTheAskingThreadAndTheirR
       {"media key", system(SystemAction::volumeUp), 2, 2},
       {"double click", system(SystemAction::doubleClick), 2, 2},
       {"scroll", system(SystemAction::scrollUp), 1, 1},
+      {"space switch", system(SystemAction::spaceLeft), 1, 2},
   };
   for (const Case& c : cases) {
     Executor e;
@@ -62,14 +63,13 @@ TEST(ActionExecutorThreadedTest, ActionsThatNeedTheGuiRunOnTheMainThread) {
   struct Case {
     const char* name;
     ButtonAction action;
-    std::string call;  // what the main thread does; empty: it posts
+    std::string call;  // what the main thread does
   };
   const Case cases[] = {
       {"radial menu", system(SystemAction::showRadialMenu), "radialMenu.show"},
       {"shelf", system(SystemAction::toggleDropShelf), "dropShelf.show"},
       {"snap", system(SystemAction::snapLeft), "windowSnap.snap:left:half"},
       {"throw", system(SystemAction::snapNextDisplay), "windowSnap.throw:next"},
-      {"space switch", system(SystemAction::spaceLeft), ""},
   };
   for (const Case& c : cases) {
     Executor e;
@@ -79,13 +79,16 @@ TEST(ActionExecutorThreadedTest, ActionsThatNeedTheGuiRunOnTheMainThread) {
     EXPECT_TRUE(e.fakes.log.calls.empty()) << c.name;
     EXPECT_EQ(e.mainTasks(), 1) << c.name;
     e.platform.advance(0.1);
-    if (c.call.empty()) {
-      EXPECT_EQ(e.posted(), 2u) << c.name;
-    } else {
-      ASSERT_EQ(e.fakes.log.calls.size(), 1u) << c.name;
-      EXPECT_EQ(e.fakes.log.calls[0].rfind(c.call, 0), 0u) << c.name << ": " << e.fakes.log.calls[0];
-    }
+    ASSERT_EQ(e.fakes.log.calls.size(), 1u) << c.name;
+    EXPECT_EQ(e.fakes.log.calls[0].rfind(c.call, 0), 0u) << c.name << ": " << e.fakes.log.calls[0];
   }
+  // Where the desktop's shell takes the request over the session bus, it is the main thread's; where
+  // the desktop has none, the action is a key chord.
+  SimPlatform platform;
+  ActionExecutor kde(platform, EngineServices::shared(), LinuxDesktop::kde);
+  ActionExecutor generic(platform, EngineServices::shared(), LinuxDesktop::generic);
+  EXPECT_FALSE(kde.postsInputOnly(system(SystemAction::showDesktop)));
+  EXPECT_TRUE(generic.postsInputOnly(system(SystemAction::showDesktop)));
 }
 
 // Behind an action that waits for the main thread, the ones that could go out at once wait their

@@ -652,7 +652,8 @@ TEST_F(ButtonMapperTest, AHoldFiresFromTheTimersWhileTheMainThreadRunsNothing) {
   auto keyDowns = [&] {
     int count = 0;
     for (const PostedEvent& posted : platform.simEventPoster().posted())
-      if (posted.event.type() == EventType::keyDown && posted.event.integerField(F::keyboardEventKeycode) == 5)
+      if (posted.event.type() == EventType::keyDown &&
+          posted.event.integerField(F::keyboardEventKeycode) == 5)
         ++count;
     return count;
   };

@@ -11,10 +11,12 @@ namespace corvane {
 namespace {
 
 bool strandHeldElsewhere() {
-  return std::async(std::launch::async, [] {
-           std::unique_lock lock(EngineStrand::mutex(), std::try_to_lock);
-           return !lock.owns_lock();
-         }).get();
+  return std::async(std::launch::async,
+                    [] {
+                      std::unique_lock lock(EngineStrand::mutex(), std::try_to_lock);
+                      return !lock.owns_lock();
+                    })
+      .get();
 }
 
 // On the simulated desktop the timers fire on its clock, in due order, each under the strand.

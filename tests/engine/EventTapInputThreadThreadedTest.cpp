@@ -298,8 +298,9 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
             TapVerdict::defer);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
-  EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
-            TapVerdict::defer);
+  EXPECT_EQ(
+      onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
+      TapVerdict::defer);
   // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
   // event to it after a short wait rather than wait on.
   {

@@ -76,13 +76,14 @@ QByteArray savedSettings() {
   const ButtonMapping forwardToSwitcher{QUuid::createUuid(),
                                         ButtonEvent{kForwardButton, ButtonTrigger::click, EventModifiers()},
                                         ButtonAction::systemAction(SystemAction::appSwitcher), true, false};
-  const ButtonMapping holdToShortcut{
-      QUuid::createUuid(), ButtonEvent{kHoldButton, ButtonTrigger::hold, EventModifiers()},
-      ButtonAction::keyboardShortcut(KeyShortcut{38, EventFlags::control | EventFlags::shift, QStringLiteral("J")}),
-      true, false};
-  const ButtonMapping sixToMiddleClick{QUuid::createUuid(),
-                                       ButtonEvent{kMiddleClickButton, ButtonTrigger::click, EventModifiers()},
-                                       ButtonAction::systemAction(SystemAction::middleClick), true, false};
+  const ButtonMapping holdToShortcut{QUuid::createUuid(),
+                                     ButtonEvent{kHoldButton, ButtonTrigger::hold, EventModifiers()},
+                                     ButtonAction::keyboardShortcut(KeyShortcut{
+                                         38, EventFlags::control | EventFlags::shift, QStringLiteral("J")}),
+                                     true, false};
+  const ButtonMapping sixToMiddleClick{
+      QUuid::createUuid(), ButtonEvent{kMiddleClickButton, ButtonTrigger::click, EventModifiers()},
+      ButtonAction::systemAction(SystemAction::middleClick), true, false};
   const QJsonObject settings{
       {"isEnabled", UserDefaults::encode(true)},
       {"smoothScrollEnabled", UserDefaults::encode(true)},

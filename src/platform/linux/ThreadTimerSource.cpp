@@ -8,9 +8,9 @@ namespace {
 std::chrono::steady_clock::duration timerDelay(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return {};
   seconds = std::min(seconds, 1.0e7);
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
 }
-
 }  // namespace
 
 ThreadTimerSource::ThreadTimerSource(QString label)
@@ -87,7 +87,8 @@ void ThreadTimerSource::run(const std::shared_ptr<Core>& core) {
     // The earliest timer, the first armed among equals.
     Timer* next = nullptr;
     for (Timer& timer : core->timers)
-      if (timer.id != 0 && (!next || timer.due < next->due || (timer.due == next->due && timer.id < next->id)))
+      if (timer.id != 0 &&
+          (!next || timer.due < next->due || (timer.due == next->due && timer.id < next->id)))
         next = &timer;
     if (!next) {
       core->wake.wait(lock);
