@@ -39,7 +39,9 @@ LinuxWorkspace::LinuxWorkspace(QString procDir, ActiveWindowSource* windows, QSt
   own_.executablePath = QCoreApplication::applicationFilePath();
   own_.activationPolicy = AppActivationPolicy::accessory;
   if (haveGui()) {
+    ownActive_.store(QGuiApplication::applicationState() == Qt::ApplicationActive, std::memory_order_release);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      ownActive_.store(state == Qt::ApplicationActive, std::memory_order_release);
       if (state != Qt::ApplicationActive) return;
       // The window manager reports our own windows itself when it can see them.
       const auto front = frontmostApplication();
@@ -176,7 +178,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     if (frontmost_) return frontmost_;
   }
   // Our own windows may be the active ones without the window manager telling (Wayland).
-  if (haveGui() && QGuiApplication::applicationState() == Qt::ApplicationActive) return own_;
+  if (ownActive_.load(std::memory_order_acquire)) return own_;
   return std::nullopt;
 }
 

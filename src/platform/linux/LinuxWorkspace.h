@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,8 @@ class LinuxWorkspace : public Workspace {
   QPointer<ActiveWindowSource> windows_;
   QStringList applicationDirs_;
   RunningApplication own_;
+  // Our application is the active one: kept here because the input thread asks too.
+  std::atomic<bool> ownActive_{false};
   mutable std::mutex entriesMutex_;  // guards the two below
   mutable std::shared_ptr<const DesktopEntries> entries_;
   mutable qint64 entriesLoadedAt_ = 0;
