@@ -2,7 +2,6 @@
 // window dial, the drop shelf, edge snapping and the keypad and function keys.
 #include "engine/DispatchComponents.h"
 #include "engine/EngineServices.h"
-#include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
 #include "engine/FrontmostApplication.h"
 #include "model/FunctionKeyMapping.h"

@@ -45,12 +45,13 @@ TEST(EngineTimersThreaded, ATimerCancelledUnderTheStrandNeverRunsAfterItEvenWhen
   EngineTimers timers(std::move(owned));
   std::atomic<int> ran{0};
   for (int round = 0; round < 200; ++round) {
+    std::function<void()> due;
+    std::atomic<bool> started{false};
     std::thread firing;
     {
       const auto strand = EngineStrand::lock();  // the release's
       const EngineTimers::TimerId id = timers.after(0.1, [&] { ++ran; });
-      std::function<void()> due = source.task(source.count());
-      std::atomic<bool> started{false};
+      due = source.task(source.count());
       firing = std::thread([&] {
         started = true;
         due();  // waits for the strand
