@@ -1,7 +1,8 @@
 // GestureManager::handleEvent runs inside the tap callback for every move of the
 // trigger button while a stroke is drawn. Measured on a long right-button stroke:
 // a drag that appends a point (most moves), and the same with the live guess on
-// (recomputed every fourth point) and the rule lists stored. The "allocs"
+// (recomputed every fourth point) and the rule lists stored, on the main thread, and the
+// plain drag on another thread. The "allocs"
 // counter is heap allocations per call.
 
 #include "engine/ActionExecutor.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <thread>
 
 #include "AllocationCounter.h"
 
@@ -74,10 +76,14 @@ void run(benchmark::State& state, bool liveGuess, size_t strokeLength) {
   begin();
   InputEvent drag = rightEvent(EventType::rightMouseDragged, {x, 300});
   long allocations = 0;
+  // Every drag, 4 points on, adds a point: counted here, as off the main thread the manager's
+  // mirror of the stroke waits for that thread.
+  size_t drags = 0;
   for (auto _ : state) {
-    if (scene.manager.currentPoints().size() >= strokeLength) {
+    if (++drags >= strokeLength) {
       state.PauseTiming();
       begin();
+      drags = 0;
       state.ResumeTiming();
     }
     x += 4;
@@ -95,7 +101,14 @@ void BM_GestureDrawingMove(benchmark::State& state) {
 void BM_GestureDrawingMoveWithLiveGuess(benchmark::State& state) {
   run(state, true, size_t(state.range(0)));
 }
+// The same drags decided on another thread, as the Linux input thread decides them: the trail's
+// mirror waits for the main thread (not run here), so a drag only appends and flags the hand-off.
+void BM_GestureDrawingMoveOnInputThread(benchmark::State& state) {
+  std::thread input([&] { run(state, false, GestureManager::kReservedPoints - 8); });
+  input.join();
+}
 BENCHMARK(BM_GestureDrawingMove);
+BENCHMARK(BM_GestureDrawingMoveOnInputThread)->UseRealTime();
 // Strokes of 128 and 1,024 points: the recogniser resamples the whole stroke.
 BENCHMARK(BM_GestureDrawingMoveWithLiveGuess)->Arg(128)->Arg(1024);
 

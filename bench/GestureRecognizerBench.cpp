@@ -13,14 +13,12 @@ using namespace corvane;
 
 namespace {
 
-GestureRecognizer makeRecognizer() {
-  GestureRecognizer recognizer;
+void addRecordedTemplates(GestureRecognizer& recognizer) {
   std::vector<GestureRecognizer::GestureTemplate> templates;
   for (const auto& shape : testing::recordedShapes())
     templates.push_back(
         *GestureRecognizer::customTemplate(shape.name, shape.name, testing::densify(shape.corners)));
   recognizer.setCustomTemplates(std::move(templates));
-  return recognizer;
 }
 
 std::vector<QPointF> circleStroke(int count) {
@@ -33,7 +31,8 @@ std::vector<QPointF> circleStroke(int count) {
 }
 
 void BM_Recognize200Points(benchmark::State& state) {
-  const GestureRecognizer recognizer = makeRecognizer();
+  GestureRecognizer recognizer;
+  addRecordedTemplates(recognizer);
   const auto stroke = circleStroke(200);
   if (recognizer.builtInTemplates().size() != 13 || recognizer.customTemplates().size() != 20)
     state.SkipWithError("unexpected template counts");

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "AllocationCounter.h"
 
@@ -71,6 +72,25 @@ void BM_RadialMenuPointerMove(benchmark::State& state) {
   report(state, before);
 }
 
+// The same moves decided on the input thread while the main thread has not run: each one is
+// handed over in place of the last, and only the first queues a task.
+void BM_RadialMenuPointerMoveFromInputThread(benchmark::State& state) {
+  Scene scene;
+  scene.menu.show({500, 400});
+  const std::vector<QPointF> points = circle(0, 360);
+  const long before = gAllocations.load();
+  std::thread input([&] {
+    size_t i = 0;
+    for (auto _ : state) {
+      scene.menu.updateCursorPosition(points[i]);
+      i = i + 1 == points.size() ? 0 : i + 1;
+    }
+  });
+  input.join();
+  report(state, before);
+  scene.platform.advance(1);
+}
+
 // Inside the right sector (−20° to 20°): the common case, no preview work.
 void BM_WindowDialPointerMoveInOneSector(benchmark::State& state) {
   Scene scene;
@@ -111,6 +131,7 @@ void BM_GestureTrailStroke2000(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RadialMenuPointerMove);
+BENCHMARK(BM_RadialMenuPointerMoveFromInputThread);
 BENCHMARK(BM_WindowDialPointerMoveInOneSector);
 BENCHMARK(BM_GestureTrailStroke2000)->Unit(benchmark::kMicrosecond);
 

@@ -32,7 +32,7 @@ struct Scene {
   UserDefaults defaults;
   SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
   SnapPreviewPanel preview{platform};
-  WindowEdgeSnapDetector detector{platform.displays(), settings, preview};
+  WindowEdgeSnapDetector detector{platform.displays(), settings, preview, platform.mainScheduler()};
 };
 
 // x of the pointer: on the last display, so every display before it is tested first.

@@ -39,9 +39,9 @@ class SnapServices : public WindowSnapService, public EdgeSnapService, public Sn
   }
   void throwFocusedWindow(bool next) override { WindowSnapManager::shared().throwFocusedWindow(next); }
   std::optional<WindowSnapTarget> activeSnapZone() const override {
-    return WindowEdgeSnapDetector::shared().activeSnapZone;
+    return WindowEdgeSnapDetector::shared().activeSnapZone();
   }
-  void clearActiveSnapZone() override { WindowEdgeSnapDetector::shared().activeSnapZone.reset(); }
+  void clearActiveSnapZone() override { WindowEdgeSnapDetector::shared().clearActiveSnapZone(); }
   void handleMouseDragged(QPointF location) override {
     WindowEdgeSnapDetector::shared().handleMouseDragged(location);
   }

@@ -45,6 +45,11 @@ ActionExecutor& ActionExecutor::shared() {
 }
 
 void ActionExecutor::executeAction(const ButtonAction& action) {
+  // The events until it runs are already the overlay's.
+  if (const std::optional<SystemAction> system = action.asSystemAction()) {
+    if (*system == SystemAction::showRadialMenu && services_.radialMenu) services_.radialMenu->willShow();
+    if (*system == SystemAction::showWindowRadialDial && services_.windowDial) services_.windowDial->willShow();
+  }
   if (!EngineStrand::onMainThread() && postsInputOnly(action)) {
     std::unique_lock lock(pendingMutex_);
     // Only while nothing waits or runs, so actions keep their order; performed under the lock, so

@@ -197,19 +197,12 @@ void ButtonMapper::execute(const ButtonAction& action) {
   executor_.executeAction(action);
 }
 
-void ButtonMapper::onMain(std::function<void()> fn) {
-  if (EngineStrand::onMainThread())
-    fn();
-  else
-    main_.post(std::move(fn), this);
-}
-
 bool ButtonMapper::radialMenuVisible() const {
-  return services_.radialMenu && services_.radialMenu->isVisible();
+  return services_.radialMenu && services_.radialMenu->isOpen();
 }
 
 bool ButtonMapper::windowDialVisible() const {
-  return services_.windowDial && services_.windowDial->isVisible();
+  return services_.windowDial && services_.windowDial->isOpen();
 }
 
 // --- handlers ---
@@ -258,11 +251,11 @@ DragHandlingResult ButtonMapper::handleDragEvent(const InputEvent& event) {
   purgeStaleHeldButtons();
   const QPointF location = event.location();
   if (radialMenuVisible()) {
-    onMain([menu = services_.radialMenu, location] { menu->updateCursorPosition(location); });
+    services_.radialMenu->updateCursorPosition(location);
     return DragHandlingResult::consume();
   }
   if (windowDialVisible()) {
-    onMain([dial = services_.windowDial, location] { dial->updateCursorPosition(location); });
+    services_.windowDial->updateCursorPosition(location);
     return DragHandlingResult::consume();
   }
   if (heldCount_ == 0) return DragHandlingResult::notHandled();
@@ -289,7 +282,7 @@ std::optional<InputEvent> ButtonMapper::handleScrollEvent(const InputEvent& even
   const int64_t vertical = event.integerField(EventField::scrollWheelEventDeltaAxis1);
   const int64_t horizontal = event.integerField(EventField::scrollWheelEventDeltaAxis2);
   if (windowDialVisible()) {
-    onMain([dial = services_.windowDial, next = vertical < 0] { dial->cycleFraction(next); });
+    services_.windowDial->cycleFraction(vertical < 0);
     return std::nullopt;
   }
   if (heldCount_ == 0) return std::nullopt;
@@ -324,10 +317,10 @@ std::optional<InputEvent> ButtonMapper::handleButtonUp(int64_t buttonNumber, Eve
     if (!purged) return event;
     bool dismissed = false;
     if (radialMenuVisible()) {
-      onMain([menu = services_.radialMenu] { menu->dismiss(true); });
+      services_.radialMenu->dismiss(true);
       dismissed = true;
     } else if (windowDialVisible()) {
-      onMain([dial = services_.windowDial] { dial->dismiss(true); });
+      services_.windowDial->dismiss(true);
       dismissed = true;
     }
     if (dismissed || !purged->downPassed) return std::nullopt;
@@ -338,10 +331,10 @@ std::optional<InputEvent> ButtonMapper::handleButtonUp(int64_t buttonNumber, Eve
 
   bool pass;
   if (radialMenuVisible()) {
-    onMain([menu = services_.radialMenu] { menu->dismiss(true); });
+    services_.radialMenu->dismiss(true);
     pass = false;
   } else if (windowDialVisible()) {
-    onMain([dial = services_.windowDial] { dial->dismiss(true); });
+    services_.windowDial->dismiss(true);
     pass = false;
   } else if (press.dragFired || press.scrolled || press.holdFired) {
     pass = false;

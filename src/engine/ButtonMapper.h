@@ -140,9 +140,8 @@ class ButtonMapper : public QObject {
   const std::vector<AppMapping>* frontmostAppMappings() const;
   void execute(const ButtonAction& action);
   void replayClick(const Press& press, const InputEvent& up);
+  // Open as the engine decided (a queued show counts).
   bool radialMenuVisible() const;
-  // Runs `fn` now on the main thread, else queues it there (the overlays' calls).
-  void onMain(std::function<void()> fn);
   bool windowDialVisible() const;
 
   SettingsStore& settings_;

@@ -33,14 +33,18 @@ class WindowSnapService {
   virtual void throwFocusedWindow(bool next) = 0;
 };
 
-// Edge snapping while the left button drags.
+// Edge snapping while the left button drags. Any thread: the drag is classified where it is
+// decided, the zone kept in an atomic, and the preview reached through the main queue only when
+// the zone changes.
 class EdgeSnapService {
  public:
   virtual ~EdgeSnapService() = default;
   // The zone under the pointer during the drag, absent when none is pending.
   virtual std::optional<WindowSnapTarget> activeSnapZone() const = 0;
+  // Forgets the zone; hiding the preview is the caller's.
   virtual void clearActiveSnapZone() = 0;
-  // A left-mouse-dragged location (global display coordinates, origin top left).
+  // A left-mouse-dragged location (global display coordinates, origin top left). One caller at a
+  // time (the engine's strand).
   virtual void handleMouseDragged(QPointF location) = 0;
 };
 
@@ -53,32 +57,44 @@ class SnapPreviewService {
   virtual void hide() = 0;
 };
 
-// The radial action menu.
+// The radial action menu. Off the main thread, what it is told is queued there in order, and
+// pointer positions are coalesced to the latest.
 class RadialMenuService {
  public:
   virtual ~RadialMenuService() = default;
   // The menu is shown (the manager's state). Any thread.
   virtual bool isVisible() const = 0;
+  // Open as the engine decided it: from the moment a show is queued (willShow) until a dismiss is
+  // decided, whichever thread decided it, so that events in between are taken as the menu's.
+  // Any thread.
+  virtual bool isOpen() const { return isVisible(); }
+  // A show was queued for the main thread. Any thread.
+  virtual void willShow() {}
   // Its panel window is on screen (also while it fades).
   virtual bool isPanelVisible() const = 0;
   virtual void show(QPointF at) = 0;
+  // Any thread.
   virtual void updateCursorPosition(QPointF location) = 0;
-  // With true, the highlighted slice's action runs.
+  // With true, the highlighted slice's action runs. Any thread.
   virtual void dismiss(bool executeHighlighted) = 0;
 };
 
-// The radial window dial.
+// The radial window dial. Off the main thread, as the radial menu.
 class WindowDialService {
  public:
   virtual ~WindowDialService() = default;
   // Any thread.
   virtual bool isVisible() const = 0;
+  // As RadialMenuService::isOpen and willShow. Any thread.
+  virtual bool isOpen() const { return isVisible(); }
+  virtual void willShow() {}
   virtual bool isPanelVisible() const = 0;
   virtual void show(QPointF at) = 0;
+  // Any thread.
   virtual void updateCursorPosition(QPointF location) = 0;
-  // Steps the width fraction forwards (true) or backwards while a sector is highlighted.
+  // Steps the width fraction forwards (true) or backwards while a sector is highlighted. Any thread.
   virtual void cycleFraction(bool next) = 0;
-  // With true, snaps the focused window to the highlighted sector (or the centre action).
+  // With true, snaps the focused window to the highlighted sector (or the centre action). Any thread.
   virtual void dismiss(bool execute) = 0;
 };
 

@@ -17,30 +17,10 @@ bool isPressOrRelease(EventType type) {
 }
 }  // namespace
 
-bool EventTapManager::decidesOnInputThread(EventType type, const InputEvent& event) const {
-  if (!(eventMaskBit(type) & kInputThreadTypes)) return false;
-  // An open overlay follows the pointer and the wheel, and a stroke draws its trail: the main
-  // thread's. Their state is read here from what the overlays keep in atomics.
-  if (services_.radialMenu && services_.radialMenu->isVisible()) return false;
-  if (services_.windowDial && services_.windowDial->isVisible()) return false;
-  if (!components_.isGestureIdle()) return false;
-  const bool gestures = settings_.gesturesEnabled();
-  const GestureTriggerButton trigger = settings_.gestureTriggerButton();
-  switch (type) {
-    case EventType::scrollWheel:
-      return true;
-    case EventType::rightMouseDown:
-    case EventType::rightMouseUp:
-    case EventType::rightMouseDragged:
-      return !gestures || trigger != GestureTriggerButton::rightClick;
-    case EventType::otherMouseDown:
-    case EventType::otherMouseUp:
-    case EventType::otherMouseDragged:
-      return !gestures || trigger == GestureTriggerButton::rightClick ||
-             event.integerField(EventField::mouseEventButtonNumber) != buttonNumber(trigger);
-    default:
-      return true;
-  }
+bool EventTapManager::decidesOnInputThread(EventType type, [[maybe_unused]] const InputEvent& event) const {
+  // The open overlays, edge snapping, the shelf and a gesture's trail take what is decided here
+  // through their own queues; a keypad's keys are told apart by a table published to the strand.
+  return (eventMaskBit(type) & kInputThreadTypes) != 0;
 }
 
 TapVerdict EventTapManager::handleEvent(EventType type, InputEvent& event) {
@@ -98,10 +78,10 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
        event.integerField(F::scrollWheelEventMomentumPhase) != 0))
     return TapVerdict::pass;
 
-  if (services_.windowDial && services_.windowDial->isVisible()) {
+  if (services_.windowDial && services_.windowDial->isOpen()) {
     const int64_t lines = event.integerField(F::scrollWheelEventDeltaAxis1);
     const bool next = lines != 0 ? lines < 0 : event.doubleField(F::scrollWheelEventFixedPtDeltaAxis1) < 0;
-    onMain([dial = services_.windowDial, next] { dial->cycleFraction(next); });
+    services_.windowDial->cycleFraction(next);
     return TapVerdict::swallow;
   }
   if (components_.scrubScrollEvent(event)) return TapVerdict::swallow;
@@ -131,15 +111,15 @@ TapVerdict EventTapManager::pointerMoveRoute(InputEvent& event) {
   if (settings_.stopScrollOnMouseMove() && components_.isScrollAnimating())
     components_.scrollMouseMoved(location);
 
-  const bool menuVisible = services_.radialMenu && services_.radialMenu->isVisible();
-  const bool dialVisible = services_.windowDial && services_.windowDial->isVisible();
+  const bool menuOpen = services_.radialMenu && services_.radialMenu->isOpen();
+  const bool dialOpen = services_.windowDial && services_.windowDial->isOpen();
   const bool held = components_.isButtonHeld();
   const bool gestureIdle = components_.isGestureIdle();
   const bool cursorControl = settings_.cursorControlEnabled();
 
   if (!gestureIdle && !components_.gestureEvent(EventType::mouseMoved, event)) return TapVerdict::swallow;
-  if (menuVisible) onMain([menu = services_.radialMenu, location] { menu->updateCursorPosition(location); });
-  if (dialVisible) onMain([dial = services_.windowDial, location] { dial->updateCursorPosition(location); });
+  if (menuOpen) services_.radialMenu->updateCursorPosition(location);
+  if (dialOpen) services_.windowDial->updateCursorPosition(location);
   if (held) {
     // Held-button tracking wants every move, mapped or not; what it returns does not count here.
     InputEvent scratch = event;

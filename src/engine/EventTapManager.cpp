@@ -47,7 +47,8 @@ constexpr uint64_t inputThreadMask() {
   uint64_t mask = 0;
   for (EventType type : {EventType::scrollWheel, EventType::otherMouseDown, EventType::otherMouseUp,
                          EventType::otherMouseDragged, EventType::rightMouseDown, EventType::rightMouseUp,
-                         EventType::rightMouseDragged, EventType::mouseMoved, EventType::keyDown})
+                         EventType::rightMouseDragged, EventType::leftMouseDragged, EventType::leftMouseUp,
+                         EventType::mouseMoved, EventType::keyDown})
     mask |= eventMaskBit(type);
   return mask;
 }

@@ -66,10 +66,9 @@ class EventTapManager : public QObject, public EventTapControl {
   // busy a while longer, and input runs native meanwhile.
   static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
-  // The types the tap takes on the input thread: wheel, other and right buttons, their drags,
-  // plain moves and key presses. Left drags and releases (edge snapping, the dial) stay on the
-  // main thread.
-  static constexpr uint64_t kInputThreadTypes = 0x0E4004B8;
+  // The types the tap takes on the input thread: every tapped type. Whether one is decided there
+  // depends on the state (decidesOnInputThread).
+  static constexpr uint64_t kInputThreadTypes = 0x0E4004FC;
   // How long the input thread waits for the strand before it leaves the event to the main thread.
   static constexpr std::chrono::milliseconds kStrandWait{5};
 
@@ -133,9 +132,9 @@ class EventTapManager : public QObject, public EventTapControl {
   // dispatcher. A null manager passes the event. Main thread, or the input thread, where it
   // answers defer for what it leaves to the main thread.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
-  // Whether the input thread decides this event: its route in the present state needs no window
-  // of ours (no radial menu or window dial open, no gesture under way, not a gesture's trigger
-  // button). Under the strand.
+  // Whether the input thread decides this event: every type it takes (kInputThreadTypes), since
+  // the overlays, edge snapping, the shelf and a gesture's trail take what it decides through
+  // their queues. Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input

@@ -47,7 +47,7 @@ bool EventTapManager::gestureStage(EventType type, const InputEvent& event, TapV
 }
 
 bool EventTapManager::dialStage(EventType type, const InputEvent& event, TapVerdict& verdict) {
-  if (!services_.windowDial || !services_.windowDial->isVisible()) return false;
+  if (!services_.windowDial || !services_.windowDial->isOpen()) return false;
   if (type == EventType::leftMouseDragged) {
     services_.windowDial->updateCursorPosition(event.location());
     verdict = TapVerdict::swallow;
@@ -66,9 +66,11 @@ void EventTapManager::releaseSnap() {
   const std::optional<WindowSnapTarget> zone = services_.edgeSnap->activeSnapZone();
   if (!zone) return;
   services_.edgeSnap->clearActiveSnapZone();
-  if (services_.snapPreview) services_.snapPreview->hide();
-  // The release itself still reaches the application.
-  if (services_.windowSnap) services_.windowSnap->snapFocusedWindow(*zone, SnapFraction::half);
+  // The release itself still reaches the application; the window follows in one main-thread task.
+  onMain([preview = services_.snapPreview, snap = services_.windowSnap, target = *zone] {
+    if (preview) preview->hide();
+    if (snap) snap->snapFocusedWindow(target, SnapFraction::half);
+  });
 }
 
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {

@@ -95,7 +95,8 @@ double angleDelta(double angle, double expected) {
 
 }  // namespace
 
-GestureRecognizer::GestureRecognizer() {
+GestureRecognizer::GestureRecognizer()
+    : customTemplates_(std::make_shared<const std::vector<GestureTemplate>>()) {
   loadDefaultTemplates();
 }
 
@@ -161,7 +162,8 @@ std::optional<GestureRecognitionResult> GestureRecognizer::recognize(std::span<c
     }
   };
   // Recorded gestures first, so they win ties against the built-in shapes.
-  for (const GestureTemplate& t : customTemplates_) consider(t);
+  const auto custom = customSnapshot();
+  for (const GestureTemplate& t : *custom) consider(t);
   for (const GestureTemplate& t : builtInTemplates_) consider(t);
 
   if (!best || bestScore < threshold) return std::nullopt;
@@ -175,7 +177,18 @@ void GestureRecognizer::updateCustomTemplates(std::span<const CustomGesture> ges
     const std::vector<QPointF> points = gesture.cgPoints();
     if (auto t = customTemplate(gesture.id, gesture.name, points)) templates.push_back(std::move(*t));
   }
-  customTemplates_ = std::move(templates);
+  setCustomTemplates(std::move(templates));
+}
+
+void GestureRecognizer::setCustomTemplates(std::vector<GestureTemplate> templates) {
+  auto snapshot = std::make_shared<const std::vector<GestureTemplate>>(std::move(templates));
+  std::lock_guard lock(customMutex_);
+  customTemplates_.swap(snapshot);  // the old set is let go outside the lock, with `snapshot`
+}
+
+std::shared_ptr<const std::vector<GestureRecognizer::GestureTemplate>> GestureRecognizer::customSnapshot() const {
+  std::lock_guard lock(customMutex_);
+  return customTemplates_;
 }
 
 std::optional<GestureRecognizer::GestureTemplate> GestureRecognizer::customTemplate(

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,7 +47,9 @@ class GestureRecognizer {
     bool isCustom = false;
   };
 
-  // Built with the built-in templates loaded and no recorded ones.
+  // Built with the built-in templates loaded and no recorded ones. recognize() may run on any
+  // thread while the main thread replaces the recorded templates: each call reads one immutable
+  // set of them, swapped in whole.
   GestureRecognizer();
   static GestureRecognizer& shared();
 
@@ -58,10 +62,11 @@ class GestureRecognizer {
   // The template a recorded stroke becomes, or absent for fewer than two points.
   static std::optional<GestureTemplate> customTemplate(const QString& identifier, const QString& name,
                                                        std::span<const QPointF> points);
-  void setCustomTemplates(std::vector<GestureTemplate> templates) { customTemplates_ = std::move(templates); }
+  void setCustomTemplates(std::vector<GestureTemplate> templates);
 
   const std::vector<GestureTemplate>& builtInTemplates() const { return builtInTemplates_; }
-  const std::vector<GestureTemplate>& customTemplates() const { return customTemplates_; }
+  // The recorded templates now; valid until they are next replaced, so for the thread that replaces them.
+  const std::vector<GestureTemplate>& customTemplates() const { return *customSnapshot(); }
 
   static double pathLength(std::span<const QPointF> points);
   static std::vector<QPointF> resample(std::span<const QPointF> points, int n = kPointCount);
@@ -69,9 +74,11 @@ class GestureRecognizer {
 
  private:
   void loadDefaultTemplates();
+  std::shared_ptr<const std::vector<GestureTemplate>> customSnapshot() const;
 
   std::vector<GestureTemplate> builtInTemplates_;
-  std::vector<GestureTemplate> customTemplates_;
+  mutable std::mutex customMutex_;  // held only to copy or swap the pointer
+  std::shared_ptr<const std::vector<GestureTemplate>> customTemplates_;  // never null; guarded by customMutex_
 };
 
 }  // namespace corvane

@@ -88,6 +88,10 @@ constexpr uint64_t modifierMask = shift | control | option | command;
 // The value posted events of this program carry in eventSourceUserData ('CORV').
 constexpr int64_t kSyntheticEventTag = 0x434F5256;
 
+// The location of an event whose position the window system does not tell: far outside every
+// display, so no screen region, window, edge or menu bar claims it.
+constexpr QPointF kUnknownEventLocation{-1.0e7, -1.0e7};
+
 class InputEvent {
  public:
   static constexpr int kMaxFields = 24;

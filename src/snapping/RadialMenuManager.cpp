@@ -1,6 +1,7 @@
 #include "snapping/RadialMenuManager.h"
 
 #include "engine/ActionExecutor.h"
+#include "engine/EngineStrand.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
@@ -27,7 +28,8 @@ RadialMenuManager::RadialMenuManager(SettingsStore& settings, WindowSnapManager&
       settings_(settings),
       snapManager_(snapManager),
       executor_(executor),
-      mainScheduler_(mainScheduler) {
+      mainScheduler_(mainScheduler),
+      cursor_(mainScheduler, this, [this](QPointF location) { moveCursor(location); }) {
   // A slice list edited while the menu is open takes effect at the next pointer move.
   connect(&settings_, &SettingsStore::settingChanged, this, [this] {
     if (isVisible_) readItems();
@@ -39,8 +41,11 @@ bool RadialMenuManager::isPanelVisible() const {
 }
 
 void RadialMenuManager::show(QPointF at) {
-  if (isVisible_) return;
-  if (!settings_.radialMenuEnabled()) return;
+  const bool announced = open_.showStarts();
+  if (isVisible_ || !settings_.radialMenuEnabled()) {
+    open_.showEnded(announced, isVisible_);
+    return;
+  }
   // The action later reaches the application that was frontmost before the menu appeared.
   snapManager_.recordActiveApplication();
   readItems();
@@ -50,10 +55,34 @@ void RadialMenuManager::show(QPointF at) {
   }
   setHighlightedIndex(std::nullopt);
   setIsVisible(true);
+  open_.showEnded(announced, true);
   if (presenter_) presenter_->showMenu(at);
 }
 
 void RadialMenuManager::updateCursorPosition(QPointF location) {
+  if (EngineStrand::onMainThread())
+    moveCursor(location);
+  else
+    cursor_.post(location);
+}
+
+void RadialMenuManager::dismiss(bool executeHighlighted) {
+  open_.willDismiss();
+  // Behind a queued show and the positions before it, so the highlight is that of the last one.
+  if (EngineStrand::onMainThread() && !open_.showPending()) {
+    cursor_.flush();
+    close(executeHighlighted);
+    return;
+  }
+  mainScheduler_.post(
+      [this, executeHighlighted] {
+        cursor_.flush();
+        close(executeHighlighted);
+      },
+      this);
+}
+
+void RadialMenuManager::moveCursor(QPointF location) {
   if (!isVisible_) return;
   const double dx = location.x() - centerPoint_.x();
   const double dy = location.y() - centerPoint_.y();
@@ -66,7 +95,7 @@ void RadialMenuManager::updateCursorPosition(QPointF location) {
     setHighlightedIndex(index);
 }
 
-void RadialMenuManager::dismiss(bool executeHighlighted) {
+void RadialMenuManager::close(bool executeHighlighted) {
   if (!isVisible_) return;
   const std::optional<int> index = executeHighlighted ? highlightedIndex_ : std::nullopt;
   setIsVisible(false);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/EngineServices.h"
+#include "engine/OverlayOpenState.h"
+#include "engine/PointerHandOff.h"
 #include "model/RadialMenuItem.h"
 
 #include <QObject>
@@ -22,7 +24,9 @@ class WindowSnapManager;
 // a slice and, on release, hands the slice's action to the action executor. The slices
 // (the frontmost application's own list, else the global one) are read when the menu
 // opens and again when a setting changes while it is open, never per pointer move.
-// Positions are in global space (y down). Main thread only.
+// Positions are in global space (y down). Main thread, except the service's operations marked
+// "any thread": off the main thread they queue their work there in order, the pointer's position
+// coalesced to the latest.
 class RadialMenuManager : public QObject, public RadialMenuService {
   Q_OBJECT
 
@@ -37,6 +41,8 @@ class RadialMenuManager : public QObject, public RadialMenuService {
   void setPresenter(RadialMenuPresenter* presenter) { presenter_ = presenter; }
 
   bool isVisible() const override { return isVisible_; }
+  bool isOpen() const override { return open_.isOpen(); }
+  void willShow() override { open_.willShow(); }
   bool isPanelVisible() const override;
   void show(QPointF at) override;
   void updateCursorPosition(QPointF location) override;
@@ -55,6 +61,8 @@ class RadialMenuManager : public QObject, public RadialMenuService {
 
  private:
   void readItems();
+  void moveCursor(QPointF location);
+  void close(bool executeHighlighted);
   void setIsVisible(bool visible);
   void setHighlightedIndex(std::optional<int> index);
 
@@ -69,6 +77,8 @@ class RadialMenuManager : public QObject, public RadialMenuService {
   std::optional<int> highlightedIndex_;
   QPointF centerPoint_;
   std::vector<RadialMenuItem> items_;
+  OverlayOpenState open_;
+  PointerHandOff cursor_;
 };
 
 }  // namespace corvane

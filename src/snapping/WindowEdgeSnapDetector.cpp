@@ -1,7 +1,10 @@
 #include "snapping/WindowEdgeSnapDetector.h"
 
+#include "engine/EngineStrand.h"
 #include "model/SettingsStore.h"
 #include "platform/Displays.h"
+#include "platform/InputEvent.h"
+#include "platform/MainScheduler.h"
 #include "platform/Platform.h"
 #include "snapping/SnapPreviewPanel.h"
 #include "snapping/WindowSnapGeometry.h"
@@ -10,13 +13,13 @@ namespace corvane {
 
 WindowEdgeSnapDetector& WindowEdgeSnapDetector::shared() {
   static WindowEdgeSnapDetector instance(Platform::current().displays(), SettingsStore::shared(),
-                                         SnapPreviewPanel::shared());
+                                         SnapPreviewPanel::shared(), Platform::current().mainScheduler());
   return instance;
 }
 
 WindowEdgeSnapDetector::WindowEdgeSnapDetector(Displays& displays, SettingsStore& settings,
-                                               SnapPreviewPanel& preview)
-    : displays_(displays), settings_(settings), preview_(preview) {}
+                                               SnapPreviewPanel& preview, MainScheduler& main)
+    : source_(displays), displays_(displays), settings_(settings), preview_(preview), main_(main) {}
 
 std::optional<WindowSnapTarget> WindowEdgeSnapDetector::zone(QPointF point, const QRectF& v) {
   using T = WindowSnapTarget;
@@ -46,36 +49,60 @@ std::optional<WindowSnapTarget> WindowEdgeSnapDetector::zone(QPointF point, cons
   return std::nullopt;
 }
 
+std::optional<WindowSnapTarget> WindowEdgeSnapDetector::activeSnapZone() const {
+  const int z = zone_.load(std::memory_order_acquire);
+  if (z == kNoZone) return std::nullopt;
+  return static_cast<WindowSnapTarget>(z);
+}
+
+void WindowEdgeSnapDetector::clearActiveSnapZone() {
+  zone_.store(kNoZone, std::memory_order_release);
+}
+
+void WindowEdgeSnapDetector::onMain(std::function<void()> fn) {
+  if (EngineStrand::onMainThread())
+    fn();
+  else
+    main_.post(std::move(fn), &context_);
+}
+
 void WindowEdgeSnapDetector::clearZone() {
-  if (!activeSnapZone) return;
-  activeSnapZone.reset();
-  preview_.hide();
+  if (zone_.exchange(kNoZone, std::memory_order_acq_rel) == kNoZone) return;
+  onMain([preview = &preview_] { preview->hide(); });
 }
 
 void WindowEdgeSnapDetector::handleMouseDragged(QPointF location) {
-  if (!settings_.isEnabled() || !settings_.windowSnappingEnabled() ||
-      !settings_.windowSnapEdgeDragEnabled()) {
+  // A drag whose position is not known lies at no edge, not even the main display's.
+  if (!settings_.isEnabled() || !settings_.windowSnappingEnabled() || !settings_.windowSnapEdgeDragEnabled() ||
+      location == kUnknownEventLocation) {
     clearZone();
     return;
   }
 
-  // A copy of the implicitly shared list: no allocation.
+  // A shared copy of the list: no allocation.
   const QList<DisplayInfo> all = displays_.displays();
   const double h =
       all.isEmpty() ? WindowSnapGeometry::kFallbackPrimaryScreenHeight : all.first().frame.height();
   const QPointF point = WindowSnapGeometry::axToCocoa(location, h);
 
-  std::optional<DisplayInfo> screen;
+  const DisplayInfo* screen = nullptr;
   for (const DisplayInfo& display : all) {
     if (WindowSnapGeometry::containsHalfOpen(WindowSnapGeometry::axToCocoa(display.frame, h), point)) {
-      screen = display;
+      screen = &display;
       break;
     }
   }
-  if (!screen) screen = displays_.mainDisplay();
+  // Off every display: the main display, which only the main thread can tell; elsewhere the primary.
+  std::optional<DisplayInfo> main;
   if (!screen) {
-    activeSnapZone.reset();
-    preview_.hide();
+    if (EngineStrand::onMainThread())
+      main = source_.mainDisplay();
+    else if (!all.isEmpty())
+      main = all.first();
+    if (main) screen = &*main;
+  }
+  if (!screen) {
+    clearZone();
     return;
   }
 
@@ -85,12 +112,13 @@ void WindowEdgeSnapDetector::handleMouseDragged(QPointF location) {
     clearZone();
     return;
   }
-  if (z == activeSnapZone) return;
+  if (zone_.exchange(int(*z), std::memory_order_acq_rel) == int(*z)) return;
 
-  activeSnapZone = z;
   const QRectF frame = WindowSnapGeometry::calculateFrame(
       *z, SnapFraction::half, visible, settings_.windowSnapOuterMargin(), settings_.windowSnapInnerGap());
-  preview_.show(frame, displayName(*z), kPreviewSubtitle, *screen);
+  onMain([preview = &preview_, frame, target = *z, display = *screen] {
+    preview->show(frame, displayName(target), kPreviewSubtitle, display);
+  });
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "snapping/WindowRadialDialManager.h"
 
+#include "engine/EngineStrand.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
@@ -29,7 +30,8 @@ WindowRadialDialManager::WindowRadialDialManager(SettingsStore& settings, Window
       settings_(settings),
       snapManager_(snapManager),
       preview_(preview),
-      mainScheduler_(mainScheduler) {}
+      mainScheduler_(mainScheduler),
+      cursor_(mainScheduler, this, [this](QPointF point) { moveCursor(point); }) {}
 
 WindowSnapTarget WindowRadialDialManager::nextCenterAction(WindowSnapTarget action) {
   switch (action) {
@@ -67,8 +69,11 @@ bool WindowRadialDialManager::isPanelVisible() const {
 }
 
 void WindowRadialDialManager::show(QPointF point) {
-  if (isVisible_) return;
-  if (!settings_.windowSnappingEnabled()) return;
+  const bool announced = open_.showStarts();
+  if (isVisible_ || !settings_.windowSnappingEnabled()) {
+    open_.showEnded(announced, isVisible_);
+    return;
+  }
   // The window acted on is that of the application frontmost before the dial appeared.
   snapManager_.recordActiveApplication();
   setCenterPoint(point);
@@ -77,10 +82,41 @@ void WindowRadialDialManager::show(QPointF point) {
   setCenterAction(WindowSnapTarget::maximize);
   setCursor({0, 0}, 0, 0);
   setIsVisible(true);
+  open_.showEnded(announced, true);
   if (presenter_) presenter_->showDial(point);
 }
 
+void WindowRadialDialManager::inTurn(std::function<void()> work) {
+  if (EngineStrand::onMainThread() && !open_.showPending()) {
+    cursor_.flush();
+    work();
+    return;
+  }
+  mainScheduler_.post(
+      [this, work = std::move(work)] {
+        cursor_.flush();
+        work();
+      },
+      this);
+}
+
 void WindowRadialDialManager::updateCursorPosition(QPointF point) {
+  if (EngineStrand::onMainThread())
+    moveCursor(point);
+  else
+    cursor_.post(point);
+}
+
+void WindowRadialDialManager::cycleFraction(bool next) {
+  inTurn([this, next] { stepFraction(next); });
+}
+
+void WindowRadialDialManager::dismiss(bool execute) {
+  open_.willDismiss();
+  inTurn([this, execute] { close(execute); });
+}
+
+void WindowRadialDialManager::moveCursor(QPointF point) {
   if (!isVisible_) return;
   const double dx = point.x() - centerPoint_.x();
   const double dy = point.y() - centerPoint_.y();
@@ -92,7 +128,7 @@ void WindowRadialDialManager::updateCursorPosition(QPointF point) {
   updateSnapPreview();
 }
 
-void WindowRadialDialManager::cycleFraction(bool next) {
+void WindowRadialDialManager::stepFraction(bool next) {
   if (!isVisible_ || !highlightedSector_) return;
   setCurrentFraction(next ? corvane::next(currentFraction_) : previous(currentFraction_));
   updateSnapPreview();
@@ -103,7 +139,7 @@ void WindowRadialDialManager::cycleCenterAction() {
   updateSnapPreview();
 }
 
-void WindowRadialDialManager::dismiss(bool execute) {
+void WindowRadialDialManager::close(bool execute) {
   if (!isVisible_) return;
   std::optional<WindowSnapTarget> target = highlightedSector_;
   if (!target && execute) target = centerAction_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/EngineServices.h"
+#include "engine/OverlayOpenState.h"
+#include "engine/PointerHandOff.h"
 #include "model/SnapFraction.h"
 #include "model/WindowSnapTarget.h"
 
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -21,7 +24,9 @@ class WindowSnapManager;
 
 // The window dial's state and logic: maps pointer positions to snap sectors, drives
 // the snap preview and finally asks the snap manager to move the window. Positions
-// are in global space (y down). Main thread only.
+// are in global space (y down). Main thread, except the service's operations marked "any
+// thread": off the main thread they queue their work there in order, the pointer's position
+// coalesced to the latest.
 class WindowRadialDialManager : public QObject, public WindowDialService {
   Q_OBJECT
 
@@ -42,6 +47,8 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   void dismiss(bool execute) override;
 
   bool isVisible() const override { return isVisible_; }
+  bool isOpen() const override { return open_.isOpen(); }
+  void willShow() override { open_.willShow(); }
   bool isPanelVisible() const override;
   QPointF centerPoint() const { return centerPoint_; }
   std::optional<WindowSnapTarget> highlightedSector() const { return highlightedSector_; }
@@ -68,6 +75,11 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
 
  private:
   void updateSnapPreview();
+  void moveCursor(QPointF point);
+  void stepFraction(bool next);
+  void close(bool execute);
+  // Now on the main thread when no show is queued, else queued behind it and the positions before.
+  void inTurn(std::function<void()> work);
   void setIsVisible(bool visible);
   void setCenterPoint(QPointF point);
   void setHighlightedSector(std::optional<WindowSnapTarget> sector);
@@ -90,6 +102,8 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   QPointF cursorOffset_;
   double cursorDistance_ = 0;
   double cursorAngleDeg_ = 0;
+  OverlayOpenState open_;
+  PointerHandOff cursor_;
 };
 
 }  // namespace corvane

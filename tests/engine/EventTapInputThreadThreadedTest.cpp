@@ -24,6 +24,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace corvane {
 namespace inputthreadtest {
@@ -40,19 +41,41 @@ struct Overlays : WindowSnapService,
                   DiagnosticsService {
   std::atomic<bool> menuVisible{false};
   std::atomic<int> menuUpdates{0};
+  std::atomic<int> menuDismissals{0};
+  std::atomic<int> notches{0};
+  // Edge snapping: the zone a drag leaves, the drags seen and where, the snaps and preview hides.
+  std::atomic<int> zone{-1};
+  std::atomic<int> drags{0};
+  std::atomic<bool> dragOnMain{false};
+  std::atomic<int> snaps{0};
+  std::atomic<int> snapTarget{-1};
+  std::atomic<int> previewHides{0};
 
-  void snapFocusedWindow(WindowSnapTarget, SnapFraction) override {}
+  void snapFocusedWindow(WindowSnapTarget target, SnapFraction) override {
+    ++snaps;
+    snapTarget = int(target);
+  }
   void throwFocusedWindow(bool) override {}
-  std::optional<WindowSnapTarget> activeSnapZone() const override { return std::nullopt; }
-  void clearActiveSnapZone() override {}
-  void handleMouseDragged(QPointF) override {}
+  std::optional<WindowSnapTarget> activeSnapZone() const override {
+    const int z = zone.load();
+    return z < 0 ? std::nullopt : std::optional<WindowSnapTarget>(WindowSnapTarget(z));
+  }
+  void clearActiveSnapZone() override { zone = -1; }
+  void handleMouseDragged(QPointF) override {
+    ++drags;
+    dragOnMain = EngineStrand::onMainThread();
+  }
   bool isVisible() const override { return menuVisible.load(); }
-  void hide() override {}
+  void willShow() override { menuVisible = true; }
+  void hide() override { ++previewHides; }
   bool isPanelVisible() const override { return menuVisible.load(); }
   void show(QPointF) override {}
   void updateCursorPosition(QPointF) override { ++menuUpdates; }
-  void dismiss(bool) override { menuVisible = false; }
-  void cycleFraction(bool) override {}
+  void dismiss(bool) override {
+    menuVisible = false;
+    ++menuDismissals;
+  }
+  void cycleFraction(bool) override { ++notches; }
   void hide(std::function<void()> completion) override {
     if (completion) completion();
   }
@@ -284,23 +307,22 @@ TEST(EventTapInputThreadThreaded, KeypadKeysAreDecidedOnTheInputThread) {
 
 TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsLongForTheStrand) {
   Engine engine;
-  // An open menu follows the pointer: the main thread's, which then moves it.
+  // An open menu follows the pointer through its own queue: decided here.
   engine.overlays.menuVisible = true;
-  EXPECT_EQ(onInputThread([&] { return call(engine, move(4)); }), TapVerdict::defer);
-  EXPECT_EQ(engine.overlays.menuUpdates.load(), 0);
-  EXPECT_EQ(call(engine, move(4)), TapVerdict::pass);
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(4)); }), TapVerdict::pass);
   EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
   engine.overlays.menuVisible = false;
-  // A gesture's trigger button, and left drags (edge snapping, the dial) too.
+  // A gesture's trigger button is decided here too (its press held back), and so are left drags.
   engine.settings.gesturesEnabled.set(true);
   engine.settings.gestureTriggerButton.set(GestureTriggerButton::button5);
   const int64_t trigger = buttonNumber(GestureTriggerButton::button5);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, trigger)); }),
-            TapVerdict::defer);
+            TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, trigger)); }),
+            TapVerdict::swallow);
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
-  EXPECT_EQ(
-      onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
-      TapVerdict::defer);
+  EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
+            TapVerdict::pass);
   // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
   // event to it after a short wait rather than wait on.
   {
@@ -311,6 +333,119 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   // A stopped engine passes everything, on any thread.
   engine.manager.stop();
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, 3)); }), TapVerdict::pass);
+}
+
+// A left drag and its release are decided here; the edge snap's zone is read at once, and the
+// window moves in one task of the main thread, after the release went out.
+TEST(EventTapInputThreadThreaded, LeftDragsAndReleasesAreDecidedHereAndTheSnapFollowsOnTheMainThread) {
+  Engine engine;
+  const InputEvent drag(EventType::leftMouseDragged, QPointF(2, 500));
+  const InputEvent up(EventType::leftMouseUp, QPointF(2, 500));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::pass);
+  EXPECT_EQ(engine.overlays.drags.load(), 3);
+  EXPECT_FALSE(engine.overlays.dragOnMain.load());
+  engine.overlays.zone = int(WindowSnapTarget::left);
+  EXPECT_EQ(onInputThread([&] { return call(engine, up); }), TapVerdict::pass);
+  EXPECT_FALSE(engine.overlays.activeSnapZone()) << "the zone is spent by its release";
+  EXPECT_EQ(engine.overlays.snaps.load(), 0) << "the window moved before the main thread ran";
+  EXPECT_EQ(engine.platform.simMainScheduler().pendingTasks(), 1);
+  engine.platform.runDue();
+  EXPECT_EQ(engine.overlays.snaps.load(), 1);
+  EXPECT_EQ(engine.overlays.snapTarget.load(), int(WindowSnapTarget::left));
+  EXPECT_EQ(engine.overlays.previewHides.load(), 1);
+  // A release outside every zone asks nothing of the main thread.
+  EXPECT_EQ(onInputThread([&] { return call(engine, up); }), TapVerdict::pass);
+  EXPECT_EQ(engine.platform.simMainScheduler().pendingTasks(), 0);
+  EXPECT_EQ(engine.overlays.snaps.load(), 1);
+}
+
+// The radial menu's show queued by a hold (the main thread's timer) is not run yet when the
+// button's release arrives here: the release still belongs to the menu and dismisses it.
+TEST(EventTapInputThreadThreaded, AReleaseBeforeTheMenusQueuedShowRanStillDismissesIt) {
+  Engine engine;
+  constexpr int64_t kMenuButton = 4;
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseDown, kMenuButton)); }),
+            TapVerdict::swallow);
+  {
+    const auto strand = EngineStrand::lock();
+    engine.executor.executeAction(ButtonAction::systemAction(SystemAction::showRadialMenu));
+  }
+  // The moves in between are the menu's (the desktop's pointer stays); so is the release.
+  EXPECT_EQ(onInputThread([&] { return call(engine, move(6)); }), TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuUpdates.load(), 1);
+  EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::otherMouseUp, kMenuButton)); }),
+            TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+  EXPECT_FALSE(engine.overlays.menuVisible.load());
+  engine.platform.runDue();
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+}
+
+// With the window dial open, its left drags, notches and release are decided here and handed to
+// it; once the release closed it, the next drag is edge snapping's again.
+TEST(EventTapInputThreadThreaded, TheOpenDialsDragsNotchesAndReleaseAreDecidedHere) {
+  Engine engine;
+  engine.services.windowDial = &engine.overlays;
+  engine.overlays.menuVisible = true;
+  const InputEvent drag(EventType::leftMouseDragged, QPointF(600, 300));
+  EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::swallow);
+  EXPECT_EQ(onInputThread([&] { return call(engine, wheel()); }), TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.notches.load(), 1);
+  EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseUp, QPointF(600, 300))); }),
+            TapVerdict::swallow);
+  EXPECT_EQ(engine.overlays.menuDismissals.load(), 1);
+  EXPECT_EQ(engine.overlays.drags.load(), 0);
+  EXPECT_EQ(onInputThread([&] { return call(engine, drag); }), TapVerdict::pass);
+  EXPECT_EQ(engine.overlays.drags.load(), 1);
+}
+
+// The right button, the default gesture trigger, through the real dispatcher on the input thread:
+// clicks replayed and strokes recognised there, while the main thread runs the trail's queue,
+// changes the gesture settings and now and then tears the tap down and starts it again.
+TEST(EventTapInputThreadThreaded, RightClicksAndStrokesAreDecidedOnTheInputThread) {
+  Engine engine;
+  constexpr int kRounds = 300;
+  std::atomic<bool> done{false};
+  std::atomic<int> decided{0}, deferred{0}, batches{0}, changes{0};
+  std::thread input([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      std::vector<InputEvent> events{button(EventType::rightMouseDown, 1), button(EventType::rightMouseUp, 1),
+                                     button(EventType::rightMouseDown, 1)};
+      for (int step = 1; step <= 12; ++step) {
+        InputEvent drag = button(EventType::rightMouseDragged, 1);
+        drag.setLocation(QPointF(400 + 12 * step, 300));
+        events.push_back(drag);
+      }
+      events.push_back(button(EventType::rightMouseUp, 1));
+      for (InputEvent& event : events)
+        ++(EventTapManager::eventTapCallback(&engine.manager, event.type(), event) == TapVerdict::defer ? deferred
+                                                                                                         : decided);
+      ++batches;
+      while (changes.load() <= i) std::this_thread::yield();
+    }
+    done = true;
+  });
+  for (int i = 0; !done.load(); ++i) {
+    engine.settings.gestureShowHUD.set(i % 2 == 0);
+    if (i % 50 == 25) {
+      engine.manager.cleanDanglingTap();
+      engine.manager.start();
+    }
+    engine.platform.advance(0.01);  // the trail's hand-offs and the queued actions
+    ++changes;
+    while (!done.load() && batches.load() <= i) std::this_thread::yield();
+  }
+  input.join();
+  engine.platform.advance(1);
+  // Only a strand held past the input thread's short wait leaves an event to the main thread.
+  EXPECT_GT(decided.load(), 9 * deferred.load());
+  size_t replayed = 0;
+  for (const PostedEvent& p : engine.platform.simEventPoster().posted())
+    if (p.event.type() == EventType::rightMouseDown && p.event.isSynthetic()) ++replayed;
+  EXPECT_GT(replayed, 0u);
+  EXPECT_TRUE(engine.gestures.state().isIdle());
+  EXPECT_FALSE(engine.gestures.isDrawing());
+  EXPECT_TRUE(engine.gestures.currentPoints().empty());
 }
 
 }  // namespace inputthreadtest

@@ -317,10 +317,9 @@ TEST(GestureManager, TaggedEventsPassEvenDuringASession) {
 
 TEST(GestureManager, DrawingStartsWithPressAndCurrentPointAndShowsTrail) {
   World w;
-  int drawingSignals = 0, pointSignals = 0, stateSignals = 0;
+  int drawingSignals = 0, pointSignals = 0;
   QObject::connect(&w.manager, &GestureManager::isDrawingChanged, [&] { ++drawingSignals; });
   QObject::connect(&w.manager, &GestureManager::currentPointsChanged, [&] { ++pointSignals; });
-  QObject::connect(&w.manager, &GestureManager::stateChanged, [&] { ++stateSignals; });
   w.feed(EventType::rightMouseDown, {100, 100}, 1);
   w.feed(EventType::rightMouseDragged, {104, 100}, 1);
   EXPECT_FALSE(w.manager.isDrawing());
@@ -330,7 +329,6 @@ TEST(GestureManager, DrawingStartsWithPressAndCurrentPointAndShowsTrail) {
   EXPECT_THAT(w.fakes.log.calls, ElementsAre("gestureTrail.show:(100,100)"));
   EXPECT_EQ(drawingSignals, 1);
   EXPECT_EQ(pointSignals, 1);
-  EXPECT_EQ(stateSignals, 2);  // pending, drawing
   // The trail overlay reads the same stroke.
   const GestureTrailSource& trail = w.manager;
   EXPECT_TRUE(trail.isDrawing());

@@ -373,6 +373,8 @@ TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDead
   fake.send(mouse, {ev(EV_KEY, BTN_MIDDLE, 0)});
   ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().empty() && !fake.isGrabbed(mouse); }));
   EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
+  // No call after this test's flags are gone: one that began late would spin on a dead `release`.
+  tap->invalidate();
 }
 
 // Whatever else holds the input thread up with a grabbed frame (here the virtual devices, busy

@@ -7,12 +7,14 @@
 #include "FakeInputDevices.h"
 #include "InputDevicesFixture.h"
 #include "ThreadStop.h"
+#include "XTestReplay.h"
 
 #include "model/ButtonMapping.h"
 #include "model/UserDefaults.h"
 #include "platform/BuildSettings.h"
 #include "platform/InputEvent.h"
 #include "support/LiveApplication.h"
+#include "support/TestWindowClient.h"
 #include "support/XSession.h"
 
 #include <QElapsedTimer>
@@ -31,6 +33,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace corvane::test {
@@ -65,6 +68,8 @@ constexpr int kForwardButton = 4;
 constexpr int kHoldButton = 5;
 constexpr uint16_t kHoldShortcutKey = KEY_J;
 constexpr int kMiddleClickButton = 6;
+// The middle button opens the window dial.
+constexpr int kMiddleButton = 2;
 
 // A returning user's settings: the engine on with smooth scrolling and pointer speed doubled, and
 // the back button mapped to a recorded shortcut. Nothing is sent anywhere from a test.
@@ -84,6 +89,8 @@ QByteArray savedSettings() {
   const ButtonMapping sixToMiddleClick{
       QUuid::createUuid(), ButtonEvent{kMiddleClickButton, ButtonTrigger::click, EventModifiers()},
       ButtonAction::systemAction(SystemAction::middleClick), true, false};
+  const ButtonMapping middleToDial{QUuid::createUuid(), ButtonEvent{kMiddleButton, ButtonTrigger::click, EventModifiers()},
+                                   ButtonAction::systemAction(SystemAction::showWindowRadialDial), true, false};
   const QJsonObject settings{
       {"isEnabled", UserDefaults::encode(true)},
       {"smoothScrollEnabled", UserDefaults::encode(true)},
@@ -91,7 +98,8 @@ QByteArray savedSettings() {
       {"cursorSpeed", UserDefaults::encode(double(kPointerSpeed))},
       {"buttonMappingsData",
        UserDefaults::encode(QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson(),
-                                                     holdToShortcut.toJson(), sixToMiddleClick.toJson()})
+                                                     holdToShortcut.toJson(), sixToMiddleClick.toJson(),
+                                                     middleToDial.toJson()})
                                 .toJson(QJsonDocument::Compact))},
       {"automaticallyCheckForUpdates", UserDefaults::encode(false)},
       {"enableAnalytics", UserDefaults::encode(false)},
@@ -123,11 +131,12 @@ class Mouse {
  public:
   Mouse(FakeInputDevices& fake, int number) : fake_(fake), number_(number) {}
 
-  // One motion frame; true once it has come out of the virtual pointer at the user's speed.
-  bool move(int dx, int dy) {
+  // One motion frame; true once it has come out of the virtual pointer `scale` times as long (the
+  // user's speed for plain moves).
+  bool move(int dx, int dy, int scale = kPointerSpeed) {
     const std::vector<input_event> before = fake_.pointerOutput();
-    const int64_t x = sumOf(before, EV_REL, REL_X) + kPointerSpeed * dx;
-    const int64_t y = sumOf(before, EV_REL, REL_Y) + kPointerSpeed * dy;
+    const int64_t x = sumOf(before, EV_REL, REL_X) + scale * dx;
+    const int64_t y = sumOf(before, EV_REL, REL_Y) + scale * dy;
     fake_.send(number_, {ev(EV_REL, REL_X, dx), ev(EV_REL, REL_Y, dy)});
     return waitUntil([&] {
       const std::vector<input_event> out = fake_.pointerOutput();
@@ -190,6 +199,58 @@ class Mouse {
     }
     return presses;
   }
+  // One frame, without waiting for what it does.
+  void send(const std::vector<input_event>& frame) { fake_.send(number_, frame); }
+  // The left button, true once its change has come out of the virtual pointer.
+  bool left(bool down) {
+    auto changes = [&] {
+      const std::vector<input_event> out = fake_.pointerOutput();
+      return std::count_if(out.begin(), out.end(),
+                           [](const input_event& e) { return e.type == EV_KEY && e.code == BTN_LEFT; });
+    };
+    const auto before = changes();
+    fake_.send(number_, {ev(EV_KEY, BTN_LEFT, down ? 1 : 0)});
+    if (!waitUntil([&] { return changes() > before; })) return false;
+    const std::vector<input_event> out = fake_.pointerOutput();
+    const auto last = std::find_if(out.rbegin(), out.rend(),
+                                   [](const input_event& e) { return e.type == EV_KEY && e.code == BTN_LEFT; });
+    return last != out.rend() && last->value == (down ? 1 : 0);
+  }
+  // The right button pressed and let go, with no motion in between.
+  void clickRight() {
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 1)});
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 0)});
+  }
+  // An L drawn with the right button held: down, then right, then let go.
+  void drawL() {
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 10; ++i) fake_.send(number_, {ev(EV_REL, REL_Y, 8)});
+    for (int i = 0; i < 10; ++i) fake_.send(number_, {ev(EV_REL, REL_X, 8)});
+    fake_.send(number_, {ev(EV_KEY, BTN_RIGHT, 0)});
+  }
+  // The right button's presses and releases on the virtual pointer since the first `from` events,
+  // in order: "dudu…".
+  std::string rightButtonSince(size_t from) const {
+    std::string out;
+    const std::vector<input_event> events = fake_.pointerOutput();
+    for (size_t i = from; i < events.size(); ++i)
+      if (events[i].type == EV_KEY && events[i].code == BTN_RIGHT) out += events[i].value ? 'd' : 'u';
+    return out;
+  }
+  size_t pointerEvents() const { return fake_.pointerOutput().size(); }
+  size_t keyboardEvents() const { return fake_.keyboardOutput().size(); }
+  // Whether Ctrl+`key` went down on the virtual keyboard since its first `from` events.
+  bool controlChordSince(size_t from, uint16_t key) const {
+    const std::vector<input_event> out = fake_.keyboardOutput();
+    bool control = false;
+    for (size_t i = from; i < out.size(); ++i) {
+      if (out[i].type != EV_KEY) continue;
+      if (out[i].code == KEY_LEFTCTRL) control = out[i].value != 0;
+      if (out[i].code == key && out[i].value == 1 && control) return true;
+    }
+    return false;
+  }
+
   // Whether the back button itself reached the desktop.
   bool backButtonPassed() const { return sumOf(fake_.pointerOutput(), EV_KEY, BTN_SIDE) != 0; }
 
@@ -238,6 +299,28 @@ class MainThreadStallTest : public ::testing::Test {
     ASSERT_TRUE(program.process.waitForStarted(kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return mouse->grabbed(); })) << program.output().toStdString();
     ASSERT_TRUE(mouse->move(3, -2)) << "the grabbed mouse moves nothing";
+  }
+
+  // A window of another program at `geometry`, focused by a click; absent when it did not open.
+  std::optional<uint32_t> openFocusedWindow(std::unique_ptr<TestWindowClient>& client, const QRect& geometry) {
+    QProcessEnvironment env;
+    for (const char* name : {"HOME", "PATH", "XDG_RUNTIME_DIR", "TMPDIR"})
+      if (qEnvironmentVariableIsSet(name)) env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    client = std::make_unique<TestWindowClient>(x->environment(env), QStringLiteral("StallEditor"));
+    const std::optional<uint32_t> window = client->open("e", "Stall Editor", geometry);
+    if (!window || !x->waitFor([&] { return frameOf(*window).has_value(); }, kPatienceMs)) return std::nullopt;
+    x->click(frameOf(*window)->center());
+    return window;
+  }
+  std::optional<QRect> frameOf(uint32_t window) const {
+    for (const XSession::Window& w : x->viewableWindows())
+      if (w.id == window) return w.geometry;
+    return std::nullopt;
+  }
+  // Puts the X pointer at `at` (the virtual pointer's output is not played into this server).
+  bool warpPointer(QPoint at) {
+    XTestReplay pointer(x->display().toUtf8());
+    return pointer.isConnected() && pointer.warp(at);
   }
 
   // Stops the program's main thread; null (and the test skipped) where this system forbids it.
@@ -337,6 +420,37 @@ TEST_F(MainThreadStallTest, AHoldMappingAndAMiddleClickActionGoOutWhileTheMainTh
   quitWithoutATimeOut();
 }
 
+// The right button is the gesture trigger by default: its press is held back until the release
+// tells a click from a stroke. Both are decided without the main thread: a plain click comes out
+// as a right click, and an L drawn with the button held runs its recorded shortcut (Ctrl+W).
+TEST_F(MainThreadStallTest, ARightClickAndAGestureStrokeAreDecidedWhileTheMainThreadIsStopped) {
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    const size_t pointer = mouse->pointerEvents();
+    mouse->clickRight();
+    EXPECT_TRUE(waitUntil([&] { return mouse->rightButtonSince(pointer) == "du"; }))
+        << "the right click came out as \"" << mouse->rightButtonSince(pointer) << "\" during the stall";
+    // Not as the deadline's fail-open path would let it out, by giving the mouse back.
+    EXPECT_TRUE(mouse->grabbed()) << "the right click waited out the input deadline";
+
+    const size_t keys = mouse->keyboardEvents();
+    const size_t beforeStroke = mouse->pointerEvents();
+    mouse->drawL();
+    EXPECT_TRUE(waitUntil([&] { return mouse->controlChordSince(keys, KEY_W); }))
+        << "the L stroke's Ctrl+W never came out during the stall";
+    // The stroke is the gesture's: no right click replayed.
+    EXPECT_EQ(mouse->rightButtonSince(beforeStroke), "");
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+  }
+  // The main thread, running again, draws and fades the trail; the mouse moves as before.
+  ASSERT_TRUE(mouse->move(-3, 2));
+  const size_t pointer = mouse->pointerEvents();
+  mouse->clickRight();
+  EXPECT_TRUE(waitUntil([&] { return mouse->rightButtonSince(pointer) == "du"; }));
+  quitWithoutATimeOut();
+}
+
 // The main thread stopped at any moment after a mapped button's click (while whatever the click
 // set off may still be under way there) never holds the mouse: the next moves come out at once,
 // still at the user's speed. Stopped many times over, since the moment it hits differs each time.
@@ -378,7 +492,9 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
     const int pressed = mouse->shortcutsPressed();
     mouse->clickBack();
     // Stopped at once, or once the shortcut is down and its release is yet to come.
-    if (round % 2) ASSERT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }));
+    if (round % 2) {
+      ASSERT_TRUE(waitUntil([&] { return mouse->shortcutsPressed() == pressed + 1; }));
+    }
     const std::unique_ptr<ThreadStop> stop = stopMainThread();
     if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
     for (int frame = 0; frame < 3; ++frame)
@@ -389,6 +505,87 @@ TEST_F(MainThreadStallTest, MovesFlowWhenTheMainThreadStopsRightAfterAMappedButt
         << "round " << round << ": the click's shortcut never came out";
   }
   EXPECT_FALSE(mouse->backButtonPassed());
+  quitWithoutATimeOut();
+}
+
+// A window dragged to the left edge of the screen while the main thread is stopped: the drag's
+// motion comes out at once, as it does with the main thread free (the pointer speed is that of
+// plain moves), and the release too; the edge snap's preview and the window's move are the main
+// thread's, and come once it runs again.
+TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTheMainThreadRuns) {
+  std::unique_ptr<TestWindowClient> editor;
+  const std::optional<uint32_t> window = openFocusedWindow(editor, QRect(300, 200, 320, 200));
+  ASSERT_TRUE(window);
+  auto frameOf = [&] { return this->frameOf(*window); };
+  // At the left edge, where the drag holds it.
+  ASSERT_TRUE(warpPointer(QPoint(0, 300)));
+  const QRect before = *frameOf();
+
+  // With the main thread free a drag's motion comes out as the device sent it.
+  ASSERT_TRUE(mouse->left(true));
+  ASSERT_TRUE(mouse->move(-3, 1, 1)) << "a drag's motion did not come out as sent";
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    for (int frame = 0; frame < 20; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? 4 : -5, 1, 1)) << "drag frame " << frame << " waited for the main thread";
+    ASSERT_TRUE(mouse->left(false)) << "the release waited for the main thread";
+    for (int frame = 0; frame < 5; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " after the release";
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+    EXPECT_EQ(frameOf(), before) << "the window moved while the main thread was stopped";
+  }
+  auto coversTheLeftHalf = [&] {
+    const std::optional<QRect> f = frameOf();
+    return f && f->left() <= 16 && std::abs(f->right() + 1 - 480) <= 16 && f->height() >= 500;
+  };
+  EXPECT_TRUE(x->waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
+    const QRect f = frameOf().value_or(QRect());
+    return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+  }();
+  quitWithoutATimeOut();
+}
+
+// The window dial opened by a click while the main thread is stopped: its show waits in the main
+// queue, yet the events after the click are already the dial's. The moves still come out at the
+// user's speed, the release that picks the dial's centre action is taken by the dial, and once
+// the main thread runs the dial opens, closes and maximizes the window; nothing stays open.
+TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsReleaseAndActsOnceTheMainThreadRuns) {
+  std::unique_ptr<TestWindowClient> editor;
+  const std::optional<uint32_t> window = openFocusedWindow(editor, QRect(300, 200, 320, 200));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(warpPointer(QPoint(480, 300)));
+  const QRect before = *frameOf(*window);
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    const size_t pointer = fake.pointerOutput().size();
+    mouse->send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    mouse->send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    for (int frame = 0; frame < 5; ++frame)
+      ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " with the dial's show queued";
+    ASSERT_TRUE(mouse->left(true));
+    mouse->send({ev(EV_KEY, BTN_LEFT, 0)});
+    ASSERT_TRUE(mouse->move(1, 1)) << "the move after the release waited for the main thread";
+    const std::vector<input_event> out = fake.pointerOutput();
+    const std::vector<input_event> since(out.begin() + long(pointer), out.end());
+    EXPECT_EQ(sumOf(since, EV_KEY, BTN_MIDDLE), 0) << "the mapped middle button reached the desktop";
+    EXPECT_EQ(std::count_if(since.begin(), since.end(), [](const input_event& e) {
+                return e.type == EV_KEY && e.code == BTN_LEFT && e.value == 0;
+              }),
+              0)
+        << "the release that picks the dial's action reached the desktop";
+    EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
+    EXPECT_EQ(frameOf(*window), before) << "the window moved while the main thread was stopped";
+  }
+  auto maximized = [&] {
+    const std::optional<QRect> f = frameOf(*window);
+    return f && f->width() >= 900 && f->height() >= 500;
+  };
+  EXPECT_TRUE(x->waitFor(maximized, kPatienceMs)) << [&] {
+    const QRect f = frameOf(*window).value_or(QRect());
+    return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+  }();
   quitWithoutATimeOut();
 }
 

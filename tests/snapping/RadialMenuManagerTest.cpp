@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 using namespace corvane;
 
@@ -200,4 +201,23 @@ TEST_F(RadialMenuManagerTest, PanelVisibilityComesFromThePresenter) {
   EXPECT_TRUE(menu.isPanelVisible());
   menu.setPresenter(nullptr);
   EXPECT_FALSE(menu.isPanelVisible());
+}
+
+// The hold's show is queued; the input thread's moves and the release arrive before it ran: they
+// are the menu's, run behind it in order, and the slice of the last position is performed.
+TEST_F(RadialMenuManagerTest, AReleaseBeforeTheQueuedShowRanPerformsTheLastPositionsSlice) {
+  menu.willShow();
+  platform.mainScheduler().post([this] { menu.show(center); });
+  EXPECT_TRUE(menu.isOpen());
+  std::thread([&] {
+    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 10));  // slice 0
+    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 100 + i % 5));  // slice 2
+    menu.dismiss(true);
+  }).join();
+  EXPECT_FALSE(menu.isOpen());
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 3);  // the show, one position, the release
+  EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(presenter.shows.size(), 1u);
+  EXPECT_EQ(presenter.hides, 1);
 }

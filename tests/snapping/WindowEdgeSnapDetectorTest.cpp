@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace corvane;
 using T = WindowSnapTarget;
 
@@ -21,7 +23,7 @@ class WindowEdgeSnapDetectorTest : public ::testing::Test {
   UserDefaults defaults;
   SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
   SnapPreviewPanel preview{platform};
-  WindowEdgeSnapDetector detector{platform.displays(), settings, preview};
+  WindowEdgeSnapDetector detector{platform.displays(), settings, preview, platform.mainScheduler()};
 
   void drag(double x, double y) {
     detector.handleMouseDragged({x, y});
@@ -65,13 +67,13 @@ TEST_F(WindowEdgeSnapDetectorTest, PointerPositionsInGlobalSpace) {
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
     drag(row.x, row.y);
-    EXPECT_EQ(detector.activeSnapZone, row.zone);
+    EXPECT_EQ(detector.activeSnapZone(), row.zone);
   }
 }
 
 TEST_F(WindowEdgeSnapDetectorTest, DraggingAlongTheTopEdgeMovesThePreview) {
   drag(100, 30);
-  EXPECT_EQ(detector.activeSnapZone, T::topLeft);
+  EXPECT_EQ(detector.activeSnapZone(), T::topLeft);
   EXPECT_TRUE(preview.panel().isVisible());
   EXPECT_EQ(preview.previewModel().title(), "Top-Left Quarter");
   EXPECT_EQ(preview.previewModel().subtitle(), QStringLiteral("Release mouse to snap"));
@@ -93,13 +95,13 @@ TEST_F(WindowEdgeSnapDetectorTest, DraggingAlongTheTopEdgeMovesThePreview) {
   EXPECT_EQ(preview.previewModel().title(), "Top-Right Quarter");
 
   drag(960, 500);  // leaves every zone
-  EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
   EXPECT_FALSE(preview.previewModel().isPresented());
   platform.advance(1);
   EXPECT_FALSE(preview.panel().isVisible());
 
   drag(5, 500);  // coming back shows it again
-  EXPECT_EQ(detector.activeSnapZone, T::left);
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
   EXPECT_TRUE(preview.panel().isVisible());
   EXPECT_TRUE(preview.previewModel().isPresented());
 }
@@ -109,10 +111,10 @@ TEST_F(WindowEdgeSnapDetectorTest, EachSettingSwitchesItOff) {
                              &settings.windowSnapEdgeDragEnabled};
   for (BoolSetting* s : switches) {
     drag(5, 500);
-    ASSERT_EQ(detector.activeSnapZone, T::left);
+    ASSERT_EQ(detector.activeSnapZone(), T::left);
     s->set(false);
     drag(5, 500);
-    EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+    EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
     EXPECT_FALSE(preview.previewModel().isPresented());
     s->set(true);
   }
@@ -123,17 +125,45 @@ TEST_F(WindowEdgeSnapDetectorTest, ZoneComesFromTheScreenUnderThePointer) {
   platform.simDisplays().setDisplays(
       {SimDisplays::make(1, {0, 0, 1920, 1080}), SimDisplays::make(2, {1920, 0, 1280, 800}, 0, 0)});
   drag(1925, 400);  // the left edge of the second display, not the primary's right edge
-  EXPECT_EQ(detector.activeSnapZone, T::left);
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
   EXPECT_EQ(preview.panel().geometry(), QRect(1920, 0, 1280, 800));
   EXPECT_EQ(preview.previewModel().targetRect(), QRectF(8, 8, (1264 - 4) * 0.5, 784));
 
   // Off every display: the main display is used.
   platform.simDisplays().setMainDisplay(1);
   drag(5000, 300);
-  EXPECT_EQ(detector.activeSnapZone, T::right);
+  EXPECT_EQ(detector.activeSnapZone(), T::right);
+  // A position the window system does not tell is at no edge: the zone and its preview go.
+  drag(kUnknownEventLocation.x(), kUnknownEventLocation.y());
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+  EXPECT_FALSE(preview.previewModel().isPresented());
 
   // No display at all: no zone.
   platform.simDisplays().setDisplays({});
   drag(5, 500);
-  EXPECT_EQ(detector.activeSnapZone, std::nullopt);
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+}
+
+// Dragged on the input thread: the zone is there at once, and the main thread is asked to show
+// or hide the preview once per change of zone, never per drag event.
+TEST_F(WindowEdgeSnapDetectorTest, OffTheMainThreadThePreviewIsQueuedOnlyWhenTheZoneChanges) {
+  std::thread([&] {
+    for (int y = 300; y < 400; ++y) detector.handleMouseDragged({5, double(y)});
+  }).join();
+  EXPECT_EQ(detector.activeSnapZone(), T::left);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 1);
+  EXPECT_FALSE(preview.previewModel().isPresented());
+  platform.runDue();
+  EXPECT_TRUE(preview.previewModel().isPresented());
+  EXPECT_EQ(preview.previewModel().subtitle(), QStringLiteral("Release mouse to snap"));
+
+  const int panelTasks = platform.simMainScheduler().pendingTasks();  // the panel's own fade-in
+  std::thread([&] {
+    for (int x = 900; x < 1000; ++x) detector.handleMouseDragged({double(x), 500});
+  }).join();
+  EXPECT_EQ(detector.activeSnapZone(), std::nullopt);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), panelTasks + 1);
+  platform.advance(1);
+  EXPECT_FALSE(preview.previewModel().isPresented());
+  EXPECT_FALSE(preview.panel().isVisible());
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 using namespace corvane;
 using T = WindowSnapTarget;
@@ -210,4 +211,60 @@ TEST_F(WindowRadialDialManagerTest, DismissSnapsAfterTheHandlerReturns) {
   platform.advance(1);
   EXPECT_TRUE(platform.simAccessibility().writes().empty());
   EXPECT_EQ(platform.desktop().window(editor)->info.bounds, original);
+}
+
+// The input thread drives the dial whose show a mapped click has just queued: its positions,
+// a notch and the release run behind the show, in order, the positions coalesced to the last,
+// and the window goes to the sector of the last one.
+TEST_F(WindowRadialDialManagerTest, TheInputThreadsWorkRunsBehindTheQueuedShowInOrder) {
+  dial.willShow();
+  platform.mainScheduler().post([this] { dial.show({500, 500}); });
+  EXPECT_TRUE(dial.isOpen());
+  EXPECT_FALSE(dial.isVisible());
+  std::thread([&] {
+    for (int i = 0; i < 40; ++i) dial.updateCursorPosition({600.0 + i, 500});  // right
+    for (int i = 0; i < 40; ++i) dial.updateCursorPosition({500, 470.0 - i});  // top
+    dial.cycleFraction(false);
+    dial.dismiss(true);
+  }).join();
+  EXPECT_FALSE(dial.isOpen()) << "the release closed it for the events after it";
+  // The show, one position, the notch and the release.
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 4);
+  platform.advance(1);
+  EXPECT_FALSE(dial.isVisible());
+  EXPECT_EQ(presenter.shows.size(), 1u);
+  EXPECT_EQ(presenter.hides, 1);
+  const QRectF topThird = WindowSnapGeometry::cocoaToAX(
+      WindowSnapGeometry::calculateFrame(T::top, SnapFraction::oneThird, {0, 0, 1920, 1055}, 8, 8), 1080);
+  EXPECT_EQ(platform.desktop().window(editor)->info.bounds, topThird);
+}
+
+// What is open for the events follows what was decided, whichever show or dismiss runs when.
+TEST_F(WindowRadialDialManagerTest, OpenForTheEventsFollowsTheDecisions) {
+  // A declined show (snapping off) closes it again.
+  settings.windowSnappingEnabled.set(false);
+  dial.willShow();
+  dial.show({500, 500});
+  EXPECT_FALSE(dial.isOpen());
+  settings.windowSnappingEnabled.set(true);
+
+  // A show called directly opens it; a dismiss on the main thread (the panel's Escape) closes it.
+  dial.show({500, 500});
+  EXPECT_TRUE(dial.isOpen());
+  dial.dismiss(false);
+  EXPECT_FALSE(dial.isOpen());
+  EXPECT_FALSE(dial.isVisible());
+
+  // Dismissed and opened again before the main thread ran either: open, and shown at the end.
+  dial.show({500, 500});
+  std::thread([&] {
+    dial.dismiss(false);
+    dial.willShow();
+  }).join();
+  platform.mainScheduler().post([this] { dial.show({700, 700}); });
+  EXPECT_TRUE(dial.isOpen());
+  platform.advance(1);
+  EXPECT_TRUE(dial.isVisible());
+  EXPECT_TRUE(dial.isOpen());
+  EXPECT_EQ(dial.centerPoint(), QPointF(700, 700));
 }

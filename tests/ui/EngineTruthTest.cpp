@@ -72,7 +72,9 @@ class EngineTruthTest : public ::testing::Test {
                                                      manager.hasAccessibilityPermission(), event);
     EXPECT_EQ(manager.isRunning(), running);
     EXPECT_EQ(treats, running);
-    if (switchFollows) EXPECT_EQ(settings.isEnabled(), manager.isRunning()) << "switch and engine disagree";
+    if (switchFollows) {
+      EXPECT_EQ(settings.isEnabled(), manager.isRunning()) << "switch and engine disagree";
+    }
     EXPECT_EQ(header.subtitle() == QStringLiteral("Core Event Stream Active"), treats) << header.subtitle().toStdString();
     EXPECT_EQ(header.masterSwitch()->text() == QStringLiteral("ACTIVE"), treats);
     EXPECT_EQ(tray.titleText() == QStringLiteral("Corvane Active"), treats) << tray.titleText().toStdString();

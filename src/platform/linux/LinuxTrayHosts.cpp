@@ -24,7 +24,7 @@ uint32_t internAtom(xcb_connection_t* x, const QByteArray& name) {
   const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(x, 0, uint16_t(name.size()), name.constData());
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(x, cookie, nullptr),
                                                                          &std::free);
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : uint32_t(XCB_ATOM_NONE);
 }
 
 // The screen of DISPLAY (":0.1" is screen 1), whose tray selection a manager takes.

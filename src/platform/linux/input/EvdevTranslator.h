@@ -50,10 +50,9 @@ class EvdevTranslator {
   static bool isKeyValue(int32_t value) { return value >= 0 && value <= 2; }
   // A legacy wheel value cut to kMaxNotchesPerFrame.
   static int32_t clampNotches(int64_t notches);
-  // The location of an event whose position the window system does not tell:
-  // far outside every display, so no screen region, window, edge or menu bar
-  // claims it (a guessed top left corner would be the menu bar).
-  static constexpr QPointF kUnknownLocation{-1.0e7, -1.0e7};
+  // The location of an event whose position the window system does not tell (a guessed top
+  // left corner would be the menu bar).
+  static constexpr QPointF kUnknownLocation = kUnknownEventLocation;
 
   // `frame` holds at most kMaxRaw events and no SYN_REPORT. The events carry
   // `location`, the modifier flags, `timestampNs` and the device's source id.
