@@ -62,9 +62,27 @@ class NullPoster : public EventPoster {
   std::optional<QPointF> pointerLocation() const override { return QPointF(400, 300); }
 };
 
+// Timers kept in the scheduler's slots, run with its tasks.
+class SlotTimerSource : public TimerSource {
+ public:
+  explicit SlotTimerSource(SlotScheduler& scheduler) : slots_(scheduler) {}
+  QString label() const override { return QStringLiteral("bench"); }
+  TimerId after(double seconds, std::function<void()> fn) override {
+    return slots_.postAfter(seconds, std::move(fn));
+  }
+  void cancel(TimerId id) override { slots_.cancel(id); }
+  void shutdown() override {}
+
+ private:
+  SlotScheduler& slots_;
+};
+
 class BenchPlatform : public SimPlatform {
  public:
   MainScheduler& mainScheduler() override { return scheduler; }
+  std::unique_ptr<TimerSource> makeTimerSource(const QString&) override {
+    return std::make_unique<SlotTimerSource>(scheduler);
+  }
   EventPoster& eventPoster() override { return poster; }
   SlotScheduler scheduler;
   NullPoster poster;

@@ -7,7 +7,7 @@
 #include "platform/DockNotifier.h"
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
-#include "platform/WorkQueue.h"
+#include "platform/TimerSource.h"
 
 namespace corvane {
 
@@ -33,10 +33,10 @@ ActionExecutor::ActionExecutor(Platform& platform, EngineServices& services, Lin
       dock_(platform.dockNotifier()),
       services_(services),
       desktop_(desktop),
-      keyQueue_(platform.makeWorkQueue(QStringLiteral("com.corvane.actionkeys"))) {}
+      releases_(platform.makeTimerSource(QStringLiteral("com.corvane.actionreleases"))) {}
 
 ActionExecutor::~ActionExecutor() {
-  keyQueue_->shutdown();
+  releases_->shutdown();
 }
 
 ActionExecutor& ActionExecutor::shared() {
@@ -50,12 +50,12 @@ void ActionExecutor::executeAction(const ButtonAction& action) {
     if (*system == SystemAction::showRadialMenu && services_.radialMenu) services_.radialMenu->willShow();
     if (*system == SystemAction::showWindowRadialDial && services_.windowDial) services_.windowDial->willShow();
   }
-  if (action.kind() == ButtonAction::Kind::keyboardShortcut && !EngineStrand::onMainThread()) {
+  if (!EngineStrand::onMainThread() && postsInputOnly(action)) {
     std::unique_lock lock(pendingMutex_);
-    // Only while nothing waits, so actions keep their order.
-    if (pendingCount_ == 0) {
-      lock.unlock();
-      postKeyboardShortcut(*action.shortcut(), true);
+    // Only while nothing waits or runs, so actions keep their order; performed under the lock, so
+    // the main thread starts none before this one is out. Posting is short and never waits for it.
+    if (pendingCount_ == 0 && !mainRunning_) {
+      run(action);
       return;
     }
   }
@@ -76,6 +76,41 @@ void ActionExecutor::executeAction(const ButtonAction& action) {
     main_.post([this, action] { run(action); }, this);
 }
 
+bool ActionExecutor::postsInputOnly(const ButtonAction& action) const {
+  using Kind = DesktopActionStep::Kind;
+  switch (action.kind()) {
+    case ButtonAction::Kind::keyboardShortcut:
+    case ButtonAction::Kind::doNothing:
+    case ButtonAction::Kind::passThrough:
+      return true;
+    case ButtonAction::Kind::systemAction:
+      break;
+  }
+  const SystemAction system = *action.asSystemAction();
+  switch (desktopActionStep(system, desktop_).kind) {
+    case Kind::keyChord:
+    case Kind::mouseButton:
+    case Kind::mediaKey:
+    case Kind::workspace:
+      return true;
+    case Kind::shellShortcut:  // the shell's service is reached over the main thread's bus
+      return false;
+    case Kind::builtIn:
+      break;
+  }
+  switch (system) {
+    case SystemAction::doubleClick:
+    case SystemAction::middleClick:
+    case SystemAction::scrollUp:
+    case SystemAction::scrollDown:
+    case SystemAction::horizontalScrollLeft:
+    case SystemAction::horizontalScrollRight:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ActionExecutor::runNextPendingAction() {
   std::optional<ButtonAction> action;
   {
@@ -84,8 +119,11 @@ void ActionExecutor::runNextPendingAction() {
     action.swap(pending_[pendingHead_]);
     pendingHead_ = (pendingHead_ + 1) % pending_.size();
     --pendingCount_;
+    mainRunning_ = true;
   }
   if (action) run(*action);
+  std::lock_guard lock(pendingMutex_);
+  mainRunning_ = false;
 }
 
 void ActionExecutor::run(const ButtonAction& action) {
@@ -172,21 +210,25 @@ void ActionExecutor::requestShell(const DesktopActionStep& step) {
 
 void ActionExecutor::switchSpace(const DesktopActionStep& step) {
   const double now = clock_.now();
-  if (now - lastSpaceSwitchTime_ < kSpaceSwitchGap) return;
-  lastSpaceSwitchTime_ = now;
+  {
+    std::lock_guard lock(spaceSwitchMutex_);
+    if (now - lastSpaceSwitchTime_ < kSpaceSwitchGap) return;
+    lastSpaceSwitchTime_ = now;
+  }
   postKeyboardShortcut(KeyShortcut{step.keyCode, step.modifiers, {}});
 }
 
-void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut, bool now) {
+void ActionExecutor::postKeyboardShortcut(const KeyShortcut& shortcut) {
   uint64_t flags = shortcut.modifiers & EventFlags::modifierMask;
   if (shortcut.keyCode >= kLeftArrow && shortcut.keyCode <= kUpArrow) flags |= EventFlags::numericPad;
   const uint16_t keyCode = shortcut.keyCode;
   post(keyEvent(true, keyCode, flags, SourceState::combinedSession));
-  auto release = [=, this] { post(keyEvent(false, keyCode, flags, SourceState::combinedSession)); };
-  if (now)
-    keyQueue_->asyncAfter(kKeyUpDelay, std::move(release));
-  else
-    later(kKeyUpDelay, std::move(release));
+  // Key and flags in one word, so the release's captures fit std::function's inline buffer.
+  const uint64_t packed = flags | uint64_t(keyCode) << 48;
+  later(kKeyUpDelay, [this, packed] {
+    post(keyEvent(false, uint16_t(packed >> 48), packed & ((uint64_t(1) << 48) - 1),
+                  SourceState::combinedSession));
+  });
 }
 
 void ActionExecutor::postMediaKey(uint32_t keyType) {
@@ -286,7 +328,7 @@ void ActionExecutor::post(const InputEvent& event, EventTapLocation location) {
 }
 
 void ActionExecutor::later(double seconds, std::function<void()> fn) {
-  main_.postAfter(seconds, std::move(fn), this);
+  releases_->after(seconds, std::move(fn));
 }
 
 }  // namespace corvane

@@ -25,8 +25,8 @@ class Displays;
 class DockNotifier;
 class EventPoster;
 class MainScheduler;
-class WorkQueue;
 class Platform;
+class TimerSource;
 struct EngineServices;
 
 // Performs button actions: posts keystrokes, chords, media keys, clicks and
@@ -34,7 +34,9 @@ struct EngineServices;
 // hardware input), asks the desktop shell for its overview, or calls the
 // snapping, overlay and shelf services. Built-in actions do what the running
 // desktop's table says; a recorded shortcut is posted exactly as recorded.
-// Work runs on the main thread, but for the shortcuts executeAction() posts at once.
+// What needs the GUI or the window system runs on the main thread; what only posts
+// input may run on the thread that asks for it (executeAction()), and the releases
+// that follow a press come from a timer thread, so a busy main thread holds no key down.
 class ActionExecutor : public QObject {
   Q_OBJECT
  public:
@@ -48,11 +50,15 @@ class ActionExecutor : public QObject {
 
   // Returns at once from any thread; the action runs on a later turn of the main
   // loop, and never after the executor is gone. Queuing it allocates nothing of
-  // the executor's own while fewer than kPendingCapacity actions wait. A recorded
-  // shortcut asked for off the main thread (the input thread deciding a mapped
-  // button) while no other action waits is posted at once instead, its release
-  // from a queue of its own: a busy main thread neither delays nor holds it down.
+  // the executor's own while fewer than kPendingCapacity actions wait. An action
+  // that only posts input (postsInputOnly) asked for off the main thread (the input
+  // thread deciding a mapped button, a hold timer) while no other action waits or
+  // runs is performed at once on that thread instead: a busy main thread neither
+  // delays nor holds it down, and actions keep the order they were asked in.
   void executeAction(const ButtonAction& action);
+  // Shortcuts, key chords, media keys, clicks and scrolls: nothing of the GUI, the
+  // window system or the desktop shell, and no state of the main thread's.
+  bool postsInputOnly(const ButtonAction& action) const;
 
   static constexpr double kSpaceSwitchGap = 0.12;
   static constexpr double kKeyUpDelay = 0.025;
@@ -67,8 +73,7 @@ class ActionExecutor : public QObject {
   void executeSystemAction(SystemAction action);
   void requestShell(const DesktopActionStep& step);
   void switchSpace(const DesktopActionStep& step);
-  // `now`: off the main thread, the release from keyQueue_.
-  void postKeyboardShortcut(const KeyShortcut& shortcut, bool now = false);
+  void postKeyboardShortcut(const KeyShortcut& shortcut);
   void postMediaKey(uint32_t keyType);
   void postDoubleClick();
   // Presses and releases the extra mouse button (2 middle, 3 back, 4 forward).
@@ -88,14 +93,17 @@ class ActionExecutor : public QObject {
   DockNotifier& dock_;
   EngineServices& services_;
   const LinuxDesktop desktop_;
-  double lastSpaceSwitchTime_ = 0;  // main thread only
+  std::mutex spaceSwitchMutex_;  // the main thread's switches and the input thread's
+  double lastSpaceSwitchTime_ = 0;  // guarded by spaceSwitchMutex_
 
-  // Actions waiting for their turn of the main loop, in order.
+  // Actions waiting for their turn of the main loop, in order, and whether the main
+  // thread is performing one.
   std::mutex pendingMutex_;
   std::array<std::optional<ButtonAction>, kPendingCapacity> pending_;
   size_t pendingHead_ = 0;
   size_t pendingCount_ = 0;
-  std::unique_ptr<WorkQueue> keyQueue_;  // releases of shortcuts posted off the main thread
+  bool mainRunning_ = false;
+  std::unique_ptr<TimerSource> releases_;  // the delayed halves of clicks and keys
 };
 
 }  // namespace corvane

@@ -48,12 +48,19 @@ ButtonMapper::ButtonMapper(SettingsStore& settings, Platform& platform, ActionEx
       clock_(platform.clock()),
       main_(platform.mainScheduler()),
       poster_(platform.eventPoster()),
-      workspace_(platform.workspace()) {
+      workspace_(platform.workspace()),
+      holdTimers_(platform.makeTimerSource(QStringLiteral("com.corvane.holdtimers"))) {
   appCache_.reserve(16);
+  settings_.observe(SettingKey::deviceOverrides, this, [this] { refreshKeypadSources(); });
+  refreshKeypadSources();
 }
 
 ButtonMapper::~ButtonMapper() {
-  resetAllButtonStates();
+  {
+    const auto strand = EngineStrand::lock();
+    resetAllButtonStates();
+  }
+  holdTimers_.shutdown();  // before the members its tasks use go
 }
 
 ButtonMapper& ButtonMapper::shared() {
@@ -61,8 +68,10 @@ ButtonMapper& ButtonMapper::shared() {
                                EngineServices::shared());
   // A key names the device it came from; the device manager knows which connected device that is.
   static const bool wired = [] {
-    instance.setKeySourceResolver(
-        [](uint64_t source) { return DeviceManager::shared().deviceIdForSource(source); });
+    DeviceManager& devices = DeviceManager::shared();
+    instance.setKeySources([&devices] { return devices.keySources(); });
+    QObject::connect(&devices, &DeviceManager::connectedDevicesChanged, &instance,
+                     [] { instance.refreshKeypadSources(); });
     return true;
   }();
   Q_UNUSED(wired);
@@ -88,7 +97,7 @@ const ButtonMapper::Press* ButtonMapper::findPress(int64_t button) const {
 }
 
 void ButtonMapper::cancelHoldTimer(Press& press) {
-  if (press.holdTimer) main_.cancel(press.holdTimer);
+  if (press.holdTimer) holdTimers_.cancel(press.holdTimer);
   press.holdTimer = 0;
 }
 
@@ -216,15 +225,8 @@ std::optional<InputEvent> ButtonMapper::handleButtonDown(int64_t buttonNumber, E
   press->downPosition = event.location();
   press->modifiers = modifiers;
   press->downFlags = event.flags();
-  // Captures fit std::function's inline buffer, so arming the timer adds no
-  // allocation of ours; the context drops it if the mapper is gone.
-  press->holdTimer = main_.postAfter(
-      holdTime(),
-      [this, buttonNumber] {
-        const auto strand = EngineStrand::lock();
-        handleHold(buttonNumber);
-      },
-      this);
+  // Captures fit std::function's inline buffer, so arming the timer adds no allocation of ours.
+  press->holdTimer = holdTimers_.after(holdTime(), [this, buttonNumber] { handleHold(buttonNumber); });
   press->downPassed = !swallowsDown(buttonNumber, modifiers);
   if (press->downPassed) return event;
   return std::nullopt;
@@ -372,18 +374,37 @@ void ButtonMapper::replayClick(const Press& press, const InputEvent& up) {
 // --- MMO side keypad ---
 
 bool ButtonMapper::isMMOKeypadActive() const {
+  return keypadAny_;
+}
+
+void ButtonMapper::setKeySources(KeySources sources) {
+  keySources_ = std::move(sources);
+  refreshKeypadSources();
+}
+
+void ButtonMapper::refreshKeypadSources() {
+  // Read here on the main thread, so the key route never touches the settings' map or the device
+  // list, and allocates nothing.
   const auto overrides = settings_.deviceOverrides();
-  return std::any_of(overrides.cbegin(), overrides.cend(),
-                     [](const DeviceOverride& o) { return o.mmoKeypadEnabled; });
+  const bool any = std::any_of(overrides.cbegin(), overrides.cend(),
+                               [](const DeviceOverride& o) { return o.mmoKeypadEnabled; });
+  std::vector<uint64_t> sources;
+  if (keySources_) {
+    for (const auto& [source, device] : keySources_()) {
+      const auto it = overrides.constFind(device);
+      if (it != overrides.constEnd() && it->mmoKeypadEnabled) sources.push_back(source);
+    }
+  }
+  const auto strand = EngineStrand::lock();
+  keypadAny_ = any;
+  keypadSourcesKnown_ = bool(keySources_);
+  keypadSources_.swap(sources);  // the old table goes outside the strand, with `sources`
 }
 
 bool ButtonMapper::isMMOKeypadSource(const InputEvent& keyEvent) const {
   const std::optional<uint64_t> source = keyEvent.sourceDeviceId();
-  if (!source || !keySourceResolver_) return isMMOKeypadActive();
-  const std::optional<QString> device = keySourceResolver_(*source);
-  if (!device) return false;
-  const std::optional<DeviceOverride> override = settings_.deviceOverrides.entry(*device);
-  return override && override->mmoKeypadEnabled;
+  if (!source || !keypadSourcesKnown_) return keypadAny_;
+  return std::find(keypadSources_.cbegin(), keypadSources_.cend(), *source) != keypadSources_.cend();
 }
 
 std::optional<int64_t> ButtonMapper::mmoButtonNumber(uint16_t keyCode) {

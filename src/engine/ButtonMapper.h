@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DragHandlingResult.h"
+#include "engine/EngineTimers.h"
 #include "model/ButtonEvent.h"
 #include "model/ButtonMapping.h"
 #include "model/EventModifiers.h"
@@ -39,10 +40,10 @@ struct EngineServices;
 // A press whose down reached the application always gets its release there too,
 // and a swallowed down is never followed by a lone release: the click is replayed
 // as a tagged down and up instead. Called by the thread that decides events (the
-// main or the input thread) under the engine's strand, and its hold timers take
-// the strand on the main thread; what it asks of the overlays goes to the main
-// thread. Per-event calls allocate nothing of their own (actions are handed to
-// the executor).
+// main or the input thread) under the engine's strand; its hold timers fire under
+// the strand on a timer thread of their own, so a busy main thread delays no hold.
+// What it asks of the overlays goes to the main thread. Per-event calls allocate
+// nothing of their own (actions are handed to the executor).
 class ButtonMapper : public QObject {
   Q_OBJECT
  public:
@@ -82,14 +83,17 @@ class ButtonMapper : public QObject {
   bool isMMOKeypadActive() const;
   // The button number a number-row or keypad key stands for, if any.
   static std::optional<int64_t> mmoButtonNumber(uint16_t keyCode);
-  // Names the connected pointing device a key event came from: its override
-  // key, or nothing when the source is not such a device (a keyboard, an
-  // unplugged mouse). Wired by the device manager.
-  using KeySourceResolver = std::function<std::optional<QString>(uint64_t sourceDeviceId)>;
-  void setKeySourceResolver(KeySourceResolver resolver) { keySourceResolver_ = std::move(resolver); }
+  // The connected pointing devices' key sources (the N an event names as its source) with the
+  // override key of the device each belongs to. Wired by the device manager.
+  using KeySources = std::function<std::vector<std::pair<uint64_t, QString>>()>;
+  // Main thread; reads the sources at once.
+  void setKeySources(KeySources sources);
+  // Reads the device overrides and the connected devices again, into the table the key route
+  // reads under the strand on any thread. Main thread, on a change of either.
+  void refreshKeypadSources();
   // Whether a key event is translated: it came from a connected device whose
-  // override enables the keypad; when the event or the resolver cannot name its
-  // source, whether any override enables it.
+  // override enables the keypad; when the event or the sources cannot name its
+  // source, whether any override enables it. Under the strand, on any thread.
   bool isMMOKeypadSource(const InputEvent& keyEvent) const;
   // The keypad step of the key route: true when the key stands for a button
   // whose click mapping (no modifiers) is enabled; that action then runs and
@@ -116,7 +120,7 @@ class ButtonMapper : public QObject {
     bool scrolled = false;
     bool holdFired = false;
     bool downPassed = false;
-    MainScheduler::TaskId holdTimer = 0;
+    EngineTimers::TimerId holdTimer = 0;
   };
   // One readable key of the frontmost application's button table.
   struct AppMapping {
@@ -147,7 +151,12 @@ class ButtonMapper : public QObject {
   MainScheduler& main_;
   EventPoster& poster_;
   const Workspace& workspace_;
-  KeySourceResolver keySourceResolver_;
+  KeySources keySources_;
+  // What refreshKeypadSources() read; under the strand.
+  bool keypadAny_ = false;
+  bool keypadSourcesKnown_ = false;
+  std::vector<uint64_t> keypadSources_;
+  EngineTimers holdTimers_;
 
   std::array<Press, kMaxPresses> presses_{};
   int heldCount_ = 0;

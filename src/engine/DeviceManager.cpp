@@ -66,6 +66,18 @@ std::optional<QString> DeviceManager::deviceIdForSource(uint64_t sourceDeviceId)
   return *it;
 }
 
+std::vector<std::pair<uint64_t, QString>> DeviceManager::keySources() const {
+  std::vector<std::pair<uint64_t, QString>> sources;
+  const QLatin1String prefix("input");
+  for (auto it = idsBySystemKey_.cbegin(); it != idsBySystemKey_.cend(); ++it) {
+    if (!it.key().startsWith(prefix)) continue;
+    bool ok = false;
+    const uint64_t number = QStringView(it.key()).mid(prefix.size()).toULongLong(&ok);
+    if (ok) sources.emplace_back(number, it.value());
+  }
+  return sources;
+}
+
 void DeviceManager::handleDeviceMatched(const HidDeviceInfo& info) {
   PointingDevice device = parsePointingDevice(info);
   idsBySystemKey_.insert(info.key, device.id);

@@ -8,6 +8,8 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -33,6 +35,8 @@ class DeviceManager : public QObject {
   // The id of the connected device an input event names as its source (the
   // N of the system's "inputN" key); absent for a device not listed.
   std::optional<QString> deviceIdForSource(uint64_t sourceDeviceId) const;
+  // Every connected device's source number with its id (several interfaces of one mouse each have theirs).
+  std::vector<std::pair<uint64_t, QString>> keySources() const;
 
   // A device as the system describes it, with the fallbacks for what it leaves out.
   static PointingDevice parsePointingDevice(const HidDeviceInfo& device);

@@ -67,7 +67,7 @@ class DispatchComponents {
   virtual bool scrubScrollEvent(const InputEvent& event) = 0;
   // Scroll-to-raise; never changes the event.
   virtual void raiseWindowUnderCursor(QPointF location) = 0;
-  // Queues the action on the main loop.
+  // Performs the action: at once off the main thread when it only posts input, else queued on the main loop.
   virtual void executeAction(const ButtonAction& action) = 0;
 };
 

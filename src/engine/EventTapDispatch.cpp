@@ -22,15 +22,9 @@ bool isDrag(EventType type) {
 }  // namespace
 
 bool EventTapManager::decidesOnInputThread(EventType type, [[maybe_unused]] const InputEvent& event) const {
-  if (!(eventMaskBit(type) & kInputThreadTypes)) return false;
   // The open overlays, edge snapping, the shelf and a gesture's trail take what is decided here
-  // through their own queues.
-  switch (type) {
-    case EventType::keyDown:
-      return !keypadTranslation_.load(std::memory_order_acquire);
-    default:
-      return true;
-  }
+  // through their own queues; a keypad's keys are told apart by a table published to the strand.
+  return (eventMaskBit(type) & kInputThreadTypes) != 0;
 }
 
 TapVerdict EventTapManager::handleEvent(EventType type, InputEvent& event) {

@@ -234,10 +234,6 @@ bool EventTapManager::keyCaptureWanted(const SettingsStore& settings) {
 }
 
 void EventTapManager::updateKeyCapture() {
-  const auto overrides = settings_.deviceOverrides();
-  keypadTranslation_.store(std::any_of(overrides.cbegin(), overrides.cend(),
-                                       [](const DeviceOverride& o) { return o.mmoKeypadEnabled; }),
-                           std::memory_order_release);
   taps_.setKeyCaptureWanted(keyCaptureWanted(settings_));
 }
 

@@ -132,9 +132,9 @@ class EventTapManager : public QObject, public EventTapControl {
   // dispatcher. A null manager passes the event. Main thread, or the input thread, where it
   // answers defer for what it leaves to the main thread.
   static TapVerdict eventTapCallback(EventTapManager* manager, EventType type, InputEvent& event);
-  // Whether the input thread decides this event: its route in the present state needs no window
-  // of ours (not a key while a keypad is translated); the overlays, edge snapping, the shelf and
-  // a gesture's trail take what it decides through their queues. Under the strand.
+  // Whether the input thread decides this event: every type it takes (kInputThreadTypes), since
+  // the overlays, edge snapping, the shelf and a gesture's trail take what it decides through
+  // their queues. Under the strand.
   bool decidesOnInputThread(EventType type, const InputEvent& event) const;
   // The event types the dispatcher lets through unchanged in the present state, told to the
   // tap after every event and every change of the state they depend on, so that the input
@@ -208,8 +208,6 @@ class EventTapManager : public QObject, public EventTapControl {
   // Read by the input thread.
   std::atomic<bool> isRunning_{false};
   std::atomic<bool> hasAccessibilityPermission_{false};
-  // Some device override translates its keypad: which device a key came from is the main thread's.
-  std::atomic<bool> keypadTranslation_{false};
   bool wasAutoDisabledDueToPermissionLoss_ = false;
   std::shared_ptr<EventTap> eventTap_;
   double lastRevocationTimestamp_ = 0;

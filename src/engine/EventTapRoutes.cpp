@@ -2,7 +2,6 @@
 // window dial, the drop shelf, edge snapping and the keypad and function keys.
 #include "engine/DispatchComponents.h"
 #include "engine/EngineServices.h"
-#include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
 #include "engine/FrontmostApplication.h"
 #include "model/FunctionKeyMapping.h"
@@ -77,8 +76,7 @@ void EventTapManager::releaseSnap() {
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
   const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
 
-  // Off the main thread no keypad is translated (decidesOnInputThread): its source is not asked.
-  if (EngineStrand::onMainThread() && components_.isMMOKeypadActive(event)) {
+  if (components_.isMMOKeypadActive(event)) {
     if (const std::optional<int64_t> button = components_.mmoButtonNumber(keyCode)) {
       // Held modifier keys do not change which keypad mapping runs.
       const std::optional<ButtonMapping> mapping =

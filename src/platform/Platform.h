@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/MainScheduler.h"
 #include "platform/SystemInfo.h"
+#include "platform/TimerSource.h"
 #include "platform/WorkQueue.h"
 
 #include <QString>
@@ -43,6 +44,7 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual MainScheduler& mainScheduler() = 0;
   virtual std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) = 0;
+  virtual std::unique_ptr<TimerSource> makeTimerSource(const QString& label) = 0;
   // Machine and account facts (OS version, memory, user names).
   virtual SystemInfo& systemInfo() = 0;
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <thread>
 
 using namespace corvane;
 using namespace corvane::testing;
@@ -630,6 +631,41 @@ TEST_F(ButtonMapperTest, ResetForgetsEveryPressAndItsTimer) {
   platform.advance(1);
   EXPECT_THAT(firedKeys(), IsEmpty());
   EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+  // Reset in the middle of a hold: the next press holds anew, on its own time, once.
+  down(3);
+  platform.advance(0.2);
+  mapper.resetAllButtonStates();
+  down(3);
+  platform.advance(0.2);
+  EXPECT_THAT(firedKeys(), IsEmpty());
+  platform.advance(0.11);
+  EXPECT_THAT(firedKeys(), ElementsAre(5));
+  platform.advance(1);
+  EXPECT_THAT(firedKeys(), ElementsAre(5));
+}
+
+// The hold timer is not the main thread's: time passing on another thread (as the timer thread
+// does) fires the hold and posts its shortcut there, while the main thread runs nothing.
+TEST_F(ButtonMapperTest, AHoldFiresFromTheTimersWhileTheMainThreadRunsNothing) {
+  settings.buttonMappings.set({mapping(3, ButtonTrigger::hold, key(5))});
+  EXPECT_FALSE(down(3).has_value());
+  auto keyDowns = [&] {
+    int count = 0;
+    for (const PostedEvent& posted : platform.simEventPoster().posted())
+      if (posted.event.type() == EventType::keyDown &&
+          posted.event.integerField(F::keyboardEventKeycode) == 5)
+        ++count;
+    return count;
+  };
+  std::thread([&] { platform.advance(mapper.holdTime() - 0.01); }).join();
+  EXPECT_EQ(keyDowns(), 0);
+  std::thread([&] { platform.advance(0.02); }).join();
+  EXPECT_EQ(keyDowns(), 1);
+  EXPECT_EQ(platform.simMainScheduler().pendingTasks(), 0);
+  EXPECT_FALSE(up(3).has_value());  // the hold fired: no click, no replay
+  std::thread([&] { platform.advance(1); }).join();
+  EXPECT_EQ(keyDowns(), 1);
+  EXPECT_THAT(replays(), IsEmpty());
 }
 
 TEST_F(ButtonMapperTest, FindMappingPrefersTheFrontmostApplicationsExactEntry) {
@@ -718,16 +754,13 @@ TEST_F(ButtonMapperTest, KeypadKeysRunClickMappingsOnlyFromAKeypadDevice) {
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(0, std::nullopt)));   // not a keypad key
 
   // It names the source: only keys from the connected keypad mouse translate.
-  std::map<uint64_t, QString> connected = {{7, keypadMouse}, {8, plainMouse}};
-  mapper.setKeySourceResolver([&](uint64_t source) -> std::optional<QString> {
-    auto it = connected.find(source);
-    if (it == connected.end()) return std::nullopt;
-    return it->second;
-  });
+  std::vector<std::pair<uint64_t, QString>> connected = {{7, keypadMouse}, {8, plainMouse}};
+  mapper.setKeySources([&] { return connected; });
   EXPECT_TRUE(mapper.handleMMOKey(keyDown(91, 7)));
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 8)));  // a mouse without the keypad
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 3)));  // a keyboard
-  connected.erase(7);                                 // the keypad mouse is unplugged
+  connected.erase(connected.begin());                 // the keypad mouse is unplugged
+  mapper.refreshKeypadSources();
   EXPECT_FALSE(mapper.handleMMOKey(keyDown(91, 7)));
   EXPECT_TRUE(mapper.handleMMOKey(keyDown(91, std::nullopt)));
 }

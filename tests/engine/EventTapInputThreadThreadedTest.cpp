@@ -265,6 +265,46 @@ TEST(EventTapInputThreadThreaded, WhatTheInputThreadDecidesItDecidesAsTheMainThr
   EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
 }
 
+// A many-button mouse's side keypad: which device a key came from is read there from what the main
+// thread published, and the keypad's mapped key goes out there too. Other keys, and the same key
+// from a keyboard, are left as they are.
+TEST(EventTapInputThreadThreaded, KeypadKeysAreDecidedOnTheInputThread) {
+  Engine engine;
+  const QString naga = QStringLiteral("5426-64-USB-Naga");
+  std::vector<std::pair<uint64_t, QString>> connected = {{7, naga}, {8, QStringLiteral("1133-1-USB-plain")}};
+  engine.mapper.setKeySources([&] { return connected; });
+  engine.settings.buttonMappings.set({Engine::mapping(12)});
+  DeviceOverride keypad;
+  keypad.mmoKeypadEnabled = true;
+  engine.settings.deviceOverrides.set({{naga, keypad}});
+  auto keypadKey = [](std::optional<uint64_t> source) {
+    InputEvent e = key(91);  // the keypad's 8: button 12
+    e.setSourceDeviceId(source);
+    return e;
+  };
+  auto& poster = engine.platform.simEventPoster();
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(7)); }), TapVerdict::swallow);
+  ASSERT_EQ(poster.count(), 1u);  // its shortcut's press, at once
+  EXPECT_EQ(poster.posted()[0].event.integerField(EventField::keyboardEventKeycode), 40);
+  EXPECT_EQ(engine.platform.simMainScheduler().pendingTasks(), 0);
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(8)); }), TapVerdict::pass);  // no keypad
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(3)); }), TapVerdict::pass);  // a keyboard
+  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
+  engine.platform.advance(0.1);
+  EXPECT_EQ(poster.count(), 2u);  // its release, from the timers
+  // Unplugged: its number no longer stands for the keypad, once the main thread has read the devices.
+  connected.erase(connected.begin());
+  engine.mapper.refreshKeypadSources();
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(7)); }), TapVerdict::pass);
+  // The keypad switched off in the settings.
+  connected = {{7, naga}};
+  engine.settings.deviceOverrides.set({});
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(7)); }), TapVerdict::pass);
+  engine.settings.deviceOverrides.set({{naga, keypad}});
+  EXPECT_EQ(onInputThread([&] { return call(engine, keypadKey(7)); }), TapVerdict::swallow);
+  EXPECT_EQ(poster.count(), 3u);
+}
+
 TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsLongForTheStrand) {
   Engine engine;
   // An open menu follows the pointer through its own queue: decided here.
@@ -283,13 +323,6 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::pass);
-  // Which device a key came from is the main thread's to tell while a keypad is translated.
-  DeviceOverride keypad;
-  keypad.mmoKeypadEnabled = true;
-  engine.settings.deviceOverrides.set({{QStringLiteral("5426-64-USB-Naga"), keypad}});
-  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::defer);
-  engine.settings.deviceOverrides.set({});
-  EXPECT_EQ(onInputThread([&] { return call(engine, key(kF5)); }), TapVerdict::pass);
   // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
   // event to it after a short wait rather than wait on.
   {

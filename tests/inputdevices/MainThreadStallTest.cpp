@@ -64,6 +64,10 @@ constexpr int kBackButton = 3;
 constexpr uint16_t kShortcutKey = KEY_K;
 // The forward button opens the application switcher (Alt+Tab), which the main thread posts.
 constexpr int kForwardButton = 4;
+// Held, button 5 presses its own recorded shortcut (Ctrl+Shift+J); button 6 clicks the middle button.
+constexpr int kHoldButton = 5;
+constexpr uint16_t kHoldShortcutKey = KEY_J;
+constexpr int kMiddleClickButton = 6;
 // The middle button opens the window dial.
 constexpr int kMiddleButton = 2;
 
@@ -77,6 +81,14 @@ QByteArray savedSettings() {
   const ButtonMapping forwardToSwitcher{QUuid::createUuid(),
                                         ButtonEvent{kForwardButton, ButtonTrigger::click, EventModifiers()},
                                         ButtonAction::systemAction(SystemAction::appSwitcher), true, false};
+  const ButtonMapping holdToShortcut{QUuid::createUuid(),
+                                     ButtonEvent{kHoldButton, ButtonTrigger::hold, EventModifiers()},
+                                     ButtonAction::keyboardShortcut(KeyShortcut{
+                                         38, EventFlags::control | EventFlags::shift, QStringLiteral("J")}),
+                                     true, false};
+  const ButtonMapping sixToMiddleClick{
+      QUuid::createUuid(), ButtonEvent{kMiddleClickButton, ButtonTrigger::click, EventModifiers()},
+      ButtonAction::systemAction(SystemAction::middleClick), true, false};
   const ButtonMapping middleToDial{QUuid::createUuid(), ButtonEvent{kMiddleButton, ButtonTrigger::click, EventModifiers()},
                                    ButtonAction::systemAction(SystemAction::showWindowRadialDial), true, false};
   const QJsonObject settings{
@@ -85,9 +97,10 @@ QByteArray savedSettings() {
       {"cursorControlEnabled", UserDefaults::encode(true)},
       {"cursorSpeed", UserDefaults::encode(double(kPointerSpeed))},
       {"buttonMappingsData",
-       UserDefaults::encode(
-           QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson(), middleToDial.toJson()})
-               .toJson(QJsonDocument::Compact))},
+       UserDefaults::encode(QJsonDocument(QJsonArray{backToShortcut.toJson(), forwardToSwitcher.toJson(),
+                                                     holdToShortcut.toJson(), sixToMiddleClick.toJson(),
+                                                     middleToDial.toJson()})
+                                .toJson(QJsonDocument::Compact))},
       {"automaticallyCheckForUpdates", UserDefaults::encode(false)},
       {"enableAnalytics", UserDefaults::encode(false)},
       {"hasCompletedQuickTutorial", UserDefaults::encode(true)},
@@ -158,16 +171,31 @@ class Mouse {
     fake_.send(number_, {ev(EV_KEY, BTN_EXTRA, 1)});
     fake_.send(number_, {ev(EV_KEY, BTN_EXTRA, 0)});
   }
-  // How often the back button's shortcut has been pressed on the virtual keyboard, with both
-  // modifiers down.
-  int shortcutsPressed() const {
+  // Button 5 pressed, or released.
+  void holdButton5(bool down) { fake_.send(number_, {ev(EV_KEY, BTN_FORWARD, down ? 1 : 0)}); }
+  void clickButton6() {
+    fake_.send(number_, {ev(EV_KEY, BTN_BACK, 1)});
+    fake_.send(number_, {ev(EV_KEY, BTN_BACK, 0)});
+  }
+  // How often the middle button went down, and up, on the virtual pointer.
+  std::pair<int, int> middleClicks() const {
+    std::pair<int, int> clicks;
+    for (const input_event& e : fake_.pointerOutput())
+      if (e.type == EV_KEY && e.code == BTN_MIDDLE) ++(e.value ? clicks.first : clicks.second);
+    return clicks;
+  }
+  // Whether a button itself reached the desktop.
+  bool buttonPassed(uint16_t code) const { return sumOf(fake_.pointerOutput(), EV_KEY, code) != 0; }
+  // How often a shortcut's key (the back button's by default) has been pressed on the virtual
+  // keyboard, with both modifiers down.
+  int shortcutsPressed(uint16_t shortcutKey = kShortcutKey) const {
     int presses = 0;
     bool control = false, shift = false;
     for (const input_event& e : fake_.keyboardOutput()) {
       if (e.type != EV_KEY) continue;
       if (e.code == KEY_LEFTCTRL) control = e.value != 0;
       if (e.code == KEY_LEFTSHIFT) shift = e.value != 0;
-      if (e.code == kShortcutKey && e.value == 1 && control && shift) ++presses;
+      if (e.code == shortcutKey && e.value == 1 && control && shift) ++presses;
     }
     return presses;
   }
@@ -365,6 +393,30 @@ TEST_F(MainThreadStallTest, MovesAndTheWheelKeepTheirTreatmentAndNothingTimesOut
   EXPECT_TRUE(mouse->notchSmoothed());
   EXPECT_TRUE(mouse->grabbed());
   EXPECT_EQ(mouse->shortcutsPressed(), 1);
+  quitWithoutATimeOut();
+}
+
+// What a held button's timer sets off and what an action posts are not the main thread's either:
+// held through the stall, button 5 presses its shortcut on time, and button 6's middle click goes
+// out whole, its release too.
+TEST_F(MainThreadStallTest, AHoldMappingAndAMiddleClickActionGoOutWhileTheMainThreadIsStopped) {
+  {
+    const std::unique_ptr<ThreadStop> stop = stopMainThread();
+    if (!stop) GTEST_SKIP() << "the main thread cannot be stopped from outside: " << skipped;
+    mouse->holdButton5(true);
+    EXPECT_TRUE(waitUntil([&] { return mouse->shortcutsPressed(kHoldShortcutKey) == 1; }))
+        << "the hold's shortcut never came out during the stall";
+    mouse->holdButton5(false);
+    mouse->clickButton6();
+    EXPECT_TRUE(waitUntil([&] { return mouse->middleClicks() == std::make_pair(1, 1); }))
+        << "the middle click never came out whole during the stall";
+    ASSERT_TRUE(mouse->move(-4, 1));
+    EXPECT_TRUE(mouse->grabbed());
+  }
+  EXPECT_EQ(mouse->shortcutsPressed(kHoldShortcutKey), 1);
+  EXPECT_FALSE(mouse->buttonPassed(BTN_FORWARD)) << "the held button reached the desktop";
+  EXPECT_FALSE(mouse->buttonPassed(BTN_BACK)) << "the mapped button reached the desktop";
+  EXPECT_EQ(mouse->middleClicks(), std::make_pair(1, 1));
   quitWithoutATimeOut();
 }
 

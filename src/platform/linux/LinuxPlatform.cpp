@@ -15,6 +15,7 @@
 #include "platform/linux/QtDisplays.h"
 #include "platform/linux/SysfsHidDevices.h"
 #include "platform/linux/ThreadDisplayLink.h"
+#include "platform/linux/ThreadTimerSource.h"
 #include "platform/linux/ThreadWorkQueue.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/linux/input/VirtualInputDevices.h"
@@ -91,6 +92,10 @@ VirtualInputDevices& LinuxPlatform::virtualInput() {
 
 std::unique_ptr<WorkQueue> LinuxPlatform::makeWorkQueue(const QString& label) {
   return std::make_unique<ThreadWorkQueue>(label);
+}
+
+std::unique_ptr<TimerSource> LinuxPlatform::makeTimerSource(const QString& label) {
+  return std::make_unique<ThreadTimerSource>(label);
 }
 
 Displays& LinuxPlatform::displays() {

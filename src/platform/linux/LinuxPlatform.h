@@ -29,6 +29,7 @@ class LinuxPlatform : public Platform {
   Clock& clock() override { return clock_; }
   MainScheduler& mainScheduler() override { return main_; }
   std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) override;
+  std::unique_ptr<TimerSource> makeTimerSource(const QString& label) override;
   SystemInfo& systemInfo() override { return systemInfo_; }
 
   Displays& displays() override;

@@ -23,6 +23,7 @@
 #include "platform/sim/SimSystemInfo.h"
 #include "platform/sim/SimSystemTools.h"
 #include "platform/sim/SimTimeline.h"
+#include "platform/sim/SimTimerSource.h"
 #include "platform/sim/SimWindowAccessSetup.h"
 #include "platform/sim/SimWindowList.h"
 #include "platform/sim/SimWorkQueue.h"
@@ -41,6 +42,7 @@ class SimPlatform : public Platform {
   Clock& clock() override { return clock_; }
   MainScheduler& mainScheduler() override { return main_; }
   std::unique_ptr<WorkQueue> makeWorkQueue(const QString& label) override;
+  std::unique_ptr<TimerSource> makeTimerSource(const QString& label) override;
   SystemInfo& systemInfo() override { return systemInfo_; }
   SimSystemInfo& simSystemInfo() { return systemInfo_; }
 
