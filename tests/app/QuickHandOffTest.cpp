@@ -64,7 +64,9 @@ TEST(QuickHandOffTest, SendsWhatTheFullStartSendsOrDeclines) {
     const std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
     const std::optional<std::string> quick = QuickHandOff::request(c.arguments, kFolder);
     ASSERT_EQ(quick.has_value(), c.quick) << label;
-    if (quick) EXPECT_EQ(*quick, fullStartRequest(c.arguments)) << label;
+    if (quick) {
+      EXPECT_EQ(*quick, fullStartRequest(c.arguments)) << label;
+    }
   }
   // A relative file needs a folder to resolve against.
   EXPECT_EQ(QuickHandOff::request({"x.corvplugin"}, ""), std::nullopt);

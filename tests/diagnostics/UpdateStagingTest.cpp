@@ -278,7 +278,10 @@ TEST_F(UpdateStagingTest, ArchivesLargerThanAReleaseSparseFilesAndUnversionedBun
   const auto stageWithin = [&](qint64 cap, int fileBytes) {
     UpdateStaging::Options options;
     options.limits.maxUnpackedBytes = cap;
-    const QByteArray archive = update_test::writeArchive(with({{"Corvane/data", Type::file, QByteArray(fileBytes, 'd')}}));
+    update_test::Entry data;
+    data.path = "Corvane/data";
+    data.data = QByteArray(fileBytes, 'd');
+    const QByteArray archive = update_test::writeArchive(with({data}));
     return UpdateStaging::stage(archive, key_.sign(archive), key_.publicKeyBase64(), root_.path(), options);
   };
   qint64 rest = 0;
