@@ -69,6 +69,9 @@ class ButtonMapper : public QObject {
   // fresh id, enabled, no click-through), else the first global one of that
   // slot, enabled or not. Nothing for buttons 0 and 1.
   std::optional<ButtonMapping> findMapping(const ButtonEvent& event) const;
+  // findMapping() without the fresh id (an application's mapping has a null one): for the event
+  // path, which needs only the action and must not draw on the system's random source per key.
+  std::optional<ButtonMapping> lookupMapping(const ButtonEvent& event) const;
 
   // Forgets presses held for more than kStalePressSeconds.
   void purgeStaleHeldButtons();
@@ -135,8 +138,6 @@ class ButtonMapper : public QObject {
   void cancelHoldTimer(Press& press);
   void handleHold(int64_t button);
   bool swallowsDown(int64_t button, EventModifiers modifiers) const;
-  // findMapping() without the fresh id.
-  std::optional<ButtonMapping> lookupMapping(const ButtonEvent& event) const;
   const std::vector<AppMapping>* frontmostAppMappings() const;
   void execute(const ButtonAction& action);
   void replayClick(const Press& press, const InputEvent& up);

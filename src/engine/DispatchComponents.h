@@ -53,6 +53,7 @@ class DispatchComponents {
   // The keypad translation applies to this key press.
   virtual bool isMMOKeypadActive(const InputEvent& keyEvent) const = 0;
   virtual std::optional<int64_t> mmoButtonNumber(uint16_t keyCode) const = 0;
+  // The mapping that applies; an application's has no id.
   virtual std::optional<ButtonMapping> findMapping(const ButtonEvent& event) const = 0;
 
   // Gesture manager.

@@ -86,7 +86,7 @@ std::optional<int64_t> SharedDispatchComponents::mmoButtonNumber(uint16_t keyCod
   return ButtonMapper::mmoButtonNumber(keyCode);
 }
 std::optional<ButtonMapping> SharedDispatchComponents::findMapping(const ButtonEvent& event) const {
-  return mapper_.findMapping(event);
+  return mapper_.lookupMapping(event);
 }
 
 bool SharedDispatchComponents::isGestureIdle() const {
