@@ -150,6 +150,35 @@ TEST_F(InputDevicesTest, PassedFramesGoOutAsSentSwallowedOnesNotAndChangedOnesCh
   EXPECT_EQ(sumOf(fake.pointerOutput(), EV_KEY, BTN_SIDE), 0);
 }
 
+// A tap that takes a release whose press it let through (the window dial's left click, a mapping
+// added while the button was down) leaves no button held on the desktop.
+TEST_F(InputDevicesTest, AReleaseSwallowedAfterItsPressWentOutStillReachesTheDesktop) {
+  const int mouse = fake.add({});
+  makeService();
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                [](EventType type, InputEvent&) {
+                                  const bool up = type == EventType::leftMouseUp || type == EventType::otherMouseUp;
+                                  return up || type == EventType::otherMouseDown ? TapVerdict::swallow
+                                                                                 : TapVerdict::pass;
+                                });
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+
+  fake.send(mouse, {ev(EV_KEY, BTN_LEFT, 1)});
+  fake.send(mouse, {ev(EV_KEY, BTN_LEFT, 0)});
+  // Both halves of a swallowed click stay behind.
+  fake.send(mouse, {ev(EV_KEY, BTN_SIDE, 1)});
+  fake.send(mouse, {ev(EV_KEY, BTN_SIDE, 0)});
+  fake.send(mouse, {ev(EV_REL, REL_X, 3)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) != 0; }));
+  EXPECT_EQ(plain(fake.pointerOutput()), (std::vector<Ev>{{EV_KEY, BTN_LEFT, 1},
+                                                          kSyn,
+                                                          {EV_KEY, BTN_LEFT, 0},
+                                                          kSyn,
+                                                          {EV_REL, REL_X, 3},
+                                                          kSyn}));
+}
+
 TEST_F(InputDevicesTest, LegacyWheelsGainTheirHiResTwin) {
   FakeDeviceShape legacy;
   legacy.hiResWheel = false;

@@ -570,11 +570,15 @@ TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsReleaseAndAc
     const std::vector<input_event> out = fake.pointerOutput();
     const std::vector<input_event> since(out.begin() + long(pointer), out.end());
     EXPECT_EQ(sumOf(since, EV_KEY, BTN_MIDDLE), 0) << "the mapped middle button reached the desktop";
-    EXPECT_EQ(std::count_if(since.begin(), since.end(), [](const input_event& e) {
-                return e.type == EV_KEY && e.code == BTN_LEFT && e.value == 0;
-              }),
-              0)
-        << "the release that picks the dial's action reached the desktop";
+    // The dial takes the release, yet the desktop, which had the press, gets its release too: no
+    // button is left held there.
+    auto count = [&](int value) {
+      return std::count_if(since.begin(), since.end(), [value](const input_event& e) {
+        return e.type == EV_KEY && e.code == BTN_LEFT && e.value == value;
+      });
+    };
+    EXPECT_EQ(count(1), 1);
+    EXPECT_EQ(count(0), 1) << "the left button was left held on the desktop";
     EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
     EXPECT_EQ(frameOf(*window), before) << "the window moved while the main thread was stopped";
   }

@@ -281,7 +281,16 @@ void UinputEncoder::appendAnswered(std::span<const input_event> frame, const Tra
       appendRawEvent(frame[i], deviceHasHiResWheel, deviceHasHiResHWheel, out);
       continue;
     }
-    if (verdicts[owner] == TapVerdict::swallow || (encoded & (1u << owner))) continue;
+    if (verdicts[owner] == TapVerdict::swallow) {
+      // A release is never withheld from a button whose press went out: the desktop would keep it
+      // held, and the kernel would drop the user's next press of it as a repeat.
+      const input_event& raw = frame[i];
+      if (raw.type == EV_KEY && raw.value == 0 && raw.code < KEY_CNT && isPointerButton(raw.code) &&
+          buttons_.test(raw.code))
+        appendRawEvent(raw, deviceHasHiResWheel, deviceHasHiResHWheel, out);
+      continue;
+    }
+    if (encoded & (1u << owner)) continue;
     encoded |= 1u << owner;
     finishFrame(out);
     encode(translated.events[owner], out);
