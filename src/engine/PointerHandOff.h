@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QPointF>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
-#include <mutex>
 
 namespace corvane {
 
@@ -12,7 +13,8 @@ class MainScheduler;
 
 // Hands the latest pointer position to the main thread: however many positions arrive between
 // two turns of its loop, one task is queued and it delivers only the last, so a stalled main
-// thread gets the newest position when it resumes. Posting allocates nothing of its own.
+// thread gets the newest position when it resumes. Posting takes no lock the main thread could
+// hold and allocates nothing of its own.
 class PointerHandOff {
  public:
   // `deliver` runs on the main thread, with the context's lifetime.
@@ -31,10 +33,9 @@ class PointerHandOff {
   MainScheduler& main_;
   const QObject* context_;
   std::function<void(QPointF)> deliver_;
-  std::mutex mutex_;
-  QPointF latest_;       // guarded by mutex_
-  bool pending_ = false;  // guarded by mutex_
-  bool queued_ = false;   // a flush is queued; guarded by mutex_
+  // The waiting position as two floats in one word, so it is taken whole and only once.
+  std::atomic<uint64_t> latest_;
+  std::atomic<bool> queued_{false};  // a flush is queued
 };
 
 }  // namespace corvane
