@@ -180,18 +180,24 @@ bool EventTapLivenessMonitor::evaluate() {
     return false;
   }
   const uint64_t now = uptimeNanos();
-  if (!tap->isValid() || !trust_.isProcessTrusted()) {
-    fail(Failure::permissionRevoked(), tap);
+  // The handler counts the signal before it switches the tap off: a tap found off or gone is
+  // asked about the ending again, or a signal between the check above and here looks like a
+  // revoked permission.
+  const auto revoked = [&] {
+    if (TerminationSignalRelay::ending())
+      stopTimerOnQueue();
+    else
+      fail(Failure::permissionRevoked(), tap);
     return false;
-  }
+  };
+  if (!tap->isValid() || !trust_.isProcessTrusted()) return revoked();
   if (!tap->isEnabled()) {
     // Off while its owner's re-enable after a time-out is due: input runs native meanwhile.
     if (now < reenableDeadline) {
       consecutiveStallTicks_ = 0;
       return true;
     }
-    fail(Failure::permissionRevoked(), tap);
-    return false;
+    return revoked();
   }
   const double gap = now > last ? double(now - last) / 1e9 : 0.0;
   if (gap <= kStallThreshold) {
