@@ -8,6 +8,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "engine/GestureManagerRig.h"
 #include "support/RecordingEngineServices.h"
 
 #include <gmock/gmock.h>
@@ -54,11 +55,9 @@ TriggerTypes typesFor(GestureTriggerButton trigger) {
           buttonNumber(trigger)};
 }
 
-// A simulated desktop with recording services, an executor and a manager.
-struct World {
+// The rig with two shortcut rules, fed one event at a time.
+struct World : GestureManagerRig {
   World() {
-    settings.registerCustomTemplates(
-        [this](const std::vector<CustomGesture>& gestures) { recognizer.updateCustomTemplates(gestures); });
     settings.gestureRules.set({rule(GestureShapeID::swipeRight, shortcut(kKeyW, "W")),
                                rule(GestureShapeID::swipeDown, shortcut(kKeyA, "A"))});
     settings.customGestures.set({});
@@ -103,13 +102,6 @@ struct World {
     return lines;
   }
 
-  SimPlatform platform;
-  RecordingEngineServices fakes;
-  UserDefaults defaults;
-  SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
-  GestureRecognizer recognizer;
-  ActionExecutor executor{platform, EngineServices::shared()};
-  GestureManager manager{settings, recognizer, executor, platform, EngineServices::shared()};
   double origin = 0;
 };
 

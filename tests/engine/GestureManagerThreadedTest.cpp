@@ -11,6 +11,7 @@
 #include "model/SettingsStore.h"
 #include "model/UserDefaults.h"
 #include "platform/sim/SimPlatform.h"
+#include "engine/GestureManagerRig.h"
 #include "support/RecordingEngineServices.h"
 
 #include <gmock/gmock.h>
@@ -31,10 +32,8 @@ using ::testing::IsEmpty;
 
 constexpr uint16_t kKeyW = 13;
 
-struct World {
+struct World : GestureManagerRig {
   World() {
-    settings.registerCustomTemplates(
-        [this](const std::vector<CustomGesture>& gestures) { recognizer.updateCustomTemplates(gestures); });
     settings.gestureRules.set({GestureRule{QStringLiteral("right"), GestureShapeID::swipeRight, true,
                                            ButtonAction::keyboardShortcut(
                                                KeyShortcut{kKeyW, EventFlags::command, QStringLiteral("W")})}});
@@ -69,13 +68,6 @@ struct World {
     return keys;
   }
 
-  SimPlatform platform;
-  RecordingEngineServices fakes;
-  UserDefaults defaults;
-  SettingsStore settings{defaults, platform.mainScheduler(), platform.clock()};
-  GestureRecognizer recognizer;
-  ActionExecutor executor{platform, EngineServices::shared()};
-  GestureManager manager{settings, recognizer, executor, platform, EngineServices::shared()};
   int pointSignals = 0;  // main thread
 };
 
