@@ -4,12 +4,15 @@
 //   close <id>                                      ->  closed <id>
 //   title <id> <title...>                           ->  titled <id>
 //   presses <id>                                    ->  pressed <id> <button presses it got>
+//   keys <id>                                       ->  keyed <id> <chords it got, e.g. Ctrl+C>
 //   quit
 // "--class NAME" sets the class part of its windows' WM_CLASS; with "--grab-on-press" a window
 // takes the pointer for itself (an active grab) while a button is down in it, as many
 // applications do.
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
@@ -27,6 +30,7 @@ bool grabOnPress = false;
 class TestWindow : public QRasterWindow {
  public:
   int presses = 0;
+  QByteArrayList chords;
 
  protected:
   void mousePressEvent(QMouseEvent*) override {
@@ -35,6 +39,16 @@ class TestWindow : public QRasterWindow {
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (grabOnPress && event->buttons() == Qt::NoButton) setMouseGrabEnabled(false);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_Super_L:
+      case Qt::Key_Super_R: case Qt::Key_AltGr:
+        return;  // a modifier alone is no chord
+      default:
+        break;
+    }
+    chords << QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText).toUtf8();
   }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -91,6 +105,9 @@ int main(int argc, char** argv) {
       } else if (command == "presses") {
         const auto window = windows.value(id);
         answer("pressed " + id + ' ' + QByteArray::number(window ? window->presses : 0));
+      } else if (command == "keys") {
+        const auto window = windows.value(id);
+        answer("keyed " + id + ' ' + (window ? window->chords.join(' ') : QByteArray()));
       } else if (command == "quit") {
         app.quit();
       }

@@ -86,6 +86,12 @@ std::optional<int> TestWindowClient::presses(const QString& id) {
   return ok ? std::optional<int>(count) : std::nullopt;
 }
 
+std::optional<QStringList> TestWindowClient::keys(const QString& id) {
+  const std::optional<QByteArray> answer = command("keys " + id.toUtf8(), "keyed " + id.toUtf8() + ' ');
+  if (!answer) return std::nullopt;
+  return QString::fromUtf8(answer->trimmed()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 void TestWindowClient::quit() {
   if (!isRunning()) return;
   process_->write("quit\n");

@@ -30,6 +30,9 @@ class TestWindowClient {
   bool setTitle(const QString& id, const QString& title);
   // How many button presses the window has received; absent when the application did not answer.
   std::optional<int> presses(const QString& id);
+  // The key chords the window has received while it had the focus, in order ("Ctrl+C"); absent
+  // when the application did not answer.
+  std::optional<QStringList> keys(const QString& id);
   // Ends the application (all of its windows go with it).
   void quit();
 
