@@ -16,8 +16,11 @@
 #include <QDir>
 #include <QIcon>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QTextStream>
 #include <QTimer>
+
+#include <vector>
 
 namespace corvane::CorvaneApp {
 namespace {
@@ -76,7 +79,16 @@ int runApplication(int argc, char** argv) {
   // The developer modes never touch the user's saved settings.
   if (mode) UserDefaults::useScratchStandard();
 
-  QApplication app(argc, argv);
+  // Qt's own `-platform` option picks the windows' plugin for this process alone: the programs
+  // Corvane starts keep their own choice.
+  const QByteArray plugin =
+      Launcher::platformPlugin(QProcessEnvironment::systemEnvironment().toStringList(), given).toLocal8Bit();
+  std::vector<char*> withPlugin(argv, argv + argc);
+  QByteArray platformOption("-platform");
+  if (!plugin.isEmpty()) withPlugin.insert(withPlugin.begin() + 1, {platformOption.data(), const_cast<char*>(plugin.data())});
+  withPlugin.push_back(nullptr);
+  int withPluginCount = int(withPlugin.size()) - 1;
+  QApplication app(withPluginCount, withPlugin.data());
   setIdentity();
   QApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/com.corvane.Corvane.svg")));

@@ -30,6 +30,27 @@ bool hasDisplay(const QStringList& environment) {
   return false;
 }
 
+QString platformPlugin(const QStringList& environment, const QStringList& arguments) {
+  if (arguments.contains(QLatin1String("-platform")) || arguments.contains(QLatin1String("--platform")))
+    return {};
+  QString sessionType, waylandDisplay, x11Display, plugin;
+  for (const QString& entry : environment) {
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    if (equals <= 0) continue;
+    const QStringView name = QStringView(entry).left(equals);
+    const QString value = entry.mid(equals + 1);
+    if (name == QLatin1String("XDG_SESSION_TYPE")) sessionType = value;
+    else if (name == QLatin1String("WAYLAND_DISPLAY")) waylandDisplay = value;
+    else if (name == QLatin1String("DISPLAY")) x11Display = value;
+    else if (name == QLatin1String("QT_QPA_PLATFORM")) plugin = value;
+  }
+  const bool wayland = sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0 ||
+                       (sessionType.isEmpty() && !waylandDisplay.isEmpty());
+  if (!wayland || x11Display.isEmpty() || waylandDisplay.isEmpty()) return {};
+  if (!plugin.isEmpty() && !plugin.startsWith(QLatin1String("wayland"))) return {};
+  return QStringLiteral("xcb;wayland");
+}
+
 QString noDisplayMessage() {
   return QStringLiteral(
       "Corvane needs a desktop session (X11 or Wayland) for its tray icon and settings window, and none "

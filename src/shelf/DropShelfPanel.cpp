@@ -49,7 +49,7 @@ DropShelfPanel& DropShelfPanel::shared() {
 }
 
 bool DropShelfPanel::isShown() const {
-  return isVisible() && windowOpacity() > 0.1 && !isFadingOut();
+  return isVisible() && opacity() > 0.1 && !isFadingOut();
 }
 
 void DropShelfPanel::show(std::optional<QPointF> at) {
@@ -82,7 +82,7 @@ void DropShelfPanel::performShow(std::optional<QPointF> at) {
   if (shown) {
     stopFade();
     bringToFront();
-    setWindowOpacity(1);
+    setOpacity(1);
     return;
   }
   fadeIn(kFadeInSeconds);
@@ -97,7 +97,7 @@ void DropShelfPanel::performHide() {
 void DropShelfPanel::moveEvent(QMoveEvent* event) {
   OverlayPanel::moveEvent(event);
   // Moves while faded out or hidden are not the user's placement.
-  if (isVisible() && windowOpacity() > 0.05) lastUserOrigin_ = QPointF(pos());
+  if (isVisible() && opacity() > 0.05) lastUserOrigin_ = QPointF(pos());
 }
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -15,6 +17,40 @@ OverlayPanel::OverlayPanel(Platform& platform, Options options, QWidget* parent)
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   applyWindowFlags();
+  // Qt's Wayland windows have no opacity of their own (and say so on every frame).
+  fadesByPainting_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void OverlayPanel::setFadesByPainting(bool painting) {
+  if (fadesByPainting_ == painting) return;
+  const double opacity = opacity_;
+  setOpacity(1);
+  fadesByPainting_ = painting;
+  setOpacity(opacity);
+}
+
+void OverlayPanel::setOpacity(double opacity) {
+  opacity_ = opacity;
+  if (!fadesByPainting_) {
+    setWindowOpacity(opacity);
+    return;
+  }
+  // Each piece of the contents paints through an effect only while it is translucent: the
+  // effect renders off screen, which an opaque panel does not need.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+    if (opacity >= 1.0) {
+      if (effect) child->setGraphicsEffect(nullptr);
+      continue;
+    }
+    if (!effect) {
+      effect = new QGraphicsOpacityEffect(child);
+      child->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+  }
+  update();
 }
 
 OverlayPanel::OverlayPanel(Options options, QWidget* parent)
@@ -57,7 +93,7 @@ bool OverlayPanel::passesInputThrough() const {
 void OverlayPanel::fadeIn(double seconds) {
   if (!isVisible()) {
     stopFade();
-    setWindowOpacity(0);
+    setOpacity(0);
     show();
     raise();
   }
@@ -83,7 +119,7 @@ void OverlayPanel::stopFade() {
 void OverlayPanel::startFade(double target, double seconds) {
   if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
   fadeTask_ = 0;
-  fadeFrom_ = windowOpacity();
+  fadeFrom_ = opacity_;
   fadeTarget_ = target;
   fadeDuration_ = seconds;
   fadeStart_ = platform_.clock().now();
@@ -98,7 +134,7 @@ void OverlayPanel::startFade(double target, double seconds) {
 void OverlayPanel::tick() {
   const double elapsed = platform_.clock().now() - fadeStart_;
   const double t = fadeDuration_ > 0 ? std::clamp(elapsed / fadeDuration_, 0.0, 1.0) : 1.0;
-  setWindowOpacity(fadeFrom_ + (fadeTarget_ - fadeFrom_) * t);
+  setOpacity(fadeFrom_ + (fadeTarget_ - fadeFrom_) * t);
   if (t < 1.0) return;
   if (fadeTask_ != 0) platform_.mainScheduler().cancel(fadeTask_);
   fadeTask_ = 0;

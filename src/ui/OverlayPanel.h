@@ -14,7 +14,8 @@ class Platform;
 // windows, never taking focus or activating the application, with a translucent
 // background, optionally letting every click through, and faded in and out through
 // its window opacity on the platform's main scheduler (so tests drive the fade with
-// virtual time).
+// virtual time). Where the window system cannot make a window translucent (Wayland), the
+// contents are painted with the fade's opacity instead.
 class OverlayPanel : public QWidget {
   Q_OBJECT
 
@@ -42,6 +43,13 @@ class OverlayPanel : public QWidget {
   // Stops any fade where it is.
   void stopFade();
 
+  // The fade's opacity, however it is shown.
+  double opacity() const { return opacity_; }
+  // Paints the contents with the fade's opacity instead of setting the window's; chosen from
+  // the window system at construction.
+  void setFadesByPainting(bool painting);
+  bool fadesByPainting() const { return fadesByPainting_; }
+
   bool isFadingIn() const { return fadeTask_ != 0 && fadeTarget_ > 0.5; }
   bool isFadingOut() const { return fadeTask_ != 0 && fadeTarget_ < 0.5; }
   bool isTransparentForInput() const { return options_.transparentForInput; }
@@ -50,6 +58,10 @@ class OverlayPanel : public QWidget {
   bool passesInputThrough() const;
 
   static constexpr double kFrameInterval = 1.0 / 60.0;
+
+ protected:
+  // Shows the panel at this opacity now (a running fade goes on from it).
+  void setOpacity(double opacity);
 
  private:
   void applyWindowFlags();
@@ -61,6 +73,8 @@ class OverlayPanel : public QWidget {
   Platform& platform_;
   Options options_;
   MainScheduler::TaskId fadeTask_ = 0;
+  bool fadesByPainting_ = false;
+  double opacity_ = 1;
   double fadeStart_ = 0;
   double fadeFrom_ = 0;
   double fadeTarget_ = 1;

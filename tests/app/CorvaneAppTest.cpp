@@ -54,6 +54,30 @@ TEST(CorvaneAppTest, DisplayDetection) {
   EXPECT_TRUE(Launcher::hasDisplay({"QT_QPA_PLATFORM=offscreen"}));
 }
 
+TEST(CorvaneAppTest, WaylandSessionsWithXwaylandTakeTheX11Plugin) {
+  const QString x11 = QStringLiteral("xcb;wayland");
+  const struct {
+    QStringList environment;
+    QStringList arguments;
+    QString plugin;
+  } cases[] = {
+      {{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, {"corvane"}, x11},
+      // A session type left unset is told by the Wayland socket.
+      {{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}, {"corvane"}, x11},
+      // A desktop-wide preference for Wayland is not one for Corvane's overlays.
+      {{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland;xcb"}, {"corvane"}, x11},
+      // No Xwayland, or an X11 session: Qt's own choice.
+      {{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0"}, {"corvane"}, {}},
+      {{"XDG_SESSION_TYPE=x11", "DISPLAY=:0"}, {"corvane"}, {}},
+      {{"XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, {"corvane"}, {}},
+      // What the user named is kept.
+      {{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen"}, {"corvane"}, {}},
+      {{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, {"corvane", "-platform", "wayland"}, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Launcher::platformPlugin(c.environment, c.arguments), c.plugin) << c.environment.join(' ').toStdString();
+}
+
 TEST(CorvaneAppTest, DeletingTheWindowsDeletesEachOnceWithWindowsInsideThem) {
   QPointer<QWidget> window = new QWidget;
   QPointer<QDialog> sheet = new QDialog(window);  // a window of its own, deleted with its parent

@@ -267,4 +267,15 @@ inline void checkClosedWindowsLeaveTheList(const CompositorScene& scene) {
   EXPECT_EQ(scene.session->requestsSent(), requests);
 }
 
+// The compositor reports its one 1280x800 screen with the work area windows are laid out in.
+inline void checkReportsTheWorkArea(const CompositorScene& scene, const QRect& workArea) {
+  const std::vector<ScreenWorkArea> expected{{QRect(0, 0, 1280, 800), workArea}};
+  EXPECT_TRUE(scene.waitUntil([&] { return scene.session->workAreas() == expected; })) << [&] {
+    QString seen;
+    for (const ScreenWorkArea& a : scene.session->workAreas())
+      seen += QStringLiteral("%1x%2+%3+%4 ").arg(a.workArea.width()).arg(a.workArea.height()).arg(a.workArea.x()).arg(a.workArea.y());
+    return seen.toStdString();
+  }();
+}
+
 }  // namespace corvane::test

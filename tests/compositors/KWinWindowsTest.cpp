@@ -63,6 +63,11 @@ TEST_F(KWinWindows, ActivationMakesTheOwnerFrontmostNamedByItsDesktopEntry) {
   checkActivationMakesTheOwnerFrontmost(*gScene);
 }
 
+TEST_F(KWinWindows, ReportsTheWorkAreaOfItsScreen) {
+  // The headless KWin has no panel.
+  checkReportsTheWorkArea(*gScene, QRect(0, 0, 1280, 800));
+}
+
 TEST_F(KWinWindows, FollowsThePointerAndFindsTheWindowUnderIt) {
   checkFollowsThePointer(*gScene, [](QPoint to) { return gScene->desktop->movePointer(to); });
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPalette>
 #include <QWindow>
 
 using namespace corvane;
@@ -36,6 +38,38 @@ TEST_F(OverlayPanelTest, IsAFramelessTopmostNonActivatingTranslucentWindow) {
   OverlayPanel movable(platform, {.transparentForInput = true, .bypassWindowManager = false});
   EXPECT_FALSE(movable.windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
   EXPECT_TRUE(movable.windowFlags().testFlag(Qt::WindowTransparentForInput));
+}
+
+// Where windows have no opacity of their own (Wayland), the fade paints the contents translucent
+// and never asks the window for an opacity it cannot have.
+TEST_F(OverlayPanelTest, FadesByPaintingWhereWindowsHaveNoOpacity) {
+  OverlayPanel panel(platform, {});
+  panel.setFadesByPainting(true);
+  panel.resize(40, 40);
+  auto* content = new QWidget(&panel);
+  content->setGeometry(0, 0, 40, 40);
+  content->setAutoFillBackground(true);
+  QPalette palette = content->palette();
+  palette.setColor(QPalette::Window, Qt::red);
+  content->setPalette(palette);
+  const auto alphaAtCentre = [&] { return panel.grab().toImage().pixelColor(20, 20).alpha(); };
+
+  panel.fadeIn(0.12);
+  platform.advance(0.06);
+  EXPECT_GT(panel.opacity(), 0.3);
+  EXPECT_LT(panel.opacity(), 0.7);
+  EXPECT_NEAR(alphaAtCentre(), int(panel.opacity() * 255), 16);
+  platform.advance(0.1);
+  EXPECT_EQ(panel.opacity(), 1.0);
+  EXPECT_EQ(alphaAtCentre(), 255);
+  EXPECT_EQ(content->graphicsEffect(), nullptr);  // opaque: nothing renders off screen
+
+  panel.fadeOut(0.12);
+  platform.advance(0.06);
+  EXPECT_LT(alphaAtCentre(), 200);
+  EXPECT_EQ(panel.windowOpacity(), 1.0);  // the window's own was never touched
+  platform.advance(0.1);
+  EXPECT_FALSE(panel.isVisible());
 }
 
 TEST_F(OverlayPanelTest, FadesInAndOutOnVirtualTime) {

@@ -1,7 +1,7 @@
 /* Corvane's window access for GNOME Shell 43 and 44: exports com.corvane.GnomeWindows on the
  * session bus (at /com/corvane/GnomeWindows, under the shell's own name org.gnome.Shell),
  * so that Corvane can list the windows front to back, move, resize and activate them,
- * and follow the active window and the pointer. */
+ * follow the active window and the pointer, and lay windows out in each monitor's work area. */
 const { Gio, GLib, Meta } = imports.gi;
 const Main = imports.ui.main;
 
@@ -42,6 +42,9 @@ class WindowAccess {
     this._connect(display, 'notify::focus-window', () => this._changed());
     this._connect(display, 'restacked', () => this._changed());
     this._connect(global.workspace_manager, 'active-workspace-changed', () => this._changed());
+    // Panels and docks changing the work area, and screens coming, going or changing.
+    this._connect(display, 'workareas-changed', () => this._changed());
+    this._connect(Main.layoutManager, 'monitors-changed', () => this._changed());
     this._connect(Meta.CursorTracker.get_for_display(global.display), 'position-invalidated',
                   () => this._pointerMoved());
     for (const actor of global.get_window_actors()) this._follow(actor.meta_window);
@@ -111,7 +114,14 @@ class WindowAccess {
         layer: w.get_window_type() === Meta.WindowType.DOCK ? 20 : (w.is_above() ? 3 : 0),
       };
     });
-    return JSON.stringify({windows, active: focus ? keyOf(focus) : ''});
+    // Each monitor and the part of it that windows are laid out in (without the top bar).
+    const screens = [];
+    for (let i = 0; i < global.display.get_n_monitors(); ++i) {
+      const s = global.display.get_monitor_geometry(i);
+      const a = workspace.get_work_area_for_monitor(i);
+      screens.push({x: s.x, y: s.y, w: s.width, h: s.height, ax: a.x, ay: a.y, aw: a.width, ah: a.height});
+    }
+    return JSON.stringify({windows, active: focus ? keyOf(focus) : '', screens});
   }
 
   _find(key) {

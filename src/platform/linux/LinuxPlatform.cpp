@@ -99,7 +99,20 @@ std::unique_ptr<TimerSource> LinuxPlatform::makeTimerSource(const QString& label
 }
 
 Displays& LinuxPlatform::displays() {
-  return lazy(displays_, [] { return std::make_unique<QtDisplays>(); });
+  QtDisplays* made = nullptr;
+  Displays& screens = lazy(displays_, [&] {
+    auto displays = std::make_unique<QtDisplays>();
+    made = displays.get();
+    return displays;
+  });
+  // Outside the lock, which choosing the compositor takes. On Wayland only the compositor
+  // knows where its panels are.
+  if (made)
+    if (CompositorSession* session = compositor()) {
+      QObject::connect(session, &CompositorSession::workAreasChanged, made, &Displays::displaysChanged);
+      made->followWorkAreas([session] { return session->workAreas(); });
+    }
+  return screens;
 }
 
 X11Session& LinuxPlatform::x11() {

@@ -1,5 +1,7 @@
 #include "platform/linux/QtDisplays.h"
 
+#include "platform/linux/WindowSnapshot.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -41,9 +43,22 @@ DisplayInfo QtDisplays::describe(const QScreen* screen) const {
   d.name = screen->name();
   d.frame = QRectF(screen->geometry());
   d.visibleFrame = QRectF(screen->availableGeometry());
+  if (workAreas_)
+    if (const std::optional<QRect> area = workAreaOf(screen->geometry(), workAreas_())) d.visibleFrame = QRectF(*area);
   d.refreshRate = screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
   d.scale = screen->devicePixelRatio();
   return d;
+}
+
+void QtDisplays::followWorkAreas(WorkAreaSource source) {
+  workAreas_ = std::move(source);
+  emit displaysChanged();
+}
+
+std::optional<QRect> QtDisplays::workAreaOf(const QRect& frame, const std::vector<ScreenWorkArea>& areas) {
+  for (const ScreenWorkArea& a : areas)
+    if (a.screen == frame) return a.workArea.intersected(frame);
+  return std::nullopt;
 }
 
 QList<DisplayInfo> QtDisplays::displays() const {

@@ -30,6 +30,15 @@ struct ManagedWindow {
   friend bool operator==(const ManagedWindow&, const ManagedWindow&) = default;
 };
 
+// One screen as the compositor lays it out, and the part of it that windows are laid out in
+// (without panels and docks). Logical coordinates.
+struct ScreenWorkArea {
+  QRect screen;
+  QRect workArea;
+
+  friend bool operator==(const ScreenWorkArea&, const ScreenWorkArea&) = default;
+};
+
 // What a window system session knows at one moment. Immutable once published.
 struct WindowSnapshot {
   bool connected = false;
@@ -39,6 +48,8 @@ struct WindowSnapshot {
   uint32_t active = 0;  // the active client, 0 for none
   // The on-screen windows without the desktop, front to back, in global coordinates.
   std::vector<WindowInfo> onScreen;
+  // Each screen's work area, where the session reports them (the compositor adapters do).
+  std::vector<ScreenWorkArea> workAreas;
 
   const ManagedWindow* find(uint32_t client) const {
     for (const ManagedWindow& w : windows)

@@ -54,6 +54,18 @@ WindowSnapshot CompositorReport::read(const QString& json) {
     if (key == activeKey) snapshot.active = id;
     snapshot.windows.push_back(std::move(w));
   }
+  for (const QJsonValue& value : state.value(QStringLiteral("screens")).toArray()) {
+    const QJsonObject o = value.toObject();
+    auto rect = [&](const char* x, const char* y, const char* w, const char* h) {
+      return QRect(reportedInt(o.value(QLatin1String(x))), reportedInt(o.value(QLatin1String(y))),
+                   reportedInt(o.value(QLatin1String(w))), reportedInt(o.value(QLatin1String(h))));
+    };
+    const QRect screen = rect("x", "y", "w", "h");
+    // A work area outside its screen is no work area of it.
+    const QRect area = rect("ax", "ay", "aw", "ah").intersected(screen);
+    if (screen.isEmpty() || area.isEmpty()) continue;
+    snapshot.workAreas.push_back({screen, area});
+  }
   // On screen first, keeping the order among each.
   std::stable_partition(snapshot.windows.begin(), snapshot.windows.end(),
                         [](const ManagedWindow& w) { return w.onScreen; });

@@ -34,7 +34,7 @@ bool CompositorSession::isConnected() const {
 }
 
 void CompositorSession::publish(WindowSnapshot snapshot) {
-  bool ownerChanged = false, pidsChanged = false;
+  bool ownerChanged = false, pidsChanged = false, workAreasChanged = false;
   {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
@@ -55,6 +55,7 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
     if (!snapshot.connected) pointer_.reset();
     const std::optional<WindowOwner> owner = activeOwnerOf(snapshot);
     const uint32_t active = snapshot.activeWindow() ? snapshot.active : 0;
+    workAreasChanged = snapshot.workAreas != snapshot_->workAreas;
     ownerChanged = owner != lastOwner_ || active != lastActive_ || snapshot.connected != snapshot_->connected;
     lastOwner_ = owner;
     lastActive_ = active;
@@ -67,6 +68,7 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
   // Delivered on this object's thread (the main thread).
   if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
   if (pidsChanged) QMetaObject::invokeMethod(this, "windowPidsChanged", Qt::QueuedConnection);
+  if (workAreasChanged) QMetaObject::invokeMethod(this, "workAreasChanged", Qt::QueuedConnection);
 }
 
 void CompositorSession::publishPointer(QPointF position) {
@@ -87,6 +89,11 @@ bool CompositorSession::send(const CompositorRequest& request) {
   }
   deliver(request);
   return true;
+}
+
+std::vector<ScreenWorkArea> CompositorSession::workAreas() const {
+  std::lock_guard lock(mutex_);
+  return snapshot_->workAreas;
 }
 
 uint64_t CompositorSession::requestsSent() const {

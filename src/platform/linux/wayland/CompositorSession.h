@@ -58,6 +58,8 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   bool waitForChange(uint64_t seen, Clock::time_point deadline) const;
   // How many requests were ever sent (the event path must send none).
   uint64_t requestsSent() const;
+  // Each screen's work area as the compositor last reported it; empty when it reports none.
+  std::vector<ScreenWorkArea> workAreas() const;
 
   // ActiveWindowSource
   bool isAvailable() const override { return isConnected(); }
@@ -68,6 +70,10 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
 
   // PointerPositionSource
   std::optional<QPointF> pointerPosition() const override;
+
+ signals:
+  // The work areas changed (a panel came, went or moved, a screen changed); on the main thread.
+  void workAreasChanged();
 
  protected:
   // For the adapter, from any thread. `snapshot.connected` says whether the compositor

@@ -30,12 +30,23 @@ function describe(w) {
   };
 }
 
+// Each screen and the part of it that maximized windows take (without panels).
+function screens() {
+  var list = [];
+  for (var i = 0; i < workspace.numScreens; ++i) {
+    var s = workspace.clientArea(KWin.ScreenArea, i, workspace.currentDesktop);
+    var a = workspace.clientArea(KWin.MaximizeArea, i, workspace.currentDesktop);
+    list.push({x: s.x, y: s.y, w: s.width, h: s.height, ax: a.x, ay: a.y, aw: a.width, ah: a.height});
+  }
+  return list;
+}
+
 function sendWindows() {
   var list = workspace.clientList().map(describe);
   list.sort(function (a, b) { return b.order - a.order; });
   var active = workspace.activeClient;
   callDBus(SERVICE, PATH, IFACE, "Windows",
-           JSON.stringify({windows: list, active: active ? keyOf(active) : ""}));
+           JSON.stringify({windows: list, active: active ? keyOf(active) : "", screens: screens()}));
 }
 
 var timer = new QTimer();
@@ -86,8 +97,10 @@ function poll() {
 
 workspace.clientList().forEach(follow);
 workspace.clientAdded.connect(function (w) { follow(w); changed(); });
-["clientRemoved", "clientActivated", "clientMinimized", "clientUnminimized",
- "currentDesktopChanged"].forEach(function (name) { on(workspace, name, changed); });
+["clientRemoved", "clientActivated", "clientMinimized", "clientUnminimized", "currentDesktopChanged",
+ "numberScreensChanged", "screenResized", "virtualScreenGeometryChanged"].forEach(function (name) {
+  on(workspace, name, changed);
+});
 workspace.cursorPosChanged.connect(function () {
   var p = workspace.cursorPos;
   callDBus(SERVICE, PATH, IFACE, "Pointer", p.x, p.y);
