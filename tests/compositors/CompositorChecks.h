@@ -6,10 +6,12 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/input/PointerHoldTracker.h"
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
+#include "platform/linux/x11/X11Session.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <linux/input-event-codes.h>
@@ -276,6 +278,49 @@ inline void checkReportsTheWorkArea(const CompositorScene& scene, const QRect& w
       seen += QStringLiteral("%1x%2+%3+%4 ").arg(a.workArea.width()).arg(a.workArea.height()).arg(a.workArea.x()).arg(a.workArea.y());
     return seen.toStdString();
   }();
+}
+
+// The real program on a Wayland session whose desktop prefers Wayland for Qt applications puts its
+// windows on Xwayland, where its overlays stay unfocused and are placed where it puts them; no
+// window of it asks for an opacity the window system cannot give.
+inline void checkTheProgramsWindowsGoThroughXwayland(const CompositorScene& scene) {
+  const QProcessEnvironment x11Clients = scene.desktop->x11ClientEnvironment();
+  QProcessEnvironment env = scene.desktop->waylandClientEnvironment();
+  ASSERT_EQ(env.value(QStringLiteral("QT_QPA_PLATFORM")), QStringLiteral("wayland"));
+  env.insert(QStringLiteral("DISPLAY"), scene.desktop->xDisplay());
+  if (x11Clients.contains(QStringLiteral("XAUTHORITY")))
+    env.insert(QStringLiteral("XAUTHORITY"), x11Clients.value(QStringLiteral("XAUTHORITY")));
+  env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+  // A desktop of another name: the program's own window access would replace the suite's.
+  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("Corvane-Test"));
+  env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("1"));
+  QProcess corvane;
+  corvane.setProcessEnvironment(env);
+  corvane.setProcessChannelMode(QProcess::MergedChannels);
+  corvane.start(QStringLiteral(CORVANE_BINARY), {});
+  ASSERT_TRUE(corvane.waitForStarted(10000));
+  const int32_t pid = int32_t(corvane.processId());
+
+  // Through the X server, as the window backend of an X11 desktop reads it.
+  if (x11Clients.contains(QStringLiteral("XAUTHORITY")))
+    qputenv("XAUTHORITY", x11Clients.value(QStringLiteral("XAUTHORITY")).toLocal8Bit());
+  X11Session xwayland({.display = scene.desktop->xDisplay().toLocal8Bit()});
+  xwayland.start();
+  const auto deadline = X11Session::deadlineAfter(30);
+  for (uint64_t seen = xwayland.changeCount(); !xwayland.isConnected(); seen = xwayland.changeCount())
+    if (!xwayland.waitForChange(seen, deadline)) break;
+  const X11Session::Check found = xwayland.waitFor(
+      [pid](const X11Snapshot& s) {
+        for (const X11Window& w : s.windows)
+          if (w.pid == pid && w.onScreen) return X11Session::Check::satisfied;
+        return X11Session::Check::pending;
+      },
+      deadline);
+  corvane.terminate();
+  corvane.waitForFinished(10000);
+  const QString output = QString::fromLocal8Bit(corvane.readAll());
+  EXPECT_EQ(found, X11Session::Check::satisfied) << "no window of the program on Xwayland:\n" << output.toStdString();
+  EXPECT_FALSE(output.contains(QStringLiteral("does not support setting window opacity"))) << output.toStdString();
 }
 
 }  // namespace corvane::test

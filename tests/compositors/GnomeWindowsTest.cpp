@@ -73,6 +73,10 @@ TEST_F(GnomeWindows, ReportsTheWorkAreaBelowTheTopBar) {
   checkReportsTheWorkArea(*gGnome, QRect(0, 32, 1280, 768));
 }
 
+TEST_F(GnomeWindows, TheProgramsWindowsGoThroughXwayland) {
+  checkTheProgramsWindowsGoThroughXwayland(*gGnome);
+}
+
 TEST_F(GnomeWindows, FollowsThePointerAndFindsTheWindowUnderIt) {
   // Mutter's remote-desktop API moves the pointer by offsets.
   ASSERT_TRUE(gGnome->waitUntil([] { return session().pointerPosition().has_value(); }));

@@ -68,6 +68,10 @@ TEST_F(KWinWindows, ReportsTheWorkAreaOfItsScreen) {
   checkReportsTheWorkArea(*gScene, QRect(0, 0, 1280, 800));
 }
 
+TEST_F(KWinWindows, TheProgramsWindowsGoThroughXwayland) {
+  checkTheProgramsWindowsGoThroughXwayland(*gScene);
+}
+
 TEST_F(KWinWindows, FollowsThePointerAndFindsTheWindowUnderIt) {
   checkFollowsThePointer(*gScene, [](QPoint to) { return gScene->desktop->movePointer(to); });
 }
