@@ -499,13 +499,20 @@ std::optional<QString> EventTapManager::resolveTargetBundleID(QPointF point) {
   if (std::optional<RunningApplication> app = workspace_.frontmostApplication()) {
     if (QString key = applicationKey(*app); !key.isEmpty()) front = std::move(key);
   }
-  if (front && *front == ownBundleID_) return front;
   // The window lookup is only worth its cost when some application has its own settings.
   if (settings_.exceptions.published()->empty()) return front;
   if (!windowList_.screenCaptureAccess()) return front;
   if (!windowList_.copyOnScreenWindows(windows_)) return front;
 
   const int32_t ownPid = workspace_.currentProcessId();
+  // Our application in front does not make the wheel ours: it reaches the window under the
+  // pointer, whose owner may never become frontmost (xeyes takes no focus). Only a list that shows
+  // none of our windows (our native Wayland windows beside XWayland's) cannot tell whether one of
+  // ours is under the pointer: then it is taken to be.
+  if (front && *front == ownBundleID_ &&
+      std::none_of(windows_.begin(), windows_.end(),
+                   [ownPid](const WindowInfo& w) { return w.ownerPid == ownPid; }))
+    return front;
   for (const WindowInfo& window : windows_) {
     if (!window.bounds || !window.ownerPid || *window.ownerPid <= 0 || !contains(*window.bounds, point))
       continue;

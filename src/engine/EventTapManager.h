@@ -125,7 +125,7 @@ class EventTapManager : public QObject, public EventTapControl {
 
   // The application a wheel event over `point` is meant for: the frontmost one,
   // or with per-app exceptions and screen-capture access the owner of the
-  // window under the point.
+  // window under the point, ours in front or not.
   std::optional<QString> resolveTargetBundleID(QPointF point);
 
   // The tap's callback: the heartbeat, the two disabled notifications, then the

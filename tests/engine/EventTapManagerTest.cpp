@@ -330,7 +330,7 @@ class ResolveTargetTest : public TapManagerFixture {
     d.addApplication(nameless);
     d.addWindow(30, QRectF(0, 0, 100, 100), "nameless over back");
     d.addWindow(10, QRectF(600, 0, 400, 400), "front");
-    d.addWindow(sim.desktop().ownPid(), QRectF(1200, 0, 200, 200), "ours");
+    ours = d.addWindow(sim.desktop().ownPid(), QRectF(1200, 0, 200, 200), "ours");
     d.addWindow(20, QRectF(0, 0, 500, 500), "back");
     d.setFrontmostPid(10);
   }
@@ -341,6 +341,16 @@ class ResolveTargetTest : public TapManagerFixture {
     a.localizedName = name;
     return a;
   }
+  // Our window stays listed; without it the list shows none of ours (our native Wayland windows
+  // beside the X server's list).
+  void showOurWindow(bool shown) {
+    SimDesktop& d = sim.desktop();
+    if (!shown) {
+      d.removeWindow(ours);
+    } else if (!d.window(ours)) {
+      ours = d.addWindow(d.ownPid(), QRectF(1200, 0, 200, 200), "ours");
+    }
+  }
   void addException() {
     AppException e;
     e.id = QUuid::createUuid();
@@ -348,6 +358,7 @@ class ResolveTargetTest : public TapManagerFixture {
     e.smoothScrollEnabled = false;
     settings.exceptions.set({e});
   }
+  uint32_t ours = 0;  // our own window
 };
 
 TEST_F(ResolveTargetTest, Table) {
@@ -357,6 +368,7 @@ TEST_F(ResolveTargetTest, Table) {
     std::optional<int32_t> frontmost;
     QPointF point;
     std::optional<QString> expected;
+    bool ourWindowListed = true;
   };
   const QString front = QStringLiteral("org.example.Front"), back = QStringLiteral("org.example.Back"),
                 own = QStringLiteral("com.corvane.Corvane");
@@ -370,7 +382,17 @@ TEST_F(ResolveTargetTest, Table) {
        QPointF(50, 50), QStringLiteral("nameless-tool")},
       {"exception, over no window", true, true, 10, QPointF(1500, 900), front},
       {"the right edge belongs to the neighbour", true, true, 10, QPointF(500, 200), front},
-      {"we are frontmost", true, true, 1, QPointF(200, 200), own},
+      // Our settings window in front: the wheel still reaches the window under the pointer, which
+      // may be one that never becomes frontmost (it takes no focus, as xeyes).
+      {"we are frontmost, over another application's window", true, true, 1, QPointF(200, 200), back},
+      {"we are frontmost, over a window without a desktop entry", true, true, 1, QPointF(50, 50),
+       QStringLiteral("nameless-tool")},
+      {"we are frontmost, over our own window", true, true, 1, QPointF(1300, 100), own},
+      {"we are frontmost, over no window", true, true, 1, QPointF(1500, 900), own},
+      {"we are frontmost, no exception", false, true, 1, QPointF(200, 200), own},
+      {"we are frontmost, the list shows none of our windows", true, true, 1, QPointF(200, 200), own, false},
+      {"another is frontmost, the list shows none of our windows", true, true, 10, QPointF(200, 200), back,
+       false},
       {"nothing frontmost, no exception", false, true, std::nullopt, QPointF(200, 200), std::nullopt},
   };
   for (const Row& row : rows) {
@@ -379,6 +401,7 @@ TEST_F(ResolveTargetTest, Table) {
     if (row.exceptions) addException();
     sim.simWindowList().setScreenCaptureAccess(row.screenAccess);
     sim.desktop().setFrontmostPid(row.frontmost);
+    showOurWindow(row.ourWindowListed);
     EXPECT_EQ(manager->resolveTargetBundleID(row.point), row.expected);
   }
 }

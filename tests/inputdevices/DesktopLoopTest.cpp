@@ -4,7 +4,7 @@
 // server. The cases are those where the position matters while the application holds motion back
 // (the radial menu, gestures) or while another client grabs the pointer (a window manager moving
 // a window, an application holding a press), and the settings of an application without a
-// desktop entry.
+// desktop entry, the test's own and a real one (xeyes) added from the running-apps sheet.
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
 #include "DesktopLoop.h"
@@ -13,11 +13,13 @@
 
 #include "engine/EventTapLivenessMonitor.h"
 #include "engine/EventTapManager.h"
+#include "engine/RunningAppsMonitor.h"
 #include "model/ButtonMapping.h"
 #include "model/GestureRule.h"
 #include "model/RadialMenuItem.h"
 #include "model/SettingsStore.h"
 #include "platform/BuildSettings.h"
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/x11/X11Session.h"
@@ -26,17 +28,25 @@
 #include "support/LiveApplication.h"
 #include "support/TestWindowClient.h"
 #include "support/XSession.h"
+#include "ui/SettingsView.h"
 #include "ui/SettingsWindowController.h"
+#include "ui/panes/exceptions/AddRunningAppsSheet.h"
+#include "ui/panes/exceptions/ExceptionsView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace corvane {
 namespace {
@@ -243,6 +253,98 @@ void runTheLoop() {
     EXPECT_EQ(framesOfANotch(), 1) << "its own exception (no smooth scrolling) applies over its window";
     settings.exceptions.set({exceptionOf(QString::fromLatin1(kEditorId), QStringLiteral("Loop Editor"))});
     EXPECT_GT(framesOfANotch(), 1) << "the frontmost application's exception does not apply over it";
+  }
+
+  {
+    SCOPED_TRACE("a real program without a desktop entry, xeyes, added from the running-apps sheet");
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xeyes"));
+    ASSERT_FALSE(program.isEmpty()) << "no xeyes (scripts/install-deps.sh installs x11-apps)";
+    // It puts no process id on its window and takes no focus: clicking it leaves the active window
+    // where it was.
+    QProcess xeyes;
+    xeyes.setProcessEnvironment(env);
+    xeyes.start(program, {QStringLiteral("-geometry"), QStringLiteral("200x150+730+390")});
+    ASSERT_TRUE(xeyes.waitForStarted(kPatienceMs));
+    auto xeyesWindow = [&]() -> std::optional<X11Window> {
+      for (const X11Window& w : x11.snapshot()->windows)
+        if (w.pid == xeyes.processId() && w.onScreen) return w;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return xeyesWindow().has_value(); }, kPatienceMs));
+    const int32_t ownPid = platform->workspace().currentProcessId();
+    auto frontmostPid = [&] {
+      const auto front = platform->workspace().frontmostApplication();
+      return front ? front->pid : 0;
+    };
+
+    // In the settings window, moved aside so that xeyes shows: the sheet offers it once the
+    // workspace has read its process, and the user ticks it and adds it.
+    settings.exceptions.set({});
+    SettingsWindowController& controller = SettingsWindowController::shared();
+    controller.show(SettingsTab::exception);
+    controller.window()->move(0, 0);
+    ASSERT_TRUE(test::waitFor([&] { return frontmostPid() == ownPid; }, kPatienceMs));
+    auto* view = qobject_cast<ExceptionsView*>(controller.settingsView()->currentPane());
+    if (!view) view = controller.settingsView()->currentPane()->findChild<ExceptionsView*>();
+    ASSERT_NE(view, nullptr);
+    const QUrl executable = QUrl::fromLocalFile(QFileInfo(program).canonicalFilePath());
+    auto offered = [&]() -> std::optional<RunningAppsMonitor::AppInfo> {
+      for (const RunningAppsMonitor::AppInfo& a : RunningAppsMonitor::shared().runningApps())
+        if (a.bundleURL == executable) return a;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return offered().has_value(); }, kPatienceMs));
+    AddRunningAppsSheet* sheet = view->presentAddRunning();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* row = sheet->row(offered()->id);
+    ASSERT_NE(row, nullptr) << "the sheet does not offer " << offered()->id.toStdString();
+    row->click();
+    sheet->addButton()->click();
+    ASSERT_EQ(settings.exceptions().size(), 1u);
+    AppException added = settings.exceptions().front();
+    added.verticalInvert = true;
+    settings.updateException(added);
+    const QString stored = added.bundleIdentifier + QStringLiteral(" / ") + added.appName;
+
+    // The middle of its left eye, where no other window lies: the wheel goes to xeyes.
+    const std::optional<X11Window> w = xeyesWindow();
+    ASSERT_TRUE(w);
+    const QRect client = w->frameRect - w->extents;
+    const QPoint eye(client.left() + client.width() / 4, client.center().y());
+    auto ownerAt = [&](QPoint at) -> int32_t {
+      for (const WindowInfo& info : x11.snapshot()->onScreen)
+        if (info.bounds && info.bounds->contains(QPointF(at))) return info.ownerPid.value_or(0);
+      return 0;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return ownerAt(eye) == xeyes.processId(); }, kPatienceMs))
+        << "the settings window covers xeyes";
+    ASSERT_TRUE(warp(eye));
+    // One notch, with the hand still: how far it scrolled once it has all left.
+    auto notch = [&]() -> std::optional<int64_t> {
+      const size_t before = input->pointerOutput().size();
+      hand.send({ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120)});
+      auto scrolled = [&] {
+        return test::sumOf(outputSince(input->pointerOutput(), before), EV_REL, REL_WHEEL_HI_RES);
+      };
+      if (!test::waitFor([&] { return std::abs(scrolled()) >= 120; }, kPatienceMs)) return std::nullopt;
+      return scrolled();
+    };
+    {
+      SCOPED_TRACE("clicked, while the settings window stays in front");
+      ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+      ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+      ASSERT_EQ(frontmostPid(), ownPid) << "the click brought another application forward";
+      EXPECT_EQ(notch(), -120) << "its exception (" << stored.toStdString() << ", inverted) does not apply";
+    }
+    {
+      SCOPED_TRACE("with another application in front, as the terminal it was started from");
+      ASSERT_TRUE(platform->workspace().activate(int32_t(editor.pid()), false));
+      ASSERT_TRUE(test::waitFor([&] { return frontmostPid() == editor.pid(); }, kPatienceMs));
+      EXPECT_EQ(notch(), -120) << "its exception (" << stored.toStdString() << ", inverted) does not apply";
+    }
+    controller.closeWindows();
+    xeyes.terminate();
+    EXPECT_TRUE(xeyes.waitForFinished(kPatienceMs));
   }
 
   app.quit();
