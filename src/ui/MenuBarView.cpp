@@ -37,7 +37,7 @@ struct ToggleRow {
 const ToggleRow kGroup1[] = {
     {"Smooth Scrolling", "scroll.fill", &SettingsStore::smoothScrollEnabled},
     {"Cursor Acceleration Override", "cursorarrow.motionlines", &SettingsStore::cursorControlEnabled},
-    {"Trackpad Auto-Bypass", "laptopcomputer", &SettingsStore::bypassTrackpads},
+    {"Touchpad Auto-Bypass", "laptopcomputer", &SettingsStore::bypassTrackpads},
 };
 const ToggleRow kGroup2[] = {
     {"Button Remapping", "button.programmable", &SettingsStore::buttonMappingEnabled},

@@ -10,9 +10,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <functional>
+#include <thread>
 
 using namespace corvane;
 
@@ -29,6 +35,51 @@ bool writeExtensionTestFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A chain of `depth` nested folders, each path far longer than a path may be, with a file at
+// the bottom; made one folder at a time, as no single path reaches it.
+bool plantFolderChain(const QString& path, int depth) {
+  if (!QDir().mkpath(path)) return false;
+  int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < depth && folder >= 0; ++level) {
+    const bool made = ::mkdirat(folder, "d", 0755) == 0;
+    const int next = made ? ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    ::close(folder);
+    folder = next;
+  }
+  if (folder < 0) return false;
+  const int file = ::openat(folder, "extension.js", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ::close(folder);
+  return file >= 0 && ::close(file) == 0;
+}
+
+// Runs `work` on a thread without the capabilities that let root read, search, write and chmod
+// any file (capabilities belong to a thread), so a folder's mode stops it as it stops the
+// folder's owner. For anyone but root nothing changes. False when they could not be dropped.
+bool runAsPlainOwner(const std::function<void()>& work) {
+  bool dropped = false;
+  std::thread thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+      data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    if (::syscall(SYS_capset, &header, data) != 0) return;
+    dropped = true;
+    work();
+  });
+  thread.join();
+  return dropped;
+}
+
+// Anything but the extension's own folder left in an extensions folder (a staging folder or an
+// old copy).
+QStringList leftoversIn(const QString& extensions) {
+  QStringList names =
+      QDir(extensions).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  names.removeAll(QStringLiteral("corvane-windows@corvane.com"));
+  return names;
+}
+
 class GnomeExtensionInstallerTest : public ::testing::Test {
  protected:
   GnomeExtensionInstaller makeInstaller(const QString& dataHome) {
@@ -37,12 +88,7 @@ class GnomeExtensionInstallerTest : public ::testing::Test {
     return GnomeExtensionInstaller(nullptr, options);
   }
   QString extensions() const { return scratch.filePath(QStringLiteral("gnome-shell/extensions")); }
-  // Anything but the extension's own folder left in the extensions folder (a staging folder).
-  QStringList leftovers() const {
-    QStringList names = QDir(extensions()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.removeAll(QStringLiteral("corvane-windows@corvane.com"));
-    return names;
-  }
+  QStringList leftovers() const { return leftoversIn(extensions()); }
 
   QTemporaryDir scratch;
 };
@@ -123,6 +169,105 @@ TEST_F(GnomeExtensionInstallerTest, LeavesNoHiddenCopyOfAnOldInstall) {
   ASSERT_EQ(installer.installFiles(), std::nullopt);
   EXPECT_TRUE(installer.filesInstalled());
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// A damaged old copy goes whole, whether it is in the extension's place or hidden beside it
+// where an earlier install left it: nothing hidden stays, the new copy is whole, and nothing a
+// link in it points at is touched. The installer runs without root's power over file modes, so
+// an unreadable folder is as unreadable to it as to the folder's owner.
+TEST_F(GnomeExtensionInstallerTest, RemovesADamagedOldCopyWhole) {
+  QTemporaryDir outside;
+  const QString outsideFile = outside.filePath(QStringLiteral("theirs.js"));
+  ASSERT_TRUE(writeExtensionTestFile(outsideFile, "// someone else's"));
+  struct Case {
+    const char* name;
+    std::function<bool(const QString& copy)> plant;
+    // Inside the installer's thread, before it runs: the damage is real for it.
+    std::function<void(const QString& copy)> confirm = [](const QString&) {};
+  };
+  const Case cases[] = {
+      {"a plain file", [](const QString& copy) { return writeExtensionTestFile(copy, "// not a folder"); }},
+      {"a chain of 3,000 folders", [](const QString& copy) { return plantFolderChain(copy, 3000); }},
+      {"unreadable folders",
+       [](const QString& copy) {
+         const QString locked = copy + QStringLiteral("/locked");
+         return writeExtensionTestFile(locked + QStringLiteral("/inner/extension.js"), "// old") &&
+                ::chmod(QFile::encodeName(locked + QStringLiteral("/inner")).constData(), 0) == 0 &&
+                ::chmod(QFile::encodeName(locked).constData(), 0) == 0;
+       },
+       [](const QString& copy) {
+         const int fd =
+             ::open(QFile::encodeName(copy + QStringLiteral("/locked")).constData(), O_RDONLY | O_DIRECTORY);
+         EXPECT_EQ(fd, -1) << "the installer's thread can read a folder of mode 000";
+         EXPECT_EQ(errno, EACCES);
+         if (fd >= 0) ::close(fd);
+       }},
+      {"links out of the folder",
+       [&](const QString& copy) {
+         return QDir().mkpath(copy + QStringLiteral("/sub")) &&
+                QFile::link(outside.path(), copy + QStringLiteral("/folder")) &&
+                QFile::link(outsideFile, copy + QStringLiteral("/extension.js")) &&
+                QFile::link(outside.path(), copy + QStringLiteral("/sub/deeper"));
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool inPlace : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (inPlace ? ", in the extension's place" : ", hidden beside it"));
+      QTemporaryDir home;
+      GnomeExtensionInstaller installer = makeInstaller(home.path());
+      const QString extensionsFolder = QFileInfo(installer.targetFolder()).path();
+      if (!inPlace) {
+        ASSERT_EQ(installer.installFiles(), std::nullopt);
+      }
+      ASSERT_TRUE(QDir().mkpath(extensionsFolder));
+      const QString copy = inPlace
+                               ? installer.targetFolder()
+                               : extensionsFolder + QStringLiteral("/.corvane-windows@corvane.com-AbCdEf");
+      ASSERT_TRUE(c.plant(copy));
+
+      std::optional<QString> failure = QStringLiteral("not run");
+      QString note;
+      ASSERT_TRUE(runAsPlainOwner([&] {
+        c.confirm(copy);
+        failure = installer.installFiles(&note);
+      }));
+      EXPECT_EQ(failure, std::nullopt);
+      EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+      EXPECT_TRUE(installer.filesInstalled());
+      EXPECT_TRUE(leftoversIn(extensionsFolder).isEmpty())
+          << leftoversIn(extensionsFolder).join(' ').toStdString();
+      QFile theirs(outsideFile);
+      ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+      EXPECT_EQ(theirs.readAll(), QByteArray("// someone else's"));
+      EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("theirs.js")});
+    }
+  }
+}
+
+// An old copy that cannot be removed (a folder of another user's, read-only) costs neither the
+// install nor the new copy: the user is told what stays.
+TEST_F(GnomeExtensionInstallerTest, AnOldCopyThatCannotBeRemovedLeavesTheNewCopyInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user can only be planted by root";
+  GnomeExtensionInstaller installer = makeInstaller(scratch.path());
+  const QString target = installer.targetFolder();
+  const QString theirs = target + QStringLiteral("/theirs");
+  ASSERT_TRUE(writeExtensionTestFile(theirs + QStringLiteral("/extension.js"), "// old"));
+  const QByteArray nativeTheirs = QFile::encodeName(theirs);
+  ASSERT_EQ(::chown(nativeTheirs.constData(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(nativeTheirs.constData(), 0555), 0);
+
+  for (const char* round : {"the install that moves it aside", "the next install"}) {
+    SCOPED_TRACE(round);
+    std::optional<QString> failure = QStringLiteral("not run");
+    QString note;
+    ASSERT_TRUE(runAsPlainOwner([&] { failure = installer.installFiles(&note); }));
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_TRUE(note.contains(QStringLiteral("could not be removed"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("theirs"))) << note.toStdString();
+    EXPECT_TRUE(installer.filesInstalled());
+    EXPECT_EQ(leftovers().size(), 1) << leftovers().join(' ').toStdString();
+  }
 }
 
 // A link in the extension's place is never followed: what it points at stays as it was.

@@ -44,7 +44,7 @@ TEST_F(MenuBarViewTest, FeatureTogglesWriteOnlyTheirSetting) {
   } rows[] = {
       {"Smooth Scrolling", &SettingsStore::smoothScrollEnabled},
       {"Cursor Acceleration Override", &SettingsStore::cursorControlEnabled},
-      {"Trackpad Auto-Bypass", &SettingsStore::bypassTrackpads},
+      {"Touchpad Auto-Bypass", &SettingsStore::bypassTrackpads},
       {"Button Remapping", &SettingsStore::buttonMappingEnabled},
       {"Function Keys (F1-F12)", &SettingsStore::functionKeysEnabled},
       {"Window Snapping", &SettingsStore::windowSnappingEnabled},

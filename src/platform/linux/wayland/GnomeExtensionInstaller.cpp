@@ -2,13 +2,13 @@
 
 #include "platform/BoundedFile.h"
 #include "platform/SafeFile.h"
+#include "platform/TreeRemoval.h"
 #include "platform/linux/wayland/GnomeSession.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -42,29 +43,29 @@ QString installerSystemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Removes a folder whose own folders may have been made read-only, never following a link.
-bool removeTree(const QString& path) {
-  QDirIterator folders(path, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  while (folders.hasNext()) {
-    const QString folder = folders.next();
-    if (!QFileInfo(folder).isSymLink())
-      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  return QDir(path).removeRecursively();
+// What is left of an old copy that could not be removed, said in one line.
+QString leftBehind(const QString& failure) {
+  return QStringLiteral(
+             "An old copy of the extension could not be removed (%1); it stays hidden beside the new "
+             "one, and the next install tries again.")
+      .arg(failure);
 }
 
-// Staging folders an earlier install could not remove, or left when it was killed: hidden
-// copies of the extension beside it.
-void removeEarlierStaging(const QString& parent) {
+// Old copies an earlier install could not remove, or left when it was killed: hidden entries
+// beside the extension, named like its staging folders. Whatever they are, they go whole.
+QStringList removeEarlierStaging(const QString& parent) {
   const QString prefix = QStringLiteral(".") + extensionUuid() + QStringLiteral("-");
-  const QFileInfoList entries =
-      QDir(parent).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QFileInfo& entry : entries) {
-    if (entry.isSymLink() || entry.ownerId() != ::geteuid()) continue;
-    removeTree(entry.filePath());
+  const QStringList names =
+      QDir(parent).entryList({prefix + QStringLiteral("??????")},
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QStringList failures;
+  for (const QString& name : names) {
+    const QString path = parent + QLatin1Char('/') + name;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+    if (auto failure = TreeRemoval::remove(path)) failures.append(leftBehind(*failure));
   }
+  return failures;
 }
 
 QStringList bundledExtensionFiles() {
@@ -89,7 +90,7 @@ int GnomeExtensionInstaller::timeoutMs() const {
   return int(std::lround(std::clamp(options_.callTimeout, 0.05, 60.0) * 1000));
 }
 
-std::optional<QString> GnomeExtensionInstaller::installFiles() const {
+std::optional<QString> GnomeExtensionInstaller::installFiles(QString* note) const {
   const QString target = targetFolder();
   const QString parent = QFileInfo(target).path();
   if (QFileInfo(target).isSymLink())
@@ -99,7 +100,11 @@ std::optional<QString> GnomeExtensionInstaller::installFiles() const {
   const QStringList files = bundledExtensionFiles();
   if (files.isEmpty()) return QStringLiteral("This build of Corvane carries no GNOME Shell extension.");
 
-  removeEarlierStaging(parent);
+  QStringList notes = removeEarlierStaging(parent);
+  auto noted = [&notes, note]() -> std::optional<QString> {
+    if (note) *note = notes.join(QLatin1Char(' '));
+    return std::nullopt;
+  };
   // Written beside the target, so that one rename puts it in place.
   QTemporaryDir staging(parent + QStringLiteral("/.") + extensionUuid() + QStringLiteral("-XXXXXX"));
   if (!staging.isValid())
@@ -118,22 +123,18 @@ std::optional<QString> GnomeExtensionInstaller::installFiles() const {
   const QByteArray to = QFile::encodeName(target);
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
     staging.setAutoRemove(false);
-    return std::nullopt;
+    return noted();
   }
   if (errno != EEXIST) return QStringLiteral("Could not install into %1: %2").arg(target, installerSystemError());
   // Something is there: swap the new folder in, and what was there ends up at the staging path.
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
     return QStringLiteral("Could not replace %1: %2").arg(target, installerSystemError());
   staging.setAutoRemove(false);
-  if (QFileInfo(staging.path()).isSymLink()) {
-    // A link put there after the check above: removed, never followed.
-    QFile::remove(staging.path());
-  } else {
-    // The old install, now at the staging path. What cannot be removed now (a folder its owner
-    // made read-only) goes at the next install.
-    removeTree(staging.path());
-  }
-  return std::nullopt;
+  // What was there, now at the staging path: a damaged old copy may be a file, a folder nested
+  // past any path's length, or a link put there after the check above (removed, never followed).
+  // The new copy is in place whatever happens to it.
+  if (auto failure = TreeRemoval::remove(staging.path())) notes.append(leftBehind(*failure));
+  return noted();
 }
 
 bool GnomeExtensionInstaller::filesInstalled() const {
@@ -294,7 +295,8 @@ WindowAccessSetup::Result GnomeExtensionInstaller::setUp() {
     }
     // The shell no longer knows it (removed meanwhile): installed again below.
   }
-  if (auto error = installFiles()) return {false, *error};
+  QString note;
+  if (auto error = installFiles(&note)) return {false, *error};
   installedNow_ = true;
   emit changed();
   bool known = false;
@@ -303,8 +305,10 @@ WindowAccessSetup::Result GnomeExtensionInstaller::setUp() {
     if (auto error = enableForNextLogin())
       return {false, QStringLiteral("The extension is installed, but it could not be turned on: %1").arg(*error)};
   }
-  return {true, QStringLiteral("Corvane's GNOME Shell extension is installed and turned on. Log out and back in "
-                               "so that GNOME Shell loads it.")};
+  const QString done = QStringLiteral(
+      "Corvane's GNOME Shell extension is installed and turned on. Log out and "
+      "back in so that GNOME Shell loads it.");
+  return {true, note.isEmpty() ? done : done + QLatin1Char(' ') + note};
 }
 
 std::optional<QStringList> GnomeExtensionInstaller::parseStringList(const QString& text) {

@@ -39,8 +39,10 @@ class GnomeExtensionInstaller : public WindowAccessSetup {
   QString targetFolder() const;
   // Puts the bundled files in place of whatever the folder held, all at once (a new folder is
   // renamed over the old one). Refuses a symbolic link in the folder's place. The failure's
-  // description, or absent.
-  std::optional<QString> installFiles() const;
+  // description, or absent. Old copies (the one replaced, and any an earlier install left hidden
+  // beside it) are removed; what of them cannot be removed does not fail the install but is
+  // described in `note` (empty when all went).
+  std::optional<QString> installFiles(QString* note = nullptr) const;
   // The folder holds exactly the bundled files.
   bool filesInstalled() const;
 
