@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -248,6 +249,13 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   QDir().mkpath(systemDir);
   systemBus_ = makeChildProcess();
   if (!startBus(*systemBus_, systemBusAddress_, systemDir)) return fail(QStringLiteral("no private system bus"));
+  // Where no login made the X11 socket folder (1777, by tmpfiles), Mutter makes it itself, under
+  // its umask, and then refuses to start Xwayland in it as not world-writable.
+  const char* sockets = "/tmp/.X11-unix";
+  struct stat folder;
+  if (::stat(sockets, &folder) != 0) ::mkdir(sockets, 01777);
+  if (::stat(sockets, &folder) == 0 && folder.st_uid == ::getuid() && (folder.st_mode & 07777) != 01777)
+    ::chmod(sockets, 01777);
   if (!options_.gnomeExtension) return true;
   const QString uuid = QStringLiteral("corvane-windows@corvane.com");
   const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
