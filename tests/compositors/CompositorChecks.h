@@ -139,13 +139,15 @@ struct PointerDriver {
 // application taking a press in its window), and while the engine swallows the motion itself (the
 // compositor's pointer stays, the engine's position moves on by the deltas and is taken back from
 // the compositor once the hold ends).
-inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene, const PointerDriver& pointer) {
+inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene,
+                                                              const PointerDriver& pointer) {
   const auto wayland = scene.open(*scene.wayland, "drag-w", "Dragged-in Wayland window");
   // On the right, clear of the other tests' windows, the Wayland window under the X11 one: there,
   // where nothing else did, KWin's Xwayland window took no presses at all. The X11 window is opened
   // there, not moved there.
   const QPoint place(940, 40);
-  const auto x11 = scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(place + QPoint(0, 37), QSize(320, 200)));
+  const auto x11 =
+      scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(place + QPoint(0, 37), QSize(320, 200)));
   ASSERT_TRUE(wayland && x11) << scene.describe();
   CompositorAccessibilityService windows(*scene.session);
   PointerHoldTracker tracker(scene.session.get());
@@ -182,13 +184,14 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     SCOPED_TRACE(drag.what);
     TestWindowClient& client = drag.wayland ? *scene.wayland : *scene.x11;
     const QString id = drag.wayland ? QStringLiteral("drag-w") : QStringLiteral("drag-x");
-    const AccessibilityElement element =
-        drag.wayland ? AccessibilityElement{scene.waylandPid(), wayland->client}
-                     : AccessibilityElement{scene.x11Pid(), x11->client};
+    const AccessibilityElement element = drag.wayland
+                                             ? AccessibilityElement{scene.waylandPid(), wayland->client}
+                                             : AccessibilityElement{scene.x11Pid(), x11->client};
     if (drag.wayland) {
       ASSERT_TRUE(windows.setPosition(element, QPointF(place), kCompositorTimeout)) << scene.describe();
     }
-    // Active, since a press on an inactive title bar may only activate the window.
+    // In front, and active, since a press on an inactive title bar may only activate the window.
+    ASSERT_TRUE(windows.raise(element, kCompositorTimeout)) << scene.describe();
     ASSERT_TRUE(windows.setFocusedWindow(element.pid, element, kCompositorTimeout)) << scene.describe();
     const QRect before = frameOf(element.window);
     const QPoint from = drag.titleBar ? QPoint(before.center().x(), before.top() + 12) : before.center();
@@ -198,8 +201,7 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     // frame or more after the motion that brought the pointer there (the position it reports comes
     // at once): a press before that reaches nobody, and its drag moves nothing.
     ASSERT_TRUE(moveTo(before.center())) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
-    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); }))
-        << "the window never had the pointer";
+    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); })) << "the window never had the pointer";
     ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
     const int presses = client.presses(id).value_or(-1);
     EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));
@@ -228,7 +230,9 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
       // The compositor held the pointer: it moved the window along (up to its snapping to edges).
       EXPECT_TRUE(scene.waitUntil([&] {
         return (frameOf(element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
-      })) << trail << "\n" << scene.describe();
+      })) << trail
+          << "\n"
+          << scene.describe();
     }
   }
 
