@@ -256,6 +256,15 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   if (::stat(sockets, &folder) != 0) ::mkdir(sockets, 01777);
   if (::stat(sockets, &folder) == 0 && folder.st_uid == ::getuid() && (folder.st_mode & 07777) != 01777)
     ::chmod(sockets, 01777);
+  auto setting = [&](const QString& schema, const QString& key, const QString& value) {
+    QProcess gsettings;
+    gsettings.setProcessEnvironment(baseEnvironment());
+    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value});
+    return gsettings.waitForFinished(kCompositorStartMs) && gsettings.exitCode() == 0;
+  };
+  if (!options_.gnomeEdgeTiling &&
+      !setting(QStringLiteral("org.gnome.mutter"), QStringLiteral("edge-tiling"), QStringLiteral("false")))
+    return fail(QStringLiteral("gsettings could not turn Mutter's edge tiling off"));
   if (!options_.gnomeExtension) return true;
   const QString uuid = QStringLiteral("corvane-windows@corvane.com");
   const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
@@ -263,11 +272,8 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   for (const QString& file : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")})
     if (!QFile::copy(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + file, target + QLatin1Char('/') + file))
       return fail(QStringLiteral("could not install the extension"));
-  QProcess gsettings;
-  gsettings.setProcessEnvironment(baseEnvironment());
-  gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
-                                                QStringLiteral("enabled-extensions"), QStringLiteral("['") + uuid + QStringLiteral("']")});
-  if (!gsettings.waitForFinished(kCompositorStartMs) || gsettings.exitCode() != 0)
+  if (!setting(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"),
+               QStringLiteral("['") + uuid + QStringLiteral("']")))
     return fail(QStringLiteral("gsettings could not enable the extension"));
   return true;
 }
