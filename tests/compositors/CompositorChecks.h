@@ -141,19 +141,15 @@ struct PointerDriver {
 // application taking a press in its window), and while the engine swallows the motion itself (the
 // compositor's pointer stays, the engine's position moves on by the deltas and is taken back from
 // the compositor once the hold ends).
-// `titleBarDrags`: whether `pointer` can drag windows by their title bars here (the compositor
-// holding the pointer), besides the drags that applications hold.
-inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene, const PointerDriver& pointer,
-                                                             bool titleBarDrags) {
+inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorScene& scene,
+                                                              const PointerDriver& pointer) {
   const auto wayland = scene.open(*scene.wayland, "drag-w", "Dragged-in Wayland window");
-  // On the right, clear of the other tests' windows. The X11 window is opened there, not moved
-  // there. Under KWin the Wayland window lies under it: there, where nothing else did, KWin's
-  // Xwayland window took no presses at all. Mutter keeps a Wayland window behind an X11 one when
-  // asked to raise it, so there the two lie side by side.
-  const QPoint x11Place(940, 40);
-  const QPoint waylandPlace = titleBarDrags ? x11Place : QPoint(950, 300);
+  // On the right, clear of the other tests' windows, the Wayland window under the X11 one: there,
+  // where nothing else did, KWin's Xwayland window took no presses at all. The X11 window is opened
+  // there, not moved there.
+  const QPoint place(940, 40);
   const auto x11 =
-      scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(x11Place + QPoint(0, 37), QSize(320, 200)));
+      scene.open(*scene.x11, "drag-x", "Dragged X11 window", QRect(place + QPoint(0, 37), QSize(320, 200)));
   ASSERT_TRUE(wayland && x11) << scene.describe();
   CompositorAccessibilityService windows(*scene.session);
   PointerHoldTracker tracker(scene.session.get());
@@ -179,30 +175,37 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
 
   struct Drag {
     const char* what;
-    AccessibilityElement element;
+    bool wayland;   // else the X11 window
     bool titleBar;  // else inside the window, which its application takes
   };
   // The X11 window's title-bar drag, which moves it, comes last.
-  for (const Drag& drag :
-       {Drag{"a drag inside a Wayland window", {scene.waylandPid(), wayland->client}, false},
-        Drag{"a drag inside an X11 window", {scene.x11Pid(), x11->client}, false},
-        Drag{"a Wayland window dragged by its title bar", {scene.waylandPid(), wayland->client}, true},
-        Drag{"an X11 window dragged by its title bar", {scene.x11Pid(), x11->client}, true}}) {
-    if (drag.titleBar && !titleBarDrags) continue;
+  for (const Drag& drag : {Drag{"a drag inside a Wayland window", true, false},
+                           Drag{"a drag inside an X11 window", false, false},
+                           Drag{"a Wayland window dragged by its title bar", true, true},
+                           Drag{"an X11 window dragged by its title bar", false, true}}) {
     SCOPED_TRACE(drag.what);
-    if (drag.element.pid == scene.waylandPid()) {
-      ASSERT_TRUE(windows.setPosition(drag.element, QPointF(waylandPlace), kCompositorTimeout)) << scene.describe();
+    TestWindowClient& client = drag.wayland ? *scene.wayland : *scene.x11;
+    const QString id = drag.wayland ? QStringLiteral("drag-w") : QStringLiteral("drag-x");
+    const AccessibilityElement element = drag.wayland
+                                             ? AccessibilityElement{scene.waylandPid(), wayland->client}
+                                             : AccessibilityElement{scene.x11Pid(), x11->client};
+    if (drag.wayland) {
+      ASSERT_TRUE(windows.setPosition(element, QPointF(place), kCompositorTimeout)) << scene.describe();
     }
-    ASSERT_TRUE(windows.raise(drag.element, kCompositorTimeout)) << scene.describe();
-    const QRect before = frameOf(drag.element.window);
+    // In front, and active, since a press on an inactive title bar may only activate the window.
+    ASSERT_TRUE(windows.raise(element, kCompositorTimeout)) << scene.describe();
+    ASSERT_TRUE(windows.setFocusedWindow(element.pid, element, kCompositorTimeout)) << scene.describe();
+    const QRect before = frameOf(element.window);
     const QPoint from = drag.titleBar ? QPoint(before.center().x(), before.top() + 12) : before.center();
-    // Under the pointer, so that the press is the window's; active where the compositor makes it
-    // so on request, since a press on an inactive title bar may only activate the window.
-    ASSERT_TRUE(scene.waitUntil([&] {
-      return (!titleBarDrags || scene.session->snapshot()->active == drag.element.window) &&
-             windows.elementAtPoint(QPointF(from), 0.1) == drag.element;
-    })) << scene.describe();
+    ASSERT_TRUE(scene.waitUntil([&] { return windows.elementAtPoint(QPointF(from), 0.1) == element; }))
+        << scene.describe();
+    // The press is the window's once the compositor has given it the pointer, which Mutter does a
+    // frame or more after the motion that brought the pointer there (the position it reports comes
+    // at once): a press before that reaches nobody, and its drag moves nothing.
+    ASSERT_TRUE(moveTo(before.center())) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
+    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); })) << "the window never had the pointer";
     ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
+    const int presses = client.presses(id).value_or(-1);
     EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));
     ASSERT_TRUE(pointer.button(BTN_LEFT, true));
     EXPECT_EQ(deliver(EventType::leftMouseDown, {}, false), QPointF(from));
@@ -216,20 +219,22 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
                                   << reported().value_or(QPointF(-1, -1)).x() << ","
                                   << reported().value_or(QPointF(-1, -1)).y();
       EXPECT_EQ(deliver(EventType::leftMouseDragged, step, false), QPointF(at));
-      const QPoint corner = frameOf(drag.element.window).topLeft();
+      const QPoint corner = frameOf(element.window).topLeft();
       trail += QStringLiteral(" %1,%2").arg(corner.x()).arg(corner.y()).toStdString();
     }
     ASSERT_TRUE(pointer.button(BTN_LEFT, false));
     EXPECT_EQ(deliver(EventType::leftMouseUp, {}, false), QPointF(at));
     if (!drag.titleBar) {
-      // Whether the application had the press is the desktop loops' to check: on a loaded machine
-      // the compositors here now and then give a press in a window just raised to nobody.
-      EXPECT_EQ(frameOf(drag.element.window), before);
+      EXPECT_TRUE(scene.waitUntil([&] { return client.presses(id) == presses + 1; }))
+          << "the application never had the press";
+      EXPECT_EQ(frameOf(element.window), before);
     } else {
       // The compositor held the pointer: it moved the window along (up to its snapping to edges).
       EXPECT_TRUE(scene.waitUntil([&] {
-        return (frameOf(drag.element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
-      })) << trail << "\n" << scene.describe();
+        return (frameOf(element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
+      })) << trail
+          << "\n"
+          << scene.describe();
     }
   }
 

@@ -91,11 +91,7 @@ TEST_F(GnomeWindows, LocatesEventsDuringADragAndWhileMotionIsHeld) {
   PointerDriver pointer;
   pointer.moveBy = [](QPoint offset) { return gGnome->desktop->movePointerBy(offset); };
   pointer.button = [](int button, bool down) { return gGnome->desktop->pointerButton(button, down); };
-  // Applications get the presses and motion of Mutter's remote-desktop pointer, and the shell
-  // reports its position all along; but a title-bar drag from it (an X11 window's frame or a
-  // Wayland window's own title bar) does not move the window, and a later drag inside that window
-  // moved or resized it: only the drags that applications hold are checked here.
-  checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gGnome, pointer, false);
+  checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gGnome, pointer);
 }
 
 TEST_F(GnomeWindows, ClosedWindowsLeaveTheListAndRefuseRequests) {

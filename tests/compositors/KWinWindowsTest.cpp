@@ -80,7 +80,7 @@ TEST_F(KWinWindows, LocatesEventsDuringADragAndWhileMotionIsHeld) {
   PointerDriver pointer;
   pointer.moveBy = [](QPoint offset) { return gScene->desktop->movePointerBy(offset); };
   pointer.button = [](int button, bool down) { return gScene->desktop->pointerButton(button, down); };
-  checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gScene, pointer, true);
+  checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gScene, pointer);
 }
 
 TEST_F(KWinWindows, ClosedWindowsLeaveTheListAndRefuseRequests) {

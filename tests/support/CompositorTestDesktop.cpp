@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -248,6 +249,22 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   QDir().mkpath(systemDir);
   systemBus_ = makeChildProcess();
   if (!startBus(*systemBus_, systemBusAddress_, systemDir)) return fail(QStringLiteral("no private system bus"));
+  // Where no login made the X11 socket folder (1777, by tmpfiles), Mutter makes it itself, under
+  // its umask, and then refuses to start Xwayland in it as not world-writable.
+  const char* sockets = "/tmp/.X11-unix";
+  struct stat folder;
+  if (::stat(sockets, &folder) != 0) ::mkdir(sockets, 01777);
+  if (::stat(sockets, &folder) == 0 && folder.st_uid == ::getuid() && (folder.st_mode & 07777) != 01777)
+    ::chmod(sockets, 01777);
+  auto setting = [&](const QString& schema, const QString& key, const QString& value) {
+    QProcess gsettings;
+    gsettings.setProcessEnvironment(baseEnvironment());
+    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value});
+    return gsettings.waitForFinished(kCompositorStartMs) && gsettings.exitCode() == 0;
+  };
+  if (!options_.gnomeEdgeTiling &&
+      !setting(QStringLiteral("org.gnome.mutter"), QStringLiteral("edge-tiling"), QStringLiteral("false")))
+    return fail(QStringLiteral("gsettings could not turn Mutter's edge tiling off"));
   if (!options_.gnomeExtension) return true;
   const QString uuid = QStringLiteral("corvane-windows@corvane.com");
   const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
@@ -255,11 +272,8 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   for (const QString& file : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")})
     if (!QFile::copy(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + file, target + QLatin1Char('/') + file))
       return fail(QStringLiteral("could not install the extension"));
-  QProcess gsettings;
-  gsettings.setProcessEnvironment(baseEnvironment());
-  gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
-                                                QStringLiteral("enabled-extensions"), QStringLiteral("['") + uuid + QStringLiteral("']")});
-  if (!gsettings.waitForFinished(kCompositorStartMs) || gsettings.exitCode() != 0)
+  if (!setting(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"),
+               QStringLiteral("['") + uuid + QStringLiteral("']")))
     return fail(QStringLiteral("gsettings could not enable the extension"));
   return true;
 }

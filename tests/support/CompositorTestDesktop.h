@@ -26,6 +26,8 @@ class CompositorTestDesktop {
     bool gnomeExtension = true;  // install and enable Corvane's GNOME Shell extension
     // KWin tiles a window dragged to a screen edge itself; off, what tiles it is Corvane's.
     bool kwinEdgeTiling = true;
+    // The same for Mutter's own edge tiling.
+    bool gnomeEdgeTiling = true;
   };
 
   // Null, with the reason in `error`, when the compositor or its bus does not start.

@@ -5,6 +5,7 @@
 //   title <id> <title...>                           ->  titled <id>
 //   presses <id>                                    ->  pressed <id> <button presses it got>
 //   keys <id>                                       ->  keyed <id> <chords it got, e.g. Ctrl+C>
+//   pointer <id>                                    ->  pointed <id> <1 while the pointer is in it, else 0>
 //   quit
 // "--class NAME" sets the class part of its windows' WM_CLASS; with "--grab-on-press" a window
 // takes the pointer for itself (an active grab) while a button is down in it, as many
@@ -31,8 +32,15 @@ class TestWindow : public QRasterWindow {
  public:
   int presses = 0;
   QByteArrayList chords;
+  bool pointerInside = false;
 
  protected:
+  // The window system has given the window the pointer: a press that follows is the window's.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Enter) pointerInside = true;
+    if (event->type() == QEvent::Leave) pointerInside = false;
+    return QRasterWindow::event(event);
+  }
   void mousePressEvent(QMouseEvent*) override {
     ++presses;
     if (grabOnPress) setMouseGrabEnabled(true);
@@ -108,6 +116,9 @@ int main(int argc, char** argv) {
       } else if (command == "keys") {
         const auto window = windows.value(id);
         answer("keyed " + id + ' ' + (window ? window->chords.join(' ') : QByteArray()));
+      } else if (command == "pointer") {
+        const auto window = windows.value(id);
+        answer("pointed " + id + ' ' + (window && window->pointerInside ? "1" : "0"));
       } else if (command == "quit") {
         app.quit();
       }

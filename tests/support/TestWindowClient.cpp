@@ -92,6 +92,11 @@ std::optional<QStringList> TestWindowClient::keys(const QString& id) {
   return QString::fromUtf8(answer->trimmed()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+bool TestWindowClient::hasPointer(const QString& id) {
+  const std::optional<QByteArray> answer = command("pointer " + id.toUtf8(), "pointed " + id.toUtf8() + ' ');
+  return answer && answer->trimmed() == "1";
+}
+
 void TestWindowClient::quit() {
   if (!isRunning()) return;
   process_->write("quit\n");

@@ -33,6 +33,9 @@ class TestWindowClient {
   // The key chords the window has received while it had the focus, in order ("Ctrl+C"); absent
   // when the application did not answer.
   std::optional<QStringList> keys(const QString& id);
+  // Whether the window system has given the window the pointer (its content, not a title bar the
+  // application draws); false also when the application did not answer.
+  bool hasPointer(const QString& id);
   // Ends the application (all of its windows go with it).
   void quit();
 

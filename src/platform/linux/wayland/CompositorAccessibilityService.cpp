@@ -124,7 +124,14 @@ bool CompositorAccessibilityService::raise(AccessibilityElement window, double t
   const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
   if (w->onScreen && snapshotQueries::inFront(*s, *w)) return true;
-  return activate(window, timeout);
+  // Also when it is active already: an active window may lie behind one that was mapped without
+  // the focus (Mutter maps a new X11 window on top without focusing it).
+  const uint32_t client = w->client;
+  return request(timeout, {CompositorRequest::Kind::activate, client, {}}, [client](const WindowSnapshot& s) {
+    const ManagedWindow* now = s.find(client);
+    if (!now) return Check::failed;
+    return now->onScreen && snapshotQueries::inFront(s, *now) ? Check::satisfied : Check::pending;
+  });
 }
 
 }  // namespace corvane

@@ -1,0 +1,349 @@
+// The desktop loop on GNOME under Wayland: a fake mouse -> the real application, which takes the
+// windows, the active window and the pointer position from a headless GNOME Shell (its extension's
+// reports) and shows its own windows through Xwayland, as it starts on a Wayland session with
+// Xwayland -> its virtual pointer and keyboard replayed into the shell through Mutter's
+// remote-desktop API, so that GNOME's pointer and keyboard act as a user's would. The cases are
+// those where Corvane's windows must leave a Wayland application the focus (the radial menu and a
+// gesture, whose shortcuts go to that application; the window dial), where Mutter holds the
+// pointer for a title-bar drag (its own edge tiling off) and where Corvane places its shelf.
+// The fake devices first: Qt's `signals` macro breaks GLib's headers.
+#include "DesktopLoop.h"
+#include "FakeInputDevices.h"
+#include "InputDevicesFixture.h"
+#include "MutterInputReplay.h"
+
+#include "engine/EventTapManager.h"
+#include "model/ButtonMapping.h"
+#include "model/GestureRule.h"
+#include "model/RadialMenuItem.h"
+#include "model/SettingsStore.h"
+#include "platform/BuildSettings.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/wayland/CompositorAccessibilityService.h"
+#include "platform/linux/wayland/CompositorSession.h"
+#include "shelf/DropShelfPanel.h"
+#include "shelf/DropShelfStore.h"
+#include "snapping/GestureTrailPanel.h"
+#include "snapping/RadialMenuManager.h"
+#include "snapping/WindowRadialDialManager.h"
+#include "support/CompositorTestDesktop.h"
+#include "support/LiveApplication.h"
+#include "support/TestWindowClient.h"
+#include "ui/SettingsWindowController.h"
+
+#include <QDeadlineTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace gnomeloop {
+namespace {
+
+using test::chordSince;
+using test::ev;
+using test::outputSince;
+
+constexpr int kPatienceMs = test::kLoopPatienceMs;
+const QSize kScreen(1280, 800);
+// GNOME's top bar takes the top of the screen: what Corvane places stays below it.
+const QRect kWorkArea(0, 32, 1280, 768);
+constexpr char kEditor[] = "Loop editor";
+constexpr char kOpacityWarning[] = "does not support setting window opacity";
+
+// This process's environment without the umockdev preload, for the programs it starts.
+QProcessEnvironment plainEnvironment() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("LD_PRELOAD"));
+  for (const QString& name : env.keys())
+    if (name.startsWith(QLatin1String("UMOCKDEV_"))) env.remove(name);
+  return env;
+}
+
+std::string describe(const std::optional<QRect>& frame) {
+  if (!frame) return "no frame";
+  return QStringLiteral("frame %1,%2 %3x%4")
+      .arg(frame->x())
+      .arg(frame->y())
+      .arg(frame->width())
+      .arg(frame->height())
+      .toStdString();
+}
+
+// The default buttons, with the middle one opening the window dial.
+std::vector<ButtonMapping> buttonsWithTheDial() {
+  std::vector<ButtonMapping> mappings = ButtonMapping::defaults();
+  for (ButtonMapping& mapping : mappings)
+    if (mapping.event.buttonNumber == 2 && mapping.event.trigger == ButtonTrigger::click)
+      mapping.action = ButtonAction::systemAction(SystemAction::showWindowRadialDial);
+  return mappings;
+}
+
+void runTheLoop() {
+  // Made once for the process, as the application's own objects are.
+  auto* input = new test::FakeInputDevices;
+  test::FakeDeviceShape shape;
+  shape.name = "Loop Mouse";
+  const int mouse = input->add(shape);
+  auto* replay = new test::MutterInputReplay(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), kScreen);
+  ASSERT_TRUE(replay->isConnected()) << "Mutter refused a remote-desktop session";
+  input->onOutput = [replay](const std::vector<input_event>& events) { replay->post(events); };
+  auto* platform = new LinuxPlatform;
+  Platform::setCurrent(platform);
+
+  test::LiveApplication app;
+  app.launch();
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
+  SettingsStore& settings = SettingsStore::shared();
+  settings.buttonMappings.set(buttonsWithTheDial());
+  settings.radialMenuItems.set(RadialMenuItem::defaults());
+  settings.gestureRules.set(GestureRule::defaultRules());
+  ASSERT_TRUE(test::waitFor([&] { return EventTapManager::shared().isRunning() && input->isGrabbed(mouse); },
+                            kPatienceMs));
+  CompositorSession* gnome = platform->compositor();
+  ASSERT_TRUE(gnome) << "the application did not take its windows and pointer from GNOME Shell";
+  ASSERT_TRUE(test::waitFor([&] { return gnome->isConnected() && gnome->pointerPosition(); }, kPatienceMs))
+      << gnome->limitation().toStdString();
+  replay->setPointer(gnome->pointerPosition()->toPoint());
+
+  // Everything the virtual devices sent has reached Mutter, and the application knows where that led.
+  auto fresh = [&] {
+    if (replay->replayed() < input->pointerOutput().size() + input->keyboardOutput().size()) return false;
+    return gnome->pointerPosition() == QPointF(replay->pointer());
+  };
+  auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
+  test::LoopHand hand(*input, mouse, fresh);
+
+  // A native Wayland application, active.
+  QProcessEnvironment editorEnvironment = plainEnvironment();
+  editorEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  test::TestWindowClient editor(editorEnvironment);
+  ASSERT_TRUE(editor.open("e", kEditor, QRect(0, 0, 400, 300)));
+  auto editorWindow = [&]() -> std::optional<ManagedWindow> {
+    for (const ManagedWindow& w : gnome->snapshot()->windows)
+      if (w.title == QLatin1String(kEditor) && w.onScreen && !w.frameRect.isEmpty()) return w;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(test::waitFor([&] { return editorWindow().has_value(); }, kPatienceMs));
+  const ManagedWindow shown = *editorWindow();
+  ASSERT_TRUE(
+      CompositorAccessibilityService(*gnome).setFocusedWindow(shown.pid, {shown.pid, shown.client}, 10.0));
+  auto editorFrame = [&]() -> std::optional<QRect> {
+    const ManagedWindow* w = gnome->snapshot()->find(shown.client);
+    return w && w->onScreen ? std::optional<QRect>(w->frameRect) : std::nullopt;
+  };
+  auto editorIsActive = [&] {
+    const ManagedWindow* active = gnome->snapshot()->activeWindow();
+    return active && active->client == shown.client;
+  };
+  // Once `overlay` is on screen, and the shell has since reported the editor retitled (a round
+  // trip through it that comes after the overlay's own window), the editor is still GNOME's active
+  // window.
+  int retitles = 0;
+  auto editorStaysActiveWhile = [&](const std::function<bool()>& overlay) {
+    if (!test::waitFor(overlay, kPatienceMs))
+      return testing::AssertionFailure() << "the overlay never showed";
+    const QString title = QStringLiteral("%1 %2").arg(QLatin1String(kEditor)).arg(++retitles);
+    if (!editor.setTitle("e", title)) return testing::AssertionFailure() << "the editor did not answer";
+    if (!test::waitFor(
+            [&] {
+              const ManagedWindow* w = gnome->snapshot()->find(shown.client);
+              return w && w->title == title;
+            },
+            kPatienceMs))
+      return testing::AssertionFailure() << "the shell never reported the editor retitled";
+    if (!overlay()) return testing::AssertionFailure() << "the overlay was gone before the shell reported";
+    if (!editorIsActive()) {
+      const ManagedWindow* active = gnome->snapshot()->activeWindow();
+      return testing::AssertionFailure()
+             << "the active window became \"" << (active ? active->title.toStdString() : std::string("none"))
+             << "\"";
+    }
+    return testing::AssertionSuccess();
+  };
+  // The pointer over the editor's content, which GNOME has given it: a press there is the editor's.
+  auto pointAtTheEditor = [&](QPoint at) {
+    return warp(at) && test::waitFor([&] { return editor.hasPointer("e"); }, kPatienceMs);
+  };
+  auto chords = [&] { return editor.keys("e").value_or(QStringList()); };
+
+  {
+    SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
+    const QPoint start(300, 500);
+    ASSERT_TRUE(warp(start));
+    const size_t keys = input->keyboardOutput().size();
+    RadialMenuManager& radial = RadialMenuManager::shared();
+    hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
+    EXPECT_TRUE(editorStaysActiveWhile([&] { return radial.isPanelVisible(); }));
+    // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
+        << "highlighted " << radial.highlightedIndex().value_or(-1);
+    hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
+                              kPatienceMs))
+        << "no Ctrl+C on the virtual keyboard";
+    EXPECT_TRUE(test::waitFor([&] { return chords().contains(QStringLiteral("Ctrl+C")); }, kPatienceMs))
+        << "the editor had " << chords().join(' ').toStdString();
+    // The motion was the menu's: GNOME's pointer stayed where the menu opened.
+    EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
+    EXPECT_EQ(replay->pointer(), start);
+  }
+
+  {
+    SCOPED_TRACE("a gesture: an L drawn with the right button");
+    const QPoint start(300, 200);
+    ASSERT_TRUE(warp(start));
+    const size_t keys = input->keyboardOutput().size();
+    const size_t pointer = input->pointerOutput().size();
+    hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    EXPECT_TRUE(editorStaysActiveWhile([] { return GestureTrailPanel::shared().isVisible(); }));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
+    hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
+                              kPatienceMs))
+        << "no Ctrl+W on the virtual keyboard";
+    EXPECT_TRUE(test::waitFor([&] { return chords().contains(QStringLiteral("Ctrl+W")); }, kPatienceMs))
+        << "the editor had " << chords().join(' ').toStdString();
+    EXPECT_EQ(test::sumOf(outputSince(input->pointerOutput(), pointer), EV_KEY, BTN_RIGHT), 0);
+    EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
+    EXPECT_EQ(replay->pointer(), start);
+  }
+
+  {
+    SCOPED_TRACE("the window dial: a middle click opens it, a click in its bottom sector snaps the editor");
+    WindowRadialDialManager& dial = WindowRadialDialManager::shared();
+    ASSERT_TRUE(warp(QPoint(640, 300)));
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    EXPECT_TRUE(editorStaysActiveWhile([&] { return dial.isPanelVisible(); }));
+    // The motion passes while the dial is open: GNOME's pointer moves with it.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(hand.moveThrough(0, 20));
+    EXPECT_TRUE(
+        test::waitFor([&] { return dial.highlightedSector() == WindowSnapTarget::bottom; }, kPatienceMs));
+    hand.send({ev(EV_KEY, BTN_LEFT, 1)});
+    hand.send({ev(EV_KEY, BTN_LEFT, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return !dial.isVisible(); }, kPatienceMs));
+    // The bottom half of the work area, below GNOME's top bar.
+    auto coversTheBottomHalf = [&] {
+      const std::optional<QRect> f = editorFrame();
+      const int middle = kWorkArea.top() + kWorkArea.height() / 2;
+      return f && f->left() <= 16 && f->right() + 1 >= kScreen.width() - 16 &&
+             std::abs(f->top() - middle) <= 16 && f->bottom() + 1 >= kScreen.height() - 16 &&
+             f->bottom() + 1 <= kScreen.height();
+    };
+    EXPECT_TRUE(test::waitFor(coversTheBottomHalf, kPatienceMs)) << describe(editorFrame());
+    EXPECT_TRUE(editorIsActive());
+  }
+
+  {
+    SCOPED_TRACE("edge snapping: drag the editor by its title bar to the left edge");
+    // The left half of the work area, below GNOME's top bar.
+    auto coversTheLeftHalf = [&] {
+      const std::optional<QRect> f = editorFrame();
+      return f && f->left() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
+             f->top() >= kWorkArea.top() && f->top() <= kWorkArea.top() + 16 &&
+             f->bottom() + 1 >= kScreen.height() - 16 && f->bottom() + 1 <= kScreen.height();
+    };
+    const std::optional<QRect> before = editorFrame();
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(coversTheLeftHalf()) << describe(before);
+    // Its title bar is the application's own (Qt draws it on Wayland); Mutter takes the pointer
+    // for the move it asks for. Along the edge's middle, clear of its corners.
+    const QPoint titleBar(before->center().x(), before->top() + 12);
+    ASSERT_GT(titleBar.y(), kWorkArea.top() + 140) << describe(before);
+    ASSERT_LT(titleBar.y(), kWorkArea.bottom() - 140) << describe(before);
+    ASSERT_TRUE(pointAtTheEditor(before->center()));
+    ASSERT_TRUE(warp(titleBar));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
+    ASSERT_EQ(replay->pointer().x(), 0);
+    ASSERT_TRUE(hand.moveThrough(-10, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs)) << describe(editorFrame());
+  }
+
+  {
+    SCOPED_TRACE("shake to the shelf while dragging inside the editor");
+    const std::optional<QRect> frame = editorFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_FALSE(DropShelfStore::shared().isVisible());
+    const int presses = editor.presses("e").value_or(-1);
+    ASSERT_TRUE(pointAtTheEditor(frame->center()));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
+    // until one quick enough run of them has been seen.
+    const QDeadlineTimer patience(kPatienceMs);
+    for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
+      ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
+    ASSERT_TRUE(DropShelfStore::shared().isVisible());
+    DropShelfPanel& shelf = DropShelfPanel::shared();
+    EXPECT_TRUE(editorStaysActiveWhile([&] { return shelf.isVisible(); }));
+    // Where Corvane put it, as the shell reports it.
+    auto shelfFrame = [&]() -> std::optional<QRect> {
+      for (const ManagedWindow& w : gnome->snapshot()->windows)
+        if (w.pid == QCoreApplication::applicationPid() && w.title == shelf.windowTitle() && w.onScreen)
+          return w.frameRect;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(shelf.requestedOrigin());
+    const QPoint requested = shelf.requestedOrigin()->toPoint();
+    EXPECT_TRUE(kWorkArea.contains(QRect(requested, shelf.size()))) << requested.x() << "," << requested.y();
+    EXPECT_TRUE(
+        test::waitFor([&] { return shelfFrame() && shelfFrame()->topLeft() == requested; }, kPatienceMs))
+        << "asked for " << requested.x() << "," << requested.y() << ", " << describe(shelfFrame());
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+    EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == presses + 1; }, kPatienceMs))
+        << "the editor never had the press";
+    EXPECT_TRUE(editorIsActive());
+  }
+
+  app.quit();
+}
+
+TEST(GnomeDesktopLoopTest, RadialMenuGestureDialEdgeSnapAndShelfLeaveAWaylandApplicationActive) {
+  if (test::inOwnProcess()) {
+    runTheLoop();
+    return;
+  }
+  QString error;
+  const std::unique_ptr<test::CompositorTestDesktop> gnome = test::CompositorTestDesktop::start(
+      {.kind = test::CompositorTestDesktop::Kind::gnome, .gnomeEdgeTiling = false}, &error);
+  if (!gnome) GTEST_SKIP() << "GNOME Shell could not start here: " << error.toStdString();
+
+  // As the launcher leaves it on a Wayland session with Xwayland: the application's windows on
+  // Xwayland, its window backend GNOME Shell's.
+  QProcessEnvironment env = gnome->waylandClientEnvironment();
+  const QProcessEnvironment x11 = gnome->x11ClientEnvironment();
+  env.remove(QStringLiteral("UMOCKDEV_DIR"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY")})
+    if (x11.contains(name)) env.insert(name, x11.value(name));
+  env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+  env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("0"));
+  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
+                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
+    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
+  const QString settingsFile =
+      env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
+  QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+  QFile saved(settingsFile);
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write(test::kLoopSavedSettings);
+  saved.close();
+
+  QTemporaryDir logs;
+  const test::OwnProcessRun run = test::runInOwnProcess(env, logs.filePath(QStringLiteral("run.log")));
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << "\nGNOME Shell:\n" << gnome->log().toStdString();
+  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+  // Fades are the window system's to do: on Xwayland they are.
+  EXPECT_FALSE(run.output.contains(QLatin1String(kOpacityWarning))) << run.output.toStdString();
+}
+
+}  // namespace
+}  // namespace gnomeloop
+}  // namespace corvane
