@@ -468,8 +468,12 @@ class WindowCheckOnX11 : public test::MenuBarFixture {
     exception.functionKeyMappings = std::vector<FunctionKeyMapping>{key};
     store.exceptions.set({exception});
     exceptionId_ = exception.id;
-    platform.simWorkspace().launch(
-        RunningApplication{4242, longId, longName, QStringLiteral("/usr/bin/gimp")});
+    RunningApplication gimp;
+    gimp.pid = 4242;
+    gimp.bundleIdentifier = longId;
+    gimp.localizedName = longName;
+    gimp.executablePath = QStringLiteral("/usr/bin/gimp");
+    platform.simWorkspace().launch(gimp);
     HidDeviceInfo mouse;
     mouse.key = QStringLiteral("long-mouse");
     mouse.vendorId = 0x046D;
