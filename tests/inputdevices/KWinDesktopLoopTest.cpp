@@ -8,7 +8,7 @@
 #include "FakeInputDevices.h"
 #include "DesktopLoop.h"
 #include "InputDevicesFixture.h"
-#include "KWinPointerReplay.h"
+#include "KWinInputReplay.h"
 
 #include "engine/EventTapLivenessMonitor.h"
 #include "engine/EventTapManager.h"
@@ -58,7 +58,7 @@ void runTheLoop() {
   test::FakeDeviceShape shape;
   shape.name = "Loop Mouse";
   const int mouse = input->add(shape);
-  auto* replay = new test::KWinPointerReplay(qEnvironmentVariable(kPointerVariable), plainEnvironment(), kScreen);
+  auto* replay = new test::KWinInputReplay(qEnvironmentVariable(kPointerVariable), plainEnvironment(), kScreen);
   ASSERT_TRUE(replay->isConnected());
   input->onOutput = [replay](const std::vector<input_event>& events) { replay->post(events); };
   auto* platform = new LinuxPlatform;
