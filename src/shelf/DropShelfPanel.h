@@ -4,6 +4,7 @@
 #include "ui/OverlayPanel.h"
 
 #include <QPointF>
+#include <QRect>
 
 #include <optional>
 
@@ -35,6 +36,9 @@ class DropShelfPanel : public OverlayPanel, public ShelfPanelService {
 
   // Where the window was last placed under a point or moved to while shown.
   std::optional<QPointF> lastUserOrigin() const { return lastUserOrigin_; }
+  // The frame the last show asked the window system for; where the window really went may
+  // differ when the window system places windows itself.
+  std::optional<QRect> requestedGeometry() const { return requestedGeometry_; }
   // Visible and not faded out.
   bool isShown() const;
   DropShelfHostView* hostView() const { return host_; }
@@ -50,6 +54,7 @@ class DropShelfPanel : public OverlayPanel, public ShelfPanelService {
   Platform& platform_;
   DropShelfHostView* host_;
   std::optional<QPointF> lastUserOrigin_;
+  std::optional<QRect> requestedGeometry_;
 };
 
 }  // namespace corvane
