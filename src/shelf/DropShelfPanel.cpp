@@ -74,12 +74,12 @@ void DropShelfPanel::performShow(std::optional<QPointF> at) {
         DropShelfPlacement::underPoint(*at, QSizeF(size()), displays.displays(), displays.mainDisplay());
     move(origin.toPoint());
     lastUserOrigin_ = origin.toPoint();
-    requestedOrigin_ = origin.toPoint();
+    requestedGeometry_ = QRect(origin.toPoint(), size());
   } else if (!shown) {
     if (const auto origin = DropShelfPlacement::restingPlace(lastUserOrigin_, QSizeF(size()),
                                                              displays.displays(), displays.mainDisplay())) {
       move(origin->toPoint());
-      requestedOrigin_ = origin->toPoint();
+      requestedGeometry_ = QRect(origin->toPoint(), size());
     }
   }
   if (shown) {

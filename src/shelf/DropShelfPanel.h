@@ -4,6 +4,7 @@
 #include "ui/OverlayPanel.h"
 
 #include <QPointF>
+#include <QRect>
 
 #include <optional>
 
@@ -35,9 +36,9 @@ class DropShelfPanel : public OverlayPanel, public ShelfPanelService {
 
   // Where the window was last placed under a point or moved to while shown.
   std::optional<QPointF> lastUserOrigin() const { return lastUserOrigin_; }
-  // Where the last show asked the window system to put the window (its top-left corner); it may
-  // have put it elsewhere.
-  std::optional<QPointF> requestedOrigin() const { return requestedOrigin_; }
+  // The frame the last show asked the window system for; where the window really went may
+  // differ when the window system places windows itself.
+  std::optional<QRect> requestedGeometry() const { return requestedGeometry_; }
   // Visible and not faded out.
   bool isShown() const;
   DropShelfHostView* hostView() const { return host_; }
@@ -53,7 +54,7 @@ class DropShelfPanel : public OverlayPanel, public ShelfPanelService {
   Platform& platform_;
   DropShelfHostView* host_;
   std::optional<QPointF> lastUserOrigin_;
-  std::optional<QPointF> requestedOrigin_;
+  std::optional<QRect> requestedGeometry_;
 };
 
 }  // namespace corvane

@@ -288,8 +288,8 @@ void runTheLoop() {
           return w.frameRect;
       return std::nullopt;
     };
-    ASSERT_TRUE(shelf.requestedOrigin());
-    const QPoint requested = shelf.requestedOrigin()->toPoint();
+    ASSERT_TRUE(shelf.requestedGeometry());
+    const QPoint requested = shelf.requestedGeometry()->topLeft();
     EXPECT_TRUE(kWorkArea.contains(QRect(requested, shelf.size()))) << requested.x() << "," << requested.y();
     EXPECT_TRUE(
         test::waitFor([&] { return shelfFrame() && shelfFrame()->topLeft() == requested; }, kPatienceMs))

@@ -1,14 +1,18 @@
 // The desktop loop on KDE Plasma under Wayland: a fake mouse -> the real application, which takes
-// the pointer position from a headless KWin (its script's reports) -> its virtual pointer
-// replayed into KWin through KWin's fake-input protocol, so that KWin's pointer moves as a user's
-// would. The cases are those where the position matters while the application holds motion back
-// (the radial menu, a gesture) and while another client holds the pointer for a drag (KWin moving
-// a window, whose own edge tiling is off; an application taking a press).
+// the pointer position from a headless KWin (its script's reports) and shows its own windows
+// through Xwayland, as the launcher runs it there -> its virtual pointer and keyboard replayed
+// into KWin through KWin's fake-input protocol, so that KWin's pointer moves and its focused
+// window gets the keys as a user's would. The cases are those where the position matters while
+// the application holds motion back (the radial menu, a gesture), where its overlays must leave
+// the focus with the window the user works in (the menu, the trail, the window dial, the shelf),
+// and where another client holds the pointer for a drag (KWin moving a window, whose own edge
+// tiling is off; an application taking a press).
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "FakeInputDevices.h"
+
 #include "DesktopLoop.h"
 #include "InputDevicesFixture.h"
-#include "KWinPointerReplay.h"
+#include "KWinInputReplay.h"
 
 #include "engine/EventTapLivenessMonitor.h"
 #include "engine/EventTapManager.h"
@@ -19,17 +23,27 @@
 #include "platform/BuildSettings.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/wayland/CompositorSession.h"
+#include "shelf/DropShelfPanel.h"
 #include "shelf/DropShelfStore.h"
+#include "snapping/GestureTrailPanel.h"
 #include "snapping/RadialMenuManager.h"
+#include "snapping/WindowRadialDialManager.h"
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
 #include "support/TestWindowClient.h"
+#include "ui/OverlayPanel.h"
 #include "ui/SettingsWindowController.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace corvane {
 namespace kwinloop {
@@ -42,6 +56,10 @@ using test::outputSince;
 constexpr int kPatienceMs = test::kLoopPatienceMs;
 constexpr char kPointerVariable[] = "CORVANE_LOOP_FAKE_POINTER";
 const QSize kScreen(1280, 800);
+// The middle button opens the window dial.
+constexpr int64_t kDialButton = 2;
+// What Qt's Wayland platform logs for each fade step it cannot carry out.
+constexpr char kNoOpacity[] = "does not support setting window opacity";
 
 // This process's environment without the umockdev preload, for the programs it starts.
 QStringList plainEnvironment() {
@@ -52,14 +70,58 @@ QStringList plainEnvironment() {
   return env;
 }
 
+QString describe(const ManagedWindow* w) {
+  if (!w) return QStringLiteral("no window");
+  return QStringLiteral("\"%1\" of pid %2").arg(w->title).arg(w->pid);
+}
+
+QString describe(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Every window KWin made active while it watched, as the application learned it.
+class ActiveWindowWatch {
+ public:
+  explicit ActiveWindowWatch(CompositorSession& kwin) : kwin_(kwin) {
+    connection_ =
+        QObject::connect(&kwin, &ActiveWindowSource::activeWindowChanged, &kwin, [this] { note(); });
+    note();
+  }
+  ~ActiveWindowWatch() { QObject::disconnect(connection_); }
+  ActiveWindowWatch(const ActiveWindowWatch&) = delete;
+  ActiveWindowWatch& operator=(const ActiveWindowWatch&) = delete;
+
+  // The windows seen active that were not `pid`'s, and the current one when it is not.
+  QStringList othersThan(qint64 pid) {
+    note();
+    QStringList others;
+    for (const auto& [owner, what] : seen_)
+      if (owner != pid) others << what;
+    return others;
+  }
+
+ private:
+  void note() {
+    const std::shared_ptr<const WindowSnapshot> snapshot = kwin_.snapshot();
+    const ManagedWindow* active = snapshot->activeWindow();
+    seen_.emplace_back(active ? active->pid : 0, describe(active));
+  }
+
+  CompositorSession& kwin_;
+  QMetaObject::Connection connection_;
+  std::vector<std::pair<qint64, QString>> seen_;
+};
+
 void runTheLoop() {
   // Made once for the process, as the application's own objects are.
   auto* input = new test::FakeInputDevices;
   test::FakeDeviceShape shape;
   shape.name = "Loop Mouse";
   const int mouse = input->add(shape);
-  auto* replay = new test::KWinPointerReplay(qEnvironmentVariable(kPointerVariable), plainEnvironment(), kScreen);
+  auto* replay =
+      new test::KWinInputReplay(qEnvironmentVariable(kPointerVariable), plainEnvironment(), kScreen);
   ASSERT_TRUE(replay->isConnected());
+  // Both devices' writes in one stream, in the order they were made.
   input->onOutput = [replay](const std::vector<input_event>& events) { replay->post(events); };
   auto* platform = new LinuxPlatform;
   Platform::setCurrent(platform);
@@ -68,7 +130,11 @@ void runTheLoop() {
   app.launch();
   if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
   SettingsStore& settings = SettingsStore::shared();
-  settings.buttonMappings.set(ButtonMapping::defaults());
+  std::vector<ButtonMapping> mappings = ButtonMapping::defaults();
+  for (ButtonMapping& m : mappings)
+    if (m.event.buttonNumber == kDialButton && m.event.trigger == ButtonTrigger::click)
+      m.action = ButtonAction::systemAction(SystemAction::showWindowRadialDial);
+  settings.buttonMappings.set(mappings);
   settings.radialMenuItems.set(RadialMenuItem::defaults());
   settings.gestureRules.set(GestureRule::defaultRules());
   ASSERT_TRUE(test::waitFor([&] { return EventTapManager::shared().isRunning() && input->isGrabbed(mouse); },
@@ -86,11 +152,74 @@ void runTheLoop() {
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
 
+  // The window the user works in: a native Wayland application's.
+  QProcessEnvironment clientEnvironment;
+  for (const QString& entry : plainEnvironment())
+    clientEnvironment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+  clientEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  test::TestWindowClient editor(clientEnvironment);
+  ASSERT_TRUE(editor.open("e", "Loop editor", QRect(0, 0, 400, 300)));
+  auto editorFrame = [&]() -> std::optional<QRect> {
+    for (const ManagedWindow& w : kwin->snapshot()->windows)
+      if (w.pid == editor.pid() && w.onScreen && !w.frameRect.isEmpty()) return w.frameRect;
+    return std::nullopt;
+  };
+  auto activeWindow = [&] { return describe(kwin->snapshot()->activeWindow()).toStdString(); };
+  auto editorIsActive = [&] {
+    const ManagedWindow* active = kwin->snapshot()->activeWindow();
+    return active && active->pid == editor.pid();
+  };
+  // Once KWin has reported a change the editor asked for now, it has reported what it did
+  // before: the editor's next title is the mark.
+  int marks = 0;
+  auto reportedSoFar = [&] {
+    const QString title = QStringLiteral("Loop editor %1").arg(++marks);
+    if (!editor.setTitle("e", title)) return false;
+    return test::waitFor(
+        [&] {
+          for (const ManagedWindow& w : kwin->snapshot()->windows)
+            if (w.pid == editor.pid() && w.title == title) return true;
+          return false;
+        },
+        kPatienceMs);
+  };
+  // Corvane's overlays are off the screen for KWin too: Xwayland has unmapped what Qt hid (a round
+  // trip on Qt's own connection) and KWin has reported since. Until then one of them, even a
+  // click-through one, takes the presses meant for the Wayland windows below it: KWin does not
+  // go by an X window's input shape.
+  auto shownOverlays = [] {
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<OverlayPanel*>(w) && w->isVisible() && !qobject_cast<DropShelfPanel*>(w))
+        shown << w->objectName();
+    return shown.join(QStringLiteral(", ")).toStdString();
+  };
+  auto overlaysGone = [&] {
+    if (!test::waitFor([&] { return shownOverlays().empty(); }, kPatienceMs)) return false;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reportedSoFar();
+  };
+  auto chordsOf = [&](const QString& chord) { return editor.keys("e").value_or(QStringList()).count(chord); };
+  ASSERT_TRUE(test::waitFor([&] { return editorFrame().has_value(); }, kPatienceMs));
+  {
+    SCOPED_TRACE("the editor made active by a click on its title bar, through the loop");
+    const QRect frame = *editorFrame();
+    ASSERT_TRUE(warp(QPoint(frame.center().x(), frame.top() + 12)));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+    ASSERT_TRUE(test::waitFor(editorIsActive, kPatienceMs)) << "active: " << activeWindow();
+  }
+
   {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
+    ActiveWindowWatch watch(*kwin);
     const QPoint start(300, 500);
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
+    const int copies = chordsOf(QStringLiteral("Ctrl+C"));
     RadialMenuManager& radial = RadialMenuManager::shared();
     hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
     ASSERT_TRUE(test::waitFor([&] { return radial.isVisible(); }, kPatienceMs));
@@ -98,73 +227,114 @@ void runTheLoop() {
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
+    ASSERT_TRUE(test::waitFor([&] { return radial.isPanelVisible(); }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_TRUE(editorIsActive()) << "with the menu shown, active: " << activeWindow();
     hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
+    EXPECT_TRUE(test::waitFor([&] { return chordsOf(QStringLiteral("Ctrl+C")) == copies + 1; }, kPatienceMs))
+        << "the editor had " << editor.keys("e").value_or(QStringList()).join(' ').toStdString();
     // The motion was the menu's: KWin's pointer stayed where the menu opened.
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
+    EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
+        << "made active besides the editor";
   }
 
   {
     SCOPED_TRACE("a gesture: an L drawn with the right button");
+    ActiveWindowWatch watch(*kwin);
     const QPoint start(300, 200);
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
     const size_t pointer = input->pointerOutput().size();
+    const int closes = chordsOf(QStringLiteral("Ctrl+W"));
     hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
     for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    // Mid-stroke, with the trail over the screen.
+    ASSERT_TRUE(test::waitFor([] { return GestureTrailPanel::shared().isVisible(); }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_TRUE(editorIsActive()) << "with the trail shown, active: " << activeWindow();
     for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
     hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
                               kPatienceMs))
         << "no Ctrl+W on the virtual keyboard";
+    EXPECT_TRUE(test::waitFor([&] { return chordsOf(QStringLiteral("Ctrl+W")) == closes + 1; }, kPatienceMs))
+        << "the editor had " << editor.keys("e").value_or(QStringList()).join(' ').toStdString();
     EXPECT_EQ(test::sumOf(outputSince(input->pointerOutput(), pointer), EV_KEY, BTN_RIGHT), 0);
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
+    EXPECT_TRUE(test::waitFor([] { return !GestureTrailPanel::shared().isVisible(); }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
+        << "made active besides the editor";
   }
 
-  QProcessEnvironment clientEnvironment;
-  for (const QString& entry : plainEnvironment())
-    clientEnvironment.insert(entry.section('=', 0, 0), entry.section('=', 1));
-  clientEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-  test::TestWindowClient editor(clientEnvironment);
-  ASSERT_TRUE(editor.open("e", "Loop editor", QRect(0, 0, 400, 300)));
-  auto frameOf = [&](const QString& title) -> std::optional<QRect> {
-    for (const ManagedWindow& w : kwin->snapshot()->windows)
-      if (w.title == title && w.onScreen && !w.frameRect.isEmpty()) return w.frameRect;
-    return std::nullopt;
-  };
-  ASSERT_TRUE(test::waitFor([&] { return frameOf(QStringLiteral("Loop editor")).has_value(); }, kPatienceMs));
+  {
+    SCOPED_TRACE("the window dial: click it open, move right, click the right half for the editor");
+    ActiveWindowWatch watch(*kwin);
+    WindowRadialDialManager& dial = WindowRadialDialManager::shared();
+    ASSERT_TRUE(warp(QPoint(300, 400)));
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    ASSERT_TRUE(test::waitFor([&] { return dial.isVisible() && dial.isPanelVisible(); }, kPatienceMs));
+    ASSERT_TRUE(hand.moveThrough(40, 0));
+    ASSERT_TRUE(hand.moveThrough(40, 0));
+    EXPECT_TRUE(
+        test::waitFor([&] { return dial.highlightedSector() == WindowSnapTarget::right; }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_TRUE(editorIsActive()) << "with the dial shown, active: " << activeWindow();
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    hand.send({ev(EV_KEY, BTN_LEFT, 0)});
+    auto coversTheRightHalf = [&] {
+      const std::optional<QRect> f = editorFrame();
+      return f && std::abs(f->left() - kScreen.width() / 2) <= 16 && f->top() <= 16 &&
+             f->right() + 1 >= kScreen.width() - 16 && f->bottom() + 1 >= kScreen.height() - 16;
+    };
+    EXPECT_TRUE(test::waitFor(coversTheRightHalf, kPatienceMs))
+        << "frame " << describe(editorFrame().value_or(QRect())).toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return !dial.isVisible() && !dial.isPanelVisible(); }, kPatienceMs));
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
+        << "made active besides the editor";
+  }
 
   {
     SCOPED_TRACE("edge snapping: drag a window by its title bar to the left edge");
-    const QRect before = *frameOf(QStringLiteral("Loop editor"));
-    ASSERT_GT(before.left(), 100) << "KWin placed the window at the edge already";
+    ASSERT_TRUE(overlaysGone()) << "still shown: " << shownOverlays();
+    const QRect before = editorFrame().value_or(QRect());
+    ASSERT_GT(before.left(), 100) << "the window is at the edge already";
     // KWin draws the title bar; it takes the pointer for the move.
     ASSERT_TRUE(warp(QPoint(before.center().x(), before.top() + 12)));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    // Down first, away from the top corner's zone, where the dial left the title bar.
+    while (replay->pointer().y() < kScreen.height() / 3) ASSERT_TRUE(hand.moveThrough(0, 40));
     for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
     ASSERT_EQ(replay->pointer().x(), 0);
     ASSERT_TRUE(hand.moveThrough(-10, 0));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     auto coversTheLeftHalf = [&] {
-      const std::optional<QRect> f = frameOf(QStringLiteral("Loop editor"));
+      const std::optional<QRect> f = editorFrame();
       return f && f->left() <= 16 && f->top() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
              f->bottom() + 1 >= kScreen.height() - 16;
     };
-    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs)) << [&] {
-      const QRect f = frameOf(QStringLiteral("Loop editor")).value_or(QRect());
-      return QStringLiteral("frame %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
-    }();
+    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs))
+        << "frame " << describe(editorFrame().value_or(QRect())).toStdString();
   }
 
   {
     SCOPED_TRACE("shake to the shelf while dragging inside a Wayland application's window");
-    const std::optional<QRect> frame = frameOf(QStringLiteral("Loop editor"));
+    ActiveWindowWatch watch(*kwin);
+    const std::optional<QRect> frame = editorFrame();
     ASSERT_TRUE(frame);
     ASSERT_FALSE(DropShelfStore::shared().isVisible());
+    ASSERT_TRUE(overlaysGone()) << "still shown: " << shownOverlays();
+    const int presses = editor.presses("e").value_or(-1);
     ASSERT_TRUE(warp(frame->center()));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
     // A shake is six samples within 0.4 s: on a busy machine some steps take longer, so it goes on
@@ -174,26 +344,57 @@ void runTheLoop() {
       ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
     EXPECT_TRUE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
-    EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == 1; }, kPatienceMs))
+    EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == presses + 1; }, kPatienceMs))
         << "the application never had the press";
+
+    // Where the shelf asked to go is where KWin shows it (its frame has no decoration).
+    const DropShelfPanel& panel = DropShelfPanel::shared();
+    auto shelfFrame = [&]() -> std::optional<QRect> {
+      for (const ManagedWindow& w : kwin->snapshot()->windows)
+        if (w.pid == QCoreApplication::applicationPid() && w.title == panel.windowTitle() && w.onScreen)
+          return w.frameRect;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return shelfFrame() && panel.requestedGeometry(); }, kPatienceMs))
+        << "KWin shows no shelf";
+    const QRect wanted = *panel.requestedGeometry();
+    auto placedAsAsked = [&] {
+      const std::optional<QRect> f = shelfFrame();
+      const int slack = 4;
+      return f && std::abs(f->left() - wanted.left()) <= slack &&
+             std::abs(f->top() - wanted.top()) <= slack && std::abs(f->right() - wanted.right()) <= slack &&
+             std::abs(f->bottom() - wanted.bottom()) <= slack;
+    };
+    EXPECT_TRUE(test::waitFor(placedAsAsked, kPatienceMs))
+        << "asked for " << describe(wanted).toStdString() << ", KWin shows "
+        << describe(shelfFrame().value_or(QRect())).toStdString();
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_TRUE(editorIsActive()) << "with the shelf shown, active: " << activeWindow();
+    EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
+        << "made active besides the editor";
   }
 
   app.quit();
 }
 
-TEST(KWinDesktopLoopTest, RadialMenuGestureEdgeSnapAndShakeWithKWinsPointer) {
+TEST(KWinDesktopLoopTest, OverlaysKeepTheFocusAndKeysReachTheEditorWithKWinsPointerAndKeyboard) {
   if (test::inOwnProcess()) {
     runTheLoop();
     return;
   }
   QString error;
-  const std::unique_ptr<test::CompositorTestDesktop> kwin =
-      test::CompositorTestDesktop::start({.kind = test::CompositorTestDesktop::Kind::kwin, .kwinEdgeTiling = false}, &error);
+  const std::unique_ptr<test::CompositorTestDesktop> kwin = test::CompositorTestDesktop::start(
+      {.kind = test::CompositorTestDesktop::Kind::kwin, .kwinEdgeTiling = false}, &error);
   if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
 
+  // As the launcher leaves a Plasma session's environment: the GUI on Xwayland, the session
+  // still Wayland's and KDE's, so that the windows and the pointer come from KWin.
   QProcessEnvironment env = kwin->waylandClientEnvironment();
   env.remove(QStringLiteral("UMOCKDEV_DIR"));
-  env.insert(QStringLiteral("DISPLAY"), kwin->xDisplay());
+  const QProcessEnvironment x11 = kwin->x11ClientEnvironment();
+  for (const QString& name :
+       {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"), QStringLiteral("QT_QPA_PLATFORM")})
+    if (x11.contains(name)) env.insert(name, x11.value(name));
   env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
   env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
   env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("0"));
@@ -201,7 +402,8 @@ TEST(KWinDesktopLoopTest, RadialMenuGestureEdgeSnapAndShakeWithKWinsPointer) {
   for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
                               BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
     env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
-  const QString settingsFile = env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
+  const QString settingsFile =
+      env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
   QDir().mkpath(QFileInfo(settingsFile).absolutePath());
   QFile saved(settingsFile);
   ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
@@ -213,6 +415,8 @@ TEST(KWinDesktopLoopTest, RadialMenuGestureEdgeSnapAndShakeWithKWinsPointer) {
   ASSERT_TRUE(run.finished) << run.output.toStdString();
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << "\nKWin:\n" << kwin->log().toStdString();
   EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+  // The overlays' fades are carried out, not refused frame after frame.
+  EXPECT_FALSE(run.output.contains(QLatin1String(kNoOpacity))) << run.output.toStdString();
 }
 
 }  // namespace

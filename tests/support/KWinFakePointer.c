@@ -1,9 +1,12 @@
-/* Drives KWin's pointer through the fake-input protocol, as a device would. Reads one command
- * per line on its standard input and answers "ok" once KWin has taken it:
+/* Drives KWin's pointer and keyboard through the fake-input protocol, as devices would. Reads one
+ * command per line on its standard input and answers "ok" once KWin has taken it:
  *   to X Y          moves the pointer to a position
  *   by DX DY        moves it by an offset
  *   button CODE 1|0 presses or releases an evdev button (272: the left one)
- * One connection for all of them, as one device: a press and the drag after it come from the same.
+ *   key CODE 1|0    presses or releases an evdev key (29: the left Ctrl); needs version 4 of the
+ *                   protocol, refused (exit status 1) where KWin offers less
+ * One connection for all of them, in the order given: a press and the drag after it, or a
+ * modifier and the key it holds, reach KWin as the kernel would hand them on.
  * KWin offers the protocol only to a program named by a desktop file that lists it
  * (X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input). Exit status 2: not offered. */
 #include "fake-input-client-protocol.h"
@@ -14,12 +17,15 @@
 #include <wayland-client.h>
 
 static struct org_kde_kwin_fake_input* fake = NULL;
+static uint32_t bound = 0;
 
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                    uint32_t version) {
   (void)data;
-  if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
-    fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3);
+  if (strcmp(interface, org_kde_kwin_fake_input_interface.name) != 0 || version < 3) return;
+  /* Keys came with version 4; the pointer alone needs 3. */
+  bound = version < 4 ? version : 4;
+  fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, bound);
 }
 
 static void globalRemove(void* data, struct wl_registry* registry, uint32_t name) {
@@ -40,6 +46,8 @@ static int perform(const char* line) {
     org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
   } else if (sscanf(line, "button %u %u", &code, &state) == 2) {
     org_kde_kwin_fake_input_button(fake, code, state ? 1 : 0);
+  } else if (sscanf(line, "key %u %u", &code, &state) == 2 && bound >= 4) {
+    org_kde_kwin_fake_input_keyboard_key(fake, code, state ? 1 : 0);
   } else {
     return 0;
   }
@@ -61,7 +69,7 @@ int main(void) {
   int status = 0;
   while (fgets(line, sizeof line, stdin)) {
     if (!perform(line)) {
-      fprintf(stderr, "unknown command: %s", line);
+      fprintf(stderr, "unknown or refused command: %s", line);
       status = 1;
       break;
     }

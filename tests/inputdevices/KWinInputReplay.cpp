@@ -1,8 +1,8 @@
-#include "KWinPointerReplay.h"
+#include "KWinInputReplay.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <cstring>
 
 #include <spawn.h>
@@ -11,7 +11,7 @@
 
 namespace corvane::test {
 
-KWinPointerReplay::KWinPointerReplay(const QString& program, const QStringList& environment, QSize screen)
+KWinInputReplay::KWinInputReplay(const QString& program, const QStringList& environment, QSize screen)
     : screen_(screen) {
   int toChild[2], fromChild[2];
   if (::pipe2(toChild, O_CLOEXEC) != 0) return;
@@ -44,7 +44,7 @@ KWinPointerReplay::KWinPointerReplay(const QString& program, const QStringList& 
   queue_.start([this](const std::vector<input_event>& events) { replay(events); });
 }
 
-KWinPointerReplay::~KWinPointerReplay() {
+KWinInputReplay::~KWinInputReplay() {
   queue_.stop();
   // Its standard input closed, the program ends.
   if (in_) std::fclose(in_);
@@ -52,22 +52,26 @@ KWinPointerReplay::~KWinPointerReplay() {
   if (child_ > 0) ::waitpid(child_, nullptr, 0);
 }
 
-bool KWinPointerReplay::isConnected() const {
+bool KWinInputReplay::isConnected() const {
   std::lock_guard lock(mutex_);
   return !broken_;
 }
 
-void KWinPointerReplay::post(const std::vector<input_event>& events) { queue_.post(events); }
+void KWinInputReplay::post(const std::vector<input_event>& events) {
+  queue_.post(events);
+}
 
-size_t KWinPointerReplay::replayed() const { return queue_.replayed(); }
+size_t KWinInputReplay::replayed() const {
+  return queue_.replayed();
+}
 
-QPoint KWinPointerReplay::pointer() const {
+QPoint KWinInputReplay::pointer() const {
   std::lock_guard lock(mutex_);
   return at_;
 }
 
 // Under mutex_.
-bool KWinPointerReplay::command(const QByteArray& line) {
+bool KWinInputReplay::command(const QByteArray& line) {
   if (broken_) return false;
   char answer[64];
   broken_ = std::fputs((line + '\n').constData(), in_) < 0 || std::fflush(in_) != 0 ||
@@ -75,23 +79,26 @@ bool KWinPointerReplay::command(const QByteArray& line) {
   return !broken_;
 }
 
-void KWinPointerReplay::replay(const std::vector<input_event>& events) {
+void KWinInputReplay::replay(const std::vector<input_event>& events) {
   std::lock_guard lock(mutex_);
   for (const input_event& e : events) {
     if (e.type == EV_REL) {
       if (e.code == REL_X) dx_ += e.value;
       if (e.code == REL_Y) dy_ += e.value;
-    } else if (e.type == EV_KEY && e.code >= BTN_LEFT && e.code <= BTN_TASK && e.value != 2) {
-      command("button " + QByteArray::number(e.code) + (e.value ? " 1" : " 0"));
+    } else if (e.type == EV_KEY && e.value != 2) {
+      // A held key's repeats are KWin's own to make, as they are from a real keyboard.
+      const bool button = e.code >= BTN_LEFT && e.code <= BTN_TASK;
+      command((button ? "button " : "key ") + QByteArray::number(e.code) + (e.value ? " 1" : " 0"));
     } else if (e.type == EV_SYN && e.code == SYN_REPORT && (dx_ || dy_)) {
       command("by " + QByteArray::number(dx_) + ' ' + QByteArray::number(dy_));
-      at_ = QPoint(std::clamp(at_.x() + dx_, 0, screen_.width() - 1), std::clamp(at_.y() + dy_, 0, screen_.height() - 1));
+      at_ = QPoint(std::clamp(at_.x() + dx_, 0, screen_.width() - 1),
+                   std::clamp(at_.y() + dy_, 0, screen_.height() - 1));
       dx_ = dy_ = 0;
     }
   }
 }
 
-bool KWinPointerReplay::warp(QPoint to) {
+bool KWinInputReplay::warp(QPoint to) {
   std::lock_guard lock(mutex_);
   if (!command("to " + QByteArray::number(to.x()) + ' ' + QByteArray::number(to.y()))) return false;
   at_ = to;

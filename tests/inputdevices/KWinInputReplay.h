@@ -1,7 +1,8 @@
 #pragma once
-// Replays what reaches the fake virtual pointer into KWin through its fake-input protocol, as
-// KWin would take it from the kernel: relative motion and buttons (the keys and the wheel are
-// not needed by what the tests check on KWin). The test pointer program speaks the protocol.
+// Replays what reaches the fake virtual pointer and keyboard into KWin through its fake-input
+// protocol, as KWin would take it from the kernel: relative motion, buttons and keys, in the
+// order the devices wrote them (the wheel is not needed by what the tests check on KWin). The
+// test pointer program speaks the protocol.
 
 #include "ReplayQueue.h"
 
@@ -10,9 +11,7 @@
 #include <QPoint>
 #include <QStringList>
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -20,16 +19,16 @@
 
 namespace corvane::test {
 
-class KWinPointerReplay {
+class KWinInputReplay {
  public:
   // `program`: the test pointer program; `environment`: its environment ("NAME=value").
-  KWinPointerReplay(const QString& program, const QStringList& environment, QSize screen);
-  ~KWinPointerReplay();
-  KWinPointerReplay(const KWinPointerReplay&) = delete;
-  KWinPointerReplay& operator=(const KWinPointerReplay&) = delete;
+  KWinInputReplay(const QString& program, const QStringList& environment, QSize screen);
+  ~KWinInputReplay();
+  KWinInputReplay(const KWinInputReplay&) = delete;
+  KWinInputReplay& operator=(const KWinInputReplay&) = delete;
 
   bool isConnected() const;
-  // One write of the virtual pointer, replayed in order on a thread of its own. Any thread.
+  // One write of a virtual device, replayed in order on a thread of its own. Any thread.
   void post(const std::vector<input_event>& events);
   // How many events have been taken by KWin so far.
   size_t replayed() const;
