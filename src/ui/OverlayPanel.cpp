@@ -19,6 +19,13 @@ OverlayPanel::OverlayPanel(Platform& platform, Options options, QWidget* parent)
   applyWindowFlags();
   // Qt's Wayland windows have no opacity of their own (and say so on every frame).
   fadesByPainting_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  canPassInputThrough_ = !onXwayland();
+}
+
+bool OverlayPanel::onXwayland() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") &&
+         (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+          qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0);
 }
 
 void OverlayPanel::setFadesByPainting(bool painting) {
@@ -107,7 +114,7 @@ void OverlayPanel::fadeOut(double seconds, std::function<void()> completion) {
   fadeCompletion_ = std::move(completion);
   // A click right after the panel's last choice belongs to the window under the pointer.
   passInputThrough(true);
-  startFade(0.0, seconds);
+  startFade(0.0, canPassInputThrough_ ? seconds : 0.0);
 }
 
 void OverlayPanel::stopFade() {

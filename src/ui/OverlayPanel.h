@@ -37,7 +37,8 @@ class OverlayPanel : public QWidget {
   // from the present opacity.
   void fadeIn(double seconds);
   // Fades to transparent, then hides the panel and runs `completion`. Clicks and scrolls pass
-  // to the windows below from its start: a panel on its way out takes nothing more. Does
+  // to the windows below from its start: a panel on its way out takes nothing more; where the
+  // window system cannot let them through a shown window, the panel hides at once instead. Does
   // nothing (and drops the completion) while the panel is hidden.
   void fadeOut(double seconds, std::function<void()> completion = {});
   // Stops any fade where it is.
@@ -49,6 +50,11 @@ class OverlayPanel : public QWidget {
   // the window system at construction.
   void setFadesByPainting(bool painting);
   bool fadesByPainting() const { return fadesByPainting_; }
+  // Whether clicks can pass through the window while it is shown. Xwayland's windows cannot
+  // let them through to Wayland windows below (neither KWin nor Mutter follows an X window's
+  // input shape there); chosen from the window system at construction.
+  void setCanPassInputThrough(bool can) { canPassInputThrough_ = can; }
+  bool canPassInputThrough() const { return canPassInputThrough_; }
 
   bool isFadingIn() const { return fadeTask_ != 0 && fadeTarget_ > 0.5; }
   bool isFadingOut() const { return fadeTask_ != 0 && fadeTarget_ < 0.5; }
@@ -64,6 +70,7 @@ class OverlayPanel : public QWidget {
   void setOpacity(double opacity);
 
  private:
+  static bool onXwayland();
   void applyWindowFlags();
   // On the native window alone: the widget's flags would hide and remap it.
   void passInputThrough(bool through);
@@ -74,6 +81,7 @@ class OverlayPanel : public QWidget {
   Options options_;
   MainScheduler::TaskId fadeTask_ = 0;
   bool fadesByPainting_ = false;
+  bool canPassInputThrough_ = true;
   double opacity_ = 1;
   double fadeStart_ = 0;
   double fadeFrom_ = 0;

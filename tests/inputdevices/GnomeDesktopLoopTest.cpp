@@ -29,8 +29,10 @@
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
 #include "support/TestWindowClient.h"
+#include "ui/OverlayPanel.h"
 #include "ui/SettingsWindowController.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QWidget>
 
@@ -189,6 +191,16 @@ void runTheLoop() {
     // The motion was the menu's: GNOME's pointer stayed where the menu opened.
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
+  }
+
+  {
+    SCOPED_TRACE("a click right after a radial slice, while the menu fades out, reaches the editor below");
+    ASSERT_TRUE(warp(editorFrame().value_or(QRect()).center()));
+    EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
+        hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
+    // The real program's overlays know they are on Xwayland, where they leave at once.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* panel = qobject_cast<OverlayPanel*>(w)) EXPECT_FALSE(panel->canPassInputThrough());
   }
 
   {

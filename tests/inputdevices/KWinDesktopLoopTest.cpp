@@ -246,6 +246,16 @@ void runTheLoop() {
   }
 
   {
+    SCOPED_TRACE("a click right after a radial slice, while the menu fades out, reaches the editor below");
+    ASSERT_TRUE(warp(editorFrame().value_or(QRect()).center()));
+    EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
+        hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
+    // The real program's overlays know they are on Xwayland, where they leave at once.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* panel = qobject_cast<OverlayPanel*>(w)) EXPECT_FALSE(panel->canPassInputThrough());
+  }
+
+  {
     SCOPED_TRACE("a gesture: an L drawn with the right button");
     ActiveWindowWatch watch(*kwin);
     const QPoint start(300, 200);

@@ -72,6 +72,25 @@ TEST_F(OverlayPanelTest, FadesByPaintingWhereWindowsHaveNoOpacity) {
   EXPECT_FALSE(panel.isVisible());
 }
 
+// Where a shown window cannot let a click through (Xwayland's, over Wayland windows), a panel on
+// its way out goes at once: the click right after its last choice belongs to the window below.
+TEST_F(OverlayPanelTest, HidesAtOnceWhereAShownWindowCannotLetClicksThrough) {
+  OverlayPanel panel(platform, {});
+  panel.setCanPassInputThrough(false);
+  panel.resize(40, 40);
+  panel.fadeIn(0.12);
+  platform.advance(0.06);
+  EXPECT_TRUE(panel.isFadingIn());  // coming in still fades
+  platform.advance(0.1);
+  int completions = 0;
+  panel.fadeOut(0.12, [&] { ++completions; });
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_FALSE(panel.isFadingOut());
+  EXPECT_EQ(completions, 1);
+  platform.advance(0.2);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(OverlayPanelTest, FadesInAndOutOnVirtualTime) {
   OverlayPanel panel(platform, {});
   panel.resize(100, 100);
