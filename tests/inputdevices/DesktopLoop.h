@@ -6,7 +6,15 @@
 #include "InputDevicesFixture.h"
 
 #include "engine/EventTapLivenessMonitor.h"
+#include "platform/BuildSettings.h"
 #include "snapping/RadialMenuManager.h"
+#include "support/CompositorTestDesktop.h"
+#include "support/LiveApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +124,42 @@ inline ::testing::AssertionResult clickRightAfterASliceReachesTheWindowBelow(
     return ::testing::AssertionFailure() << "the click was lost (sent " << (duringTheFade ? "during" : "after")
                                          << " the menu's fade)";
   return ::testing::AssertionSuccess();
+}
+
+// Runs this test program's loop in a process of its own on a Wayland `desktop`, in the environment
+// the launcher leaves there: the application's windows on Xwayland, the session Wayland's and
+// `currentDesktop`'s, so that the windows and the pointer come from the compositor. `extra` adds
+// what the loop itself needs. The application starts as a returning user's, sending nothing out.
+inline void runTheLoopOn(const CompositorTestDesktop& desktop, const QString& currentDesktop,
+                         const QProcessEnvironment& extra) {
+  QProcessEnvironment env = desktop.waylandClientEnvironment();
+  env.remove(QStringLiteral("UMOCKDEV_DIR"));
+  const QProcessEnvironment x11 = desktop.x11ClientEnvironment();
+  for (const QString& name :
+       {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"), QStringLiteral("QT_QPA_PLATFORM")})
+    if (x11.contains(name)) env.insert(name, x11.value(name));
+  env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), currentDesktop);
+  env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("0"));
+  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
+                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
+    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
+  for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
+  const QString settingsFile =
+      env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
+  QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+  QFile saved(settingsFile);
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write(kLoopSavedSettings);
+  saved.close();
+
+  QTemporaryDir logs;
+  const OwnProcessRun run = runInOwnProcess(env, logs.filePath(QStringLiteral("run.log")));
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << "\nThe compositor:\n" << desktop.log().toStdString();
+  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+  // The overlays' fades are carried out, not refused frame after frame.
+  EXPECT_FALSE(run.output.contains(QLatin1String("does not support setting window opacity"))) << run.output.toStdString();
 }
 
 }  // namespace corvane::test

@@ -51,7 +51,6 @@ const QSize kScreen(1280, 800);
 // GNOME's top bar takes the top of the screen: what Corvane places stays below it.
 const QRect kWorkArea(0, 32, 1280, 768);
 constexpr char kEditor[] = "Loop editor";
-constexpr char kOpacityWarning[] = "does not support setting window opacity";
 
 // This process's environment without the umockdev preload, for the programs it starts.
 QProcessEnvironment plainEnvironment() {
@@ -199,8 +198,11 @@ void runTheLoop() {
     EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
         hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
     // The real program's overlays know they are on Xwayland, where they leave at once.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* panel = qobject_cast<OverlayPanel*>(w)) EXPECT_FALSE(panel->canPassInputThrough());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
+        EXPECT_FALSE(panel->canPassInputThrough());
+      }
+    }
   }
 
   {
@@ -325,35 +327,7 @@ TEST(GnomeDesktopLoopTest, RadialMenuGestureDialEdgeSnapAndShelfLeaveAWaylandApp
       {.kind = test::CompositorTestDesktop::Kind::gnome, .gnomeEdgeTiling = false}, &error);
   if (!gnome) GTEST_SKIP() << "GNOME Shell could not start here: " << error.toStdString();
 
-  // As the launcher leaves it on a Wayland session with Xwayland: the application's windows on
-  // Xwayland, its window backend GNOME Shell's.
-  QProcessEnvironment env = gnome->waylandClientEnvironment();
-  const QProcessEnvironment x11 = gnome->x11ClientEnvironment();
-  env.remove(QStringLiteral("UMOCKDEV_DIR"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY")})
-    if (x11.contains(name)) env.insert(name, x11.value(name));
-  env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-  env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("0"));
-  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
-                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
-    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
-  const QString settingsFile =
-      env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
-  QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-  QFile saved(settingsFile);
-  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-  saved.write(test::kLoopSavedSettings);
-  saved.close();
-
-  QTemporaryDir logs;
-  const test::OwnProcessRun run = test::runInOwnProcess(env, logs.filePath(QStringLiteral("run.log")));
-  ASSERT_TRUE(run.finished) << run.output.toStdString();
-  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << "\nGNOME Shell:\n" << gnome->log().toStdString();
-  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
-  // Fades are the window system's to do: on Xwayland they are.
-  EXPECT_FALSE(run.output.contains(QLatin1String(kOpacityWarning))) << run.output.toStdString();
+  test::runTheLoopOn(*gnome, QStringLiteral("GNOME"), {});
 }
 
 }  // namespace

@@ -58,8 +58,6 @@ constexpr char kPointerVariable[] = "CORVANE_LOOP_FAKE_POINTER";
 const QSize kScreen(1280, 800);
 // The middle button opens the window dial.
 constexpr int64_t kDialButton = 2;
-// What Qt's Wayland platform logs for each fade step it cannot carry out.
-constexpr char kNoOpacity[] = "does not support setting window opacity";
 
 // This process's environment without the umockdev preload, for the programs it starts.
 QStringList plainEnvironment() {
@@ -251,8 +249,11 @@ void runTheLoop() {
     EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
         hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
     // The real program's overlays know they are on Xwayland, where they leave at once.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* panel = qobject_cast<OverlayPanel*>(w)) EXPECT_FALSE(panel->canPassInputThrough());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
+        EXPECT_FALSE(panel->canPassInputThrough());
+      }
+    }
   }
 
   {
@@ -397,36 +398,9 @@ TEST(KWinDesktopLoopTest, OverlaysKeepTheFocusAndKeysReachTheEditorWithKWinsPoin
       {.kind = test::CompositorTestDesktop::Kind::kwin, .kwinEdgeTiling = false}, &error);
   if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
 
-  // As the launcher leaves a Plasma session's environment: the GUI on Xwayland, the session
-  // still Wayland's and KDE's, so that the windows and the pointer come from KWin.
-  QProcessEnvironment env = kwin->waylandClientEnvironment();
-  env.remove(QStringLiteral("UMOCKDEV_DIR"));
-  const QProcessEnvironment x11 = kwin->x11ClientEnvironment();
-  for (const QString& name :
-       {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"), QStringLiteral("QT_QPA_PLATFORM")})
-    if (x11.contains(name)) env.insert(name, x11.value(name));
-  env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
-  env.insert(QStringLiteral("CORVANE_TEST_ENVIRONMENT"), QStringLiteral("0"));
-  env.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
-  for (const char* address : {BuildSettings::kWebServiceVar, BuildSettings::kWebSiteVar,
-                              BuildSettings::kFormRelayVar, BuildSettings::kFallbackCatalogVar})
-    env.insert(QString::fromLatin1(address), "http://127.0.0.1:9");
-  const QString settingsFile =
-      env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Corvane/Corvane/defaults.json");
-  QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-  QFile saved(settingsFile);
-  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-  saved.write(test::kLoopSavedSettings);
-  saved.close();
-
-  QTemporaryDir logs;
-  const test::OwnProcessRun run = test::runInOwnProcess(env, logs.filePath(QStringLiteral("run.log")));
-  ASSERT_TRUE(run.finished) << run.output.toStdString();
-  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << "\nKWin:\n" << kwin->log().toStdString();
-  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
-  // The overlays' fades are carried out, not refused frame after frame.
-  EXPECT_FALSE(run.output.contains(QLatin1String(kNoOpacity))) << run.output.toStdString();
+  QProcessEnvironment extra;
+  extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
+  test::runTheLoopOn(*kwin, QStringLiteral("KDE"), extra);
 }
 
 }  // namespace
