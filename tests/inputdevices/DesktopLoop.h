@@ -10,7 +10,9 @@
 #include "snapping/RadialMenuManager.h"
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
+#include "ui/OverlayPanel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +125,15 @@ inline ::testing::AssertionResult clickRightAfterASliceReachesTheWindowBelow(
   if (!waitFor([&] { return presses() == *before + 1; }, kLoopPatienceMs))
     return ::testing::AssertionFailure() << "the click was lost (sent " << (duringTheFade ? "during" : "after")
                                          << " the menu's fade)";
+  return ::testing::AssertionSuccess();
+}
+
+// Every overlay of the application knows it is on Xwayland, where no click passes through it, so
+// that it leaves the screen at once when it closes.
+inline ::testing::AssertionResult everyOverlayLeavesAtOnce() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* panel = qobject_cast<OverlayPanel*>(w); panel && panel->canPassInputThrough())
+      return ::testing::AssertionFailure() << "an overlay takes itself for one that lets clicks through";
   return ::testing::AssertionSuccess();
 }
 

@@ -248,12 +248,7 @@ void runTheLoop() {
     ASSERT_TRUE(warp(editorFrame().value_or(QRect()).center()));
     EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
         hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
-    // The real program's overlays know they are on Xwayland, where they leave at once.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
-        EXPECT_FALSE(panel->canPassInputThrough());
-      }
-    }
+    EXPECT_TRUE(test::everyOverlayLeavesAtOnce());
   }
 
   {
