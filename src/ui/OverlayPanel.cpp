@@ -23,9 +23,11 @@ OverlayPanel::OverlayPanel(Platform& platform, Options options, QWidget* parent)
 }
 
 bool OverlayPanel::onXwayland() {
-  return QGuiApplication::platformName() == QLatin1String("xcb") &&
-         (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-          qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0);
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  // The session says what it is; without a word from it, a Wayland socket does.
+  const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
+  if (session.isEmpty()) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  return session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
 }
 
 void OverlayPanel::setFadesByPainting(bool painting) {
