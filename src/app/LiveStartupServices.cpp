@@ -88,7 +88,8 @@ void LiveStartupServices::declareMenuBarExtra() {
       MenuBarExtra::Services{
           SettingsStore::shared(), mainScheduler(), std::move(trayAvailable),
           [](QWidget* parent) { return new MenuBarView(MenuBarView::sharedServices(), parent); },
-          [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }, hosts},
+          [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }, hosts,
+          &Platform::current().eventTaps()},
       owner_);
 }
 

@@ -4,6 +4,7 @@
 #include "model/UserDefaults.h"
 #include "platform/MainScheduler.h"
 #include "platform/TrayHosts.h"
+#include "platform/WindowSystem.h"
 #include "ui/MenuBarView.h"
 #include "ui/NativeMenuPresenter.h"
 #include "ui/SettingsRecoveryNotice.h"
@@ -57,15 +58,16 @@ class MenuBarExtraWindow : public QWidget {
     // Outside the X11 popup model the window goes away when it loses the focus, unless one of
     // its own menus took it.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
-        !windowFlags().testFlag(Qt::Popup) && !NativeMenuPresenter::shared().lastShownMenu())
+        windowType() != Qt::Popup && !NativeMenuPresenter::shared().lastShownMenu())
       hide();
   }
 
  private:
   static Qt::WindowFlags windowFlagsForPlatform() {
     // A popup closes on any click outside, as a menu-bar window should; Wayland refuses popups
-    // without a parent window, so there it is a frameless tool window.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    // without a parent window, and on Xwayland a popup never learns of a click in a Wayland
+    // window, so there it is a frameless tool window.
+    if (WindowSystem::isWayland() || WindowSystem::onXwayland())
       return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     return Qt::Popup | Qt::FramelessWindowHint;
   }
@@ -81,6 +83,7 @@ MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
 
 MenuBarExtra::~MenuBarExtra() {
   waitForTrayHost(false);
+  watchPressesOutside(false);
   // The tray icon goes first: on X11 it hides a window of its own as it goes, which must still
   // exist then.
   delete tray_;
@@ -198,6 +201,29 @@ void MenuBarExtra::showPopup() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+  watchPressesOutside(true);
+}
+
+void MenuBarExtra::watchPressesOutside(bool watching) {
+  if (!services_.eventTaps || watching == (outsidePresses_ != 0)) return;
+  if (!watching) {
+    services_.eventTaps->removeGlobalMonitor(outsidePresses_);
+    outsidePresses_ = 0;
+    return;
+  }
+  window_->installEventFilter(this);
+  constexpr uint64_t presses = eventMaskBit(EventType::leftMouseDown) | eventMaskBit(EventType::rightMouseDown) |
+                               eventMaskBit(EventType::otherMouseDown);
+  QPointer<MenuBarExtra> self(this);
+  outsidePresses_ = services_.eventTaps->addGlobalMonitor(presses, [self](const InputEvent& event) {
+    if (!self || !self->window_ || !self->window_->isVisible()) return;
+    if (!self->window_->frameGeometry().contains(event.location().toPoint())) self->window_->hide();
+  });
+}
+
+bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Hide) watchPressesOutside(false);
+  return QObject::eventFilter(watched, event);
 }
 
 QPoint MenuBarExtra::popupOrigin(const QRect& icon, QPoint pointer, const QSize& size,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EventTapService.h"
+
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
@@ -43,6 +45,10 @@ class MenuBarExtra : public QObject {
     std::function<void()> quit;
     // Announces tray hosts that may have come; none: the wait looks now and then instead.
     TrayHosts* trayHosts = nullptr;
+    // Sees presses anywhere, so that a press outside the window closes it even where the window
+    // neither has the focus to lose nor sees the press (a Wayland compositor may not focus it,
+    // and shows an X11 window no click on a Wayland window).
+    EventTapService* eventTaps = nullptr;
   };
 
   explicit MenuBarExtra(Services services, QObject* parent = nullptr);
@@ -69,8 +75,13 @@ class MenuBarExtra : public QObject {
   // A message was shown beside the icon.
   void trayMessageShown(const QString& message);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void buildIcon();
+  // While the window is shown, a press outside it closes it.
+  void watchPressesOutside(bool watching);
   void tellInTray(const QString& message);
   void waitForTrayHost(bool waiting);
   void lookForTrayHost();
@@ -86,6 +97,7 @@ class MenuBarExtra : public QObject {
   QMetaObject::Connection trayHostNews_;
   int trayHostLooks_ = -1;  // looks so far in the present wait; -1: not waiting
   bool recoveryTold_ = false;
+  EventTapService::MonitorId outsidePresses_ = 0;
 };
 
 }  // namespace corvane

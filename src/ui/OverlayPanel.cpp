@@ -1,9 +1,9 @@
 #include "ui/OverlayPanel.h"
 
 #include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,16 +18,8 @@ OverlayPanel::OverlayPanel(Platform& platform, Options options, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
   applyWindowFlags();
   // Qt's Wayland windows have no opacity of their own (and say so on every frame).
-  fadesByPainting_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  canPassInputThrough_ = !onXwayland();
-}
-
-bool OverlayPanel::onXwayland() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  // The session says what it is; without a word from it, a Wayland socket does.
-  const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
-  if (session.isEmpty()) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  return session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+  fadesByPainting_ = WindowSystem::isWayland();
+  canPassInputThrough_ = !WindowSystem::onXwayland();
 }
 
 void OverlayPanel::setFadesByPainting(bool painting) {

@@ -70,7 +70,6 @@ class OverlayPanel : public QWidget {
   void setOpacity(double opacity);
 
  private:
-  static bool onXwayland();
   void applyWindowFlags();
   // On the native window alone: the widget's flags would hide and remap it.
   void passInputThrough(bool through);

@@ -10,6 +10,7 @@
 #include "snapping/RadialMenuManager.h"
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
+#include "ui/MenuBarExtra.h"
 #include "ui/OverlayPanel.h"
 
 #include <QApplication>
@@ -134,6 +135,40 @@ inline ::testing::AssertionResult everyOverlayLeavesAtOnce() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* panel = qobject_cast<OverlayPanel*>(w); panel && panel->canPassInputThrough())
       return ::testing::AssertionFailure() << "an overlay takes itself for one that lets clicks through";
+  return ::testing::AssertionSuccess();
+}
+
+// Opens the tray's window and clicks in `window`, outside it, with `click`: the window below
+// has the click (`presses` counts it) and the tray's window goes away, as a menu does.
+inline ::testing::AssertionResult trayWindowClosesOnAClickOutside(const QRect& window,
+                                                                  const std::function<std::optional<int>()>& presses,
+                                                                  const std::function<bool(QPoint)>& click) {
+  auto* extra = qApp->findChild<MenuBarExtra*>();
+  if (!extra) return ::testing::AssertionFailure() << "no tray";
+  extra->showPopup();
+  QWidget* popup = nullptr;
+  auto shown = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("menuBarExtraWindow") && w->isVisible()) popup = w;
+    return popup != nullptr;
+  };
+  if (!waitFor(shown, kLoopPatienceMs)) return ::testing::AssertionFailure() << "the tray's window never showed";
+  QPoint outside;
+  for (const QPoint p : {window.center(), window.topLeft() + QPoint(30, 60), window.bottomRight() - QPoint(30, 30),
+                         QPoint(window.left() + 30, window.bottom() - 30), QPoint(window.right() - 30, window.top() + 60)})
+    if (outside.isNull() && !popup->frameGeometry().adjusted(-8, -8, 8, 8).contains(p)) outside = p;
+  if (outside.isNull()) return ::testing::AssertionFailure() << "the tray's window covers the window below";
+  const std::optional<int> before = presses();
+  if (!before) return ::testing::AssertionFailure() << "the window below does not answer";
+  if (!click(outside))
+    return ::testing::AssertionFailure() << "the click never went out (at " << outside.x() << "," << outside.y()
+                                         << ", the tray's window at " << popup->frameGeometry().x() << ","
+                                         << popup->frameGeometry().y() << " " << popup->frameGeometry().width() << "x"
+                                         << popup->frameGeometry().height() << ")";
+  if (!waitFor([&] { return presses() == *before + 1; }, kLoopPatienceMs))
+    return ::testing::AssertionFailure() << "the window below never had the click";
+  if (!waitFor([&] { return !popup->isVisible(); }, kLoopPatienceMs))
+    return ::testing::AssertionFailure() << "the tray's window stayed open";
   return ::testing::AssertionSuccess();
 }
 

@@ -309,6 +309,19 @@ void runTheLoop() {
     EXPECT_TRUE(editorIsActive());
   }
 
+  {
+    SCOPED_TRACE("the tray's window goes away with a click outside it, in the editor");
+    DropShelfStore::shared().hideShelf();
+    ASSERT_TRUE(test::waitFor([] { return !DropShelfPanel::shared().isVisible(); }, kPatienceMs));
+    const std::optional<QRect> frame = editorFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
+        *frame, [&] { return editor.presses("e"); },
+        [&](QPoint at) {
+          return pointAtTheEditor(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
+        }));
+  }
+
   app.quit();
 }
 

@@ -380,6 +380,19 @@ void runTheLoop() {
         << "made active besides the editor";
   }
 
+  {
+    SCOPED_TRACE("the tray's window goes away with a click outside it, in a Wayland application's window");
+    DropShelfStore::shared().hideShelf();
+    ASSERT_TRUE(overlaysGone()) << "still shown: " << shownOverlays();
+    const std::optional<QRect> frame = editorFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
+        *frame, [&] { return editor.presses("e"); },
+        [&](QPoint at) {
+          return warp(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
+        }));
+  }
+
   app.quit();
 }
 

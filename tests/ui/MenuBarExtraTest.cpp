@@ -181,5 +181,29 @@ TEST(MenuBarExtraPlacementTest, BesideTheIconInsideTheScreen) {
     EXPECT_EQ(MenuBarExtra::popupOrigin(c.icon, c.pointer, popup, screen), c.origin) << c.icon.x();
 }
 
+// A press outside the window closes it, however the window system handles its focus (a Wayland
+// compositor may never focus it); a press inside leaves it, and a hidden window stops watching.
+TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
+  MenuBarExtra::Services watching = services();
+  watching.eventTaps = &platform.simEventTaps();
+  MenuBarExtra extra(watching);
+  extra.showPopup();
+  QWidget* window = extra.popupWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(platform.simEventTaps().monitorCount(), 1);
+
+  platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, window->frameGeometry().center()));
+  EXPECT_TRUE(window->isVisible());
+  const QPoint outside = window->frameGeometry().bottomRight() + QPoint(40, 40);
+  for (const EventType press : {EventType::rightMouseDown, EventType::leftMouseDown}) {
+    extra.showPopup();
+    ASSERT_TRUE(window->isVisible());
+    platform.simEventTaps().deliver(InputEvent(press, outside));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace corvane
