@@ -83,6 +83,7 @@ MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
 
 MenuBarExtra::~MenuBarExtra() {
   waitForTrayHost(false);
+  if (closedByPress_ != 0) services_.scheduler.cancel(closedByPress_);
   watchPressesOutside(false);
   // The tray icon goes first: on X11 it hides a window of its own as it goes, which must still
   // exist then.
@@ -177,6 +178,7 @@ void MenuBarExtra::lookForTrayHost() {
 }
 
 void MenuBarExtra::togglePopup() {
+  if (closedByPress_ != 0) return;
   if (window_ && window_->isVisible())
     window_->hide();
   else
@@ -217,7 +219,11 @@ void MenuBarExtra::watchPressesOutside(bool watching) {
   QPointer<MenuBarExtra> self(this);
   outsidePresses_ = services_.eventTaps->addGlobalMonitor(presses, [self](const InputEvent& event) {
     if (!self || !self->window_ || !self->window_->isVisible()) return;
-    if (!self->window_->frameGeometry().contains(event.location().toPoint())) self->window_->hide();
+    if (self->window_->frameGeometry().contains(event.location().toPoint())) return;
+    self->window_->hide();
+    if (self->closedByPress_ != 0) self->services_.scheduler.cancel(self->closedByPress_);
+    self->closedByPress_ = self->services_.scheduler.postAfter(
+        kPressCloseSettles, [self] { if (self) self->closedByPress_ = 0; }, self);
   });
 }
 

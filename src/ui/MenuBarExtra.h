@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventTapService.h"
+#include "platform/MainScheduler.h"
 
 #include <QMenu>
 #include <QObject>
@@ -17,7 +18,6 @@ class QWidget;
 
 namespace corvane {
 
-class MainScheduler;
 class SettingsStore;
 class TrayHosts;
 
@@ -31,6 +31,8 @@ class MenuBarExtra : public QObject {
  public:
   // Looks for a tray host once a second this often before backing off.
   static constexpr int kQuickTrayHostLooks = 10;
+  // How long after a press outside closed the window a click on the tray icon leaves it closed.
+  static constexpr double kPressCloseSettles = 0.5;
 
   struct Services {
     SettingsStore& settings;
@@ -98,6 +100,9 @@ class MenuBarExtra : public QObject {
   int trayHostLooks_ = -1;  // looks so far in the present wait; -1: not waiting
   bool recoveryTold_ = false;
   EventTapService::MonitorId outsidePresses_ = 0;
+  // Set for a moment after a press outside closed the window: that press may have been on the
+  // tray icon, whose click then asks to toggle the window, and it stays closed.
+  MainScheduler::TaskId closedByPress_ = 0;
 };
 
 }  // namespace corvane

@@ -202,7 +202,13 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
     platform.simEventTaps().deliver(InputEvent(press, outside));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
+    // The press was on the tray icon: its click, right after, leaves the window closed.
+    extra.togglePopup();
+    EXPECT_FALSE(window->isVisible());
+    platform.advance(MenuBarExtra::kPressCloseSettles);
   }
+  extra.togglePopup();
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
