@@ -220,6 +220,8 @@ void MenuBarExtra::watchPressesOutside(bool watching) {
   outsidePresses_ = services_.eventTaps->addGlobalMonitor(presses, [self](const InputEvent& event) {
     if (!self || !self->window_ || !self->window_->isVisible()) return;
     if (self->window_->frameGeometry().contains(event.location().toPoint())) return;
+    // A menu of its own is open beside it: the press is that menu's, which closes itself.
+    if (const QMenu* menu = NativeMenuPresenter::shared().lastShownMenu(); menu && menu->isVisible()) return;
     self->window_->hide();
     if (self->closedByPress_ != 0) self->services_.scheduler.cancel(self->closedByPress_);
     self->closedByPress_ = self->services_.scheduler.postAfter(

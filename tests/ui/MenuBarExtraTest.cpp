@@ -1,4 +1,5 @@
 #include "ui/MenuBarExtra.h"
+#include "ui/NativeMenuPresenter.h"
 #include "platform/TrayHosts.h"
 #include "ui/SettingsFixture.h"
 
@@ -209,6 +210,17 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   }
   extra.togglePopup();
   EXPECT_TRUE(window->isVisible());
+
+  // A menu of its own beside it takes the press as its own.
+  auto* menu = new QMenu;
+  menu->addAction(QStringLiteral("Help"));
+  ASSERT_TRUE(NativeMenuPresenter::shared().show(menu, window));
+  ASSERT_TRUE(menu->isVisible());
+  platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, menu->geometry().center()));
+  EXPECT_TRUE(window->isVisible());
+  menu->hide();
+  platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, outside));
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
