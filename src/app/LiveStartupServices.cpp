@@ -11,6 +11,7 @@
 #include "engine/EventTapSafetyWatchdog.h"
 #include "engine/GestureRecognizer.h"
 #include "model/SettingsStore.h"
+#include "platform/EventPoster.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxTrayHosts.h"
 #include "plugins/PluginManager.h"
@@ -89,7 +90,8 @@ void LiveStartupServices::declareMenuBarExtra() {
           SettingsStore::shared(), mainScheduler(), std::move(trayAvailable),
           [](QWidget* parent) { return new MenuBarView(MenuBarView::sharedServices(), parent); },
           [] { SettingsWindowController::shared().show(); }, [] { QCoreApplication::quit(); }, hosts,
-          &Platform::current().eventTaps()},
+          &Platform::current().eventTaps(),
+          [] { return Platform::current().eventPoster().pointerLocation(); }},
       owner_);
 }
 

@@ -195,7 +195,8 @@ void MenuBarExtra::showPopup() {
     window_->adjustSize();
   }
   const QRect icon = tray_ ? tray_->geometry() : QRect();
-  const QPoint pointer = QCursor::pos();
+  std::optional<QPointF> known = services_.pointerPosition ? services_.pointerPosition() : std::nullopt;
+  const QPoint pointer = known ? known->toPoint() : QCursor::pos();
   QScreen* screen = QGuiApplication::screenAt(icon.isEmpty() ? pointer : icon.center());
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);

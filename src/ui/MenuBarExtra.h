@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QSystemTrayIcon;
 class QWidget;
@@ -51,6 +53,9 @@ class MenuBarExtra : public QObject {
     // neither has the focus to lose nor sees the press (a Wayland compositor may not focus it,
     // and shows an X11 window no click on a Wayland window).
     EventTapService* eventTaps = nullptr;
+    // Where the pointer is, as the desktop knows it; none: Qt's idea of it (on Xwayland, the
+    // position the pointer last had over an X11 window).
+    std::function<std::optional<QPointF>()> pointerPosition = nullptr;
   };
 
   explicit MenuBarExtra(Services services, QObject* parent = nullptr);

@@ -3,7 +3,9 @@
 #include "platform/TrayHosts.h"
 #include "ui/SettingsFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -221,6 +223,22 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   menu->hide();
   platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, outside));
   EXPECT_FALSE(window->isVisible());
+}
+
+// Without the tray icon's place, the window opens at the pointer where the desktop has it, not
+// where Qt last saw it.
+TEST_F(MenuBarExtraTest, WithoutTheIconsPlaceItOpensAtThePointerTheDesktopKnows) {
+  MenuBarExtra::Services told = services();
+  told.pointerPosition = [] { return std::optional<QPointF>(QPointF(300, 200)); };
+  store.showInMenuBar.set(false);  // no icon, so no place of it
+  MenuBarExtra extra(told);
+  extra.showPopup();
+  QWidget* window = extra.popupWindow();
+  ASSERT_NE(window, nullptr);
+  const QScreen* screen = QGuiApplication::screenAt(QPoint(300, 200));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(window->pos(),
+            MenuBarExtra::popupOrigin(QRect(), QPoint(300, 200), window->size(), screen->availableGeometry()));
 }
 
 }  // namespace
