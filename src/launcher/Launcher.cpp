@@ -1,6 +1,7 @@
 #include "launcher/Launcher.h"
 
 #include "platform/ConsoleLine.h"
+#include "platform/SessionType.h"
 
 #include "CorvaneBuildInfo.h"
 #include "launcher/CommandLine.h"
@@ -44,9 +45,8 @@ QString platformPlugin(const QStringList& environment, const QStringList& argume
     else if (name == QLatin1String("DISPLAY")) x11Display = value;
     else if (name == QLatin1String("QT_QPA_PLATFORM")) plugin = value;
   }
-  const bool wayland = sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0 ||
-                       (sessionType.isEmpty() && !waylandDisplay.isEmpty());
-  if (!wayland || x11Display.isEmpty() || waylandDisplay.isEmpty()) return {};
+  if (!SessionType::isWayland(sessionType, waylandDisplay) || x11Display.isEmpty() || waylandDisplay.isEmpty())
+    return {};
   if (!plugin.isEmpty() && !plugin.startsWith(QLatin1String("wayland"))) return {};
   return QStringLiteral("xcb;wayland");
 }

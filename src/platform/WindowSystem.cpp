@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/SessionType.h"
+
 #include <QGuiApplication>
 
 namespace corvane::WindowSystem {
@@ -9,11 +11,7 @@ bool isWayland() {
 }
 
 bool onXwayland() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  // The session says what it is; without a word from it, a Wayland socket does.
-  const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
-  if (session.isEmpty()) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  return session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+  return QGuiApplication::platformName() == QLatin1String("xcb") && SessionType::isWayland();
 }
 
 }  // namespace corvane::WindowSystem

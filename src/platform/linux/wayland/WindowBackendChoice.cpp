@@ -1,5 +1,6 @@
 #include "platform/linux/wayland/WindowBackendChoice.h"
 
+#include "platform/SessionType.h"
 #include "platform/linux/wayland/GnomeSession.h"
 #include "platform/linux/wayland/KWinSession.h"
 
@@ -16,8 +17,7 @@ WindowBackend chooseWindowBackend(const QString& sessionType, const QString& cur
 }
 
 WindowBackend chooseWindowBackend() {
-  QString type = qEnvironmentVariable("XDG_SESSION_TYPE");
-  if (type.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) type = QStringLiteral("wayland");
+  const QString type = SessionType::isWayland() ? QStringLiteral("wayland") : qEnvironmentVariable("XDG_SESSION_TYPE");
   const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
   if (chooseWindowBackend(type, desktop, true, true) == WindowBackend::x11) return WindowBackend::x11;
   const QDBusConnection bus = QDBusConnection::sessionBus();
