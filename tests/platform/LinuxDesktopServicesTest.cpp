@@ -4,7 +4,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtDisplays.h"
-#include "platform/linux/x11/X11ScreenMapping.h"
+#include "platform/linux/ScreenMapping.h"
 #include "platform/linux/x11/X11Session.h"
 
 #include <gtest/gtest.h>

@@ -109,8 +109,20 @@ Displays& LinuxPlatform::displays() {
   // knows where its panels are.
   if (made)
     if (CompositorSession* session = compositor()) {
-      QObject::connect(session, &CompositorSession::workAreasChanged, made, &Displays::displaysChanged);
+      // The compositor's pixels are Qt's points only at 100 %: Qt scales Xwayland's root by the
+      // desktop's font DPI, and Xwayland may itself be scaled. Qt's screens are read on the main thread.
+      auto follow = [session] {
+        session->setScreenMapping(ScreenMapping::fromCompositorScreens(session->reportedScreens(),
+                                                                         ScreenMapping::applicationScreens()));
+      };
+      // The mapping first, so that whoever reads the displays then has the work areas in points.
+      QObject::connect(session, &CompositorSession::workAreasChanged, made, [made, follow] {
+        follow();
+        emit made->displaysChanged();
+      });
+      QObject::connect(made, &Displays::displaysChanged, session, follow);
       made->followWorkAreas([session] { return session->workAreas(); });
+      QMetaObject::invokeMethod(session, follow, Qt::AutoConnection);
     }
   return screens;
 }
@@ -126,7 +138,7 @@ X11Session& LinuxPlatform::x11() {
         app && QThread::currentThread() != app->thread())
       session->moveToThread(app->thread());
     X11Session* s = session.get();
-    auto follow = [s] { s->setScreenMapping(X11ScreenMapping::fromApplicationScreens()); };
+    auto follow = [s] { s->setScreenMapping(ScreenMapping::fromApplicationScreens()); };
     QObject::connect(&screens, &Displays::displaysChanged, s, follow);
     // Qt's screens are read on the main thread.
     QMetaObject::invokeMethod(s, follow, Qt::AutoConnection);

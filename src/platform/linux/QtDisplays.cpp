@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
+
 namespace corvane {
 
 namespace {
@@ -44,7 +46,7 @@ DisplayInfo QtDisplays::describe(const QScreen* screen) const {
   d.frame = QRectF(screen->geometry());
   d.visibleFrame = QRectF(screen->availableGeometry());
   if (workAreas_)
-    if (const std::optional<QRect> area = workAreaOf(screen->geometry(), workAreas_())) d.visibleFrame = QRectF(*area);
+    if (const std::optional<QRectF> area = workAreaOf(d.frame, workAreas_())) d.visibleFrame = *area;
   d.refreshRate = screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
   d.scale = screen->devicePixelRatio();
   return d;
@@ -55,9 +57,12 @@ void QtDisplays::followWorkAreas(WorkAreaSource source) {
   emit displaysChanged();
 }
 
-std::optional<QRect> QtDisplays::workAreaOf(const QRect& frame, const std::vector<ScreenWorkArea>& areas) {
+std::optional<QRectF> QtDisplays::workAreaOf(const QRectF& frame, const std::vector<ScreenWorkArea>& areas) {
+  auto near = [](double a, double b) { return std::abs(a - b) < 1.0; };
   for (const ScreenWorkArea& a : areas)
-    if (a.screen == frame) return a.workArea.intersected(frame);
+    if (near(a.screen.left(), frame.left()) && near(a.screen.top(), frame.top()) &&
+        near(a.screen.right(), frame.right()) && near(a.screen.bottom(), frame.bottom()))
+      return a.workArea.intersected(frame);
   return std::nullopt;
 }
 

@@ -29,9 +29,9 @@ class QtDisplays : public Displays {
   // emits displaysChanged().
   using WorkAreaSource = std::function<std::vector<ScreenWorkArea>()>;
   void followWorkAreas(WorkAreaSource source);
-  // The work area `areas` give a screen with this frame: the one reported for the same frame,
-  // else none.
-  static std::optional<QRect> workAreaOf(const QRect& frame, const std::vector<ScreenWorkArea>& areas);
+  // The work area `areas` give a screen with this frame: the one reported for the same frame
+  // (to within a pixel, as a scaled screen rounds), else none.
+  static std::optional<QRectF> workAreaOf(const QRectF& frame, const std::vector<ScreenWorkArea>& areas);
 
  private:
   void watch(QScreen* screen);

@@ -30,11 +30,11 @@ struct ManagedWindow {
   friend bool operator==(const ManagedWindow&, const ManagedWindow&) = default;
 };
 
-// One screen as the compositor lays it out, and the part of it that windows are laid out in
-// (without panels and docks). Logical coordinates.
+// One screen and the part of it that windows are laid out in (without panels and docks): as
+// the compositor reports them in its layout, or in global coordinates once mapped.
 struct ScreenWorkArea {
-  QRect screen;
-  QRect workArea;
+  QRectF screen;
+  QRectF workArea;
 
   friend bool operator==(const ScreenWorkArea&, const ScreenWorkArea&) = default;
 };

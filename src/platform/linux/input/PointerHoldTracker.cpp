@@ -44,6 +44,12 @@ void PointerHoldTracker::setScreens(std::vector<QRectF> screens) {
   screens_ = std::move(screens);
 }
 
+QPointF PointerHoldTracker::inPoints(QPointF delta, QPointF at) const {
+  // The device moves the pointer by the window system's pixels.
+  const double scale = source_ ? source_->scaleAt(at) : 1.0;
+  return delta / scale;
+}
+
 QPointF PointerHoldTracker::kept(QPointF from, QPointF to) const {
   std::lock_guard lock(screensMutex_);
   if (screens_.empty()) return to;
@@ -69,7 +75,7 @@ PointerHoldTracker::Located PointerHoldTracker::locate(const InputEvent& event) 
   located.buttonChange = buttonChange(event.type());
   buttonsDown_ = std::max(0, buttonsDown_ + located.buttonChange);
   if (holding_) {
-    own_ = kept(own_, own_ + located.delta);
+    own_ = kept(own_, own_ + inPoints(located.delta, own_));
     located.at = own_;
     return located;
   }
@@ -93,7 +99,7 @@ void PointerHoldTracker::delivered(const Located& located, bool swallowed) {
   if (holding_ || !located.at) return;
   // This motion never reaches the window system: it is the first step away from where it stays.
   holding_ = true;
-  own_ = kept(*located.at, *located.at + located.delta);
+  own_ = kept(*located.at, *located.at + inPoints(located.delta, *located.at));
 }
 
 }  // namespace corvane

@@ -16,7 +16,8 @@ class PointerPositionSource;
 // Where the pointer is for each event the taps see. The window system's position is right while
 // motion reaches it; while the taps swallow motion (an overlay open, a gesture being drawn) the
 // virtual pointer does not move, so the tracker moves a position of its own by the device's
-// deltas, from where the hold began and kept on the screens, and takes the window system's again
+// deltas (in the window system's pixels, so scaled to points), from where the hold began and kept
+// on the screens, and takes the window system's again
 // once motion passes or the last button held goes up. Used by the input thread; setScreens() from any thread.
 class PointerHoldTracker {
  public:
@@ -44,6 +45,7 @@ class PointerHoldTracker {
 
  private:
   QPointF kept(QPointF from, QPointF to) const;
+  QPointF inPoints(QPointF delta, QPointF at) const;
 
   const PointerPositionSource* source_;
   mutable std::mutex screensMutex_;

@@ -34,15 +34,20 @@ std::optional<AccessibilityElement> CompositorAccessibilityService::mainWindow(i
   return focusedWindow(pid, timeout);
 }
 
-std::optional<QPointF> CompositorAccessibilityService::position(AccessibilityElement window, double) {
+std::optional<QRectF> CompositorAccessibilityService::globalFrame(AccessibilityElement window) const {
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QPointF(w->frameRect.topLeft());
+  const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
+  if (!w) return std::nullopt;
+  return session_.screenMapping().toGlobal(QRectF(w->frameRect));
+}
+
+std::optional<QPointF> CompositorAccessibilityService::position(AccessibilityElement window, double) {
+  if (const auto frame = globalFrame(window)) return frame->topLeft();
   return std::nullopt;
 }
 
 std::optional<QSizeF> CompositorAccessibilityService::size(AccessibilityElement window, double) {
-  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
-  if (const ManagedWindow* w = snapshotQueries::windowOf(*s, window)) return QSizeF(w->frameRect.size());
+  if (const auto frame = globalFrame(window)) return frame->size();
   return std::nullopt;
 }
 
@@ -73,7 +78,8 @@ bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QP
   if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || std::abs(position.x()) > 1e6 ||
       std::abs(position.y()) > 1e6)
     return false;
-  const QPoint corner(int(std::lround(position.x())), int(std::lround(position.y())));
+  const QPointF native = session_.screenMapping().toNative(position);
+  const QPoint corner(int(std::lround(native.x())), int(std::lround(native.y())));
   return moveFrame(window, timeout, [corner](const QRect& frame) { return QRect(corner, frame.size()); });
 }
 
@@ -81,7 +87,10 @@ bool CompositorAccessibilityService::setSize(AccessibilityElement window, QSizeF
   if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() > 1e6 ||
       size.height() > 1e6)
     return false;
-  const QSize target(int(std::lround(size.width())), int(std::lround(size.height())));
+  const std::optional<QRectF> frame = globalFrame(window);
+  if (!frame) return false;
+  const double scale = session_.screenMapping().scaleAt(frame->center());
+  const QSize target(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale)));
   return moveFrame(window, timeout, [target](const QRect& frame) { return QRect(frame.topLeft(), target); });
 }
 

@@ -7,7 +7,7 @@ namespace corvane {
 
 // Other applications' windows through a Wayland compositor adapter. An element's window is
 // the session's id for it; positions and sizes are those of the frame, decorations
-// included. Reads answer from the session's last snapshot and never wait; writes ask the
+// included, in global coordinates (converted through the session's screen mapping). Reads answer from the session's last snapshot and never wait; writes ask the
 // compositor and wait, within the time-out, until the change can be read back (asking
 // again halfway, for a request the compositor dropped).
 class CompositorAccessibilityService : public AccessibilityService {
@@ -35,6 +35,7 @@ class CompositorAccessibilityService : public AccessibilityService {
                const std::function<Check(const WindowSnapshot&)>& check);
   bool moveFrame(AccessibilityElement window, double timeout, const std::function<QRect(const QRect&)>& target);
   bool activate(AccessibilityElement window, double timeout);
+  std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 
   CompositorSession& session_;
 };

@@ -39,19 +39,7 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
     ++changes_;
-    snapshot.onScreen.clear();
-    for (const ManagedWindow& w : snapshot.windows) {
-      if (!w.onScreen || w.desktop) continue;
-      WindowInfo info;
-      info.windowId = w.client;
-      info.layer = w.layer;
-      info.bounds = QRectF(w.frameRect);
-      if (w.pid > 0) info.ownerPid = w.pid;
-      info.ownerName = w.windowClass;
-      info.name = w.title;
-      info.alpha = w.alpha;
-      snapshot.onScreen.push_back(std::move(info));
-    }
+    buildGlobalView(snapshot, mapping_);
     if (!snapshot.connected) pointer_.reset();
     const std::optional<WindowOwner> owner = activeOwnerOf(snapshot);
     const uint32_t active = snapshot.activeWindow() ? snapshot.active : 0;
@@ -69,6 +57,50 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
   if (ownerChanged) QMetaObject::invokeMethod(this, "activeWindowChanged", Qt::QueuedConnection);
   if (pidsChanged) QMetaObject::invokeMethod(this, "windowPidsChanged", Qt::QueuedConnection);
   if (workAreasChanged) QMetaObject::invokeMethod(this, "workAreasChanged", Qt::QueuedConnection);
+}
+
+void CompositorSession::buildGlobalView(WindowSnapshot& snapshot, const ScreenMapping& mapping) {
+  snapshot.onScreen.clear();
+  for (const ManagedWindow& w : snapshot.windows) {
+    if (!w.onScreen || w.desktop) continue;
+    WindowInfo info;
+    info.windowId = w.client;
+    info.layer = w.layer;
+    info.bounds = mapping.toGlobal(QRectF(w.frameRect));
+    if (w.pid > 0) info.ownerPid = w.pid;
+    info.ownerName = w.windowClass;
+    info.name = w.title;
+    info.alpha = w.alpha;
+    snapshot.onScreen.push_back(std::move(info));
+  }
+}
+
+void CompositorSession::setScreenMapping(const ScreenMapping& mapping) {
+  bool areasMoved = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (mapping_ == mapping) return;
+    mapping_ = mapping;
+    auto remapped = std::make_shared<WindowSnapshot>(*snapshot_);
+    buildGlobalView(*remapped, mapping_);
+    snapshot_ = std::move(remapped);
+    ++changes_;
+    areasMoved = !snapshot_->workAreas.empty();
+  }
+  changed_.notify_all();
+  if (areasMoved) QMetaObject::invokeMethod(this, "workAreasChanged", Qt::QueuedConnection);
+}
+
+ScreenMapping CompositorSession::screenMapping() const {
+  std::lock_guard lock(mutex_);
+  return mapping_;
+}
+
+std::vector<QRect> CompositorSession::reportedScreens() const {
+  std::lock_guard lock(mutex_);
+  std::vector<QRect> screens;
+  for (const ScreenWorkArea& a : snapshot_->workAreas) screens.push_back(a.screen.toRect());
+  return screens;
 }
 
 void CompositorSession::publishPointer(QPointF position) {
@@ -93,7 +125,10 @@ bool CompositorSession::send(const CompositorRequest& request) {
 
 std::vector<ScreenWorkArea> CompositorSession::workAreas() const {
   std::lock_guard lock(mutex_);
-  return snapshot_->workAreas;
+  std::vector<ScreenWorkArea> areas;
+  for (const ScreenWorkArea& a : snapshot_->workAreas)
+    areas.push_back({mapping_.toGlobal(a.screen), mapping_.toGlobal(a.workArea)});
+  return areas;
 }
 
 uint64_t CompositorSession::requestsSent() const {
@@ -126,7 +161,13 @@ bool CompositorSession::waitForChange(uint64_t seen, Clock::time_point deadline)
 
 std::optional<QPointF> CompositorSession::pointerPosition() const {
   std::lock_guard lock(mutex_);
-  return pointer_;
+  if (!pointer_) return std::nullopt;
+  return mapping_.toGlobal(*pointer_);
+}
+
+double CompositorSession::scaleAt(QPointF global) const {
+  std::lock_guard lock(mutex_);
+  return mapping_.scaleAt(global);
 }
 
 std::optional<WindowOwner> CompositorSession::activeWindowOwner() const {

@@ -2,6 +2,7 @@
 
 #include "platform/PointerPositionSource.h"
 #include "platform/linux/ActiveWindowSource.h"
+#include "platform/linux/ScreenMapping.h"
 #include "platform/linux/WindowSnapshot.h"
 
 #include <QPointF>
@@ -28,8 +29,10 @@ struct CompositorRequest {
 // them. The adapter publishes what it learns from the compositor's change signals as
 // snapshots that any thread may take without waiting; requests go to the compositor
 // without waiting for it, and callers learn their effect from later snapshots, no longer
-// than their deadline. Frames and the pointer are in the compositor's logical
-// coordinates, which are Qt's global desktop coordinates on Wayland.
+// than their deadline. Snapshots keep the windows' frames and the work areas as the
+// compositor lays them out; the on-screen view, the work areas asked for and the pointer are
+// in the global coordinates of Displays, through the screen mapping (a font or display scale
+// makes Qt's points differ from the compositor's pixels).
 class CompositorSession : public ActiveWindowSource, public PointerPositionSource {
   Q_OBJECT
  public:
@@ -58,8 +61,14 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   bool waitForChange(uint64_t seen, Clock::time_point deadline) const;
   // How many requests were ever sent (the event path must send none).
   uint64_t requestsSent() const;
-  // Each screen's work area as the compositor last reported it; empty when it reports none.
+  // Each screen's work area as the compositor last reported it, in global coordinates; empty
+  // when it reports none.
   std::vector<ScreenWorkArea> workAreas() const;
+  // The screens as the compositor last reported them, in its layout.
+  std::vector<QRect> reportedScreens() const;
+  // Between the compositor's layout and global coordinates; identity until set.
+  void setScreenMapping(const ScreenMapping& mapping);
+  ScreenMapping screenMapping() const;
 
   // ActiveWindowSource
   bool isAvailable() const override { return isConnected(); }
@@ -70,6 +79,7 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
 
   // PointerPositionSource
   std::optional<QPointF> pointerPosition() const override;
+  double scaleAt(QPointF global) const override;
 
  signals:
   // The work areas changed (a panel came, went or moved, a screen changed); on the main thread.
@@ -79,15 +89,19 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   // For the adapter, from any thread. `snapshot.connected` says whether the compositor
   // answers; an unconnected snapshot also forgets the pointer.
   void publish(WindowSnapshot snapshot);
+  // In the compositor's layout.
   void publishPointer(QPointF position);
   // Passes a request on to the compositor without waiting; called while connected.
   virtual void deliver(const CompositorRequest& request) = 0;
 
  private:
+  static void buildGlobalView(WindowSnapshot& snapshot, const ScreenMapping& mapping);
+
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const WindowSnapshot> snapshot_ = std::make_shared<WindowSnapshot>();
-  std::optional<QPointF> pointer_;
+  std::optional<QPointF> pointer_;  // the compositor's
+  ScreenMapping mapping_;
   uint64_t generation_ = 0;
   uint64_t changes_ = 0;
   uint64_t requests_ = 0;

@@ -88,7 +88,7 @@ bool X11Session::isConnected() const {
   return connected_;
 }
 
-void X11Session::setScreenMapping(const X11ScreenMapping& mapping) {
+void X11Session::setScreenMapping(const ScreenMapping& mapping) {
   std::lock_guard lock(mutex_);
   if (mapping_ == mapping) return;
   mapping_ = mapping;
@@ -97,12 +97,12 @@ void X11Session::setScreenMapping(const X11ScreenMapping& mapping) {
   snapshot_ = std::move(remapped);
 }
 
-X11ScreenMapping X11Session::screenMapping() const {
+ScreenMapping X11Session::screenMapping() const {
   std::lock_guard lock(mutex_);
   return mapping_;
 }
 
-void X11Session::buildGlobalView(X11Snapshot& snapshot, const X11ScreenMapping& mapping) {
+void X11Session::buildGlobalView(X11Snapshot& snapshot, const ScreenMapping& mapping) {
   snapshot.onScreen.clear();
   for (const X11Window& w : snapshot.windows) {
     if (!w.onScreen || w.desktop) continue;
@@ -336,6 +336,11 @@ std::optional<QPointF> X11Session::pointerPosition() const {
   std::lock_guard lock(mutex_);
   if (!nativePointer_) return std::nullopt;
   return mapping_.toGlobal(*nativePointer_);
+}
+
+double X11Session::scaleAt(QPointF global) const {
+  std::lock_guard lock(mutex_);
+  return mapping_.scaleAt(global);
 }
 
 std::optional<WindowOwner> X11Session::activeWindowOwner() const {

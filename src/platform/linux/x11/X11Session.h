@@ -2,7 +2,7 @@
 
 #include "platform/PointerPositionSource.h"
 #include "platform/linux/ActiveWindowSource.h"
-#include "platform/linux/x11/X11ScreenMapping.h"
+#include "platform/linux/ScreenMapping.h"
 #include "platform/linux/x11/X11Snapshot.h"
 
 #include <QByteArray>
@@ -51,8 +51,8 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   std::shared_ptr<const X11Snapshot> snapshot() const;
   bool isConnected() const;
 
-  void setScreenMapping(const X11ScreenMapping& mapping);
-  X11ScreenMapping screenMapping() const;
+  void setScreenMapping(const ScreenMapping& mapping);
+  ScreenMapping screenMapping() const;
 
   static Clock::time_point deadlineAfter(double seconds);
 
@@ -86,6 +86,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
 
   // PointerPositionSource
   std::optional<QPointF> pointerPosition() const override;
+  double scaleAt(QPointF global) const override;
 
  private:
   struct Task {
@@ -102,7 +103,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   void publish(X11Snapshot snapshot);
   void readPointer(X11Connection& connection);
   void waitBeforeRetry(double seconds);
-  static void buildGlobalView(X11Snapshot& snapshot, const X11ScreenMapping& mapping);
+  static void buildGlobalView(X11Snapshot& snapshot, const ScreenMapping& mapping);
 
   const Options options_;
   int wakeFd_ = -1;
@@ -115,7 +116,7 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const X11Snapshot> snapshot_;
-  X11ScreenMapping mapping_;
+  ScreenMapping mapping_;
   std::optional<QPointF> nativePointer_;
   std::vector<Task> tasks_;
   bool connected_ = false;
