@@ -12,6 +12,10 @@ namespace WindowSystem {
 bool isWayland();
 // Qt's windows are X11 windows on Xwayland, inside a Wayland session.
 bool onXwayland();
+// Returns once the window system has carried out what Qt's windows asked of it so far (a
+// keyboard grab let go, a window unmapped): one round trip to the X server; Wayland's requests
+// are not waited for. Main thread.
+void sync();
 
 }  // namespace WindowSystem
 }  // namespace corvane

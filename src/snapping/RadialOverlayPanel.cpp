@@ -2,6 +2,7 @@
 
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 #include "snapping/RadialOverlayView.h"
 #include "ui/OverlayPanel.h"
 
@@ -87,6 +88,10 @@ void RadialOverlayPanel::performHide() {
   if (!panel_->isVisible() || panel_->isFadingOut()) return;
   removeEventMonitors();
   panel_->fadeOut(fadeSeconds_);
+  // What the chosen action posts comes next on this thread: keys that reached the X server while
+  // it still counted the keyboard ours would come to this panel, not to the application (on
+  // Xwayland, Mutter even sends a Wayland window's keys here while it honours the grab).
+  WindowSystem::sync();
 }
 
 void RadialOverlayPanel::removeEventMonitors() {
