@@ -7,6 +7,7 @@
 
 #include "engine/EventTapLivenessMonitor.h"
 #include "platform/BuildSettings.h"
+#include "platform/linux/ScreenMapping.h"
 #include "snapping/RadialMenuManager.h"
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,10 +26,12 @@
 #include <linux/input.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +45,56 @@ inline constexpr char kLoopSavedSettings[] =
     R"({"isEnabled":{"bool":true},"smoothScrollEnabled":{"bool":true},)"
     R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
     R"("hasCompletedQuickTutorial":{"bool":true}})";
+
+// The display scale a loop runs at, as Xwayland's Xft.dpi sets it for Qt (a desktop's font DPI or
+// text scaling): Qt's points are then that many of the compositor's pixels.
+inline constexpr char kLoopDpiVariable[] = "CORVANE_LOOP_DPI";
+inline constexpr int kLoopDpis[] = {96, 120, 192};
+inline double loopScale() {
+  const int dpi = qEnvironmentVariableIntValue(kLoopDpiVariable);
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+// How far the hand moves, in the compositor's pixels, for a gesture of `points`: the same gesture
+// at every scale.
+inline int px(double points) {
+  return int(std::lround(points * loopScale()));
+}
+
+// Where a snap to a half of `area` (the compositor's pixels) puts a window at `scale`: the outer
+// margin and the inner gap between the halves are points, as on X11.
+enum class SnapHalf { left, right, bottom };
+inline QRectF snappedHalf(const QRectF& area, SnapHalf half, double scale, double margin, double gap) {
+  const double m = margin * scale, g = gap * scale;
+  const QRectF inner = area.adjusted(m, m, -m, -m);
+  const double width = (inner.width() - g / 2) / 2, height = (inner.height() - g / 2) / 2;
+  switch (half) {
+    case SnapHalf::left:
+      return QRectF(inner.left(), inner.top(), width, inner.height());
+    case SnapHalf::right:
+      return QRectF(inner.right() - width, inner.top(), width, inner.height());
+    case SnapHalf::bottom:
+      return QRectF(inner.left(), inner.bottom() - height, inner.width(), height);
+  }
+  return {};
+}
+
+// Whether a window's frame fills `zone`, to within the pixel that rounding to whole pixels takes.
+inline bool fills(const std::optional<QRect>& frame, const QRectF& zone) {
+  if (!frame) return false;
+  const QRectF f(*frame);
+  auto near = [](double a, double b) { return std::abs(a - b) <= 1.0; };
+  return near(f.left(), zone.left()) && near(f.top(), zone.top()) && near(f.right(), zone.right()) &&
+         near(f.bottom(), zone.bottom());
+}
+
+inline std::string frameText(const std::optional<QRect>& r) {
+  if (!r) return "no frame";
+  return QStringLiteral("%1x%2+%3+%4").arg(r->width()).arg(r->height()).arg(r->x()).arg(r->y()).toStdString();
+}
+
+inline std::string frameText(const QRectF& r) {
+  return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
 
 // Whether `key` went down on the virtual keyboard after the first `from` events, with `modifier` held.
 inline bool chordSince(const std::vector<input_event>& out, size_t from, uint16_t modifier, uint16_t key) {
@@ -139,10 +193,12 @@ inline ::testing::AssertionResult everyOverlayLeavesAtOnce() {
 }
 
 // Opens the tray's window and clicks in `window`, outside it, with `click`: the window below
-// has the click (`presses` counts it) and the tray's window goes away, as a menu does.
+// has the click (`presses` counts it) and the tray's window goes away, as a menu does. `window`
+// and the clicks are in the desktop's pixels, which `mapping` takes Qt's points to.
 inline ::testing::AssertionResult trayWindowClosesOnAClickOutside(const QRect& window,
                                                                   const std::function<std::optional<int>()>& presses,
-                                                                  const std::function<bool(QPoint)>& click) {
+                                                                  const std::function<bool(QPoint)>& click,
+                                                                  const ScreenMapping& mapping = {}) {
   auto* extra = qApp->findChild<MenuBarExtra*>();
   if (!extra) return ::testing::AssertionFailure() << "no tray";
   extra->showPopup();
@@ -153,10 +209,13 @@ inline ::testing::AssertionResult trayWindowClosesOnAClickOutside(const QRect& w
     return popup != nullptr;
   };
   if (!waitFor(shown, kLoopPatienceMs)) return ::testing::AssertionFailure() << "the tray's window never showed";
+  // Inside the window, clear of its edges (a title bar), outside the tray's window however large
+  // the scale makes it.
+  const QRectF tray = mapping.toNative(QRectF(popup->frameGeometry().adjusted(-8, -8, 8, 8)));
   QPoint outside;
-  for (const QPoint p : {window.center(), window.topLeft() + QPoint(30, 60), window.bottomRight() - QPoint(30, 30),
-                         QPoint(window.left() + 30, window.bottom() - 30), QPoint(window.right() - 30, window.top() + 60)})
-    if (outside.isNull() && !popup->frameGeometry().adjusted(-8, -8, 8, 8).contains(p)) outside = p;
+  for (int y = window.top() + 60; outside.isNull() && y < window.bottom() - 30; y += 20)
+    for (int x = window.left() + 30; outside.isNull() && x < window.right() - 30; x += 20)
+      if (!tray.contains(QPointF(x, y))) outside = QPoint(x, y);
   if (outside.isNull()) return ::testing::AssertionFailure() << "the tray's window covers the window below";
   const std::optional<int> before = presses();
   if (!before) return ::testing::AssertionFailure() << "the window below does not answer";
@@ -206,6 +265,17 @@ inline void runTheLoopOn(const CompositorTestDesktop& desktop, const QString& cu
   EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
   // The overlays' fades are carried out, not refused frame after frame.
   EXPECT_FALSE(run.output.contains(QLatin1String("does not support setting window opacity"))) << run.output.toStdString();
+}
+
+// The loop at each scale a desktop's font DPI gives Xwayland, with the same expectations in points.
+inline void runTheLoopAtEveryScaleOn(CompositorTestDesktop& desktop, const QString& currentDesktop,
+                                     QProcessEnvironment extra) {
+  for (const int dpi : kLoopDpis) {
+    SCOPED_TRACE(QStringLiteral("Xft.dpi %1").arg(dpi).toStdString());
+    ASSERT_TRUE(desktop.setXftDpi(dpi));
+    extra.insert(QString::fromLatin1(kLoopDpiVariable), QString::number(dpi));
+    runTheLoopOn(desktop, currentDesktop, extra);
+  }
 }
 
 }  // namespace corvane::test

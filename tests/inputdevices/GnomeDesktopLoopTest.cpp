@@ -95,6 +95,9 @@ void runTheLoop() {
   test::LiveApplication app;
   app.launch();
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  // Qt took Xwayland's font DPI for its scale, as GNOME's text scaling sets it.
+  const double scale = test::loopScale();
+  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
   if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
   SettingsStore& settings = SettingsStore::shared();
   settings.buttonMappings.set(buttonsWithTheDial());
@@ -106,12 +109,14 @@ void runTheLoop() {
   ASSERT_TRUE(gnome) << "the application did not take its windows and pointer from GNOME Shell";
   ASSERT_TRUE(test::waitFor([&] { return gnome->isConnected() && gnome->pointerPosition(); }, kPatienceMs))
       << gnome->limitation().toStdString();
-  replay->setPointer(gnome->pointerPosition()->toPoint());
+  // The application has paired the compositor's screens with Qt's, as it does once they are reported.
+  ASSERT_TRUE(test::waitFor([&] { return !gnome->screenMapping().screens().isEmpty(); }, kPatienceMs));
+  replay->setPointer(gnome->screenMapping().toNative(*gnome->pointerPosition()).toPoint());
 
   // Everything the virtual devices sent has reached Mutter, and the application knows where that led.
   auto fresh = [&] {
     if (replay->replayed() < input->pointerOutput().size() + input->keyboardOutput().size()) return false;
-    return gnome->pointerPosition() == QPointF(replay->pointer());
+    return gnome->pointerPosition() == gnome->screenMapping().toGlobal(QPointF(replay->pointer()));
   };
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
@@ -167,6 +172,11 @@ void runTheLoop() {
   auto pointAtTheEditor = [&](QPoint at) {
     return warp(at) && test::waitFor([&] { return editor.hasPointer("e"); }, kPatienceMs);
   };
+  // Where a snap to a half of the work area puts the editor.
+  auto snappedHalf = [&](test::SnapHalf half) {
+    return test::snappedHalf(QRectF(kWorkArea), half, scale, settings.windowSnapOuterMargin(),
+                             settings.windowSnapInnerGap());
+  };
   auto chords = [&] { return editor.keys("e").value_or(QStringList()); };
 
   {
@@ -178,7 +188,8 @@ void runTheLoop() {
     hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
     EXPECT_TRUE(editorStaysActiveWhile([&] { return radial.isPanelVisible(); }));
     // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 8; ++i)
+      ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, test::px(5)), ev(EV_REL, REL_Y, test::px(12))}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
     hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
@@ -207,9 +218,9 @@ void runTheLoop() {
     const size_t keys = input->keyboardOutput().size();
     const size_t pointer = input->pointerOutput().size();
     hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, test::px(12))}));
     EXPECT_TRUE(editorStaysActiveWhile([] { return GestureTrailPanel::shared().isVisible(); }));
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, test::px(12))}));
     hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
                               kPatienceMs))
@@ -229,36 +240,26 @@ void runTheLoop() {
     hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
     EXPECT_TRUE(editorStaysActiveWhile([&] { return dial.isPanelVisible(); }));
     // The motion passes while the dial is open: GNOME's pointer moves with it.
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(hand.moveThrough(0, 20));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(hand.moveThrough(0, test::px(20)));
     EXPECT_TRUE(
         test::waitFor([&] { return dial.highlightedSector() == WindowSnapTarget::bottom; }, kPatienceMs));
     hand.send({ev(EV_KEY, BTN_LEFT, 1)});
     hand.send({ev(EV_KEY, BTN_LEFT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return !dial.isVisible(); }, kPatienceMs));
     // The bottom half of the work area, below GNOME's top bar.
-    auto coversTheBottomHalf = [&] {
-      const std::optional<QRect> f = editorFrame();
-      const int middle = kWorkArea.top() + kWorkArea.height() / 2;
-      return f && f->left() <= 16 && f->right() + 1 >= kScreen.width() - 16 &&
-             std::abs(f->top() - middle) <= 16 && f->bottom() + 1 >= kScreen.height() - 16 &&
-             f->bottom() + 1 <= kScreen.height();
-    };
-    EXPECT_TRUE(test::waitFor(coversTheBottomHalf, kPatienceMs)) << describe(editorFrame());
+    const QRectF bottomHalf = snappedHalf(test::SnapHalf::bottom);
+    EXPECT_TRUE(test::waitFor([&] { return test::fills(editorFrame(), bottomHalf); }, kPatienceMs))
+        << describe(editorFrame()) << ", not " << test::frameText(bottomHalf);
     EXPECT_TRUE(editorIsActive());
   }
 
   {
     SCOPED_TRACE("edge snapping: drag the editor by its title bar to the left edge");
     // The left half of the work area, below GNOME's top bar.
-    auto coversTheLeftHalf = [&] {
-      const std::optional<QRect> f = editorFrame();
-      return f && f->left() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
-             f->top() >= kWorkArea.top() && f->top() <= kWorkArea.top() + 16 &&
-             f->bottom() + 1 >= kScreen.height() - 16 && f->bottom() + 1 <= kScreen.height();
-    };
+    const QRectF leftHalf = snappedHalf(test::SnapHalf::left);
     const std::optional<QRect> before = editorFrame();
     ASSERT_TRUE(before);
-    ASSERT_FALSE(coversTheLeftHalf()) << describe(before);
+    ASSERT_FALSE(test::fills(before, leftHalf)) << describe(before);
     // Its title bar is the application's own (Qt draws it on Wayland); Mutter takes the pointer
     // for the move it asks for. Along the edge's middle, clear of its corners.
     const QPoint titleBar(before->center().x(), before->top() + 12);
@@ -271,7 +272,8 @@ void runTheLoop() {
     ASSERT_EQ(replay->pointer().x(), 0);
     ASSERT_TRUE(hand.moveThrough(-10, 0));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
-    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs)) << describe(editorFrame());
+    EXPECT_TRUE(test::waitFor([&] { return test::fills(editorFrame(), leftHalf); }, kPatienceMs))
+        << describe(editorFrame()) << ", not " << test::frameText(leftHalf);
   }
 
   {
@@ -286,7 +288,7 @@ void runTheLoop() {
     // until one quick enough run of them has been seen.
     const QDeadlineTimer patience(kPatienceMs);
     for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
-      ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
+      ASSERT_TRUE(hand.moveThrough(i % 2 ? -test::px(60) : test::px(60), 0));
     ASSERT_TRUE(DropShelfStore::shared().isVisible());
     DropShelfPanel& shelf = DropShelfPanel::shared();
     EXPECT_TRUE(editorStaysActiveWhile([&] { return shelf.isVisible(); }));
@@ -298,11 +300,19 @@ void runTheLoop() {
       return std::nullopt;
     };
     ASSERT_TRUE(shelf.requestedGeometry());
-    const QPoint requested = shelf.requestedGeometry()->topLeft();
-    EXPECT_TRUE(kWorkArea.contains(QRect(requested, shelf.size()))) << requested.x() << "," << requested.y();
-    EXPECT_TRUE(
-        test::waitFor([&] { return shelfFrame() && shelfFrame()->topLeft() == requested; }, kPatienceMs))
-        << "asked for " << requested.x() << "," << requested.y() << ", " << describe(shelfFrame());
+    // Asked for in Qt's points; the shell shows it in its pixels.
+    const QRectF requested = gnome->screenMapping().toNative(QRectF(*shelf.requestedGeometry()));
+    EXPECT_TRUE(QRectF(kWorkArea).contains(requested)) << test::frameText(requested);
+    auto placedAsAsked = [&] {
+      const std::optional<QRect> f = shelfFrame();
+      return f && std::abs(f->left() - requested.left()) <= 1 && std::abs(f->top() - requested.top()) <= 1;
+    };
+    EXPECT_TRUE(test::waitFor(placedAsAsked, kPatienceMs))
+        << "asked for " << test::frameText(requested) << ", " << describe(shelfFrame());
+    // It opened under the pointer, where the shake was.
+    EXPECT_TRUE(shelfFrame().value_or(QRect()).contains(replay->pointer()))
+        << "the pointer at " << replay->pointer().x() << "," << replay->pointer().y() << ", the shelf's "
+        << describe(shelfFrame());
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == presses + 1; }, kPatienceMs))
         << "the editor never had the press";
@@ -315,11 +325,14 @@ void runTheLoop() {
     ASSERT_TRUE(test::waitFor([] { return !DropShelfPanel::shared().isVisible(); }, kPatienceMs));
     const std::optional<QRect> frame = editorFrame();
     ASSERT_TRUE(frame);
+    // The tray's window opens at the pointer: away from the editor, which it covers at a large scale.
+    ASSERT_TRUE(warp(QPoint(kScreen.width() - 40, kScreen.height() / 2)));
     EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
         *frame, [&] { return editor.presses("e"); },
         [&](QPoint at) {
           return pointAtTheEditor(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
-        }));
+        },
+        gnome->screenMapping()));
   }
 
   app.quit();
@@ -335,7 +348,7 @@ TEST(GnomeDesktopLoopTest, RadialMenuGestureDialEdgeSnapAndShelfLeaveAWaylandApp
       {.kind = test::CompositorTestDesktop::Kind::gnome, .gnomeEdgeTiling = false}, &error);
   if (!gnome) GTEST_SKIP() << "GNOME Shell could not start here: " << error.toStdString();
 
-  test::runTheLoopOn(*gnome, QStringLiteral("GNOME"), {});
+  test::runTheLoopAtEveryScaleOn(*gnome, QStringLiteral("GNOME"), {});
 }
 
 }  // namespace

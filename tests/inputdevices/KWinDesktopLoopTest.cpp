@@ -126,6 +126,9 @@ void runTheLoop() {
 
   test::LiveApplication app;
   app.launch();
+  // Qt took Xwayland's font DPI for its scale, as on a desktop set so.
+  const double scale = test::loopScale();
+  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
   if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
   SettingsStore& settings = SettingsStore::shared();
   std::vector<ButtonMapping> mappings = ButtonMapping::defaults();
@@ -141,11 +144,13 @@ void runTheLoop() {
   ASSERT_TRUE(kwin) << "the application did not take its windows and pointer from KWin";
   ASSERT_TRUE(test::waitFor([&] { return kwin->isConnected() && kwin->pointerPosition(); }, kPatienceMs))
       << kwin->limitation().toStdString();
+  // The application has paired the compositor's screens with Qt's, as it does once they are reported.
+  ASSERT_TRUE(test::waitFor([&] { return !kwin->screenMapping().screens().isEmpty(); }, kPatienceMs));
 
   // Everything the virtual devices sent has reached KWin, and the application knows where that led.
   auto fresh = [&] {
     if (replay->replayed() < input->pointerOutput().size() + input->keyboardOutput().size()) return false;
-    return kwin->pointerPosition() == QPointF(replay->pointer());
+    return kwin->pointerPosition() == kwin->screenMapping().toGlobal(QPointF(replay->pointer()));
   };
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
@@ -200,6 +205,11 @@ void runTheLoop() {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return reportedSoFar();
   };
+  // Where a snap to a half of the screen puts the editor: KWin's headless screen has no panel.
+  auto snappedHalf = [&](test::SnapHalf half) {
+    return test::snappedHalf(QRectF(QPointF(), QSizeF(kScreen)), half, scale, settings.windowSnapOuterMargin(),
+                             settings.windowSnapInnerGap());
+  };
   auto chordsOf = [&](const QString& chord) { return editor.keys("e").value_or(QStringList()).count(chord); };
   ASSERT_TRUE(test::waitFor([&] { return editorFrame().has_value(); }, kPatienceMs));
   {
@@ -222,7 +232,8 @@ void runTheLoop() {
     hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
     ASSERT_TRUE(test::waitFor([&] { return radial.isVisible(); }, kPatienceMs));
     // "Copy", the fourth slice of eight, lies between 135 and 180 degrees clockwise from 12 o'clock.
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 8; ++i)
+      ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, test::px(5)), ev(EV_REL, REL_Y, test::px(12))}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
     ASSERT_TRUE(test::waitFor([&] { return radial.isPanelVisible(); }, kPatienceMs));
@@ -260,12 +271,12 @@ void runTheLoop() {
     const size_t pointer = input->pointerOutput().size();
     const int closes = chordsOf(QStringLiteral("Ctrl+W"));
     hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, test::px(12))}));
     // Mid-stroke, with the trail over the screen.
     ASSERT_TRUE(test::waitFor([] { return GestureTrailPanel::shared().isVisible(); }, kPatienceMs));
     ASSERT_TRUE(reportedSoFar());
     EXPECT_TRUE(editorIsActive()) << "with the trail shown, active: " << activeWindow();
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 12)}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, test::px(12))}));
     hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
                               kPatienceMs))
@@ -289,21 +300,17 @@ void runTheLoop() {
     hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
     hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
     ASSERT_TRUE(test::waitFor([&] { return dial.isVisible() && dial.isPanelVisible(); }, kPatienceMs));
-    ASSERT_TRUE(hand.moveThrough(40, 0));
-    ASSERT_TRUE(hand.moveThrough(40, 0));
+    ASSERT_TRUE(hand.moveThrough(test::px(40), 0));
+    ASSERT_TRUE(hand.moveThrough(test::px(40), 0));
     EXPECT_TRUE(
         test::waitFor([&] { return dial.highlightedSector() == WindowSnapTarget::right; }, kPatienceMs));
     ASSERT_TRUE(reportedSoFar());
     EXPECT_TRUE(editorIsActive()) << "with the dial shown, active: " << activeWindow();
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
     hand.send({ev(EV_KEY, BTN_LEFT, 0)});
-    auto coversTheRightHalf = [&] {
-      const std::optional<QRect> f = editorFrame();
-      return f && std::abs(f->left() - kScreen.width() / 2) <= 16 && f->top() <= 16 &&
-             f->right() + 1 >= kScreen.width() - 16 && f->bottom() + 1 >= kScreen.height() - 16;
-    };
-    EXPECT_TRUE(test::waitFor(coversTheRightHalf, kPatienceMs))
-        << "frame " << describe(editorFrame().value_or(QRect())).toStdString();
+    const QRectF rightHalf = snappedHalf(test::SnapHalf::right);
+    EXPECT_TRUE(test::waitFor([&] { return test::fills(editorFrame(), rightHalf); }, kPatienceMs))
+        << "frame " << test::frameText(editorFrame()) << ", not " << test::frameText(rightHalf);
     EXPECT_TRUE(test::waitFor([&] { return !dial.isVisible() && !dial.isPanelVisible(); }, kPatienceMs));
     ASSERT_TRUE(reportedSoFar());
     EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
@@ -318,19 +325,16 @@ void runTheLoop() {
     // KWin draws the title bar; it takes the pointer for the move.
     ASSERT_TRUE(warp(QPoint(before.center().x(), before.top() + 12)));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
-    // Down first, away from the top corner's zone, where the dial left the title bar.
-    while (replay->pointer().y() < kScreen.height() / 3) ASSERT_TRUE(hand.moveThrough(0, 40));
+    // Down first, to the edge's middle, away from the top corner's zone, where the dial left the
+    // title bar (the zone is larger in pixels at a larger scale).
+    while (replay->pointer().y() < kScreen.height() / 2) ASSERT_TRUE(hand.moveThrough(0, 40));
     for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
     ASSERT_EQ(replay->pointer().x(), 0);
     ASSERT_TRUE(hand.moveThrough(-10, 0));
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
-    auto coversTheLeftHalf = [&] {
-      const std::optional<QRect> f = editorFrame();
-      return f && f->left() <= 16 && f->top() <= 16 && std::abs(f->right() + 1 - kScreen.width() / 2) <= 16 &&
-             f->bottom() + 1 >= kScreen.height() - 16;
-    };
-    EXPECT_TRUE(test::waitFor(coversTheLeftHalf, kPatienceMs))
-        << "frame " << describe(editorFrame().value_or(QRect())).toStdString();
+    const QRectF leftHalf = snappedHalf(test::SnapHalf::left);
+    EXPECT_TRUE(test::waitFor([&] { return test::fills(editorFrame(), leftHalf); }, kPatienceMs))
+        << "frame " << test::frameText(editorFrame()) << ", not " << test::frameText(leftHalf);
   }
 
   {
@@ -347,7 +351,7 @@ void runTheLoop() {
     // until one quick enough run of them has been seen.
     const QDeadlineTimer patience(kPatienceMs);
     for (int i = 0; !DropShelfStore::shared().isVisible() && !patience.hasExpired(); ++i)
-      ASSERT_TRUE(hand.moveThrough(i % 2 ? -60 : 60, 0));
+      ASSERT_TRUE(hand.moveThrough(i % 2 ? -test::px(60) : test::px(60), 0));
     EXPECT_TRUE(DropShelfStore::shared().isVisible());
     ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
     EXPECT_TRUE(test::waitFor([&] { return editor.presses("e") == presses + 1; }, kPatienceMs))
@@ -363,7 +367,8 @@ void runTheLoop() {
     };
     ASSERT_TRUE(test::waitFor([&] { return shelfFrame() && panel.requestedGeometry(); }, kPatienceMs))
         << "KWin shows no shelf";
-    const QRect wanted = *panel.requestedGeometry();
+    // Asked for in Qt's points; KWin shows it in its pixels.
+    const QRect wanted = kwin->screenMapping().toNative(QRectF(*panel.requestedGeometry())).toRect();
     auto placedAsAsked = [&] {
       const std::optional<QRect> f = shelfFrame();
       const int slack = 4;
@@ -373,6 +378,10 @@ void runTheLoop() {
     };
     EXPECT_TRUE(test::waitFor(placedAsAsked, kPatienceMs))
         << "asked for " << describe(wanted).toStdString() << ", KWin shows "
+        << describe(shelfFrame().value_or(QRect())).toStdString();
+    // It opened under the pointer, where the shake was.
+    EXPECT_TRUE(shelfFrame().value_or(QRect()).contains(replay->pointer()))
+        << "the pointer at " << replay->pointer().x() << "," << replay->pointer().y() << ", KWin shows the shelf at "
         << describe(shelfFrame().value_or(QRect())).toStdString();
     ASSERT_TRUE(reportedSoFar());
     EXPECT_TRUE(editorIsActive()) << "with the shelf shown, active: " << activeWindow();
@@ -386,11 +395,14 @@ void runTheLoop() {
     ASSERT_TRUE(overlaysGone()) << "still shown: " << shownOverlays();
     const std::optional<QRect> frame = editorFrame();
     ASSERT_TRUE(frame);
+    // The tray's window opens at the pointer: away from the editor, which it covers at a large scale.
+    ASSERT_TRUE(warp(QPoint(kScreen.width() - 40, kScreen.height() / 2)));
     EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
         *frame, [&] { return editor.presses("e"); },
         [&](QPoint at) {
           return warp(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
-        }));
+        },
+        kwin->screenMapping()));
   }
 
   app.quit();
@@ -408,7 +420,7 @@ TEST(KWinDesktopLoopTest, OverlaysKeepTheFocusAndKeysReachTheEditorWithKWinsPoin
 
   QProcessEnvironment extra;
   extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
-  test::runTheLoopOn(*kwin, QStringLiteral("KDE"), extra);
+  test::runTheLoopAtEveryScaleOn(*kwin, QStringLiteral("KDE"), extra);
 }
 
 }  // namespace

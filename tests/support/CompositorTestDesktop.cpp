@@ -13,13 +13,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 
 namespace corvane::test {
@@ -341,6 +345,36 @@ bool CompositorTestDesktop::movePointerBy(QPoint offset) {
   if (options_.kind == Kind::kwin)
     return fakePointer("by " + QByteArray::number(offset.x()) + ' ' + QByteArray::number(offset.y()));
   return remoteDesktop(QStringLiteral("NotifyPointerMotionRelative"), {double(offset.x()), double(offset.y())});
+}
+
+bool CompositorTestDesktop::setXftDpi(int dpi) {
+  // xcb takes the cookie from the environment only.
+  const QProcessEnvironment x11 = x11ClientEnvironment();
+  const bool hadCookie = qEnvironmentVariableIsSet("XAUTHORITY");
+  const QByteArray cookie = qgetenv("XAUTHORITY");
+  if (x11.contains(QStringLiteral("XAUTHORITY"))) qputenv("XAUTHORITY", x11.value(QStringLiteral("XAUTHORITY")).toLocal8Bit());
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(xDisplay_.toLocal8Bit().constData(), &screenNumber);
+  if (hadCookie)
+    qputenv("XAUTHORITY", cookie);
+  else
+    qunsetenv("XAUTHORITY");
+  const auto done = qScopeGuard([c] { xcb_disconnect(c); });
+  if (xcb_connection_has_error(c)) return false;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  if (!screens.rem) return false;
+  const char name[] = "RESOURCE_MANAGER";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (!atom) return false;
+  const QByteArray resources = "Xft.dpi:\t" + QByteArray::number(dpi) + "\n";
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, screens.data->root, atom->atom, XCB_ATOM_STRING, 8,
+                      uint32_t(resources.size()), resources.constData());
+  std::free(atom);
+  // Applied before this returns.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  return !xcb_connection_has_error(c);
 }
 
 bool CompositorTestDesktop::movePointer(QPoint to) {

@@ -44,6 +44,9 @@ class CompositorTestDesktop {
   QProcessEnvironment waylandClientEnvironment() const;
   QProcessEnvironment x11ClientEnvironment() const;
   QString xDisplay() const { return xDisplay_; }
+  // Sets Xwayland's Xft.dpi, as Plasma's font DPI or GNOME's text scaling does, for the X11
+  // clients that start afterwards (Qt scales its points by it). False when Xwayland is out of reach.
+  bool setXftDpi(int dpi);
   // Moves the compositor's pointer as a device would, through KWin's fake-input protocol or
   // Mutter's remote-desktop API: to a position (KWin only), by an offset, and presses or
   // releases an evdev button (BTN_LEFT ...). False when refused.
