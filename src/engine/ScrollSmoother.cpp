@@ -67,19 +67,25 @@ ScrollSmoother& ScrollSmoother::shared() {
   return instance;
 }
 
-ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
-  Effective values{settings_.scrollDuration(), settings_.scrollSpeed(), settings_.scrollAcceleration(),
-                   settings_.verticalInvert(), settings_.horizontalInvert()};
-  const auto exceptions = settings_.exceptions.published();
-  const AppException* exception = bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr;
+ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const SettingsStore& settings,
+                                                            const AppException* exception) {
+  Effective values{settings.smoothScrollEnabled(), settings.scrollDuration(), settings.scrollSpeed(),
+                   settings.scrollAcceleration(),  settings.verticalInvert(), settings.horizontalInvert()};
   if (!exception) return values;
   // Each field is its own override; an absent one keeps the global value.
+  values.smooth = exception->smoothScrollEnabled.value_or(values.smooth);
   values.duration = exception->scrollDuration.value_or(values.duration);
   values.speed = exception->scrollSpeed.value_or(values.speed);
   values.acceleration = exception->scrollAcceleration.value_or(values.acceleration);
   values.verticalInvert = exception->verticalInvert.value_or(values.verticalInvert);
   values.horizontalInvert = exception->horizontalInvert.value_or(values.horizontalInvert);
   return values;
+}
+
+ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
+  const auto exceptions = settings_.exceptions.published();
+  return effectiveSettings(settings_,
+                           bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr);
 }
 
 std::optional<InputEvent> ScrollSmoother::handleScrollEvent(const InputEvent& event,

@@ -15,6 +15,7 @@
 
 namespace corvane {
 
+struct AppException;
 class Clock;
 class DisplayLink;
 class Displays;
@@ -43,6 +44,18 @@ class ScrollSmoother {
   ScrollSmoother& operator=(const ScrollSmoother&) = delete;
 
   static ScrollSmoother& shared();
+
+  // The wheel settings that hold for one application: each global value,
+  // unless that application's exception (null: none) sets its own.
+  struct Effective {
+    bool smooth;
+    double duration;
+    double speed;
+    double acceleration;
+    bool verticalInvert;
+    bool horizontalInvert;
+  };
+  static Effective effectiveSettings(const SettingsStore& settings, const AppException* exception);
 
   // The event back when it is not smoothed (pass it on), nothing when the
   // smoother took it over (swallow it). Under the strand.
@@ -81,13 +94,6 @@ class ScrollSmoother {
   static constexpr int64_t kMaxFrames = 100000;
 
  private:
-  struct Effective {
-    double duration;
-    double speed;
-    double acceleration;
-    bool verticalInvert;
-    bool horizontalInvert;
-  };
   Effective effectiveSettings(const std::optional<QString>& bundleID) const;
 
   void startDisplayLink();
