@@ -110,7 +110,11 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
   const auto exceptions = settings_.exceptions.published();
   const AppException* exception = bundleID ? wheelException_.find(exceptions, *bundleID) : nullptr;
   const ScrollSmoother::Effective effective = ScrollSmoother::effectiveSettings(settings_, exception);
-  if (!effective.smooth) return TapVerdict::pass;
+  if (!effective.smooth) {
+    // The direction is the wheel's, not the smoother's: it holds with smoothing off too.
+    ScrollSmoother::invertUnsmoothed(event, effective);
+    return TapVerdict::pass;
+  }
   std::optional<InputEvent> result = components_.smoothScrollEvent(event, bundleID);
   if (!result) return TapVerdict::swallow;
   event = *result;

@@ -57,6 +57,15 @@ class ScrollSmoother {
   };
   static Effective effectiveSettings(const SettingsStore& settings, const AppException* exception);
 
+  // Trackpads and other continuous scrolling, and events already in a gesture:
+  // neither smoothed nor inverted.
+  static bool isContinuous(const InputEvent& event);
+  // Reverses a wheel event that goes on unsmoothed as the effective inversion
+  // says, in every delta it carries (lines, fixed point, points), so that the
+  // hi-res and the legacy wheel agree. A smoothed notch is inverted by the
+  // burst instead; a continuous event stays as it is.
+  static void invertUnsmoothed(InputEvent& event, const Effective& effective);
+
   // The event back when it is not smoothed (pass it on), nothing when the
   // smoother took it over (swallow it). Under the strand.
   std::optional<InputEvent> handleScrollEvent(const InputEvent& event,
