@@ -5,6 +5,7 @@
 #include "engine/EngineServices.h"
 #include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
+#include "engine/ScrollSmoother.h"
 #include "model/GestureTriggerButton.h"
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
@@ -108,9 +109,12 @@ TapVerdict EventTapManager::wheelRoute(InputEvent& event) {
   const std::optional<QString> bundleID = resolveTargetBundleID(event.location());
   const auto exceptions = settings_.exceptions.published();
   const AppException* exception = bundleID ? wheelException_.find(exceptions, *bundleID) : nullptr;
-  const bool smooth = exception && exception->smoothScrollEnabled ? *exception->smoothScrollEnabled
-                                                                  : settings_.smoothScrollEnabled();
-  if (!smooth) return TapVerdict::pass;
+  const ScrollSmoother::Effective effective = ScrollSmoother::effectiveSettings(settings_, exception);
+  if (!effective.smooth) {
+    // The direction is the wheel's, not the smoother's: it holds with smoothing off too.
+    ScrollSmoother::invertUnsmoothed(event, effective);
+    return TapVerdict::pass;
+  }
   std::optional<InputEvent> result = components_.smoothScrollEvent(event, bundleID);
   if (!result) return TapVerdict::swallow;
   event = *result;

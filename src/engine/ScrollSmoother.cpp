@@ -67,13 +67,13 @@ ScrollSmoother& ScrollSmoother::shared() {
   return instance;
 }
 
-ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
-  Effective values{settings_.scrollDuration(), settings_.scrollSpeed(), settings_.scrollAcceleration(),
-                   settings_.verticalInvert(), settings_.horizontalInvert()};
-  const auto exceptions = settings_.exceptions.published();
-  const AppException* exception = bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr;
+ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const SettingsStore& settings,
+                                                            const AppException* exception) {
+  Effective values{settings.smoothScrollEnabled(), settings.scrollDuration(), settings.scrollSpeed(),
+                   settings.scrollAcceleration(),  settings.verticalInvert(), settings.horizontalInvert()};
   if (!exception) return values;
   // Each field is its own override; an absent one keeps the global value.
+  values.smooth = exception->smoothScrollEnabled.value_or(values.smooth);
   values.duration = exception->scrollDuration.value_or(values.duration);
   values.speed = exception->scrollSpeed.value_or(values.speed);
   values.acceleration = exception->scrollAcceleration.value_or(values.acceleration);
@@ -82,12 +82,42 @@ ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<
   return values;
 }
 
+ScrollSmoother::Effective ScrollSmoother::effectiveSettings(const std::optional<QString>& bundleID) const {
+  const auto exceptions = settings_.exceptions.published();
+  return effectiveSettings(settings_,
+                           bundleID ? SettingsStore::exceptionIn(*exceptions, *bundleID) : nullptr);
+}
+
+bool ScrollSmoother::isContinuous(const InputEvent& event) {
+  return event.integerField(EventField::scrollWheelEventIsContinuous) != 0 ||
+         event.integerField(EventField::scrollWheelEventScrollPhase) != 0;
+}
+
+void ScrollSmoother::invertUnsmoothed(InputEvent& event, const Effective& effective) {
+  namespace F = EventField;
+  if (isContinuous(event)) return;
+  // Through the double view: exact for any delta a wheel makes, and the
+  // integer view saturates where plain negation would overflow. An absent
+  // field stays absent.
+  const auto negate = [&event](uint32_t field) {
+    if (event.hasField(field)) event.setDoubleField(field, -event.doubleField(field));
+  };
+  if (effective.verticalInvert) {
+    negate(F::scrollWheelEventDeltaAxis1);
+    negate(F::scrollWheelEventFixedPtDeltaAxis1);
+    negate(F::scrollWheelEventPointDeltaAxis1);
+  }
+  if (effective.horizontalInvert) {
+    negate(F::scrollWheelEventDeltaAxis2);
+    negate(F::scrollWheelEventFixedPtDeltaAxis2);
+    negate(F::scrollWheelEventPointDeltaAxis2);
+  }
+}
+
 std::optional<InputEvent> ScrollSmoother::handleScrollEvent(const InputEvent& event,
                                                             const std::optional<QString>& bundleID) {
   namespace F = EventField;
-  if (event.integerField(F::scrollWheelEventIsContinuous) != 0 ||
-      event.integerField(F::scrollWheelEventScrollPhase) != 0)
-    return event;
+  if (isContinuous(event)) return event;
 
   const int64_t linesY = event.integerField(F::scrollWheelEventDeltaAxis1);
   const int64_t linesX = event.integerField(F::scrollWheelEventDeltaAxis2);

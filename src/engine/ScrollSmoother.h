@@ -15,6 +15,7 @@
 
 namespace corvane {
 
+struct AppException;
 class Clock;
 class DisplayLink;
 class Displays;
@@ -43,6 +44,27 @@ class ScrollSmoother {
   ScrollSmoother& operator=(const ScrollSmoother&) = delete;
 
   static ScrollSmoother& shared();
+
+  // The wheel settings that hold for one application: each global value,
+  // unless that application's exception (null: none) sets its own.
+  struct Effective {
+    bool smooth;
+    double duration;
+    double speed;
+    double acceleration;
+    bool verticalInvert;
+    bool horizontalInvert;
+  };
+  static Effective effectiveSettings(const SettingsStore& settings, const AppException* exception);
+
+  // Trackpads and other continuous scrolling, and events already in a gesture:
+  // neither smoothed nor inverted.
+  static bool isContinuous(const InputEvent& event);
+  // Reverses a wheel event that goes on unsmoothed as the effective inversion
+  // says, in every delta it carries (lines, fixed point, points), so that the
+  // hi-res and the legacy wheel agree. A smoothed notch is inverted by the
+  // burst instead; a continuous event stays as it is.
+  static void invertUnsmoothed(InputEvent& event, const Effective& effective);
 
   // The event back when it is not smoothed (pass it on), nothing when the
   // smoother took it over (swallow it). Under the strand.
@@ -81,13 +103,6 @@ class ScrollSmoother {
   static constexpr int64_t kMaxFrames = 100000;
 
  private:
-  struct Effective {
-    double duration;
-    double speed;
-    double acceleration;
-    bool verticalInvert;
-    bool horizontalInvert;
-  };
   Effective effectiveSettings(const std::optional<QString>& bundleID) const;
 
   void startDisplayLink();

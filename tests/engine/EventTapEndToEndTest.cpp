@@ -15,11 +15,16 @@
 #include "engine/support/RecordingEngineServices.h"
 #include "model/DiagnosticLogger.h"
 #include "model/SettingsStore.h"
+#include "platform/linux/input/EvdevTranslator.h"
+#include "platform/linux/input/UinputEncoder.h"
 #include "platform/sim/SimPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +52,13 @@ class EventTapEndToEndTest : public ::testing::Test {
     InputEvent e(EventType::scrollWheel, QPointF(400, 300));
     e.setIntegerField(F::scrollWheelEventDeltaAxis1, lines);
     return e;
+  }
+  void exceptionFor(const char* bundleID, std::function<void(AppException&)> overrides) {
+    AppException e;
+    e.id = QUuid::createUuid();
+    e.bundleIdentifier = QString::fromLatin1(bundleID);
+    overrides(e);
+    settings.exceptions.set({e});
   }
   static InputEvent button(EventType type, int64_t number) {
     InputEvent e(type, QPointF(400, 300));
@@ -169,6 +181,207 @@ TEST_F(EventTapEndToEndTest, TimeoutsWithTheRealSafetyWatchdog) {
   EXPECT_FALSE(settings.isEnabled());
   EXPECT_FALSE(manager.isRunning());
   EXPECT_FALSE(tap->isValid());
+}
+
+// What a kernel frame of a wheel becomes: the engine's event as the input thread reads it.
+InputEvent wheelFrom(std::initializer_list<input_event> frame, bool hiResDevice) {
+  EvdevTranslator translator;
+  EvdevDeviceState device{1, hiResDevice, hiResDevice};
+  TranslatedFrame out;
+  const std::vector<input_event> raw(frame);
+  translator.translate(raw, device, QPointF(400, 300), 0, out);
+  EXPECT_EQ(out.count, 1);
+  return out.events[0];
+}
+input_event rel(uint16_t code, int32_t value) {
+  input_event e{};
+  e.type = EV_REL;
+  e.code = code;
+  e.value = value;
+  return e;
+}
+
+// What the virtual pointer writes for one event: the sum of each wheel code.
+struct KernelWheel {
+  int64_t wheel = 0, wheelHiRes = 0, hwheel = 0, hwheelHiRes = 0;
+  friend bool operator==(const KernelWheel&, const KernelWheel&) = default;
+  KernelWheel flipped(bool vertical, bool horizontal) const {
+    const int64_t v = vertical ? -1 : 1, h = horizontal ? -1 : 1;
+    return {v * wheel, v * wheelHiRes, h * hwheel, h * hwheelHiRes};
+  }
+};
+std::ostream& operator<<(std::ostream& os, const KernelWheel& k) {
+  return os << "{wheel " << k.wheel << ", hi-res " << k.wheelHiRes << ", hwheel " << k.hwheel << ", hi-res "
+            << k.hwheelHiRes << "}";
+}
+KernelWheel written(const InputEvent& event) {
+  UinputEncoder encoder;
+  EncodedEvents out;
+  encoder.encode(event, out);
+  KernelWheel k;
+  for (const input_event& e : out.pointerEvents()) {
+    if (e.type != EV_REL) continue;
+    if (e.code == REL_WHEEL) k.wheel += e.value;
+    if (e.code == REL_WHEEL_HI_RES) k.wheelHiRes += e.value;
+    if (e.code == REL_HWHEEL) k.hwheel += e.value;
+    if (e.code == REL_HWHEEL_HI_RES) k.hwheelHiRes += e.value;
+  }
+  return k;
+}
+
+// Smoothing off, globally or for the application under the pointer: the wheel passes on turned the
+// way the effective inversion says, in every delta it carries, so that the hi-res and the legacy
+// wheel the virtual pointer writes agree. Continuous scrolling is never turned.
+TEST_F(EventTapEndToEndTest, AnUnsmoothedWheelTurnsAsItsEffectiveInversionSays) {
+  using Setup = std::function<void()>;
+  const auto globals = [this](bool smooth, bool vertical, bool horizontal) {
+    return [=, this] {
+      settings.smoothScrollEnabled.set(smooth);
+      settings.verticalInvert.set(vertical);
+      settings.horizontalInvert.set(horizontal);
+    };
+  };
+  const auto then = [](Setup first, Setup second) {
+    return [=] {
+      first();
+      second();
+    };
+  };
+  const auto app = [this](const char* bundleID, std::function<void(AppException&)> overrides) {
+    return [=, this] { exceptionFor(bundleID, overrides); };
+  };
+  const auto noBypass = [this] { settings.bypassTrackpads.set(false); };
+  struct Row {
+    const char* name;
+    Setup setup;
+    bool vertical, horizontal;  // the axes that come out reversed
+    uint32_t marked = 0;        // a field set to 1 on the wheel: a continuous or phased event
+  };
+  const Row rows[] = {
+      {"nothing inverted", globals(false, false, false), false, false},
+      {"vertical", globals(false, true, false), true, false},
+      {"horizontal", globals(false, false, true), false, true},
+      {"both", globals(false, true, true), true, true},
+      {"the application turns smoothing off and inherits the inversion",
+       then(globals(true, true, false),
+            app("org.example.Front", [](AppException& e) { e.smoothScrollEnabled = false; })),
+       true, false},
+      {"the application's own inversion wins both ways",
+       then(globals(false, true, false), app("org.example.Front",
+                                             [](AppException& e) {
+                                               e.verticalInvert = false;
+                                               e.horizontalInvert = true;
+                                             })),
+       false, true},
+      {"the application turns smoothing off and sets its own inversion",
+       then(globals(true, false, true), app("org.example.Front",
+                                            [](AppException& e) {
+                                              e.smoothScrollEnabled = false;
+                                              e.verticalInvert = true;
+                                              e.horizontalInvert = false;
+                                            })),
+       true, false},
+      {"another application's exception does not apply",
+       then(globals(false, false, false), app("org.example.Other",
+                                              [](AppException& e) {
+                                                e.verticalInvert = true;
+                                                e.horizontalInvert = true;
+                                              })),
+       false, false},
+      {"continuous scrolling passes as it came", globals(false, true, true), false, false,
+       F::scrollWheelEventIsContinuous},
+      {"continuous scrolling without the trackpad bypass too", then(globals(false, true, true), noBypass),
+       false, false, F::scrollWheelEventIsContinuous},
+      {"an event inside a gesture too", then(globals(false, true, true), noBypass), false, false,
+       F::scrollWheelEventScrollPhase},
+  };
+  struct Input {
+    const char* name;
+    InputEvent event;
+  };
+  const Input inputs[] = {
+      {"whole notches of a hi-res wheel", wheelFrom({rel(REL_WHEEL, 1), rel(REL_WHEEL_HI_RES, 120),
+                                                     rel(REL_HWHEEL, -1), rel(REL_HWHEEL_HI_RES, -120)},
+                                                    true)},
+      {"part of a notch of a hi-res wheel",
+       wheelFrom({rel(REL_WHEEL_HI_RES, -60), rel(REL_HWHEEL_HI_RES, 30)}, true)},
+      {"a legacy wheel", wheelFrom({rel(REL_WHEEL, -2), rel(REL_HWHEEL, 1)}, false)},
+  };
+  const uint32_t vertical[] = {F::scrollWheelEventDeltaAxis1, F::scrollWheelEventFixedPtDeltaAxis1,
+                               F::scrollWheelEventPointDeltaAxis1};
+  const uint32_t horizontal[] = {F::scrollWheelEventDeltaAxis2, F::scrollWheelEventFixedPtDeltaAxis2,
+                                 F::scrollWheelEventPointDeltaAxis2};
+
+  for (const Row& row : rows) {
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(std::string(row.name) + ", " + input.name);
+      settings.exceptions.set({});
+      settings.bypassTrackpads.set(true);
+      row.setup();
+      InputEvent event = input.event;
+      if (row.marked) event.setIntegerField(row.marked, 1);
+
+      const TapDelivery delivery = deliver(event);
+      ASSERT_FALSE(delivery.swallowed());
+      EXPECT_FALSE(smoother.isAnimating());
+      for (uint32_t field : vertical)
+        EXPECT_EQ(delivery.event.integerField(field), (row.vertical ? -1 : 1) * event.integerField(field))
+            << "field " << field;
+      for (uint32_t field : horizontal)
+        EXPECT_EQ(delivery.event.integerField(field), (row.horizontal ? -1 : 1) * event.integerField(field))
+            << "field " << field;
+      EXPECT_EQ(delivery.replaced(), row.vertical || row.horizontal);
+      if (!row.marked) {
+        const KernelWheel before = written(event);
+        ASSERT_NE(before.wheelHiRes, 0);
+        ASSERT_NE(before.hwheelHiRes, 0);
+        EXPECT_EQ(written(delivery.event), before.flipped(row.vertical, row.horizontal));
+      }
+    }
+  }
+}
+
+// Smoothing on, globally or for the application: the burst carries the inversion once, and the
+// notch it took over is never also turned.
+TEST_F(EventTapEndToEndTest, ASmoothedNotchIsInvertedOnce) {
+  struct Row {
+    const char* name;
+    bool globalSmooth, globalInvert;
+    std::optional<bool> appSmooth, appInvert;
+    int64_t pixels;  // the burst's total on each axis for one notch up and one left
+  };
+  const Row rows[] = {
+      {"not inverted", true, false, {}, {}, 40},
+      {"inverted", true, true, {}, {}, -40},
+      {"the application turns smoothing on and inherits the inversion", false, true, true, {}, -40},
+      {"the application turns smoothing on and inverts", false, false, true, true, -40},
+      {"the application's own inversion off wins", true, true, {}, false, 40},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sim.simEventPoster().clear();
+    settings.smoothScrollEnabled.set(row.globalSmooth);
+    settings.verticalInvert.set(row.globalInvert);
+    settings.horizontalInvert.set(row.globalInvert);
+    exceptionFor("org.example.Front", [&](AppException& e) {
+      e.smoothScrollEnabled = row.appSmooth;
+      e.verticalInvert = row.appInvert;
+      e.horizontalInvert = row.appInvert;
+    });
+    // Far apart in time, so that no notch accelerates the next.
+    sim.advance(1);
+    InputEvent event = notch(1);
+    event.setIntegerField(F::scrollWheelEventDeltaAxis2, 1);
+    ASSERT_TRUE(deliver(event).swallowed());
+    for (int i = 0; i < 200 && smoother.isAnimating(); ++i) smoother.displayLinkFired();
+    int64_t y = 0, x = 0;
+    for (const PostedEvent& p : sim.simEventPoster().posted()) {
+      y += p.event.integerField(F::scrollWheelEventPointDeltaAxis1);
+      x += p.event.integerField(F::scrollWheelEventPointDeltaAxis2);
+    }
+    EXPECT_EQ(y, row.pixels);
+    EXPECT_EQ(x, row.pixels);
+  }
 }
 
 }  // namespace
