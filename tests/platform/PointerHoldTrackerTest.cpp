@@ -12,7 +12,9 @@ namespace {
 
 struct MovablePointer : PointerPositionSource {
   std::optional<QPointF> at = QPointF(100, 100);
+  double scale = 1.0;
   std::optional<QPointF> pointerPosition() const override { return at; }
+  double scaleAt(QPointF) const override { return scale; }
 };
 
 InputEvent motion(double dx, double dy, EventType type = EventType::rightMouseDragged) {
@@ -61,6 +63,18 @@ TEST(PointerHoldTracker, FollowsTheDeltasWhileMotionIsSwallowedAndTheWindowSyste
   EXPECT_EQ(deliver(tracker, motion(1, 0, EventType::otherMouseDragged), false), QPointF(101, 100));
   EXPECT_FALSE(tracker.isHolding());
   EXPECT_EQ(deliver(tracker, motion(1, 0, EventType::otherMouseDragged), false), QPointF(104, 100));
+}
+
+// The device moves the pointer by the window system's pixels: at a scale of 2 (192 dpi) a held
+// position moves by half of them in points, as the pointer would.
+TEST(PointerHoldTracker, MovesAHeldPositionByTheDeltasInPoints) {
+  MovablePointer pointer;
+  pointer.scale = 2.0;
+  PointerHoldTracker tracker(&pointer);
+  deliver(tracker, InputEvent(EventType::otherMouseDown), true);
+  EXPECT_EQ(deliver(tracker, motion(10, -4, EventType::otherMouseDragged), true), QPointF(100, 100));
+  EXPECT_EQ(deliver(tracker, motion(10, -4, EventType::otherMouseDragged), true), QPointF(110, 96));
+  EXPECT_EQ(deliver(tracker, motion(-6, 0, EventType::otherMouseDragged), true), QPointF(107, 96));
 }
 
 TEST(PointerHoldTracker, KeepsTheHeldPositionOnTheScreens) {

@@ -14,7 +14,7 @@ TEST(ScreenMapping, WithoutScreensNativePixelsAreGlobalPoints) {
 // A primary screen at (1920, 0) in root pixels with a scale of 2 (3840 × 2160 pixels, so
 // 1920 × 1080 points), and a plain 1920 × 1080 screen to its left.
 TEST(ScreenMapping, ScaledScreensKeepTheirCorners) {
-  const ScreenMapping mapping({{QRect(1920, 0, 3840, 2160), 2.0}, {QRect(0, 0, 1920, 1080), 1.0}});
+  const ScreenMapping mapping({{QRect(1920, 0, 3840, 2160), 2.0, {}}, {QRect(0, 0, 1920, 1080), 1.0, {}}});
   struct Case {
     QPointF native, global;
     const char* what;
@@ -39,7 +39,7 @@ TEST(ScreenMapping, ScaledScreensKeepTheirCorners) {
 }
 
 TEST(ScreenMapping, UnusableScalesCountAsOne) {
-  const ScreenMapping mapping({{QRect(0, 0, 100, 100), 0.0}, {QRect(100, 0, 100, 100), qQNaN()}});
+  const ScreenMapping mapping({{QRect(0, 0, 100, 100), 0.0, {}}, {QRect(100, 0, 100, 100), qQNaN(), {}}});
   EXPECT_EQ(mapping.toGlobal(QPointF(150, 50)), QPointF(150, 50));
   EXPECT_EQ(mapping.screens()[1].scale, 1.0);
 }

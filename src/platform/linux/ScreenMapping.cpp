@@ -78,7 +78,7 @@ std::vector<ScreenMapping::ApplicationScreen> ScreenMapping::applicationScreens(
 ScreenMapping ScreenMapping::fromApplicationScreens() {
   QList<Screen> screens;
   for (const ApplicationScreen& s : applicationScreens())
-    screens.append({s.native, s.scale});
+    screens.append({s.native, s.scale, std::nullopt});
   return ScreenMapping(std::move(screens));
 }
 
