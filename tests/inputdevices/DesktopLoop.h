@@ -46,13 +46,21 @@ inline constexpr char kLoopSavedSettings[] =
     R"("automaticallyCheckForUpdates":{"bool":false},"enableAnalytics":{"bool":false},)"
     R"("hasCompletedQuickTutorial":{"bool":true}})";
 
-// The display scale a loop runs at, as Xwayland's Xft.dpi sets it for Qt (a desktop's font DPI or
-// text scaling): Qt's points are then that many of the compositor's pixels.
+// The scale a loop runs at. Xwayland's Xft.dpi (a desktop's font DPI or text scaling) sets Qt's
+// scale, and Qt's points are then that many of the compositor's pixels, unless Xwayland works in
+// device pixels itself (`kLoopPixelsVariable` then says how many there are to a point).
 inline constexpr char kLoopDpiVariable[] = "CORVANE_LOOP_DPI";
+inline constexpr char kLoopPixelsVariable[] = "CORVANE_LOOP_PIXELS_PER_POINT";
 inline constexpr int kLoopDpis[] = {96, 120, 192};
-inline double loopScale() {
+inline double loopQtScale() {
   const int dpi = qEnvironmentVariableIntValue(kLoopDpiVariable);
   return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+// The compositor's pixels to one of Qt's points.
+inline double loopScale() {
+  bool ok = false;
+  const double pixels = qEnvironmentVariable(kLoopPixelsVariable).toDouble(&ok);
+  return ok && pixels > 0 ? pixels : loopQtScale();
 }
 // How far the hand moves, in the compositor's pixels, for a gesture of `points`: the same gesture
 // at every scale.

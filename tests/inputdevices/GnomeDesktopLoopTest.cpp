@@ -97,7 +97,7 @@ void runTheLoop() {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   // Qt took Xwayland's font DPI for its scale, as GNOME's text scaling sets it.
   const double scale = test::loopScale();
-  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
+  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), test::loopQtScale());
   if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
   SettingsStore& settings = SettingsStore::shared();
   settings.buttonMappings.set(buttonsWithTheDial());

@@ -128,7 +128,7 @@ void runTheLoop() {
   app.launch();
   // Qt took Xwayland's font DPI for its scale, as on a desktop set so.
   const double scale = test::loopScale();
-  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
+  ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), test::loopQtScale());
   if (QWidget* window = SettingsWindowController::shared().window()) window->hide();
   SettingsStore& settings = SettingsStore::shared();
   std::vector<ButtonMapping> mappings = ButtonMapping::defaults();
@@ -421,6 +421,25 @@ TEST(KWinDesktopLoopTest, OverlaysKeepTheFocusAndKeysReachTheEditorWithKWinsPoin
   QProcessEnvironment extra;
   extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
   test::runTheLoopAtEveryScaleOn(*kwin, QStringLiteral("KDE"), extra);
+}
+
+// A HiDPI output at 200 % whose X11 applications scale themselves: Xwayland works in device
+// pixels and Plasma gives it Xft.dpi 192, so Qt's points are KWin's logical pixels again.
+TEST(KWinDesktopLoopTest, OnAScaledOutputWhoseX11ApplicationsScaleThemselves) {
+  if (test::inOwnProcess()) {
+    runTheLoop();
+    return;
+  }
+  QString error;
+  const std::unique_ptr<test::CompositorTestDesktop> kwin = test::CompositorTestDesktop::start(
+      {.kind = test::CompositorTestDesktop::Kind::kwin, .kwinEdgeTiling = false, .kwinScale = 2}, &error);
+  if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
+  ASSERT_TRUE(kwin->setXftDpi(192));
+  QProcessEnvironment extra;
+  extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
+  extra.insert(QString::fromLatin1(test::kLoopDpiVariable), QStringLiteral("192"));
+  extra.insert(QString::fromLatin1(test::kLoopPixelsVariable), QStringLiteral("1"));
+  test::runTheLoopOn(*kwin, QStringLiteral("KDE"), extra);
 }
 
 }  // namespace

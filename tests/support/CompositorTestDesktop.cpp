@@ -157,12 +157,16 @@ bool CompositorTestDesktop::launch(QString* error) {
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
-    if (!options_.kwinEdgeTiling &&
-        !writeKWinFile(home_ + QStringLiteral("/.config/kwinrc"),
-                       "[Windows]\nElectricBorderTiling=false\nElectricBorderMaximize=false\n"))
+    QByteArray kwinrc;
+    if (!options_.kwinEdgeTiling) kwinrc += "[Windows]\nElectricBorderTiling=false\nElectricBorderMaximize=false\n";
+    const int scale = std::max(1, options_.kwinScale);
+    if (scale > 1) kwinrc += "[Xwayland]\nScale=" + QByteArray::number(scale) + "\n";
+    if (!kwinrc.isEmpty() && !writeKWinFile(home_ + QStringLiteral("/.config/kwinrc"), kwinrc))
       return fail(QStringLiteral("could not write kwinrc"));
-    arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"), QStringLiteral("1280"), QStringLiteral("--height"),
-                  QStringLiteral("800"), QStringLiteral("--xwayland")};
+    // The virtual output's size is in logical pixels.
+    arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"),  QStringLiteral("1280"),
+                  QStringLiteral("--height"),  QStringLiteral("800"),      QStringLiteral("--scale"),
+                  QString::number(scale),      QStringLiteral("--xwayland")};
     service_ = QStringLiteral("org.kde.KWin");
   } else {
     if (!prepareGnome(error)) return false;

@@ -28,6 +28,9 @@ class CompositorTestDesktop {
     bool kwinEdgeTiling = true;
     // The same for Mutter's own edge tiling.
     bool gnomeEdgeTiling = true;
+    // KWin's output scale (the screen stays 1280 × 800 logical pixels). Above 1, X11
+    // applications "apply scaling themselves": Xwayland works in the output's device pixels.
+    int kwinScale = 1;
   };
 
   // Null, with the reason in `error`, when the compositor or its bus does not start.
