@@ -33,6 +33,11 @@ class ObedientCompositor : public CompositorSession {
   }
   QString desktopName() const override { return QStringLiteral("Test"); }
   QString limitation() const override { return {}; }
+  // The user drags the window with the compositor's own move, or lets it go.
+  void setDragged(bool dragged) {
+    state_.windows.front().moving = dragged;
+    publish(state_);
+  }
   std::vector<QRect> frames;  // as asked for
 
  protected:
@@ -79,6 +84,20 @@ TEST(CompositorSession, HandsOutPointsAndAsksForPixels) {
   ASSERT_TRUE(windows.setSize(*element, QSizeF(502, 624), 1.0));
   EXPECT_EQ(compositor.frames.back(), QRect(10, 10, 628, 780));
   EXPECT_EQ(windows.position(*element, 0), QPointF(8, 8));
+}
+
+// The end of the user's drag puts the window where the pointer left it: a frame asked for during the
+// drag waits for its end, or is not asked for at all.
+TEST(CompositorSession, MovesAWindowTheUserDragsOnlyOnceTheDragHasEnded) {
+  ObedientCompositor compositor;
+  CompositorAccessibilityService windows(compositor, 0.0);
+  const AccessibilityElement editor{int32_t(QCoreApplication::applicationPid()), 1};
+  compositor.setDragged(true);
+  EXPECT_FALSE(windows.setPosition(editor, QPointF(8, 8), 0.0));
+  EXPECT_TRUE(compositor.frames.empty()) << "asked for during the drag";
+  compositor.setDragged(false);
+  EXPECT_TRUE(windows.setPosition(editor, QPointF(8, 8), 1.0));
+  EXPECT_EQ(compositor.frames, std::vector<QRect>{QRect(8, 8, 500, 400)});
 }
 
 TEST(CompositorSession, FollowsANewMappingWithoutANewReport) {

@@ -32,6 +32,7 @@ class WindowAccess {
     this._windowHandlers = new Map();
     this._idle = 0;
     this._pointer = [-1, -1];
+    this._dragged = null;  // the window the user moves or resizes through the shell
   }
 
   enable() {
@@ -41,6 +42,8 @@ class WindowAccess {
     this._connect(display, 'window-created', (d, w) => { this._follow(w); this._changed(); });
     this._connect(display, 'notify::focus-window', () => this._changed());
     this._connect(display, 'restacked', () => this._changed());
+    this._connect(display, 'grab-op-begin', (d, w) => { this._dragged = w; this._changed(); });
+    this._connect(display, 'grab-op-end', () => { this._dragged = null; this._changed(); });
     this._connect(global.workspace_manager, 'active-workspace-changed', () => this._changed());
     // Panels and docks changing the work area, and screens coming, going or changing.
     this._connect(display, 'workareas-changed', () => this._changed());
@@ -56,6 +59,7 @@ class WindowAccess {
     this._handlers = [];
     for (const [w, ids] of this._windowHandlers) for (const id of ids) w.disconnect(id);
     this._windowHandlers.clear();
+    this._dragged = null;
     if (this._idle) GLib.source_remove(this._idle);
     this._idle = 0;
     this._dbus.unexport();
@@ -71,6 +75,7 @@ class WindowAccess {
     const ids = ['position-changed', 'size-changed', 'notify::title', 'notify::minimized', 'shown',
                  'workspace-changed'].map(signal => w.connect(signal, () => this._changed()));
     ids.push(w.connect('unmanaged', () => {
+      if (w === this._dragged) this._dragged = null;
       for (const id of this._windowHandlers.get(w) || []) w.disconnect(id);
       this._windowHandlers.delete(w);
       this._changed();
@@ -112,6 +117,7 @@ class WindowAccess {
         x: r.x, y: r.y, w: r.width, h: r.height, shown,
         desktop: w.get_window_type() === Meta.WindowType.DESKTOP,
         layer: w.get_window_type() === Meta.WindowType.DOCK ? 20 : (w.is_above() ? 3 : 0),
+        moving: w === this._dragged,
       };
     });
     // Each monitor and the part of it that windows are laid out in (without the top bar).

@@ -26,6 +26,7 @@ struct ManagedWindow {
   double alpha = 1.0;
   bool onScreen = false;  // mapped and not minimized
   bool desktop = false;   // the desktop background
+  bool moving = false;    // the user is moving or resizing it, and the compositor carries that out
 
   friend bool operator==(const ManagedWindow&, const ManagedWindow&) = default;
 };

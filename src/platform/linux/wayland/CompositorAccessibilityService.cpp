@@ -2,6 +2,7 @@
 
 #include "platform/linux/WindowSnapshotQueries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -59,9 +60,26 @@ std::optional<QString> CompositorAccessibilityService::title(AccessibilityElemen
 
 bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, double timeout,
                                                const std::function<QRect(const QRect&)>& target) {
-  const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
+  std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
   const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
+  if (w->moving) {
+    // The compositor carries out the user's own drag of the window (a title-bar drag that ends at a
+    // screen edge), and its end puts the window where the pointer left it: a frame asked for before
+    // that end would be lost.
+    const uint32_t client = w->client;
+    const Check ended = session_.waitFor(
+        [client](const WindowSnapshot& now) {
+          const ManagedWindow* dragged = now.find(client);
+          if (!dragged) return Check::failed;
+          return dragged->moving ? Check::pending : Check::satisfied;
+        },
+        CompositorSession::deadlineAfter(std::max(timeout, dragPatience_)));
+    if (ended != Check::satisfied) return false;
+    s = session_.snapshot();
+    w = snapshotQueries::windowOf(*s, window);
+    if (!w) return false;
+  }
   const QRect expected = target(w->frameRect);
   if (expected.width() < 1 || expected.height() < 1) return false;
   if (w->frameRect == expected) return true;

@@ -12,7 +12,10 @@ namespace corvane {
 // again halfway, for a request the compositor dropped).
 class CompositorAccessibilityService : public AccessibilityService {
  public:
-  explicit CompositorAccessibilityService(CompositorSession& session) : session_(session) {}
+  // A window the user is dragging is moved only once the drag has ended, within `dragPatience`
+  // seconds: the drag's end would put it back under the pointer.
+  explicit CompositorAccessibilityService(CompositorSession& session, double dragPatience = 1.0)
+      : session_(session), dragPatience_(dragPatience) {}
 
   std::optional<AccessibilityElement> elementAtPoint(QPointF point, double timeout) override;
   std::optional<QList<AccessibilityElement>> windows(int32_t pid, double timeout) override;
@@ -38,6 +41,7 @@ class CompositorAccessibilityService : public AccessibilityService {
   std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 
   CompositorSession& session_;
+  const double dragPatience_;
 };
 
 }  // namespace corvane

@@ -51,6 +51,7 @@ WindowSnapshot CompositorReport::read(const QString& json) {
     w.layer = reportedInt(o.value(QStringLiteral("layer")));
     w.onScreen = o.value(QStringLiteral("shown")).toBool();
     w.desktop = o.value(QStringLiteral("desktop")).toBool();
+    w.moving = o.value(QStringLiteral("moving")).toBool();
     if (key == activeKey) snapshot.active = id;
     snapshot.windows.push_back(std::move(w));
   }

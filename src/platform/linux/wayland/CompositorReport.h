@@ -9,7 +9,7 @@ namespace corvane {
 
 // Reads the window reports that our adapters inside the compositors send (the same JSON
 // from the KWin script and the GNOME Shell extension): {"windows": [{key, pid, title, app,
-// instance, x, y, w, h, shown, desktop, layer}, ...] front to back, "active": key, "screens":
+// instance, x, y, w, h, shown, desktop, layer, moving}, ...] front to back, "active": key, "screens":
 // [{x, y, w, h, ax, ay, aw, ah}, ...] (each screen and its work area)}. Gives
 // each compositor window key a number of ours for as long as the window is reported.
 class CompositorReport {

@@ -26,7 +26,8 @@ function describe(w) {
     app: String(w.desktopFileName || w.resourceClass || ""), instance: String(w.resourceName || ""),
     x: g.x, y: g.y, w: g.width, h: g.height, order: w.stackingOrder,
     shown: !w.minimized && onCurrentDesktop(w) && !w.hidden && g.width > 0 && g.height > 0,
-    desktop: !!w.desktopWindow, layer: w.dock ? 20 : (w.keepAbove ? 3 : 0)
+    desktop: !!w.desktopWindow, layer: w.dock ? 20 : (w.keepAbove ? 3 : 0),
+    moving: !!(w.move || w.resize)
   };
 }
 
@@ -61,7 +62,8 @@ function on(object, name, handler) {
 
 function follow(w) {
   ["frameGeometryChanged", "captionChanged", "stackingOrderChanged", "minimizedChanged",
-   "desktopChanged", "windowShown", "windowHidden", "keepAboveChanged"].forEach(function (name) {
+   "desktopChanged", "windowShown", "windowHidden", "keepAboveChanged", "moveResizedChanged",
+   "clientStartUserMovedResized", "clientFinishUserMovedResized"].forEach(function (name) {
     on(w, name, changed);
   });
 }
