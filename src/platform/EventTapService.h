@@ -3,9 +3,12 @@
 #include "platform/EventTapLocation.h"
 #include "platform/InputEvent.h"
 
+#include <QPointF>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -77,6 +80,11 @@ class EventTapService {
   // the desktop for that, it does so only while this is set; otherwise key
   // presses only reach listen-only taps and monitors. Main thread.
   virtual void setKeyCaptureWanted(bool wanted) = 0;
+
+  // Where the taps have the pointer while they hold its motion back (a held-button menu): the
+  // window system's pointer, and so the position of the events Qt delivers, stands still then.
+  // None while the window system's position holds. Any thread.
+  virtual std::optional<QPointF> heldPointerPosition() const { return std::nullopt; }
 };
 
 }  // namespace corvane

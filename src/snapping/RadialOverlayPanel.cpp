@@ -106,6 +106,7 @@ void RadialOverlayPanel::removeEventMonitors() {
 }
 
 QPointF RadialOverlayPanel::pointerPosition(QPointF fallback) const {
+  if (const std::optional<QPointF> held = platform_.eventTaps().heldPointerPosition()) return *held;
   return platform_.eventPoster().pointerLocation().value_or(fallback);
 }
 
@@ -133,7 +134,10 @@ bool RadialOverlayPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
       if (watched != view_) return false;
-      location = view_->screenOrigin() + static_cast<QMouseEvent*>(event)->position();
+      // Qt's is the window system's pointer, which stands still while the taps hold the mouse's
+      // motion back: a late event would put the menu's pointer back where the hold began.
+      location = platform_.eventTaps().heldPointerPosition().value_or(
+          view_->screenOrigin() + static_cast<QMouseEvent*>(event)->position());
       break;
     case QEvent::Wheel:
       if (watched != view_) return false;

@@ -75,6 +75,10 @@ TEST(PointerHoldTracker, MovesAHeldPositionByTheDeltasInPoints) {
   EXPECT_EQ(deliver(tracker, motion(10, -4, EventType::otherMouseDragged), true), QPointF(100, 100));
   EXPECT_EQ(deliver(tracker, motion(10, -4, EventType::otherMouseDragged), true), QPointF(110, 96));
   EXPECT_EQ(deliver(tracker, motion(-6, 0, EventType::otherMouseDragged), true), QPointF(107, 96));
+  // Other threads learn the held position (Qt's events have the window system's, which stayed).
+  EXPECT_EQ(tracker.heldPosition(), QPointF(107, 96));
+  deliver(tracker, InputEvent(EventType::otherMouseUp), true);
+  EXPECT_EQ(tracker.heldPosition(), std::nullopt);
 }
 
 TEST(PointerHoldTracker, KeepsTheHeldPositionOnTheScreens) {

@@ -237,6 +237,10 @@ TapVerdict LinuxEventTapService::deliver(InputEvent& event, TapDispatchQueue::Mo
   return verdict;
 }
 
+std::optional<QPointF> LinuxEventTapService::heldPointerPosition() const {
+  return hold_->heldPosition();
+}
+
 void LinuxEventTapService::setScreens(std::vector<QRectF> screens) {
   hold_->setScreens(std::move(screens));
 }

@@ -77,6 +77,7 @@ PointerHoldTracker::Located PointerHoldTracker::locate(const InputEvent& event) 
   if (holding_) {
     own_ = kept(own_, own_ + inPoints(located.delta, own_));
     located.at = own_;
+    publish();
     return located;
   }
   located.at = source_ ? source_->pointerPosition() : std::nullopt;
@@ -88,18 +89,31 @@ void PointerHoldTracker::delivered(const Located& located, bool swallowed) {
     // The last button went up: whatever held the motion back (a menu, a stroke) is over, and the
     // next event finds the pointer where the window system has it.
     holding_ = false;
+    publish();
     return;
   }
   if (!located.motion) return;
   if (!swallowed) {
     // The virtual pointer moves again from where the window system has it.
     holding_ = false;
+    publish();
     return;
   }
   if (holding_ || !located.at) return;
   // This motion never reaches the window system: it is the first step away from where it stays.
   holding_ = true;
   own_ = kept(*located.at, *located.at + inPoints(located.delta, *located.at));
+  publish();
+}
+
+void PointerHoldTracker::publish() {
+  std::lock_guard lock(heldMutex_);
+  held_ = holding_ ? std::optional<QPointF>(own_) : std::nullopt;
+}
+
+std::optional<QPointF> PointerHoldTracker::heldPosition() const {
+  std::lock_guard lock(heldMutex_);
+  return held_;
 }
 
 }  // namespace corvane

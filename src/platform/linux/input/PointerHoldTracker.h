@@ -40,12 +40,15 @@ class PointerHoldTracker {
   void delivered(const Located& located, bool swallowed);
 
   bool isHolding() const { return holding_; }
+  // The held position as the last located event left it; none while not holding. Any thread.
+  std::optional<QPointF> heldPosition() const;
 
   static bool isMotion(EventType type);
 
  private:
   QPointF kept(QPointF from, QPointF to) const;
   QPointF inPoints(QPointF delta, QPointF at) const;
+  void publish();
 
   const PointerPositionSource* source_;
   mutable std::mutex screensMutex_;
@@ -53,6 +56,8 @@ class PointerHoldTracker {
   bool holding_ = false;
   QPointF own_;
   int buttonsDown_ = 0;
+  mutable std::mutex heldMutex_;
+  std::optional<QPointF> held_;  // what publish() left for other threads
 };
 
 }  // namespace corvane
