@@ -60,6 +60,9 @@ void RadialMenuManager::show(QPointF at) {
 }
 
 void RadialMenuManager::updateCursorPosition(QPointF location) {
+  // The release that closes the menu chose its slice: a position that arrives after it (a late
+  // event of the window system's, which stood still while the mouse's motion was held) changes nothing.
+  if (!open_.isOpen()) return;
   if (EngineStrand::onMainThread())
     moveCursor(location);
   else

@@ -101,6 +101,8 @@ void WindowRadialDialManager::inTurn(std::function<void()> work) {
 }
 
 void WindowRadialDialManager::updateCursorPosition(QPointF point) {
+  // What closed the dial chose its sector: a later position changes nothing.
+  if (!open_.isOpen()) return;
   if (EngineStrand::onMainThread())
     moveCursor(point);
   else

@@ -203,6 +203,19 @@ TEST_F(RadialMenuManagerTest, PanelVisibilityComesFromThePresenter) {
   EXPECT_FALSE(menu.isPanelVisible());
 }
 
+// The input thread decided the release; before the main thread closes the menu, a late event of
+// the window system's (its pointer stood still while the mouse's motion was held) reports the
+// pointer back at the centre: the slice the release chose still runs.
+TEST_F(RadialMenuManagerTest, APositionAfterTheReleaseLeavesTheChosenSlice) {
+  menu.show(center);
+  std::thread([&] { menu.updateCursorPosition(at(center, 100)); }).join();
+  platform.runDue();
+  EXPECT_EQ(menu.highlightedIndex(), 2);
+  std::thread([&] { menu.dismiss(true); }).join();
+  menu.updateCursorPosition(center);
+  EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
+}
+
 // The hold's show is queued; the input thread's moves and the release arrive before it ran: they
 // are the menu's, run behind it in order, and the slice of the last position is performed.
 TEST_F(RadialMenuManagerTest, AReleaseBeforeTheQueuedShowRanPerformsTheLastPositionsSlice) {
