@@ -397,8 +397,9 @@ void runTheLoop() {
     ASSERT_TRUE(frame);
     // The tray's window opens at the pointer: away from the editor, which it covers at a large scale.
     ASSERT_TRUE(warp(QPoint(kScreen.width() - 40, kScreen.height() / 2)));
+    // Its part on the screen, where the pointer can go.
     EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
-        *frame, [&] { return editor.presses("e"); },
+        frame->intersected(QRect(QPoint(), kScreen)), [&] { return editor.presses("e"); },
         [&](QPoint at) {
           return warp(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
         },
