@@ -66,4 +66,20 @@ bool copyOnScreen(const WindowSnapshot& snapshot, std::vector<WindowInfo>& out) 
   return true;
 }
 
+void buildOnScreen(WindowSnapshot& snapshot, const ScreenMapping& mapping) {
+  snapshot.onScreen.clear();
+  for (const ManagedWindow& w : snapshot.windows) {
+    if (!w.onScreen || w.desktop) continue;
+    WindowInfo info;
+    info.windowId = w.client;
+    info.layer = w.layer;
+    info.bounds = mapping.toGlobal(QRectF(w.frameRect));
+    if (w.pid > 0) info.ownerPid = w.pid;
+    info.ownerName = w.windowClass;
+    info.name = w.title;
+    info.alpha = w.alpha;
+    snapshot.onScreen.push_back(std::move(info));
+  }
+}
+
 }  // namespace corvane::snapshotQueries

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AccessibilityService.h"
+#include "platform/linux/ScreenMapping.h"
 #include "platform/linux/WindowSnapshot.h"
 
 #include <QList>
@@ -29,6 +30,8 @@ bool inFront(const WindowSnapshot& snapshot, const ManagedWindow& window);
 std::optional<bool> frontmostAnswer(const WindowSnapshot& snapshot, int32_t pid, bool frontmost);
 // The on-screen windows (WindowList::copyOnScreenWindows).
 bool copyOnScreen(const WindowSnapshot& snapshot, std::vector<WindowInfo>& out);
+// Fills the snapshot's on-screen view from its windows, in global coordinates.
+void buildOnScreen(WindowSnapshot& snapshot, const ScreenMapping& mapping);
 
 }  // namespace snapshotQueries
 }  // namespace corvane

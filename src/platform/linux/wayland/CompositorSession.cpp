@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/CompositorSession.h"
 
+#include "platform/linux/WindowSnapshotQueries.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
     ++changes_;
-    buildGlobalView(snapshot, mapping_);
+    snapshotQueries::buildOnScreen(snapshot, mapping_);
     if (!snapshot.connected) pointer_.reset();
     const std::optional<WindowOwner> owner = activeOwnerOf(snapshot);
     const uint32_t active = snapshot.activeWindow() ? snapshot.active : 0;
@@ -59,22 +61,6 @@ void CompositorSession::publish(WindowSnapshot snapshot) {
   if (workAreasChanged) QMetaObject::invokeMethod(this, "workAreasChanged", Qt::QueuedConnection);
 }
 
-void CompositorSession::buildGlobalView(WindowSnapshot& snapshot, const ScreenMapping& mapping) {
-  snapshot.onScreen.clear();
-  for (const ManagedWindow& w : snapshot.windows) {
-    if (!w.onScreen || w.desktop) continue;
-    WindowInfo info;
-    info.windowId = w.client;
-    info.layer = w.layer;
-    info.bounds = mapping.toGlobal(QRectF(w.frameRect));
-    if (w.pid > 0) info.ownerPid = w.pid;
-    info.ownerName = w.windowClass;
-    info.name = w.title;
-    info.alpha = w.alpha;
-    snapshot.onScreen.push_back(std::move(info));
-  }
-}
-
 void CompositorSession::setScreenMapping(const ScreenMapping& mapping) {
   bool areasMoved = false;
   {
@@ -82,7 +68,7 @@ void CompositorSession::setScreenMapping(const ScreenMapping& mapping) {
     if (mapping_ == mapping) return;
     mapping_ = mapping;
     auto remapped = std::make_shared<WindowSnapshot>(*snapshot_);
-    buildGlobalView(*remapped, mapping_);
+    snapshotQueries::buildOnScreen(*remapped, mapping_);
     snapshot_ = std::move(remapped);
     ++changes_;
     areasMoved = !snapshot_->workAreas.empty();

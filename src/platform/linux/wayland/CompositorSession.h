@@ -95,8 +95,6 @@ class CompositorSession : public ActiveWindowSource, public PointerPositionSourc
   virtual void deliver(const CompositorRequest& request) = 0;
 
  private:
-  static void buildGlobalView(WindowSnapshot& snapshot, const ScreenMapping& mapping);
-
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const WindowSnapshot> snapshot_ = std::make_shared<WindowSnapshot>();

@@ -1,5 +1,6 @@
 #include "platform/linux/x11/X11Session.h"
 
+#include "platform/linux/WindowSnapshotQueries.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11Requests.h"
 #include "platform/linux/x11/X11WindowScanner.h"
@@ -93,29 +94,13 @@ void X11Session::setScreenMapping(const ScreenMapping& mapping) {
   if (mapping_ == mapping) return;
   mapping_ = mapping;
   auto remapped = std::make_shared<X11Snapshot>(*snapshot_);
-  buildGlobalView(*remapped, mapping_);
+  snapshotQueries::buildOnScreen(*remapped, mapping_);
   snapshot_ = std::move(remapped);
 }
 
 ScreenMapping X11Session::screenMapping() const {
   std::lock_guard lock(mutex_);
   return mapping_;
-}
-
-void X11Session::buildGlobalView(X11Snapshot& snapshot, const ScreenMapping& mapping) {
-  snapshot.onScreen.clear();
-  for (const X11Window& w : snapshot.windows) {
-    if (!w.onScreen || w.desktop) continue;
-    WindowInfo info;
-    info.windowId = w.client;
-    info.layer = w.layer;
-    info.bounds = mapping.toGlobal(QRectF(w.frameRect));
-    if (w.pid > 0) info.ownerPid = w.pid;
-    info.ownerName = w.windowClass;
-    info.name = w.title;
-    info.alpha = w.alpha;
-    snapshot.onScreen.push_back(std::move(info));
-  }
 }
 
 bool X11Session::enqueue(Task task) {
@@ -180,7 +165,7 @@ void X11Session::publish(X11Snapshot snapshot) {
     std::lock_guard lock(mutex_);
     snapshot.generation = ++generation_;
     ++changes_;
-    buildGlobalView(snapshot, mapping_);
+    snapshotQueries::buildOnScreen(snapshot, mapping_);
     owner = ownerOf(snapshot);
     const uint32_t active = snapshot.activeWindow() ? snapshot.active : 0;
     ownerChanged = owner != lastOwner_ || active != lastActive_ || snapshot.connected != snapshot_->connected;

@@ -103,7 +103,6 @@ class X11Session : public ActiveWindowSource, public PointerPositionSource {
   void publish(X11Snapshot snapshot);
   void readPointer(X11Connection& connection);
   void waitBeforeRetry(double seconds);
-  static void buildGlobalView(X11Snapshot& snapshot, const ScreenMapping& mapping);
 
   const Options options_;
   int wakeFd_ = -1;
