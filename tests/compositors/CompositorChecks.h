@@ -222,8 +222,17 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
       const QPoint corner = frameOf(element.window).topLeft();
       trail += QStringLiteral(" %1,%2").arg(corner.x()).arg(corner.y()).toStdString();
     }
+    // The compositor reports the window as being moved by the user until the release has ended the move.
+    auto dragged = [&] {
+      const ManagedWindow* w = scene.session->snapshot()->find(uint32_t(element.window));
+      return w && w->moving;
+    };
+    if (drag.titleBar) {
+      EXPECT_TRUE(scene.waitUntil(dragged)) << "no drag reported";
+    }
     ASSERT_TRUE(pointer.button(BTN_LEFT, false));
     EXPECT_EQ(deliver(EventType::leftMouseUp, {}, false), QPointF(at));
+    EXPECT_TRUE(scene.waitUntil([&] { return !dragged(); })) << "the drag never ended";
     if (!drag.titleBar) {
       EXPECT_TRUE(scene.waitUntil([&] { return client.presses(id) == presses + 1; }))
           << "the application never had the press";
