@@ -54,6 +54,8 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
+  uint64_t holdPresses() override;
+  void releasePresses(uint64_t hold) override;
 
   // The screens' frames, which keep the position given to events while the taps hold motion back.
   // Any thread.
