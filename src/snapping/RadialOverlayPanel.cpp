@@ -2,6 +2,7 @@
 
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 #include "snapping/RadialOverlayView.h"
 #include "ui/OverlayPanel.h"
 
@@ -18,6 +19,7 @@ RadialOverlayPanel::RadialOverlayPanel(Platform& platform, RadialOverlayView* vi
     : platform_(platform),
       panel_(new OverlayPanel(platform, {.transparentForInput = false, .bypassWindowManager = true})),
       view_(view),
+      taps_(platform.eventTaps()),
       fadeSeconds_(fadeSeconds),
       globalMask_(globalMask) {
   panel_->setObjectName(name);
@@ -43,6 +45,14 @@ void RadialOverlayPanel::show(QPointF at) {
 
 void RadialOverlayPanel::hide() {
   platform_.mainScheduler().post([this] { performHide(); }, this);
+}
+
+void RadialOverlayPanel::endPressHold(uint64_t hold) {
+  if (hold == 0) return;
+  // In turn behind the hide asked for before, and once the window system has carried it out.
+  platform_.mainScheduler().post(
+      [this, hold] { WindowSystem::afterWindowsLeft(this, [this, hold] { taps_.releasePresses(hold); }); },
+      this);
 }
 
 bool RadialOverlayPanel::isPanelVisible() const {
