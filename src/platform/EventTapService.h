@@ -85,6 +85,15 @@ class EventTapService {
   // window system's pointer, and so the position of the events Qt delivers, stands still then.
   // None while the window system's position holds. Any thread.
   virtual std::optional<QPointF> heldPointerPosition() const { return std::nullopt; }
+
+  // Any thread. Holds the presses that come from now on, each with everything read after it,
+  // until releasePresses() of this hold or a later one, and at most a moment: an overlay that takes
+  // clicks holds them from the moment it is decided closed until its window has left the screen,
+  // so that a click right after it reaches the window below. Where the system cannot hold input
+  // nothing waits; the ticket is then 0.
+  virtual uint64_t holdPresses() { return 0; }
+  // Any thread.
+  virtual void releasePresses(uint64_t hold) { (void)hold; }
 };
 
 }  // namespace corvane

@@ -70,17 +70,21 @@ void RadialMenuManager::updateCursorPosition(QPointF location) {
 }
 
 void RadialMenuManager::dismiss(bool executeHighlighted) {
+  // A click right after the menu belongs to the window below it.
+  const uint64_t hold = presenter_ ? presenter_->holdPresses() : 0;
   open_.willDismiss();
   // Behind a queued show and the positions before it, so the highlight is that of the last one.
   if (EngineStrand::onMainThread() && !open_.showPending()) {
     cursor_.flush();
     close(executeHighlighted);
+    if (presenter_) presenter_->releasePresses(hold);
     return;
   }
   mainScheduler_.post(
-      [this, executeHighlighted] {
+      [this, executeHighlighted, hold] {
         cursor_.flush();
         close(executeHighlighted);
+        if (presenter_) presenter_->releasePresses(hold);
       },
       this);
 }

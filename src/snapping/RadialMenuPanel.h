@@ -24,6 +24,8 @@ class RadialMenuPanel : public RadialOverlayPanel, public RadialMenuPresenter {
 
   void showMenu(QPointF center) override { show(center); }
   void hideMenu() override { hide(); }
+  uint64_t holdPresses() override { return beginPressHold(); }
+  void releasePresses(uint64_t hold) override { endPressHold(hold); }
   bool isMenuPanelVisible() const override { return isPanelVisible(); }
 
   RadialMenuOverlayView& menuView();

@@ -19,6 +19,7 @@ RadialOverlayPanel::RadialOverlayPanel(Platform& platform, RadialOverlayView* vi
     : platform_(platform),
       panel_(new OverlayPanel(platform, {.transparentForInput = false, .bypassWindowManager = true})),
       view_(view),
+      taps_(platform.eventTaps()),
       fadeSeconds_(fadeSeconds),
       globalMask_(globalMask) {
   panel_->setObjectName(name);
@@ -44,6 +45,14 @@ void RadialOverlayPanel::show(QPointF at) {
 
 void RadialOverlayPanel::hide() {
   platform_.mainScheduler().post([this] { performHide(); }, this);
+}
+
+void RadialOverlayPanel::endPressHold(uint64_t hold) {
+  if (hold == 0) return;
+  // In turn behind the hide asked for before, and once the window system has carried it out.
+  platform_.mainScheduler().post(
+      [this, hold] { WindowSystem::afterWindowsLeft(this, [this, hold] { taps_.releasePresses(hold); }); },
+      this);
 }
 
 bool RadialOverlayPanel::isPanelVisible() const {
@@ -90,7 +99,7 @@ void RadialOverlayPanel::performHide() {
   panel_->fadeOut(fadeSeconds_);
   // What the chosen action posts comes next on this thread: keys that reached the X server while
   // it still counted the keyboard ours would come to this panel, not to the application (on
-  // Xwayland, Mutter even sends a Wayland window's keys here while it honours the grab).
+  // Xwayland, where the compositor honours the grab, even a Wayland window's keys).
   WindowSystem::sync();
 }
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointF>
 
+#include <cstdint>
+
 #include <optional>
 
 namespace corvane {
@@ -30,6 +32,11 @@ class RadialOverlayPanel : public QObject {
 
   void show(QPointF at);
   void hide();
+  // Any thread, when the overlay is decided closed: until endPressHold(), the presses that come wait
+  // rather than land on the panel while it is still on the screen (see EventTapService::holdPresses).
+  uint64_t beginPressHold() { return taps_.holdPresses(); }
+  // Behind a hide(): once the panel has left the screen, what waits goes on.
+  void endPressHold(uint64_t hold);
 
   OverlayPanel& panel() { return *panel_; }
   RadialOverlayView& view() { return *view_; }
@@ -69,6 +76,7 @@ class RadialOverlayPanel : public QObject {
   Platform& platform_;
   OverlayPanel* panel_;  // owned (deleted in the destructor)
   RadialOverlayView* view_;
+  EventTapService& taps_;
   double fadeSeconds_;
   uint64_t globalMask_;
   EventTapService::MonitorId globalMonitor_ = 0;

@@ -114,8 +114,13 @@ void WindowRadialDialManager::cycleFraction(bool next) {
 }
 
 void WindowRadialDialManager::dismiss(bool execute) {
+  // A click right after the dial belongs to the window below it.
+  const uint64_t hold = presenter_ ? presenter_->holdPresses() : 0;
   open_.willDismiss();
-  inTurn([this, execute] { close(execute); });
+  inTurn([this, execute, hold] {
+    close(execute);
+    if (presenter_) presenter_->releasePresses(hold);
+  });
 }
 
 void WindowRadialDialManager::moveCursor(QPointF point) {

@@ -26,6 +26,8 @@ class WindowRadialDialPanel : public RadialOverlayPanel, public WindowRadialDial
 
   void showDial(QPointF center) override { show(center); }
   void hideDial() override { hide(); }
+  uint64_t holdPresses() override { return beginPressHold(); }
+  void releasePresses(uint64_t hold) override { endPressHold(hold); }
   bool isDialPanelVisible() const override { return isPanelVisible(); }
   void performAlignmentHaptic() override;
 

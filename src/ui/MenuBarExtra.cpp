@@ -84,6 +84,7 @@ MenuBarExtra::MenuBarExtra(Services services, QObject* parent)
 MenuBarExtra::~MenuBarExtra() {
   waitForTrayHost(false);
   if (closedByPress_ != 0) services_.scheduler.cancel(closedByPress_);
+  if (closeLater_ != 0) services_.scheduler.cancel(closeLater_);
   watchPressesOutside(false);
   // The tray icon goes first: on X11 it hides a window of its own as it goes, which must still
   // exist then.
@@ -201,6 +202,8 @@ void MenuBarExtra::showPopup() {
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
   window_->move(popupOrigin(icon, pointer, window_->size(), available));
+  // One the window manager minimized last time opens as a window again.
+  window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -223,15 +226,32 @@ void MenuBarExtra::watchPressesOutside(bool watching) {
     if (self->window_->frameGeometry().contains(event.location().toPoint())) return;
     // A menu of its own is open beside it: the press is that menu's, which closes itself.
     if (const QMenu* menu = NativeMenuPresenter::shared().lastShownMenu(); menu && menu->isVisible()) return;
-    self->window_->hide();
-    if (self->closedByPress_ != 0) self->services_.scheduler.cancel(self->closedByPress_);
-    self->closedByPress_ = self->services_.scheduler.postAfter(
-        kPressCloseSettles, [self] { if (self) self->closedByPress_ = 0; }, self);
+    self->closeFromOutside();
   });
 }
 
+void MenuBarExtra::closeFromOutside() {
+  window_->hide();
+  if (closedByPress_ != 0) services_.scheduler.cancel(closedByPress_);
+  closedByPress_ = services_.scheduler.postAfter(
+      kPressCloseSettles, [this] { closedByPress_ = 0; }, this);
+}
+
 bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Hide) watchPressesOutside(false);
+  if (watched != window_ || event->type() != QEvent::Hide) return QObject::eventFilter(watched, event);
+  if (!window_->isVisible()) {
+    watchPressesOutside(false);
+  } else if (closeLater_ == 0) {
+    // Taken off the screen while open: KWin minimizes the tool windows of an application that is
+    // not active, as when a press outside made another one active. It closes as on that press
+    // (which may not have reached the watch yet), once the window system is done with it.
+    closeLater_ = services_.scheduler.post(
+        [this] {
+          closeLater_ = 0;
+          if (window_ && window_->isVisible()) closeFromOutside();
+        },
+        this);
+  }
   return QObject::eventFilter(watched, event);
 }
 

@@ -89,6 +89,7 @@ class MenuBarExtra : public QObject {
   void buildIcon();
   // While the window is shown, a press outside it closes it.
   void watchPressesOutside(bool watching);
+  void closeFromOutside();
   void tellInTray(const QString& message);
   void waitForTrayHost(bool waiting);
   void lookForTrayHost();
@@ -108,6 +109,7 @@ class MenuBarExtra : public QObject {
   // Set for a moment after a press outside closed the window: that press may have been on the
   // tray icon, whose click then asks to toggle the window, and it stays closed.
   MainScheduler::TaskId closedByPress_ = 0;
+  MainScheduler::TaskId closeLater_ = 0;
 };
 
 }  // namespace corvane

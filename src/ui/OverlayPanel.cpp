@@ -141,6 +141,10 @@ void OverlayPanel::tick() {
   fadeTask_ = 0;
   if (fadeTarget_ < 0.5) {
     hide();
+    // KWin forgets an unmapped Xwayland window only a moment later, and a click that comes
+    // meanwhile is the window's still; a destroyed one it forgets at once. The next show makes it
+    // again.
+    if (!canPassInputThrough_) destroy();
     passInputThrough(false);
     auto completion = std::move(fadeCompletion_);
     fadeCompletion_ = nullptr;

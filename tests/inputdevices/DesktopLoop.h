@@ -161,33 +161,32 @@ class LoopHand {
   EventTapLivenessMonitor& liveness_ = EventTapLivenessMonitor::shared();
 };
 
-// Chooses a radial slice with the pointer where it is, then clicks as soon as the window under the
-// pointer has it back (`pointerBack`): the click belongs to that window, which `presses` counts.
-// Where a shown window lets no click through (Xwayland's), the menu leaves the screen at once.
+// Chooses a radial slice with the pointer where it is and clicks at once, as a quick hand does: the
+// click belongs to the window under the pointer, which `presses` counts, however late the menu's
+// panel leaves the screen. `caughtUp` returns once the window system has reported what was done
+// before it was called, so that the menu is on the window system's screen when the click goes out.
 inline ::testing::AssertionResult clickRightAfterASliceReachesTheWindowBelow(
-    LoopHand& hand, const std::function<std::optional<int>()>& presses, const std::function<bool()>& pointerBack) {
+    LoopHand& hand, const std::function<std::optional<int>()>& presses,
+    const std::function<bool()>& caughtUp) {
   RadialMenuManager& radial = RadialMenuManager::shared();
   const std::optional<int> before = presses();
   if (!before) return ::testing::AssertionFailure() << "the window below does not answer";
-  if (!waitFor([&] { return !radial.isPanelVisible() && pointerBack(); }, kLoopPatienceMs))
+  if (!waitFor([&] { return !radial.isPanelVisible(); }, kLoopPatienceMs))
     return ::testing::AssertionFailure() << "an earlier menu never went";
   hand.send({ev(EV_KEY, BTN_EXTRA, 1)});
   if (!waitFor([&] { return radial.isVisible() && radial.isPanelVisible(); }, kLoopPatienceMs))
     return ::testing::AssertionFailure() << "the menu never showed";
+  if (!caughtUp()) return ::testing::AssertionFailure() << "the window system never reported the menu shown";
   for (int i = 0; i < 8; ++i)
     if (!hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}))
       return ::testing::AssertionFailure() << "a move was not taken";
   if (!waitFor([&] { return radial.highlightedIndex().has_value(); }, kLoopPatienceMs))
     return ::testing::AssertionFailure() << "no slice highlighted";
   hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
-  if (!waitFor([&] { return !radial.isVisible() && pointerBack(); }, kLoopPatienceMs))
-    return ::testing::AssertionFailure() << "the window below never had the pointer back";
   if (!hand.pressThrough(BTN_LEFT, true)) return ::testing::AssertionFailure() << "the press never went out";
-  const bool duringTheFade = radial.isPanelVisible();
   if (!hand.pressThrough(BTN_LEFT, false)) return ::testing::AssertionFailure() << "the release never went out";
   if (!waitFor([&] { return presses() == *before + 1; }, kLoopPatienceMs))
-    return ::testing::AssertionFailure() << "the click was lost (sent " << (duringTheFade ? "during" : "after")
-                                         << " the menu's fade)";
+    return ::testing::AssertionFailure() << "the click was lost";
   return ::testing::AssertionSuccess();
 }
 

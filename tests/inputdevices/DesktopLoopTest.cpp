@@ -135,7 +135,15 @@ void runTheLoop() {
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, 5), ev(EV_REL, REL_Y, 12)}));
     EXPECT_TRUE(test::waitFor([&] { return radial.highlightedIndex() == 3; }, kPatienceMs))
         << "highlighted " << radial.highlightedIndex().value_or(-1);
+    // A click right after the slice, while the overlay still fades out over the screen, reaches the
+    // window below.
+    const int pressesBefore = nameless.presses("m").value_or(-1);
     hand.send({ev(EV_KEY, BTN_EXTRA, 0)});
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    const bool duringTheFade = radial.isPanelVisible();
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+    EXPECT_TRUE(test::waitFor([&] { return nameless.presses("m") == pressesBefore + 1; }, kPatienceMs))
+        << "the click was lost (sent " << (duringTheFade ? "during" : "after") << " the overlay's fade)";
     EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_C); },
                               kPatienceMs))
         << "no Ctrl+C on the virtual keyboard";
@@ -143,14 +151,6 @@ void runTheLoop() {
     // The motion was the menu's: the desktop's pointer stayed where the menu opened.
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_EQ(replay->pointer(), start);
-
-    // A click at once, while the overlay still fades out over the screen, reaches the window below.
-    const int pressesBefore = nameless.presses("m").value_or(-1);
-    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
-    const bool duringTheFade = radial.isPanelVisible();
-    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
-    EXPECT_TRUE(test::waitFor([&] { return nameless.presses("m") == pressesBefore + 1; }, kPatienceMs))
-        << "the click was lost (sent " << (duringTheFade ? "during" : "after") << " the overlay's fade)";
     EXPECT_TRUE(test::waitFor([&] { return !radial.isPanelVisible(); }, kPatienceMs));
   }
 

@@ -18,6 +18,7 @@
 #include "model/RadialMenuItem.h"
 #include "model/SettingsStore.h"
 #include "platform/BuildSettings.h"
+#include "platform/WindowSystem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/wayland/CompositorAccessibilityService.h"
 #include "platform/linux/wayland/CompositorSession.h"
@@ -204,10 +205,20 @@ void runTheLoop() {
   }
 
   {
-    SCOPED_TRACE("a click right after a radial slice, while the menu fades out, reaches the editor below");
+    SCOPED_TRACE("a click right after a radial slice reaches the editor below");
     ASSERT_TRUE(warp(editorFrame().value_or(QRect()).center()));
+    // The shell has reported the editor retitled now, a round trip through it.
+    auto caughtUp = [&] {
+      WindowSystem::sync();
+      const QString title = QStringLiteral("%1 %2").arg(QLatin1String(kEditor)).arg(++retitles);
+      auto reported = [&] {
+        const ManagedWindow* w = gnome->snapshot()->find(shown.client);
+        return w && w->title == title;
+      };
+      return editor.setTitle("e", title) && test::waitFor(reported, kPatienceMs);
+    };
     EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
-        hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
+        hand, [&] { return editor.presses("e"); }, caughtUp));
     EXPECT_TRUE(test::everyOverlayLeavesAtOnce());
   }
 

@@ -21,6 +21,7 @@
 #include "model/RadialMenuItem.h"
 #include "model/SettingsStore.h"
 #include "platform/BuildSettings.h"
+#include "platform/WindowSystem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/wayland/CompositorSession.h"
 #include "shelf/DropShelfPanel.h"
@@ -255,10 +256,16 @@ void runTheLoop() {
   }
 
   {
-    SCOPED_TRACE("a click right after a radial slice, while the menu fades out, reaches the editor below");
+    SCOPED_TRACE("a click right after a radial slice reaches the editor below");
     ASSERT_TRUE(warp(editorFrame().value_or(QRect()).center()));
+    // KWin gives a window under a pointer that stays where it is no pointer focus until the next
+    // press: that the editor has it says nothing about the menu. KWin's own report does.
     EXPECT_TRUE(test::clickRightAfterASliceReachesTheWindowBelow(
-        hand, [&] { return editor.presses("e"); }, [&] { return editor.hasPointer("e"); }));
+        hand, [&] { return editor.presses("e"); },
+        [&] {
+          WindowSystem::sync();
+          return reportedSoFar();
+        }));
     EXPECT_TRUE(test::everyOverlayLeavesAtOnce());
   }
 

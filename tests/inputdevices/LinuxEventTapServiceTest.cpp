@@ -179,6 +179,61 @@ TEST_F(InputDevicesTest, AReleaseSwallowedAfterItsPressWentOutStillReachesTheDes
                                                           kSyn}));
 }
 
+// A press that comes while a hold is on (an overlay leaving the screen) waits, with the frames after
+// it, until the hold is released; one still waiting when the mouse is given back goes out first, and
+// what it pressed is let go after it.
+TEST_F(InputDevicesTest, APressWaitsWhileAHoldIsOnAndGoesOutInTurnOnceReleased) {
+  const int mouse = fake.add({});
+  FakeDeviceShape keyboardShape;
+  keyboardShape.name = "Fake Keyboard";
+  keyboardShape.mouse = false;
+  keyboardShape.keyboard = true;
+  const int keyboard = fake.add(keyboardShape);
+  makeService();
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  size_t heard = 0;  // the keyboard's, which reaches the desktop by itself and is only heard of
+  ASSERT_NE(
+      service->addGlobalMonitor(eventMaskBit(EventType::flagsChanged), [&](const InputEvent&) { ++heard; }),
+      0u);
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse) && reads(keyboard); }));
+  // A press and a move, then a key of the keyboard read after them: once that is heard of, they
+  // were read.
+  auto pressAndMove = [&] {
+    const size_t before = heard;
+    fake.send(mouse, {ev(EV_KEY, BTN_LEFT, 1)});
+    fake.send(mouse, {ev(EV_REL, REL_X, 4)});
+    fake.send(keyboard, {ev(EV_KEY, KEY_LEFTSHIFT, heard % 2 ? 0 : 1)});
+    return waitFor([&] { return heard > before; });
+  };
+
+  const uint64_t hold = service->holdPresses();
+  fake.send(mouse, {ev(EV_REL, REL_Y, 2)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_Y) != 0; }))
+      << "a move waits for nothing";
+  ASSERT_TRUE(pressAndMove());
+  EXPECT_EQ(plain(fake.pointerOutput()), (std::vector<Ev>{{EV_REL, REL_Y, 2}, kSyn}));
+  service->releasePresses(hold);
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) != 0; }));
+  EXPECT_EQ(
+      plain(fake.pointerOutput()),
+      (std::vector<Ev>{{EV_REL, REL_Y, 2}, kSyn, {EV_KEY, BTN_LEFT, 1}, kSyn, {EV_REL, REL_X, 4}, kSyn}));
+
+  fake.send(mouse, {ev(EV_KEY, BTN_LEFT, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.pointerOutput().size() == 8; }));
+  fake.clearOutput();
+  service->holdPresses();
+  ASSERT_TRUE(pressAndMove());
+  EXPECT_TRUE(fake.pointerOutput().empty());
+  tap->setEnabled(false);
+  ASSERT_TRUE(waitFor([&] { return plain(fake.pointerOutput()).size() >= 6; }));
+  EXPECT_EQ(
+      plain(fake.pointerOutput()),
+      (std::vector<Ev>{{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_REL, REL_X, 4}, kSyn, {EV_KEY, BTN_LEFT, 0}, kSyn}));
+}
+
 TEST_F(InputDevicesTest, LegacyWheelsGainTheirHiResTwin) {
   FakeDeviceShape legacy;
   legacy.hiResWheel = false;

@@ -154,6 +154,56 @@ TEST_F(RadialOverlayPanelsTest, EveryWayOfHidingGivesTheKeyboardAndMonitorsBack)
   }
 }
 
+// A press that follows the dial's or the menu's close waits until the panel takes no more clicks:
+// gone at once where a shown window cannot let them through (Xwayland), fading with clicks passing
+// through elsewhere.
+TEST_F(RadialOverlayPanelsTest, PressesAfterAnOverlayClosesWaitUntilItsPanelTakesNoMoreClicks) {
+  struct Overlay {
+    const char* name;
+    RadialOverlayPanel& panel;
+    std::function<void()> open, close;
+  };
+  const Overlay overlays[] = {
+      {"dial", dialPanel,
+       [&] {
+         dial.show({500, 400});
+       },
+       [&] { dial.dismiss(true); }},
+      {"menu", menuPanel,
+       [&] {
+         menu.show({500, 400});
+       },
+       [&] { menu.dismiss(true); }},
+  };
+  SimEventTapService& taps = platform.simEventTaps();
+  const OverlayPanel* releasedOver = nullptr;
+  bool tookClicksThen = false;
+  taps.setOnPressesReleased([&] {
+    tookClicksThen = releasedOver && releasedOver->isVisible() && !releasedOver->passesInputThrough();
+  });
+  for (const Overlay& overlay : overlays)
+    for (const bool clicksPassThrough : {true, false}) {
+      SCOPED_TRACE(std::string(overlay.name) + (clicksPassThrough ? " on X11" : " on Xwayland"));
+      releasedOver = &overlay.panel.panel();
+      overlay.panel.panel().setCanPassInputThrough(clicksPassThrough);
+      overlay.open();
+      platform.runDue();
+      ASSERT_TRUE(overlay.panel.isPanelVisible());
+      overlay.close();
+      EXPECT_TRUE(taps.holdsPresses());
+      platform.runDue();
+      EXPECT_FALSE(taps.holdsPresses());
+      EXPECT_FALSE(tookClicksThen);
+      EXPECT_EQ(overlay.panel.isPanelVisible(), clicksPassThrough);  // fading
+      platform.advance(1);
+    }
+  // A panel that left at once comes back the next time.
+  menu.show({500, 400});
+  platform.runDue();
+  EXPECT_TRUE(menuPanel.isPanelVisible());
+  EXPECT_EQ(menuPanel.panel().geometry(), QRect(0, 0, 1440, 900));
+}
+
 TEST_F(RadialOverlayPanelsTest, DialKeysAndButtons) {
   auto open = [&] {
     dial.show({500, 400});

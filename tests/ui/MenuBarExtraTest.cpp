@@ -186,6 +186,7 @@ TEST(MenuBarExtraPlacementTest, BesideTheIconInsideTheScreen) {
 
 // A press outside the window closes it, however the window system handles its focus (a Wayland
 // compositor may never focus it); a press inside leaves it, and a hidden window stops watching.
+// The window manager taking it off the screen closes it too.
 TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   MenuBarExtra::Services watching = services();
   watching.eventTaps = &platform.simEventTaps();
@@ -223,6 +224,24 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   menu->hide();
   platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, outside));
   EXPECT_FALSE(window->isVisible());
+
+  // Minimized by the window manager while open (KWin minimizes the tool windows of an application
+  // that is not active, as after a press elsewhere that the watch may hear of later): it closes as
+  // on a press outside, and opens as a window again.
+  platform.advance(MenuBarExtra::kPressCloseSettles);
+  extra.showPopup();
+  ASSERT_TRUE(window->isVisible());
+  window->setWindowState(Qt::WindowMinimized);
+  platform.runDue();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
+  extra.togglePopup();
+  EXPECT_FALSE(window->isVisible());
+  platform.advance(MenuBarExtra::kPressCloseSettles);
+  extra.togglePopup();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_EQ(platform.simEventTaps().monitorCount(), 1);
 }
 
 // Without the tray icon's place, the window opens at the pointer where the desktop has it, not

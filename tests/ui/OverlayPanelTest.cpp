@@ -73,7 +73,8 @@ TEST_F(OverlayPanelTest, FadesByPaintingWhereWindowsHaveNoOpacity) {
 }
 
 // Where a shown window cannot let a click through (Xwayland's, over Wayland windows), a panel on
-// its way out goes at once: the click right after its last choice belongs to the window below.
+// its way out goes at once, its window with it (the compositor forgets a destroyed window at once):
+// the click right after its last choice belongs to the window below. It comes back when shown.
 TEST_F(OverlayPanelTest, HidesAtOnceWhereAShownWindowCannotLetClicksThrough) {
   OverlayPanel panel(platform, {});
   panel.setCanPassInputThrough(false);
@@ -86,9 +87,16 @@ TEST_F(OverlayPanelTest, HidesAtOnceWhereAShownWindowCannotLetClicksThrough) {
   panel.fadeOut(0.12, [&] { ++completions; });
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(panel.isFadingOut());
+  EXPECT_EQ(panel.windowHandle(), nullptr);
   EXPECT_EQ(completions, 1);
   platform.advance(0.2);
   EXPECT_EQ(completions, 1);
+
+  panel.fadeIn(0);
+  ASSERT_NE(panel.windowHandle(), nullptr);
+  EXPECT_TRUE(panel.windowHandle()->isVisible());
+  EXPECT_EQ(panel.size(), QSize(40, 40));
+  EXPECT_FALSE(panel.passesInputThrough());
 }
 
 TEST_F(OverlayPanelTest, FadesInAndOutOnVirtualTime) {

@@ -126,6 +126,20 @@ void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
   if (policy_->keyboardsWanted.exchange(wanted) != wanted) policy_->wake();
 }
 
+uint64_t LinuxEventTapService::holdPresses() {
+  return policy_->pressHoldsBegun.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+void LinuxEventTapService::releasePresses(uint64_t hold) {
+  uint64_t released = policy_->pressHoldsReleased.load(std::memory_order_acquire);
+  while (released < hold)
+    if (policy_->pressHoldsReleased.compare_exchange_weak(released, hold, std::memory_order_acq_rel)) {
+      // What waits goes on now, not at the input thread's next wake-up.
+      policy_->wake();
+      return;
+    }
+}
+
 namespace {
 // Set while the input thread runs a tap's callback.
 thread_local bool deciding = false;

@@ -55,6 +55,8 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
   std::optional<QPointF> heldPointerPosition() const override;
+  uint64_t holdPresses() override;
+  void releasePresses(uint64_t hold) override;
 
   // The screens' frames, which keep the position given to events while the taps hold motion back.
   // Any thread.

@@ -50,6 +50,13 @@ void SimEventTapService::place(const std::shared_ptr<SimEventTap>& tap, TapPlace
     taps_.push_back(tap);
 }
 
+void SimEventTapService::releasePresses(uint64_t hold) {
+  uint64_t released = pressHoldsReleased_.load();
+  while (released < hold && !pressHoldsReleased_.compare_exchange_weak(released, hold))
+    ;
+  if (!holdsPresses() && onPressesReleased_) onPressesReleased_();
+}
+
 bool SimEventTapService::probe() {
   ++probes_;
   return accepts();

@@ -93,6 +93,13 @@ class SimEventTapService : public EventTapService {
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override { keyCaptureWanted_ = wanted; }
   bool keyCaptureWanted() const { return keyCaptureWanted_; }
+  // Holds are only counted: the simulated stream delivers each event when the test says.
+  uint64_t holdPresses() override { return ++pressHoldsBegun_; }
+  void releasePresses(uint64_t hold) override;
+  // A press would wait now: a hold was begun and not released.
+  bool holdsPresses() const { return pressHoldsReleased_ < pressHoldsBegun_; }
+  // Runs when a release leaves no hold on (what waited would go on).
+  void setOnPressesReleased(std::function<void()> released) { onPressesReleased_ = std::move(released); }
 
   // Scripting.
   void setRefusesTaps(bool refuses) { refuses_ = refuses; }
@@ -130,6 +137,8 @@ class SimEventTapService : public EventTapService {
   uint64_t nextTapId_ = 1;
   MonitorId nextMonitorId_ = 1;
   int creates_ = 0, refused_ = 0, probes_ = 0;
+  std::atomic<uint64_t> pressHoldsBegun_{0}, pressHoldsReleased_{0};
+  std::function<void()> onPressesReleased_;
   std::vector<std::weak_ptr<SimEventTap>> taps_;
   std::vector<std::pair<std::weak_ptr<SimEventTap>, TapPlacement>> pending_;
   std::weak_ptr<SimEventTap> last_;

@@ -146,6 +146,7 @@ void EvdevInputReader::remove(size_t index) {
   while (!parts_.policy.beginChange()) std::this_thread::yield();
   parts_.policy.publishGrab(int(index), -1);
   const bool wasGrabbed = devices_[index]->isGrabbed();
+  held_.takeOut(int(index), [](std::span<const input_event>) {});
   {
     std::lock_guard lock(listMutex_);
     devices_[index].reset();
@@ -196,6 +197,10 @@ void EvdevInputReader::changeGrab(size_t index) {
                                                                  : parts_.policy.grabsKeyboards();
   };
   auto letGo = [&] {
+    // What waits of it goes on as it came, before what it still holds is let go.
+    held_.takeOut(int(index), [&](std::span<const input_event> frame) {
+      parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    });
     parts_.policy.publishGrab(int(index), -1);
     device.ungrab();
     grabbed_.fetch_sub(1);
@@ -234,7 +239,12 @@ void EvdevInputReader::run() {
       owners[n] = i;
       fds[n++] = {devices_[i]->fd(), POLLIN, 0};
     }
-    if (::poll(fds, nfds_t(n), -1) < 0) continue;  // EINTR
+    int timeout = -1;
+    if (held_.holding())
+      timeout = int(std::max<int64_t>(
+          0, std::chrono::ceil<std::chrono::milliseconds>(held_.deadline() - std::chrono::steady_clock::now())
+                 .count()));
+    if (::poll(fds, nfds_t(n), timeout) < 0) continue;  // EINTR
     if (stopping_.load()) break;
     if (fds[0].revents & POLLIN) {
       uint64_t counter;
@@ -265,7 +275,7 @@ void EvdevInputReader::run() {
       const size_t index = owners[k];
       if (!devices_[index] || !fds[k].revents) continue;
       EvdevDevice& device = *devices_[index];
-      const auto result = device.read([&](std::span<const input_event> frame) { processFrame(device, frame); });
+      const auto result = device.read([&](std::span<const input_event> frame) { readFrame(index, frame); });
       if (result == EvdevDevice::ReadResult::gone || (fds[k].revents & (POLLERR | POLLHUP | POLLNVAL))) {
         remove(index);
         resolveSourceIds();
@@ -273,7 +283,35 @@ void EvdevInputReader::run() {
         applyPolicy(index);  // a grab that waited for a key's release
       }
     }
+    releaseHeld(true);
   }
+}
+
+void EvdevInputReader::readFrame(size_t index, std::span<const input_event> frame) {
+  EvdevDevice& device = *devices_[index];
+  // A device that is not grabbed reaches the desktop by itself: the taps only hear of it, at once.
+  if (device.isGrabbed()) {
+    const uint64_t begun = parts_.policy.pressHoldsBegun.load(std::memory_order_acquire);
+    const uint64_t released = parts_.policy.pressHoldsReleased.load(std::memory_order_acquire);
+    if (held_.holding() || begun != released) {
+      const auto now = std::chrono::steady_clock::now();
+      if (held_.due(begun, released, now)) releaseHeld(false);
+      if (held_.take(int(index), frame, begun, released, now)) return;
+      // No room left: what waits goes first.
+      releaseHeld(false);
+    }
+  }
+  processFrame(device, frame);
+}
+
+void EvdevInputReader::releaseHeld(bool due) {
+  if (!held_.holding()) return;
+  if (due && !held_.due(parts_.policy.pressHoldsBegun.load(std::memory_order_acquire),
+                        parts_.policy.pressHoldsReleased.load(std::memory_order_acquire),
+                        std::chrono::steady_clock::now()))
+    return;
+  while (const std::optional<PressHold::Frame> frame = held_.next())
+    if (devices_[size_t(frame->slot)]) processFrame(*devices_[size_t(frame->slot)], frame->events);
 }
 
 void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_event> frame) {

@@ -11,6 +11,7 @@
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/InputDeviceDiscovery.h"
 #include "platform/linux/input/PointerHoldTracker.h"
+#include "platform/linux/input/PressHold.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/UinputEncoder.h"
 
@@ -55,6 +56,9 @@ class EvdevInputReader {
   bool canReadPointers() const;
   // How long a new device node that cannot be opened yet is given before it counts as closed.
   static constexpr std::chrono::milliseconds kSettleTime{2000};
+  // How long a press waits at most for a window that takes clicks to leave the screen: on a busy
+  // 2-core machine the compositor had the overlay gone 2-120 ms after the press came, well inside.
+  static constexpr std::chrono::milliseconds kPressHoldLimit{200};
   int grabbedCount() const { return grabbed_.load(); }
   // The work of one frame, on the calling thread (the benchmark's entry).
   void processFrame(EvdevDevice& device, std::span<const input_event> frame);
@@ -91,6 +95,10 @@ class EvdevInputReader {
   void applyPolicy(size_t index);
   void changeGrab(size_t index);
   void resolveSourceIds();
+  // A frame read from the device in `index`: it waits behind a held press, or goes on.
+  void readFrame(size_t index, std::span<const input_event> frame);
+  // What waits goes on, in order; with `due`, only once its holds are released or it waited long enough.
+  void releaseHeld(bool due);
   // A grabbed device's frame, under the watchdog.
   void processGrabbed(EvdevDevice& device, std::span<const input_event> frame, uint64_t watched, bool seen);
   void writeAnswered(EvdevDevice& device, std::span<const input_event> frame);
@@ -109,6 +117,7 @@ class EvdevInputReader {
   std::atomic<int> grabbed_{0};
   mutable std::mutex listMutex_;  // guards devices_ against devices() from other threads
   std::atomic<bool> stopping_{false};
+  PressHold held_{kPressHoldLimit};
 
   // Per-frame scratch, reused: nothing is allocated per frame.
   TranslatedFrame frame_;

@@ -33,6 +33,10 @@ class InputPolicy {
   std::atomic<uint64_t> observedMask{0};
   // Types of activeMask the one active tap decides on the input thread itself.
   std::atomic<uint64_t> inputThreadMask{0};
+  // Press holds begun and the last one released (holds end in the order they began): presses wait
+  // while a later one than the released one has begun.
+  std::atomic<uint64_t> pressHoldsBegun{0};
+  std::atomic<uint64_t> pressHoldsReleased{0};
 
   bool grabsPointers() const {
     return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);

@@ -1,0 +1,64 @@
+#include "platform/linux/x11/WindowManagerRoundTrip.h"
+
+#include <cstdlib>
+
+namespace corvane {
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* c, const QByteArray& name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+
+WindowManagerRoundTrip::WindowManagerRoundTrip(xcb_connection_t* connection, int screen)
+    : connection_(connection) {
+  xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+  for (int i = 0; i < screen && roots.rem > 0; ++i) xcb_screen_next(&roots);
+  if (roots.rem == 0) return;
+  selection_ = intern(connection_, "WM_S" + QByteArray::number(screen));
+  targets_ = intern(connection_, "TARGETS");
+  property_ = intern(connection_, "_CORVANE_WINDOW_MANAGER_ROUND_TRIP");
+  // The answer goes to whoever made the requestor window: this connection.
+  requestor_ = xcb_generate_id(connection_);
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, requestor_, roots.data->root, -1, -1, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+}
+
+WindowManagerRoundTrip::~WindowManagerRoundTrip() {
+  if (requestor_ != XCB_NONE) xcb_destroy_window(connection_, requestor_);
+  xcb_flush(connection_);
+}
+
+void WindowManagerRoundTrip::request(QObject* context, std::function<void()> done) {
+  if (requestor_ == XCB_NONE || selection_ == XCB_ATOM_NONE) {
+    if (context) done();
+    return;
+  }
+  if (waiting_.size() == kMaxWaiting) waiting_.pop_front();
+  waiting_.emplace_back(context, std::move(done));
+  xcb_convert_selection(connection_, requestor_, selection_, targets_, property_, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+}
+
+bool WindowManagerRoundTrip::handle(const xcb_generic_event_t* event) {
+  if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
+  const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+  if (notify->requestor != requestor_ || requestor_ == XCB_NONE) return false;
+  if (notify->property != XCB_ATOM_NONE) xcb_delete_property(connection_, requestor_, notify->property);
+  if (waiting_.empty()) return true;
+  auto [context, done] = std::move(waiting_.front());
+  waiting_.pop_front();
+  if (context) done();
+  return true;
+}
+
+bool WindowManagerRoundTrip::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  return eventType == "xcb_generic_event_t" && handle(static_cast<const xcb_generic_event_t*>(message));
+}
+
+}  // namespace corvane

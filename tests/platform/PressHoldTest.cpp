@@ -1,0 +1,141 @@
+// The frames that wait behind a press while a window that would take it leaves the screen.
+#include "platform/linux/input/PressHold.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Frame = std::vector<input_event>;
+
+input_event ev(uint16_t type, uint16_t code, int32_t value) {
+  input_event e{};
+  e.type = type;
+  e.code = code;
+  e.value = value;
+  return e;
+}
+
+const Frame kPress = {ev(EV_KEY, BTN_LEFT, 1)};
+const Frame kRelease = {ev(EV_KEY, BTN_LEFT, 0)};
+const Frame kMove = {ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, -2)};
+const Frame kKey = {ev(EV_KEY, KEY_A, 1)};
+constexpr auto kLimit = 100ms;
+const PressHold::Clock::time_point t0{};
+
+// Takes every frame out, as (slot, events).
+std::vector<std::pair<int, Frame>> drain(PressHold& hold) {
+  std::vector<std::pair<int, Frame>> out;
+  while (const std::optional<PressHold::Frame> frame = hold.next())
+    out.emplace_back(frame->slot, Frame(frame->events.begin(), frame->events.end()));
+  return out;
+}
+
+bool same(const Frame& a, const Frame& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].type != b[i].type || a[i].code != b[i].code || a[i].value != b[i].value) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PressHold, OnlyAPressStartsTheWaitWhileAHoldIsOnAndEverythingAfterItWaitsInOrder) {
+  struct Case {
+    const char* name;
+    Frame frame;
+    uint64_t begun, released;
+    bool waits;
+  };
+  const Case firstFrames[] = {
+      {"a press with no hold on", kPress, 0, 0, false},
+      {"a press after every hold was released", kPress, 2, 2, false},
+      {"a move while a hold is on", kMove, 1, 0, false},
+      {"a release while a hold is on", kRelease, 1, 0, false},
+      {"a key while a hold is on", kKey, 1, 0, false},
+      {"a press while a hold is on", kPress, 1, 0, true},
+      {"a side button's press while a later hold is on", {ev(EV_KEY, BTN_EXTRA, 1)}, 3, 2, true},
+  };
+  for (const Case& c : firstFrames) {
+    SCOPED_TRACE(c.name);
+    PressHold hold(kLimit);
+    EXPECT_EQ(hold.take(0, c.frame, c.begun, c.released, t0), c.waits);
+    EXPECT_EQ(hold.holding(), c.waits);
+  }
+
+  // Behind a press, a move, a key of another device and the release wait too, even once released.
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+  EXPECT_TRUE(hold.take(0, kMove, 1, 0, t0 + 1ms));
+  EXPECT_TRUE(hold.take(3, kKey, 1, 0, t0 + 2ms));
+  EXPECT_TRUE(hold.take(0, kRelease, 1, 1, t0 + 3ms));
+  const auto out = drain(hold);
+  ASSERT_EQ(out.size(), 4u);
+  const std::pair<int, Frame> expected[] = {{0, kPress}, {0, kMove}, {3, kKey}, {0, kRelease}};
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].first, expected[i].first) << i;
+    EXPECT_TRUE(same(out[i].second, expected[i].second)) << i;
+  }
+  EXPECT_FALSE(hold.holding());
+}
+
+// What waits goes on once its holds are released, or at the limit after the press, and a hold that
+// was never released holds nothing more after that; a later one does.
+TEST(PressHold, GoesOnWhenReleasedOrAtTheLimit) {
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(0, kPress, 2, 0, t0));
+  EXPECT_EQ(hold.deadline(), t0 + kLimit);
+  EXPECT_FALSE(hold.due(2, 0, t0 + 50ms));
+  EXPECT_FALSE(hold.due(2, 1, t0 + 50ms)) << "one of two released";
+  EXPECT_TRUE(hold.due(2, 2, t0 + 50ms));
+  EXPECT_EQ(drain(hold).size(), 1u);
+
+  ASSERT_TRUE(hold.take(0, kPress, 3, 2, t0 + 200ms));
+  EXPECT_FALSE(hold.due(3, 2, t0 + 299ms));
+  EXPECT_TRUE(hold.due(3, 2, t0 + 300ms));
+  EXPECT_EQ(drain(hold).size(), 1u);
+  EXPECT_FALSE(hold.take(0, kPress, 3, 2, t0 + 301ms)) << "the hold given up on";
+  EXPECT_TRUE(hold.take(0, kPress, 4, 2, t0 + 302ms)) << "a hold begun since";
+  EXPECT_FALSE(hold.due(4, 2, t0 + 303ms));
+}
+
+// Full, it takes nothing more: what waits goes on first, and nothing is lost.
+TEST(PressHold, TakesNothingMoreWhenFull) {
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+  size_t taken = 1;
+  while (hold.take(0, kMove, 1, 0, t0)) ++taken;
+  EXPECT_EQ(taken, PressHold::kMaxFrames);
+  EXPECT_EQ(drain(hold).size(), taken);
+  const Frame tooLong(PressHold::kMaxFrameEvents + 1, ev(EV_REL, REL_X, 1));
+  ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+  EXPECT_FALSE(hold.take(0, tooLong, 1, 0, t0));
+}
+
+// A device let go or gone takes its own frames out; the others' still wait in order.
+TEST(PressHold, ADeviceTakesItsFramesOut) {
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(1, kPress, 1, 0, t0));
+  ASSERT_TRUE(hold.take(2, kKey, 1, 0, t0));
+  ASSERT_TRUE(hold.take(1, kMove, 1, 0, t0));
+  ASSERT_TRUE(hold.take(2, kRelease, 1, 0, t0));
+  std::vector<Frame> out;
+  hold.takeOut(1, [&](std::span<const input_event> frame) { out.emplace_back(frame.begin(), frame.end()); });
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(same(out[0], kPress));
+  EXPECT_TRUE(same(out[1], kMove));
+  const auto rest = drain(hold);
+  ASSERT_EQ(rest.size(), 2u);
+  EXPECT_TRUE(same(rest[0].second, kKey));
+  EXPECT_TRUE(same(rest[1].second, kRelease));
+
+  ASSERT_TRUE(hold.take(1, kPress, 1, 0, t0));
+  hold.takeOut(1, [](std::span<const input_event>) {});
+  EXPECT_FALSE(hold.holding());
+}
