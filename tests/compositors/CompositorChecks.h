@@ -43,7 +43,9 @@ inline void checkListsWindowsAndReordersThemOnActivation(const CompositorScene& 
   ASSERT_TRUE(windows.raise({scene.waylandPid(), wayland->client}, kCompositorTimeout)) << scene.describe();
   EXPECT_TRUE(scene.waitUntil([&] { return scene.indexOf(wayland->client) < scene.indexOf(x11->client); }))
       << "activation should bring the window forward: " << scene.describe();
-  EXPECT_EQ(scene.session->snapshot()->active, wayland->client);
+  // Raising waits for the window to come forward, which a compositor may report before the focus.
+  EXPECT_TRUE(scene.waitUntil([&] { return scene.session->snapshot()->active == wayland->client; }))
+      << "the raised window should be active: " << scene.describe();
 
   const std::optional<QList<AccessibilityElement>> own = windows.windows(scene.x11Pid(), 0.1);
   ASSERT_TRUE(own);
@@ -229,6 +231,19 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     };
     if (drag.titleBar) {
       EXPECT_TRUE(scene.waitUntil(dragged)) << "no drag reported";
+      // The compositor holds the pointer and moves the window along (up to its snapping to edges)
+      // from when it takes the press as the start of a move, which may be after some of the
+      // motion: on GNOME a Wayland window's own title bar asks for the move once its application
+      // has the press, and a move asked for after the button went up is refused. So the button
+      // stays down, and the pointer is moved again where it is, until the window has followed it.
+      auto followed = [&] {
+        return (frameOf(element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
+      };
+      EXPECT_TRUE(scene.waitUntil([&] {
+        if (followed()) return true;
+        pointer.moveBy({});
+        return false;
+      })) << trail << "\n" << scene.describe();
     }
     ASSERT_TRUE(pointer.button(BTN_LEFT, false));
     EXPECT_EQ(deliver(EventType::leftMouseUp, {}, false), QPointF(at));
@@ -237,13 +252,6 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
       EXPECT_TRUE(scene.waitUntil([&] { return client.presses(id) == presses + 1; }))
           << "the application never had the press";
       EXPECT_EQ(frameOf(element.window), before);
-    } else {
-      // The compositor held the pointer: it moved the window along (up to its snapping to edges).
-      EXPECT_TRUE(scene.waitUntil([&] {
-        return (frameOf(element.window).topLeft() - (before.topLeft() + at - from)).manhattanLength() <= 20;
-      })) << trail
-          << "\n"
-          << scene.describe();
     }
   }
 

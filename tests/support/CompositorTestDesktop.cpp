@@ -1,5 +1,6 @@
 #include "support/CompositorTestDesktop.h"
 
+#include "support/StuckForkGuard.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ CompositorTestDesktop::~CompositorTestDesktop() {
   QDBusConnection::disconnectFromBus(busName_);
   QDBusConnection::disconnectFromBus(busName_ + QStringLiteral("-other"));
   if (fakePointer_) endProcess(*fakePointer_);
-  if (compositor_) endProcess(*compositor_);
+  endCompositor();
   if (busDaemon_) endProcess(*busDaemon_);
   if (systemBus_) endProcess(*systemBus_);
 }
@@ -208,6 +209,8 @@ bool CompositorTestDesktop::startCompositor(QString* error) {
   QObject::connect(compositor_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
   compositor_->start(binary_, arguments);
+  if (!kwin && compositor_->processId() > 0)
+    forkGuard_ = std::make_unique<StuckForkGuard>(pid_t(compositor_->processId()));
   if (!connection.interface()->isServiceRegistered(service_).value()) loop.exec();
   if (!connection.interface()->isServiceRegistered(service_).value())
     return fail(name + QStringLiteral(" did not come up on the bus: ") + log());
@@ -241,9 +244,15 @@ bool CompositorTestDesktop::startCompositor(QString* error) {
   return kwin || finishGnome(error);
 }
 
-bool CompositorTestDesktop::logInAgain(QString* error) {
+void CompositorTestDesktop::endCompositor() {
+  // First, while the forks still have the compositor as their parent.
+  forkGuard_.reset();
   if (compositor_) endProcess(*compositor_);
   compositor_.reset();
+}
+
+bool CompositorTestDesktop::logInAgain(QString* error) {
+  endCompositor();
   return startCompositor(error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StuckForkGuard.h"
+
 #include <QDBusConnection>
 #include <QPoint>
 #include <QProcess>
@@ -16,7 +18,8 @@ namespace corvane::test {
 // - KDE Plasma: headless KWin (a plain copy of the binary, since the packaged one carries a
 //   file capability that a container's bounding set may lack);
 // - GNOME: headless GNOME Shell with a private, empty system bus (it aborts without one),
-//   its overview closed, and Corvane's extension installed and enabled (unless told not to).
+//   its overview closed, and Corvane's extension installed and enabled (unless told not to); its
+//   forks that never reach their exec are ended (see StuckForkGuard).
 // Every process it starts ends with it, and also when the test process dies.
 class CompositorTestDesktop {
  public:
@@ -72,6 +75,7 @@ class CompositorTestDesktop {
   explicit CompositorTestDesktop(Options options) : options_(options) {}
   bool launch(QString* error);
   bool startCompositor(QString* error);
+  void endCompositor();
   bool startBus(QProcess& daemon, QString& address, const QString& folder);
   bool prepareGnome(QString* error);
   bool finishGnome(QString* error);
@@ -97,6 +101,7 @@ class CompositorTestDesktop {
   std::unique_ptr<QProcess> systemBus_;
   std::unique_ptr<QProcess> compositor_;
   std::unique_ptr<QProcess> fakePointer_;  // KWin's, for one compositor start
+  std::unique_ptr<StuckForkGuard> forkGuard_;  // GNOME Shell's
 };
 
 }  // namespace corvane::test

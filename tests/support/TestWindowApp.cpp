@@ -74,6 +74,12 @@ void answer(const QByteArray& line) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  // Qt's xdg-shell integration asks the compositor to activate a window (xdg-activation) each time
+  // the application's focus object changes, and KWin honours a request made while the window was
+  // active even after the test has activated another: the window came back on top behind the
+  // test's back, and took the pointer from the window the test was about to press in. The tests
+  // say which window is active; these windows never ask themselves.
+  QObject::disconnect(&app, &QGuiApplication::focusObjectChanged, nullptr, nullptr);
   const QStringList args = app.arguments();
   if (const qsizetype at = args.indexOf(QStringLiteral("--class")); at >= 0 && at + 1 < args.size())
     QCoreApplication::setApplicationName(args[at + 1]);
