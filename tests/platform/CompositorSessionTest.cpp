@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace corvane;
 
 namespace {
@@ -38,18 +40,31 @@ class ObedientCompositor : public CompositorSession {
     state_.windows.front().moving = dragged;
     publish(state_);
   }
+  // A busy compositor: what is asked for is carried out, in order, only once it is let go.
+  void hold() { holding_ = true; }
+  void letGo() {
+    holding_ = false;
+    for (const QRect& frame : std::exchange(held_, {})) state_.windows.front().frameRect = frame;
+    publish(state_);
+  }
   std::vector<QRect> frames;  // as asked for
 
  protected:
   void deliver(const CompositorRequest& request) override {
     if (request.kind != CompositorRequest::Kind::moveResize) return;
     frames.push_back(request.frame);
+    if (holding_) {
+      held_.push_back(request.frame);
+      return;
+    }
     state_.windows.front().frameRect = request.frame;
     publish(state_);
   }
 
  private:
   WindowSnapshot state_;
+  bool holding_ = false;
+  std::vector<QRect> held_;
 };
 
 // 1280 × 800 compositor pixels that Qt shows as 1024 × 640 points (Xft.dpi 120).
@@ -98,6 +113,21 @@ TEST(CompositorSession, MovesAWindowTheUserDragsOnlyOnceTheDragHasEnded) {
   compositor.setDragged(false);
   EXPECT_TRUE(windows.setPosition(editor, QPointF(8, 8), 1.0));
   EXPECT_EQ(compositor.frames, std::vector<QRect>{QRect(8, 8, 500, 400)});
+}
+
+// A snap asks for the position, the size, then the position again, each with a short wait. A busy
+// compositor carries them out later, in order: the last must still be the whole new frame.
+TEST(CompositorSession, APositionAndASizeAskedForInTurnMakeOneFrameWhenTheCompositorIsLate) {
+  ObedientCompositor compositor;
+  CompositorAccessibilityService windows(compositor);
+  const AccessibilityElement editor{int32_t(QCoreApplication::applicationPid()), 1};
+  compositor.hold();
+  EXPECT_FALSE(windows.setPosition(editor, QPointF(8, 40), 0.0));
+  EXPECT_FALSE(windows.setSize(editor, QSizeF(630, 752), 0.0));
+  EXPECT_FALSE(windows.setPosition(editor, QPointF(8, 40), 0.0));
+  compositor.letGo();
+  EXPECT_EQ(compositor.frames.back(), QRect(8, 40, 630, 752));
+  EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(8, 40, 630, 752));
 }
 
 TEST(CompositorSession, FollowsANewMappingWithoutANewReport) {

@@ -7,6 +7,14 @@
 
 namespace corvane {
 
+namespace {
+
+// Seconds a frame asked for stays the base of the next request while the compositor has not
+// shown it (it may also have fitted it to the screen, or the application refused a size).
+constexpr double kAskedFrameLife = 2.0;
+
+}  // namespace
+
 bool CompositorAccessibilityService::request(double timeout, const CompositorRequest& request,
                                              const std::function<Check(const WindowSnapshot&)>& check) {
   const auto deadline = CompositorSession::deadlineAfter(timeout);
@@ -58,12 +66,28 @@ std::optional<QString> CompositorAccessibilityService::title(AccessibilityElemen
   return std::nullopt;
 }
 
+QRect CompositorAccessibilityService::frameToChange(uint32_t client, const QRect& shown) {
+  std::lock_guard lock(askedLock_);
+  const auto asked = asked_.find(client);
+  if (asked == asked_.end()) return shown;
+  if (asked->second.frame == shown || CompositorSession::Clock::now() >= asked->second.until) {
+    asked_.erase(asked);
+    return shown;
+  }
+  return asked->second.frame;
+}
+
 bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, double timeout,
                                                const std::function<QRect(const QRect&)>& target) {
   std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
   const ManagedWindow* w = snapshotQueries::windowOf(*s, window);
   if (!w) return false;
   if (w->moving) {
+    {
+      // The user's drag decides the frame now.
+      std::lock_guard lock(askedLock_);
+      asked_.erase(w->client);
+    }
     // The compositor carries out the user's own drag of the window (a title-bar drag that ends at a
     // screen edge), and its end puts the window where the pointer left it: a frame asked for before
     // that end would be lost.
@@ -80,10 +104,16 @@ bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, doub
     w = snapshotQueries::windowOf(*s, window);
     if (!w) return false;
   }
-  const QRect expected = target(w->frameRect);
+  const uint32_t client = w->client;
+  const QRect expected = target(frameToChange(client, w->frameRect));
   if (expected.width() < 1 || expected.height() < 1) return false;
   if (w->frameRect == expected) return true;
-  const uint32_t client = w->client;
+  {
+    std::lock_guard lock(askedLock_);
+    const auto now = CompositorSession::Clock::now();
+    std::erase_if(asked_, [now](const auto& entry) { return now >= entry.second.until; });
+    asked_[client] = {expected, CompositorSession::deadlineAfter(kAskedFrameLife)};
+  }
   return request(timeout, {CompositorRequest::Kind::moveResize, client, expected},
                  [client, expected](const WindowSnapshot& s) {
                    const ManagedWindow* now = s.find(client);

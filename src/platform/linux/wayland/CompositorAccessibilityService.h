@@ -3,13 +3,19 @@
 #include "platform/AccessibilityService.h"
 #include "platform/linux/wayland/CompositorSession.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace corvane {
 
 // Other applications' windows through a Wayland compositor adapter. An element's window is
 // the session's id for it; positions and sizes are those of the frame, decorations
 // included, in global coordinates (converted through the session's screen mapping). Reads answer from the session's last snapshot and never wait; writes ask the
 // compositor and wait, within the time-out, until the change can be read back (asking
-// again halfway, for a request the compositor dropped).
+// again halfway, for a request the compositor dropped). A position or a size is asked for with
+// the rest of the frame last asked for, while the compositor has not yet shown it: a busy
+// compositor or application may apply a frame long after the wait for it ran out, and the
+// frame read back by then would undo it.
 class CompositorAccessibilityService : public AccessibilityService {
  public:
   // A window the user is dragging is moved only once the drag has ended, within `dragPatience`
@@ -40,8 +46,17 @@ class CompositorAccessibilityService : public AccessibilityService {
   bool activate(AccessibilityElement window, double timeout);
   std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 
+  // The frame last asked for a window that has not shown it yet, and until when it counts.
+  struct AskedFrame {
+    QRect frame;
+    CompositorSession::Clock::time_point until;
+  };
+  QRect frameToChange(uint32_t client, const QRect& shown);
+
   CompositorSession& session_;
   const double dragPatience_;
+  std::mutex askedLock_;
+  std::unordered_map<uint32_t, AskedFrame> asked_;
 };
 
 }  // namespace corvane
