@@ -128,6 +128,13 @@ TEST(CompositorSession, APositionAndASizeAskedForInTurnMakeOneFrameWhenTheCompos
   compositor.letGo();
   EXPECT_EQ(compositor.frames.back(), QRect(8, 40, 630, 752));
   EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(8, 40, 630, 752));
+
+  // Asked back to the frame still shown while another is on its way: the last word is that one.
+  compositor.hold();
+  EXPECT_FALSE(windows.setPosition(editor, QPointF(300, 300), 0.0));
+  windows.setPosition(editor, QPointF(8, 40), 0.0);
+  compositor.letGo();
+  EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(8, 40, 630, 752));
 }
 
 TEST(CompositorSession, FollowsANewMappingWithoutANewReport) {

@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <future>
+#include <thread>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -78,9 +79,12 @@ void writeFile(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-// Stops a process for the scope (a window manager that answers nothing meanwhile).
-// Stops the window manager. A manager stopped while it holds a server grab would stall every
-// client, the test's own included, so the freeze is retried until the server still answers.
+// Stops the window manager for the scope (a manager that answers nothing meanwhile). A manager
+// stopped while it holds a server grab would stall every client, the test's own included, so the
+// freeze is retried until the server still answers. The signal stops the manager only once it is
+// next scheduled, and a grab it asked for before that may still wait in its socket: the server is
+// asked once the manager has stopped, and again after that answer, by when the server has read
+// what the manager had sent.
 class Frozen {
  public:
   Frozen(const QString& display, qint64 pid) : pid_(pid) {
@@ -88,7 +92,8 @@ class Frozen {
     xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
     for (int attempt = 0; attempt < 20; ++attempt) {
       ::kill(pid_t(pid_), SIGSTOP);
-      if (xcb_connection_has_error(c) || serverAnswers(c, 500)) break;
+      waitUntilStopped();
+      if (xcb_connection_has_error(c) || (serverAnswers(c, 500) && serverAnswers(c, 500))) break;
       ::kill(pid_t(pid_), SIGCONT);
       serverAnswers(c, 5000);  // the manager lets go of its grab
     }
@@ -99,6 +104,21 @@ class Frozen {
   Frozen& operator=(const Frozen&) = delete;
 
  private:
+  // Until the process's state is "stopped" (or it is gone), within 5 s.
+  void waitUntilStopped() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!stat.open(QIODevice::ReadOnly)) return;
+      // "pid (name) state ...": the name may hold spaces and parentheses.
+      const QByteArray line = stat.readAll();
+      stat.close();
+      const qsizetype close = line.lastIndexOf(')');
+      if (close < 0 || line.mid(close + 2, 1) == "T") return;
+      std::this_thread::yield();
+    }
+  }
+
   // Whether a round trip completes within `timeoutMs`; its reply, when late, is dropped.
   static bool serverAnswers(xcb_connection_t* c, int timeoutMs) {
     const unsigned int sequence = xcb_get_input_focus(c).sequence;

@@ -105,9 +105,11 @@ bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, doub
     if (!w) return false;
   }
   const uint32_t client = w->client;
-  const QRect expected = target(frameToChange(client, w->frameRect));
+  const QRect base = frameToChange(client, w->frameRect);
+  const QRect expected = target(base);
   if (expected.width() < 1 || expected.height() < 1) return false;
-  if (w->frameRect == expected) return true;
+  // Back to the frame shown, while another is on its way, is asked for too.
+  if (w->frameRect == expected && base == expected) return true;
   {
     std::lock_guard lock(askedLock_);
     const auto now = CompositorSession::Clock::now();
