@@ -22,6 +22,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchPlatform.h"
+#include "support/EvdevEvent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include <mutex>
 
 using namespace corvane;
+using corvane::test::ev;
 using corvane::bench::BenchPlatform;
 
 namespace {
@@ -161,14 +163,6 @@ struct Backend {
   std::array<input_event, TranslatedFrame::kMaxRaw> raw{};
   std::array<char, 65536> sink{};
 };
-
-input_event ev(uint16_t type, uint16_t code, int32_t value) {
-  input_event e{};
-  e.type = type;
-  e.code = code;
-  e.value = value;
-  return e;
-}
 
 template <class Frame>
 void run(benchmark::State& state, Frame makeFrame) {

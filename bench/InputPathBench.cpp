@@ -10,6 +10,7 @@
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/TapDispatchQueue.h"
 #include "platform/linux/input/UinputEncoder.h"
+#include "support/EvdevEvent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,17 +30,10 @@
 #include <vector>
 
 using namespace corvane;
+using corvane::test::ev;
 using Steady = std::chrono::steady_clock;
 
 namespace {
-
-input_event ev(uint16_t type, uint16_t code, int32_t value) {
-  input_event e{};
-  e.type = type;
-  e.code = code;
-  e.value = value;
-  return e;
-}
 
 // The main thread's stand-in: turns its own event loop, answers every frame "pass", and when
 // `busyMs` is set works that long of every 25 ms without turning.

@@ -1,5 +1,7 @@
 #include "FakeInputDevices.h"
 
+#include "support/EvdevEvent.h"
+
 #include <linux/uinput.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,11 +200,7 @@ gboolean uinputWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
 }  // namespace
 
 input_event FakeInputDevices::ev(uint16_t type, uint16_t code, int32_t value) {
-  input_event e{};
-  e.type = type;
-  e.code = code;
-  e.value = value;
-  return e;
+  return test::ev(type, code, value);
 }
 
 FakeInputDevices::FakeInputDevices(bool withUinput) : testbed_(umockdev_testbed_new()) {

@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxInputIdle.h"
 #include "platform/linux/input/EvdevInputReader.h"
 #include "platform/linux/input/VirtualInputDevices.h"
+#include "support/EvdevEvent.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,9 +60,6 @@ inline int64_t sumOf(const std::vector<input_event>& events, uint16_t type, uint
   return total;
 }
 constexpr Ev kSyn{EV_SYN, SYN_REPORT, 0};
-inline input_event ev(uint16_t type, uint16_t code, int32_t value) {
-  return FakeInputDevices::ev(type, code, value);
-}
 
 class InputDevicesTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include "platform/linux/input/EvdevKeyTable.h"
 #include "platform/linux/input/EvdevTranslator.h"
 #include "platform/linux/input/UinputEncoder.h"
+#include "support/EvdevEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,10 @@
 #include <vector>
 
 using namespace corvane;
+using corvane::test::ev;
 namespace F = EventField;
 
 namespace {
-
-input_event ev(uint16_t type, uint16_t code, int32_t value) {
-  input_event e{};
-  e.type = type;
-  e.code = code;
-  e.value = value;
-  return e;
-}
 
 struct Reader {
   EvdevTranslator translator;

@@ -1,5 +1,6 @@
 // The frames that wait behind a press while a window that would take it leaves the screen.
 #include "platform/linux/input/PressHold.h"
+#include "support/EvdevEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,12 @@
 #include <vector>
 
 using namespace corvane;
+using corvane::test::ev;
 using namespace std::chrono_literals;
 
 namespace {
 
 using Frame = std::vector<input_event>;
-
-input_event ev(uint16_t type, uint16_t code, int32_t value) {
-  input_event e{};
-  e.type = type;
-  e.code = code;
-  e.value = value;
-  return e;
-}
 
 const Frame kPress = {ev(EV_KEY, BTN_LEFT, 1)};
 const Frame kRelease = {ev(EV_KEY, BTN_LEFT, 0)};
