@@ -196,6 +196,15 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->isVisible());
   EXPECT_EQ(platform.simEventTaps().monitorCount(), 1);
+  // Closed, it stops watching; the tray icon's click right after (the press was on it) leaves it
+  // closed, and a click once that has settled opens it again.
+  auto closedUntilTheNextClick = [&] {
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
+    extra.togglePopup();
+    EXPECT_FALSE(window->isVisible());
+    platform.advance(MenuBarExtra::kPressCloseSettles);
+  };
 
   platform.simEventTaps().deliver(InputEvent(EventType::leftMouseDown, window->frameGeometry().center()));
   EXPECT_TRUE(window->isVisible());
@@ -204,12 +213,7 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
     extra.showPopup();
     ASSERT_TRUE(window->isVisible());
     platform.simEventTaps().deliver(InputEvent(press, outside));
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
-    // The press was on the tray icon: its click, right after, leaves the window closed.
-    extra.togglePopup();
-    EXPECT_FALSE(window->isVisible());
-    platform.advance(MenuBarExtra::kPressCloseSettles);
+    closedUntilTheNextClick();
   }
   extra.togglePopup();
   EXPECT_TRUE(window->isVisible());
@@ -233,11 +237,7 @@ TEST_F(MenuBarExtraTest, APressOutsideTheWindowClosesIt) {
   ASSERT_TRUE(window->isVisible());
   window->setWindowState(Qt::WindowMinimized);
   platform.runDue();
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(platform.simEventTaps().monitorCount(), 0);
-  extra.togglePopup();
-  EXPECT_FALSE(window->isVisible());
-  platform.advance(MenuBarExtra::kPressCloseSettles);
+  closedUntilTheNextClick();
   extra.togglePopup();
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->isMinimized());
