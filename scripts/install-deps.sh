@@ -13,8 +13,9 @@ packages=(
   # End-to-end tests on a real X server: the server, window managers, a tray host, and the
   # libraries through which a test finds and clicks windows.
   xvfb openbox jwm trayer libxcb1-dev libxcb-xtest0-dev
-  # A real program without a desktop entry or a process id on its window (xeyes).
-  x11-apps
+  # A real program without a desktop entry or a process id on its window (xeyes), and one whose
+  # window resizes in steps of its character cell (xterm).
+  x11-apps xterm
   # Other applications' windows on X11.
   libxcb-ewmh-dev libxcb-res0-dev libxcb-xinput-dev
   lld

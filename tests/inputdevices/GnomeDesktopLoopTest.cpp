@@ -35,9 +35,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 namespace corvane {
 namespace gnomeloop {
@@ -52,6 +55,8 @@ const QSize kScreen(1280, 800);
 // GNOME's top bar takes the top of the screen: what Corvane places stays below it.
 const QRect kWorkArea(0, 32, 1280, 768);
 constexpr char kEditor[] = "Loop editor";
+// xterm's default font is the X server's built-in "fixed", whatever the DPI.
+const QSize kTerminalCell(6, 13);
 
 // This process's environment without the umockdev preload, for the programs it starts.
 QProcessEnvironment plainEnvironment() {
@@ -122,6 +127,22 @@ void runTheLoop() {
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
 
+  // An X11 application whose window is sized in whole character cells, beside the editor.
+  QProcess xterm;
+  xterm.setProcessEnvironment(plainEnvironment());
+  xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x20+600+388")});
+  ASSERT_TRUE(xterm.waitForStarted(kPatienceMs)) << "no xterm (scripts/install-deps.sh installs it)";
+  auto terminalWindow = [&]() -> std::optional<ManagedWindow> {
+    for (const ManagedWindow& w : gnome->snapshot()->windows)
+      if (w.pid == xterm.processId() && w.onScreen && !w.frameRect.isEmpty()) return w;
+    return std::nullopt;
+  };
+  auto terminalFrame = [&]() -> std::optional<QRect> {
+    const std::optional<ManagedWindow> w = terminalWindow();
+    return w ? std::optional(w->frameRect) : std::nullopt;
+  };
+  ASSERT_TRUE(test::waitFor([&] { return terminalFrame().has_value(); }, kPatienceMs));
+
   // A native Wayland application, active.
   QProcessEnvironment editorEnvironment = plainEnvironment();
   editorEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -179,6 +200,15 @@ void runTheLoop() {
                              settings.windowSnapInnerGap());
   };
   auto chords = [&] { return editor.keys("e").value_or(QStringList()); };
+  // Where Xwayland has the pointer: it follows GNOME's only while GNOME gives it the pointer.
+  auto xwaylandPointer = [] {
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        c, xcb_query_pointer(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), nullptr);
+    const QPoint at = reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
+    std::free(reply);
+    return at;
+  };
 
   {
     SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
@@ -341,11 +371,44 @@ void runTheLoop() {
     EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
         *frame, [&] { return editor.presses("e"); },
         [&](QPoint at) {
-          return pointAtTheEditor(at) && hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false);
+          return pointAtTheEditor(at) && hand.pressThrough(BTN_LEFT, true) &&
+                 hand.pressThrough(BTN_LEFT, false);
         },
         gnome->screenMapping()));
   }
 
+  {
+    SCOPED_TRACE(
+        "edge snapping: drag xterm, whose size goes in steps of its character cell, to the left edge, over "
+        "the editor");
+    const std::optional<QRect> before = terminalFrame();
+    ASSERT_TRUE(before);
+    // The title bar is GNOME's, on Xwayland: Xwayland has the pointer there before the press.
+    const QPoint titleBar(before->center().x(), before->top() + 12);
+    ASSERT_TRUE(warp(titleBar));
+    ASSERT_TRUE(test::waitFor([&] { return xwaylandPointer() == titleBar; }, kPatienceMs));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    for (int i = 0; i < 60 && replay->pointer().x() > 0; ++i) ASSERT_TRUE(hand.moveThrough(-40, 0));
+    ASSERT_EQ(replay->pointer().x(), 0);
+    ASSERT_TRUE(hand.moveThrough(-10, 0));
+    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, false));
+    // At the zone's corner, as large as fits in it in whole cells.
+    const QRectF leftHalf = snappedHalf(test::SnapHalf::left);
+    auto snapped = [&] {
+      const std::optional<QRect> f = terminalFrame();
+      auto fitted = [](int length, double zone, int cell) {
+        return length <= zone + 1 && length > zone - cell;
+      };
+      return f && std::abs(f->left() - leftHalf.left()) <= 1 && std::abs(f->top() - leftHalf.top()) <= 1 &&
+             fitted(f->width(), leftHalf.width(), kTerminalCell.width()) &&
+             fitted(f->height(), leftHalf.height(), kTerminalCell.height());
+    };
+    EXPECT_TRUE(test::waitFor(snapped, kPatienceMs))
+        << describe(terminalFrame()) << ", not " << test::frameText(leftHalf) << " fitted to whole cells";
+  }
+
+  xterm.terminate();
+  xterm.waitForFinished(kPatienceMs);
   app.quit();
 }
 

@@ -47,6 +47,8 @@ class ObedientCompositor : public CompositorSession {
     for (const QRect& frame : std::exchange(held_, {})) state_.windows.front().frameRect = frame;
     publish(state_);
   }
+  // A window whose size goes in steps of `cell` (a terminal's character cell): sizes are fitted down.
+  void fitTo(QSize cell) { cell_ = cell; }
   std::vector<QRect> frames;  // as asked for
 
  protected:
@@ -57,12 +59,17 @@ class ObedientCompositor : public CompositorSession {
       held_.push_back(request.frame);
       return;
     }
-    state_.windows.front().frameRect = request.frame;
+    QRect frame = request.frame;
+    if (cell_.isValid())
+      frame.setSize(QSize(frame.width() - frame.width() % cell_.width(),
+                          frame.height() - frame.height() % cell_.height()));
+    state_.windows.front().frameRect = frame;
     publish(state_);
   }
 
  private:
   WindowSnapshot state_;
+  QSize cell_;
   bool holding_ = false;
   std::vector<QRect> held_;
 };
@@ -135,6 +142,24 @@ TEST(CompositorSession, APositionAndASizeAskedForInTurnMakeOneFrameWhenTheCompos
   windows.setPosition(editor, QPointF(8, 40), 0.0);
   compositor.letGo();
   EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(8, 40, 630, 752));
+}
+
+// A size the window cannot take is fitted by the compositor: that is its answer, at once, and the
+// position asked for next keeps the size shown, the one the compositor moves without fitting again.
+TEST(CompositorSession, ASizeTheCompositorFitsIsItsAnswerAndTheNextPositionKeepsIt) {
+  ObedientCompositor compositor;
+  compositor.fitTo(QSize(6, 13));
+  CompositorAccessibilityService windows(compositor);
+  const AccessibilityElement terminal{int32_t(QCoreApplication::applicationPid()), 1};
+  // A wait that ran out would say the size was not taken.
+  EXPECT_TRUE(windows.setSize(terminal, QSizeF(631, 752), 5.0));
+  EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(100, 200, 630, 741));
+  EXPECT_TRUE(windows.setPosition(terminal, QPointF(8, 40), 5.0));
+  EXPECT_EQ(compositor.frames.back(), QRect(8, 40, 630, 741));
+
+  // One the compositor leaves as it was is no answer: the wait runs out.
+  EXPECT_FALSE(windows.setSize(terminal, QSizeF(634, 750), 0.0));
+  EXPECT_EQ(compositor.snapshot()->windows[0].frameRect, QRect(8, 40, 630, 741));
 }
 
 TEST(CompositorSession, FollowsANewMappingWithoutANewReport) {

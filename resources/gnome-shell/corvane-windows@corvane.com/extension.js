@@ -149,6 +149,11 @@ class WindowAccess {
     if (!w) return false;
     if (w.get_maximized()) w.unmaximize(Meta.MaximizeFlags.BOTH);
     w.move_resize_frame(true, x, y, width, height);
+    // Mutter fits an X11 window's size to its resize increments (a terminal's character cell) and
+    // then keeps the window where it was, dropping the position asked for: it is moved there after.
+    const r = w.get_frame_rect();
+    if (w.get_client_type() === Meta.WindowClientType.X11 && (r.x !== x || r.y !== y))
+      w.move_frame(true, x, y);
     return true;
   }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace corvane {
 
@@ -116,15 +117,35 @@ bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, doub
     std::erase_if(asked_, [now](const auto& entry) { return now >= entry.second.until; });
     asked_[client] = {expected, CompositorSession::deadlineAfter(kAskedFrameLife)};
   }
-  return request(timeout, {CompositorRequest::Kind::moveResize, client, expected},
-                 [client, expected](const WindowSnapshot& s) {
-                   const ManagedWindow* now = s.find(client);
-                   if (!now) return Check::failed;
-                   return now->frameRect == expected ? Check::satisfied : Check::pending;
-                 });
+  // With nothing else of ours on its way, a change the compositor shows now is its answer.
+  const std::optional<QRect> settled = base == w->frameRect ? std::optional(base) : std::nullopt;
+  bool fitted = false;
+  const bool done = request(timeout, {CompositorRequest::Kind::moveResize, client, expected},
+                            [client, expected, settled, &fitted](const WindowSnapshot& s) {
+                              const ManagedWindow* now = s.find(client);
+                              if (!now) return Check::failed;
+                              if (now->frameRect == expected) return Check::satisfied;
+                              fitted = settled && isFittedAnswer(*settled, expected, now->frameRect);
+                              return fitted ? Check::satisfied : Check::pending;
+                            });
+  if (fitted) {
+    // The compositor's size is the one to build on: asking again for the refused one would
+    // only be fitted again (and Mutter then keeps the old position).
+    std::lock_guard lock(askedLock_);
+    if (const auto asked = asked_.find(client); asked != asked_.end() && asked->second.frame == expected)
+      asked_.erase(asked);
+  }
+  return done;
 }
 
-bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QPointF position, double timeout) {
+bool CompositorAccessibilityService::isFittedAnswer(const QRect& before, const QRect& asked,
+                                                    const QRect& shown) {
+  // A new size was asked for, and the window shows the position asked for with a new size of its own.
+  return asked.size() != before.size() && shown.size() != before.size() && shown.topLeft() == asked.topLeft();
+}
+
+bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QPointF position,
+                                                 double timeout) {
   if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || std::abs(position.x()) > 1e6 ||
       std::abs(position.y()) > 1e6)
     return false;
@@ -160,10 +181,11 @@ bool CompositorAccessibilityService::setFrontmost(int32_t pid, bool frontmost, d
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
   if (const std::optional<bool> answer = snapshotQueries::frontmostAnswer(*s, pid, frontmost)) return *answer;
   const ManagedWindow* front = s->frontWindowOf(pid);
-  return request(timeout, {CompositorRequest::Kind::activate, front->client, {}}, [pid](const WindowSnapshot& s) {
-    const ManagedWindow* a = s.activeWindow();
-    return a && a->pid == pid ? Check::satisfied : Check::pending;
-  });
+  return request(timeout, {CompositorRequest::Kind::activate, front->client, {}},
+                 [pid](const WindowSnapshot& s) {
+                   const ManagedWindow* a = s.activeWindow();
+                   return a && a->pid == pid ? Check::satisfied : Check::pending;
+                 });
 }
 
 bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool main, double timeout) {
@@ -172,7 +194,8 @@ bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool m
   return snapshotQueries::windowOf(*s, window) && s->active != window.window;
 }
 
-bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window, double timeout) {
+bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window,
+                                                      double timeout) {
   if (window.pid != pid) return false;
   return activate(window, timeout);
 }

@@ -10,12 +10,14 @@ namespace corvane {
 
 // Other applications' windows through a Wayland compositor adapter. An element's window is
 // the session's id for it; positions and sizes are those of the frame, decorations
-// included, in global coordinates (converted through the session's screen mapping). Reads answer from the session's last snapshot and never wait; writes ask the
-// compositor and wait, within the time-out, until the change can be read back (asking
-// again halfway, for a request the compositor dropped). A position or a size is asked for with
-// the rest of the frame last asked for, while the compositor has not yet shown it: a busy
+// included, in global coordinates (converted through the session's screen mapping). Reads answer from the
+// session's last snapshot and never wait; writes ask the compositor and wait, within the time-out, until the
+// change can be read back (asking again halfway, for a request the compositor dropped). A position or a size
+// is asked for with the rest of the frame last asked for, while the compositor has not yet shown it: a busy
 // compositor or application may apply a frame long after the wait for it ran out, and the
-// frame read back by then would undo it.
+// frame read back by then would undo it. A compositor may also fit a size to what the window
+// allows (its resize increments, minimum or maximum): with nothing earlier on its way, the size
+// it shows at the position asked for is its answer, and the next request builds on it.
 class CompositorAccessibilityService : public AccessibilityService {
  public:
   // A window the user is dragging is moved only once the drag has ended, within `dragPatience`
@@ -42,7 +44,8 @@ class CompositorAccessibilityService : public AccessibilityService {
   using Check = CompositorSession::Check;
   bool request(double timeout, const CompositorRequest& request,
                const std::function<Check(const WindowSnapshot&)>& check);
-  bool moveFrame(AccessibilityElement window, double timeout, const std::function<QRect(const QRect&)>& target);
+  bool moveFrame(AccessibilityElement window, double timeout,
+                 const std::function<QRect(const QRect&)>& target);
   bool activate(AccessibilityElement window, double timeout);
   std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 
@@ -52,6 +55,9 @@ class CompositorAccessibilityService : public AccessibilityService {
     CompositorSession::Clock::time_point until;
   };
   QRect frameToChange(uint32_t client, const QRect& shown);
+  // Whether `shown` is the compositor's own answer to `asked`, made while `before` was shown: the
+  // size fitted to what the window allows (a terminal's character cell, its minimum or maximum).
+  static bool isFittedAnswer(const QRect& before, const QRect& asked, const QRect& shown);
 
   CompositorSession& session_;
   const double dragPatience_;
