@@ -65,8 +65,9 @@ class InputDevicesTest : public ::testing::Test {
  protected:
   explicit InputDevicesTest(bool withUinput = true) : fakeDevices(std::make_unique<FakeInputDevices>(withUinput)) {}
 
-  void makeService(std::chrono::milliseconds deadline = std::chrono::milliseconds(5000)) {
-    service = std::make_unique<LinuxEventTapService>(output, idle, nullptr, deadline);
+  void makeService(std::chrono::milliseconds deadline = std::chrono::milliseconds(5000),
+                   std::chrono::milliseconds pressHoldLimit = LinuxEventTapService::kDefaultPressHoldLimit) {
+    service = std::make_unique<LinuxEventTapService>(output, idle, nullptr, deadline, pressHoldLimit);
   }
   // The ids of the devices the input thread reads.
   std::vector<uint64_t> readIds() const {

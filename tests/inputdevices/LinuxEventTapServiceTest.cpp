@@ -189,7 +189,8 @@ TEST_F(InputDevicesTest, APressWaitsWhileAHoldIsOnAndGoesOutInTurnOnceReleased) 
   keyboardShape.mouse = false;
   keyboardShape.keyboard = true;
   const int keyboard = fake.add(keyboardShape);
-  makeService();
+  // Far longer than any wait here for the main thread, so what waits goes on only once released.
+  makeService(std::chrono::milliseconds(5000), std::chrono::minutes(10));
   Recorder recorder;
   auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
                                 recorder.callback());
@@ -232,6 +233,23 @@ TEST_F(InputDevicesTest, APressWaitsWhileAHoldIsOnAndGoesOutInTurnOnceReleased) 
   EXPECT_EQ(
       plain(fake.pointerOutput()),
       (std::vector<Ev>{{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_REL, REL_X, 4}, kSyn, {EV_KEY, BTN_LEFT, 0}, kSyn}));
+}
+
+// A hold never released holds the press only until its limit: then it goes on by itself.
+TEST_F(InputDevicesTest, APressWaitsNoLongerThanTheHoldLimit) {
+  const int mouse = fake.add({});
+  makeService(std::chrono::milliseconds(5000), std::chrono::milliseconds(20));
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); }));
+  service->holdPresses();
+  fake.send(mouse, {ev(EV_KEY, BTN_LEFT, 1)});
+  fake.send(mouse, {ev(EV_REL, REL_X, 4)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) != 0; }));
+  EXPECT_EQ(plain(fake.pointerOutput()),
+            (std::vector<Ev>{{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_REL, REL_X, 4}, kSyn}));
 }
 
 TEST_F(InputDevicesTest, LegacyWheelsGainTheirHiResTwin) {

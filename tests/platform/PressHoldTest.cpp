@@ -99,13 +99,15 @@ TEST(PressHold, GoesOnWhenReleasedOrAtTheLimit) {
   EXPECT_FALSE(hold.due(4, 2, t0 + 303ms));
 }
 
-// Full, it takes nothing more: what waits goes on first, and nothing is lost.
+// Full of frames that need room of their own, it takes nothing more: what waits goes on first, and
+// nothing is lost.
 TEST(PressHold, TakesNothingMoreWhenFull) {
   PressHold hold(kLimit);
   ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
   size_t taken = 1;
-  while (hold.take(0, kMove, 1, 0, t0)) ++taken;
+  while (taken <= PressHold::kMaxFrames && hold.take(0, taken % 2 ? kRelease : kPress, 1, 0, t0)) ++taken;
   EXPECT_EQ(taken, PressHold::kMaxFrames);
+  EXPECT_FALSE(hold.take(0, kMove, 1, 0, t0)) << "behind the last press, motion needs room too";
   EXPECT_EQ(drain(hold).size(), taken);
   const Frame tooLong(PressHold::kMaxFrameEvents + 1, ev(EV_REL, REL_X, 1));
   ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
@@ -132,4 +134,144 @@ TEST(PressHold, ADeviceTakesItsFramesOut) {
   ASSERT_TRUE(hold.take(1, kPress, 1, 0, t0));
   hold.takeOut(1, [](std::span<const input_event>) {});
   EXPECT_FALSE(hold.holding());
+}
+
+namespace {
+
+input_event at(input_event e, std::chrono::microseconds time) {
+  e.input_event_sec = time.count() / 1000000;
+  e.input_event_usec = time.count() % 1000000;
+  return e;
+}
+
+// How often `code` stands in a frame, and what its values add up to.
+std::pair<int, int64_t> axis(const Frame& frame, uint16_t code) {
+  std::pair<int, int64_t> found{0, 0};
+  for (const input_event& e : frame)
+    if (e.type == EV_REL && e.code == code) found = {found.first + 1, found.second + e.value};
+  return found;
+}
+
+}  // namespace
+
+// A mouse at 8 kHz moved for the whole limit, buttons pressed and released meanwhile: every frame
+// waits, the motion between two button frames goes on as one frame of its sums, with the time of
+// its newest, and no motion moves across a button.
+TEST(PressHold, FastMotionAddsUpBetweenTheButtonFramesItCameBetween) {
+  constexpr auto kHoldLimit = 200ms;
+  constexpr std::chrono::microseconds kPeriod{125};
+  constexpr int kMotionFrames = int(kHoldLimit / kPeriod);
+  const Frame kSide = {ev(EV_MSC, MSC_SCAN, 0x90004), ev(EV_KEY, BTN_SIDE, 1)};
+  const Frame between[] = {kRelease, kPress, kSide, kRelease};
+  constexpr int kStretch = kMotionFrames / 4;
+
+  PressHold hold(kHoldLimit);
+  ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+  struct Sums {
+    int64_t x = 0, y = 0;
+    std::chrono::microseconds last{};
+  };
+  std::vector<Sums> sums(4);
+  for (int i = 0; i < kMotionFrames; ++i) {
+    const std::chrono::microseconds time = kPeriod * (i + 1);
+    const int32_t dx = 1 + i % 5, dy = -(1 + i % 3);
+    // As devices send it: one axis or both, in either order.
+    const Frame shapes[] = {{at(ev(EV_REL, REL_X, dx), time)},
+                            {at(ev(EV_REL, REL_Y, dy), time)},
+                            {at(ev(EV_REL, REL_Y, dy), time), at(ev(EV_REL, REL_X, dx), time)}};
+    const Frame& frame = shapes[i % 3];
+    Sums& stretch = sums[size_t(i / kStretch)];
+    stretch.x += axis(frame, REL_X).second;
+    stretch.y += axis(frame, REL_Y).second;
+    stretch.last = time;
+    ASSERT_TRUE(hold.take(0, frame, 1, 0, t0 + time)) << "motion frame " << i;
+    if ((i + 1) % kStretch == 0) {
+      ASSERT_TRUE(hold.take(0, between[i / kStretch], 1, 0, t0 + time)) << "after motion frame " << i;
+    }
+  }
+
+  const auto out = drain(hold);
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_TRUE(same(out[0].second, kPress));
+  for (size_t k = 0; k < sums.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Frame& motion = out[1 + 2 * k].second;
+    EXPECT_EQ(axis(motion, REL_X), std::make_pair(1, sums[k].x));
+    EXPECT_EQ(axis(motion, REL_Y), std::make_pair(1, sums[k].y));
+    EXPECT_EQ(motion.size(), 2u);
+    for (const input_event& e : motion) {
+      EXPECT_EQ(e.input_event_sec, sums[k].last.count() / 1000000);
+      EXPECT_EQ(e.input_event_usec, sums[k].last.count() % 1000000);
+    }
+    EXPECT_TRUE(same(out[2 + 2 * k].second, between[k]));
+  }
+}
+
+// Two mice moved in turn: each one's motion adds up on its own, and what either sends after a
+// button frame is new motion, after it.
+TEST(PressHold, MotionAddsUpPerDevice) {
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(1, kPress, 1, 0, t0));
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(hold.take(1, Frame{ev(EV_REL, REL_X, 1)}, 1, 0, t0));
+    ASSERT_TRUE(hold.take(2, Frame{ev(EV_REL, REL_X, 2), ev(EV_REL, REL_Y, 1)}, 1, 0, t0));
+  }
+  ASSERT_TRUE(hold.take(1, kRelease, 1, 0, t0));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(hold.take(2, Frame{ev(EV_REL, REL_Y, -1)}, 1, 0, t0));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(hold.take(1, Frame{ev(EV_REL, REL_X, -1)}, 1, 0, t0));
+
+  const auto out = drain(hold);
+  const std::pair<int, Frame> expected[] = {
+      {1, kPress},
+      {1, {ev(EV_REL, REL_X, 50)}},
+      {2, {ev(EV_REL, REL_X, 100), ev(EV_REL, REL_Y, 50)}},
+      {1, kRelease},
+      {2, {ev(EV_REL, REL_Y, -10)}},
+      {1, {ev(EV_REL, REL_X, -10)}},
+  };
+  ASSERT_EQ(out.size(), std::size(expected));
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].first, expected[i].first) << i;
+    EXPECT_TRUE(same(out[i].second, expected[i].second)) << i;
+  }
+}
+
+// What is more than pointer motion, or would add up beyond what an event holds, keeps a frame of
+// its own; motion that adds up to nothing goes on as nothing.
+TEST(PressHold, OnlyMotionAddsUp) {
+  struct Case {
+    const char* name;
+    Frame frame;
+  };
+  const Case apart[] = {
+      {"a wheel notch (each one a step of its own)", {ev(EV_REL, REL_WHEEL, 1)}},
+      {"a hi-res wheel turn", {ev(EV_REL, REL_WHEEL_HI_RES, 30)}},
+      {"motion with a wheel turn", {ev(EV_REL, REL_X, 1), ev(EV_REL, REL_WHEEL, -1)}},
+      {"motion with a timestamp", {ev(EV_REL, REL_X, 1), ev(EV_MSC, MSC_TIMESTAMP, 1000)}},
+      {"motion whose sum an event cannot hold", {ev(EV_REL, REL_X, INT32_MAX)}},
+  };
+  for (const Case& c : apart) {
+    SCOPED_TRACE(c.name);
+    PressHold hold(kLimit);
+    ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+    ASSERT_TRUE(hold.take(0, c.frame, 1, 0, t0));
+    ASSERT_TRUE(hold.take(0, c.frame, 1, 0, t0));
+    const auto out = drain(hold);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(same(out[1].second, c.frame));
+    EXPECT_TRUE(same(out[2].second, c.frame));
+  }
+
+  PressHold hold(kLimit);
+  ASSERT_TRUE(hold.take(0, kPress, 1, 0, t0));
+  ASSERT_TRUE(hold.take(0, Frame{ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, 2)}, 1, 0, t0));
+  ASSERT_TRUE(hold.take(0, Frame{ev(EV_REL, REL_X, -3)}, 1, 0, t0));
+  ASSERT_TRUE(hold.take(0, kRelease, 1, 0, t0));
+  ASSERT_TRUE(hold.take(0, Frame{ev(EV_REL, REL_Y, 4)}, 1, 0, t0));
+  ASSERT_TRUE(hold.take(0, Frame{ev(EV_REL, REL_Y, -4)}, 1, 0, t0));
+  std::vector<Frame> out;
+  hold.takeOut(0, [&](std::span<const input_event> frame) { out.emplace_back(frame.begin(), frame.end()); });
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_TRUE(same(out[1], {ev(EV_REL, REL_Y, 2)}));
+  EXPECT_TRUE(same(out[2], kRelease));
 }

@@ -160,7 +160,8 @@ TEST(TapDispatchQueueThreaded, TheInputThreadStopsCleanlyWhileTapsComeAndGo) {
   LinuxInputIdle idle;
   for (int round = 0; round < 20; ++round) {
     TapDispatchQueue queue([](InputEvent&, TapDispatchQueue::Mode) { return TapVerdict::pass; }, [] {});
-    auto reader = std::make_unique<EvdevInputReader>(EvdevInputReader::Parts{policy, queue, output, idle, 250ms});
+    auto reader = std::make_unique<EvdevInputReader>(
+        EvdevInputReader::Parts{policy, queue, output, idle, 250ms, 200ms});
     std::atomic<bool> done{false};
     std::thread taps([&] {
       // A tap switched on and off from another thread, as the liveness monitor and crash handler do.

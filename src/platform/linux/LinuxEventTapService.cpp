@@ -19,11 +19,13 @@ namespace corvane {
 
 LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInputIdle& idle,
                                            const PointerPositionSource* position,
-                                           std::chrono::steady_clock::duration deadline)
+                                           std::chrono::steady_clock::duration deadline,
+                                           std::chrono::steady_clock::duration pressHoldLimit)
     : output_(output),
       idle_(idle),
       hold_(std::make_unique<PointerHoldTracker>(position)),
       deadline_(deadline),
+      pressHoldLimit_(pressHoldLimit),
       policy_(std::make_shared<InputPolicy>()) {
   taps_.reserve(8);
   monitors_.reserve(8);
@@ -45,8 +47,8 @@ void LinuxEventTapService::startReading() {
   queue_ = std::make_unique<TapDispatchQueue>(
       [this](InputEvent& event, TapDispatchQueue::Mode mode) { return deliver(event, mode); },
                                               [this] { tapsTimedOut(); });
-  reader_ = std::make_unique<EvdevInputReader>(
-      EvdevInputReader::Parts{*policy_, *queue_, output_, idle_, deadline_, hold_.get(), this});
+  reader_ = std::make_unique<EvdevInputReader>(EvdevInputReader::Parts{
+      *policy_, *queue_, output_, idle_, deadline_, pressHoldLimit_, hold_.get(), this});
 }
 
 std::shared_ptr<EventTap> LinuxEventTapService::createTap(EventTapLocation, TapPlacement placement,

@@ -38,10 +38,14 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   // Long enough that a busy main thread (a layout, a file dialog) never trips
   // it, short enough that a hung one costs the user a quarter second, once.
   static constexpr std::chrono::milliseconds kDefaultDeadline{250};
+  // How long a press waits at most for a window that takes clicks to leave the screen: on a busy
+  // 2-core machine the compositor had the overlay gone 2-120 ms after the press came, well inside.
+  static constexpr std::chrono::milliseconds kDefaultPressHoldLimit{200};
 
   LinuxEventTapService(VirtualInputDevices& output, LinuxInputIdle& idle,
                        const PointerPositionSource* position = nullptr,
-                       std::chrono::steady_clock::duration deadline = kDefaultDeadline);
+                       std::chrono::steady_clock::duration deadline = kDefaultDeadline,
+                       std::chrono::steady_clock::duration pressHoldLimit = kDefaultPressHoldLimit);
   // Stops the input thread and gives every grab back.
   ~LinuxEventTapService() override;
 
@@ -87,6 +91,7 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   LinuxInputIdle& idle_;
   std::unique_ptr<PointerHoldTracker> hold_;
   std::chrono::steady_clock::duration deadline_;
+  std::chrono::steady_clock::duration pressHoldLimit_;
   std::shared_ptr<InputPolicy> policy_;
   std::vector<std::weak_ptr<LinuxEventTap>> taps_;  // in the order they see events
   std::vector<std::pair<std::shared_ptr<LinuxEventTap>, TapPlacement>> pending_;

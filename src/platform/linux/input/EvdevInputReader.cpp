@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 }
 
-EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts) {
+EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts), held_(parts.pressHoldLimit) {
   devices_.resize(kMaxDevices);
   watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
     // This thread is stuck with a grabbed frame (in the taps, or writing it out): input goes

@@ -37,6 +37,8 @@ class EvdevInputReader {
     VirtualInputDevices& output;
     LinuxInputIdle& idle;
     std::chrono::steady_clock::duration deadline;
+    // How long a press waits at most behind a hold (EventTapService::holdPresses).
+    std::chrono::steady_clock::duration pressHoldLimit;
     // Where events are; without one they lie nowhere.
     PointerHoldTracker* hold = nullptr;
     // The taps that decide the policy's inputThreadMask types here; none: all on the main thread.
@@ -56,9 +58,6 @@ class EvdevInputReader {
   bool canReadPointers() const;
   // How long a new device node that cannot be opened yet is given before it counts as closed.
   static constexpr std::chrono::milliseconds kSettleTime{2000};
-  // How long a press waits at most for a window that takes clicks to leave the screen: on a busy
-  // 2-core machine the compositor had the overlay gone 2-120 ms after the press came, well inside.
-  static constexpr std::chrono::milliseconds kPressHoldLimit{200};
   int grabbedCount() const { return grabbed_.load(); }
   // The work of one frame, on the calling thread (the benchmark's entry).
   void processFrame(EvdevDevice& device, std::span<const input_event> frame);
@@ -117,7 +116,7 @@ class EvdevInputReader {
   std::atomic<int> grabbed_{0};
   mutable std::mutex listMutex_;  // guards devices_ against devices() from other threads
   std::atomic<bool> stopping_{false};
-  PressHold held_{kPressHoldLimit};
+  PressHold held_;
 
   // Per-frame scratch, reused: nothing is allocated per frame.
   TranslatedFrame frame_;

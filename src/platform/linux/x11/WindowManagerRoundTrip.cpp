@@ -1,5 +1,6 @@
 #include "platform/linux/x11/WindowManagerRoundTrip.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace corvane {
@@ -40,8 +41,11 @@ void WindowManagerRoundTrip::request(QObject* context, std::function<void()> don
     return;
   }
   if (waiting_.size() == kMaxWaiting) waiting_.pop_front();
-  waiting_.emplace_back(context, std::move(done));
-  xcb_convert_selection(connection_, requestor_, selection_, targets_, property_, XCB_CURRENT_TIME);
+  // Not the server's time: only a name for this request, which the answer repeats. An owner may
+  // refuse a time before it took the selection, and a refusal answers as well.
+  if (++lastTime_ == XCB_CURRENT_TIME) ++lastTime_;
+  waiting_.push_back({lastTime_, context, std::move(done)});
+  xcb_convert_selection(connection_, requestor_, selection_, targets_, property_, lastTime_);
   xcb_flush(connection_);
 }
 
@@ -50,10 +54,12 @@ bool WindowManagerRoundTrip::handle(const xcb_generic_event_t* event) {
   const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
   if (notify->requestor != requestor_ || requestor_ == XCB_NONE) return false;
   if (notify->property != XCB_ATOM_NONE) xcb_delete_property(connection_, requestor_, notify->property);
-  if (waiting_.empty()) return true;
-  auto [context, done] = std::move(waiting_.front());
-  waiting_.pop_front();
-  if (context) done();
+  const auto own = std::find_if(waiting_.begin(), waiting_.end(),
+                                [&](const Waiting& w) { return w.time == notify->time; });
+  if (own == waiting_.end()) return true;  // its request was forgotten
+  const Waiting answered = std::move(*own);
+  waiting_.erase(own);
+  if (answered.context) answered.done();
   return true;
 }
 

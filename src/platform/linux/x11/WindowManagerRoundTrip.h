@@ -8,7 +8,6 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 
 namespace corvane {
 
@@ -16,7 +15,9 @@ namespace corvane {
 // answers every conversion of it) for the selection's targets, and calls back once it has answered.
 // It has then handled every event the server sent it before, such as the destruction of a window
 // made on the same connection before the request. Where no window manager runs, the server answers
-// at once. Main thread.
+// at once. Each request carries a time of its own, which its answer repeats (a refusal too), so an
+// answer that never comes delays no other request; a window manager that answers none (openbox and
+// jwm do not) leaves each wait to its caller's limit. Main thread.
 class WindowManagerRoundTrip : public QAbstractNativeEventFilter {
  public:
   // Requests go on `connection`; answers reach handle() (nativeEventFilter() where the connection
@@ -42,8 +43,14 @@ class WindowManagerRoundTrip : public QAbstractNativeEventFilter {
   xcb_atom_t selection_ = XCB_ATOM_NONE;
   xcb_atom_t targets_ = XCB_ATOM_NONE;
   xcb_atom_t property_ = XCB_ATOM_NONE;
-  // In the order they were asked: the window manager answers in turn.
-  std::deque<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
+  struct Waiting {
+    xcb_timestamp_t time;
+    QPointer<QObject> context;
+    std::function<void()> done;
+  };
+  // Oldest first.
+  std::deque<Waiting> waiting_;
+  xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
 };
 
 }  // namespace corvane
