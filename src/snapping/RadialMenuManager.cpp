@@ -113,11 +113,18 @@ void RadialMenuManager::close(bool executeHighlighted) {
   // Against the list as it is now: an index the list no longer has runs nothing.
   const std::vector<RadialMenuItem> items = settings_.activeRadialMenuItems();
   if (*index < 0 || *index >= int(items.size())) return;
-  // After the event handler that closed the menu has returned.
+  // After the event handler that closed the menu has returned, and once the keyboard the panel
+  // held is the application's again: the slice's keys are meant for it.
   QPointer<ActionExecutor> executor(&executor_);
+  auto run = [executor, action = items[size_t(*index)].action] {
+    if (executor) executor->executeAction(action);
+  };
   mainScheduler_.post(
-      [executor, action = items[size_t(*index)].action] {
-        if (executor) executor->executeAction(action);
+      [this, run] {
+        if (presenter_)
+          presenter_->afterKeyboardReturned(run);
+        else
+          run();
       },
       this);
 }

@@ -210,9 +210,74 @@ void runTheLoop() {
     return at;
   };
 
+  // The pointer over xterm's text, which Xwayland has from GNOME: a press or a turn there is xterm's.
+  auto pointAtTheTerminal = [&] {
+    const QPoint at = terminalFrame().value_or(QRect()).center();
+    return warp(at) && test::waitFor([&] { return xwaylandPointer() == at; }, kPatienceMs);
+  };
+  auto isActive = [&](qint64 pid) {
+    const ManagedWindow* active = gnome->snapshot()->activeWindow();
+    return active && active->pid == pid;
+  };
+  auto activeTitle = [&] {
+    const ManagedWindow* active = gnome->snapshot()->activeWindow();
+    return active ? active->title.toStdString() : std::string("no window");
+  };
+  auto click = [&] { return hand.pressThrough(BTN_LEFT, true) && hand.pressThrough(BTN_LEFT, false); };
+  auto notch = [&] {
+    const size_t before = input->pointerOutput().size();
+    hand.send({ev(EV_REL, REL_WHEEL, -1), ev(EV_REL, REL_WHEEL_HI_RES, -120)});
+    return test::waitFor(
+        [&] {
+          const auto out = outputSince(input->pointerOutput(), before);
+          return std::any_of(
+                     out.begin(), out.end(),
+                     [](const input_event& e) { return e.type == EV_REL && e.code == REL_WHEEL_HI_RES; }) &&
+                 fresh();
+        },
+        kPatienceMs);
+  };
+
   {
-    SCOPED_TRACE("the radial menu: hold the forward button, move towards a slice, let go");
-    const QPoint start(300, 500);
+    SCOPED_TRACE("with no window active, an L drawn over xterm, then a click in the editor makes it active");
+    // The settings window had the focus and was closed.
+    QWidget* window = SettingsWindowController::shared().window();
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(test::waitFor([&] { return isActive(QCoreApplication::applicationPid()); }, kPatienceMs))
+        << activeTitle();
+    window->hide();
+    ASSERT_TRUE(test::waitFor([&] { return !isActive(QCoreApplication::applicationPid()); }, kPatienceMs));
+    ASSERT_TRUE(pointAtTheTerminal());
+    const size_t keys = input->keyboardOutput().size();
+    hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, test::px(12))}));
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_X, test::px(12))}));
+    hand.send({ev(EV_KEY, BTN_RIGHT, 0)});
+    EXPECT_TRUE(test::waitFor([&] { return chordSince(input->keyboardOutput(), keys, KEY_LEFTCTRL, KEY_W); },
+                              kPatienceMs))
+        << "no Ctrl+W on the virtual keyboard";
+    ASSERT_TRUE(pointAtTheEditor(editorFrame().value_or(QRect()).center()));
+    ASSERT_TRUE(click());
+    EXPECT_TRUE(test::waitFor(editorIsActive, kPatienceMs)) << "active: " << activeTitle();
+  }
+
+  {
+    SCOPED_TRACE("a click and a wheel notch in xterm, then in the editor");
+    ASSERT_TRUE(pointAtTheTerminal());
+    ASSERT_TRUE(click());
+    EXPECT_TRUE(test::waitFor([&] { return isActive(xterm.processId()); }, kPatienceMs))
+        << "active: " << activeTitle();
+    ASSERT_TRUE(notch());
+    ASSERT_TRUE(pointAtTheEditor(editorFrame().value_or(QRect()).center()));
+    ASSERT_TRUE(click());
+    EXPECT_TRUE(test::waitFor(editorIsActive, kPatienceMs)) << "active: " << activeTitle();
+    ASSERT_TRUE(notch());
+  }
+
+  {
+    SCOPED_TRACE("the radial menu over the editor: hold the forward button, move towards a slice, let go");
+    const QPoint start = editorFrame().value_or(QRect()).center();
     ASSERT_TRUE(warp(start));
     const size_t keys = input->keyboardOutput().size();
     RadialMenuManager& radial = RadialMenuManager::shared();

@@ -83,6 +83,15 @@ bool MutterInputReplay::call(const QString& method, const QVariantList& args) {
   return !broken_;
 }
 
+void MutterInputReplay::send(const QString& method, const QVariantList& args) {
+  if (broken_) return;
+  QDBusMessage message = QDBusMessage::createMethodCall(kService, session_, kSessionInterface, method);
+  message.setArguments(args);
+  // Not waiting for Mutter: a keyboard's keys come as fast as they are typed. The bus keeps them in
+  // order with the calls after them.
+  broken_ = !bus_.send(message);
+}
+
 bool MutterInputReplay::moveBy(int dx, int dy) {
   if (!call(QStringLiteral("NotifyPointerMotionRelative"), {double(dx), double(dy)})) return false;
   at_ = QPoint(std::clamp(at_.x() + dx, 0, screen_.width() - 1),
@@ -102,12 +111,20 @@ void MutterInputReplay::replay(const std::vector<input_event>& events) {
     if (e.type == EV_REL) {
       if (e.code == REL_X) dx_ += e.value;
       if (e.code == REL_Y) dy_ += e.value;
+      // The high-resolution wheel, in libinput's 15 degrees to a notch; the same turn's legacy
+      // notches are left out. Up is negative to Mutter.
+      if (e.code == REL_WHEEL_HI_RES || e.code == REL_HWHEEL_HI_RES) {
+        flushMotion();
+        const double degrees = e.value * 15.0 / 120.0;
+        call(QStringLiteral("NotifyPointerAxis"),
+             {e.code == REL_HWHEEL_HI_RES ? degrees : 0.0, e.code == REL_WHEEL_HI_RES ? -degrees : 0.0, 0u});
+      }
     } else if (e.type == EV_KEY && e.value != 2) {
       flushMotion();
       if (e.code >= BTN_LEFT && e.code <= BTN_TASK)
         call(QStringLiteral("NotifyPointerButton"), {int(e.code), e.value != 0});
       else if (e.code < BTN_MISC)
-        call(QStringLiteral("NotifyKeyboardKeycode"), {uint(e.code), e.value != 0});
+        send(QStringLiteral("NotifyKeyboardKeycode"), {uint(e.code), e.value != 0});
     } else if (e.type == EV_SYN && e.code == SYN_REPORT) {
       flushMotion();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Replays what reaches the fake virtual pointer and keyboard into GNOME Shell through Mutter's
-// remote-desktop API, as Mutter would take them from the kernel: relative motion, buttons and key
-// codes, in the order they were written (the wheel is not needed by what the tests check on
-// GNOME). Mutter moves its pointer by exactly the offsets it is sent, kept on its screen.
+// remote-desktop API, as Mutter would take them from the kernel: relative motion, the wheel, buttons
+// and key codes, in the order they were written. Mutter moves its pointer by exactly the offsets it is sent,
+// kept on its screen.
 
 #include "ReplayQueue.h"
 
@@ -45,6 +45,8 @@ class MutterInputReplay {
  private:
   // Under mutex_.
   bool call(const QString& method, const QVariantList& args);
+  // Under mutex_: without waiting for the answer.
+  void send(const QString& method, const QVariantList& args);
   bool moveBy(int dx, int dy);
   void replay(const std::vector<input_event>& events);
 

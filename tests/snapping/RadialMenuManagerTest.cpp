@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <thread>
+#include <utility>
 
 using namespace corvane;
 
@@ -23,9 +25,22 @@ struct RecordingMenuPresenter : RadialMenuPresenter {
   void showMenu(QPointF center) override { shows.push_back(center); }
   void hideMenu() override { ++hides; }
   bool isMenuPanelVisible() const override { return panelVisible; }
+  // The window system's keyboard comes back only when the test says so.
+  void afterKeyboardReturned(std::function<void()> action) override {
+    if (keyboardReturned)
+      action();
+    else
+      waiting.push_back(std::move(action));
+  }
+  void returnKeyboard() {
+    keyboardReturned = true;
+    for (auto& action : std::exchange(waiting, {})) action();
+  }
   std::vector<QPointF> shows;
   int hides = 0;
   bool panelVisible = false;
+  bool keyboardReturned = true;
+  std::vector<std::function<void()>> waiting;
 };
 
 // A slice whose action types one key, so a run action shows up among the posted events.
@@ -128,6 +143,17 @@ TEST_F(RadialMenuManagerTest, ReleaseRunsTheHighlightedSliceAfterTheHandlerRetur
   EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
 }
 
+// The panel held the keyboard: a slice's keys wait until the window system has it back.
+TEST_F(RadialMenuManagerTest, ASlicesKeysWaitUntilThePanelsKeyboardIsBack) {
+  presenter.keyboardReturned = false;
+  menu.show(center);
+  menu.updateCursorPosition(at(center, 100));  // slice 2 of 8
+  menu.dismiss(true);
+  EXPECT_EQ(typedKeys(), std::vector<int64_t>{});
+  presenter.returnKeyboard();
+  EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
+}
+
 TEST_F(RadialMenuManagerTest, CancelAndClosedMenuRunNothing) {
   menu.show(center);
   menu.updateCursorPosition(at(center, 100));
@@ -223,7 +249,7 @@ TEST_F(RadialMenuManagerTest, AReleaseBeforeTheQueuedShowRanPerformsTheLastPosit
   platform.mainScheduler().post([this] { menu.show(center); });
   EXPECT_TRUE(menu.isOpen());
   std::thread([&] {
-    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 10));  // slice 0
+    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 10));           // slice 0
     for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 100 + i % 5));  // slice 2
     menu.dismiss(true);
   }).join();
