@@ -239,8 +239,8 @@ void runTheLoop() {
   };
 
   {
-    SCOPED_TRACE("with no window active, an L drawn over xterm, then a click in the editor makes it active");
-    // The settings window had the focus and was closed.
+    SCOPED_TRACE("the settings window closed, an L drawn over xterm, then a click in the editor leaves it active");
+    // The settings window had the focus and was closed (GNOME gives it to the window before it).
     QWidget* window = SettingsWindowController::shared().window();
     ASSERT_TRUE(window);
     window->show();
