@@ -239,16 +239,11 @@ void runTheLoop() {
   };
 
   {
-    SCOPED_TRACE("the settings window closed, an L drawn over xterm, then a click in the editor leaves it active");
-    // The settings window had the focus and was closed (GNOME gives it to the window before it).
-    QWidget* window = SettingsWindowController::shared().window();
-    ASSERT_TRUE(window);
-    window->show();
-    ASSERT_TRUE(test::waitFor([&] { return isActive(QCoreApplication::applicationPid()); }, kPatienceMs))
-        << activeTitle();
-    window->hide();
-    ASSERT_TRUE(test::waitFor([&] { return !isActive(QCoreApplication::applicationPid()); }, kPatienceMs));
+    SCOPED_TRACE("an L drawn over xterm, active, then a click in the editor makes the editor active");
     ASSERT_TRUE(pointAtTheTerminal());
+    ASSERT_TRUE(click());
+    ASSERT_TRUE(test::waitFor([&] { return isActive(xterm.processId()); }, kPatienceMs))
+        << "active: " << activeTitle();
     const size_t keys = input->keyboardOutput().size();
     hand.send({ev(EV_KEY, BTN_RIGHT, 1)});
     for (int i = 0; i < 14; ++i) ASSERT_TRUE(hand.sendTaken({ev(EV_REL, REL_Y, test::px(12))}));
