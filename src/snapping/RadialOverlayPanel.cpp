@@ -60,24 +60,20 @@ void RadialOverlayPanel::endPressHold(uint64_t hold) {
 }
 
 void RadialOverlayPanel::afterKeyboardReleased(std::function<void()> action) {
-  platform_.mainScheduler().post(
-      [this, action = std::move(action)] {
-        // The X server has let the keyboard go (performHide() waited for it), but on Xwayland the
-        // compositor learns it through Wayland and may take keys sent now for the grab's: once it
-        // has answered a request made after the ungrab (as Xwayland's window manager), it knows.
-        if (!WindowSystem::onXwayland()) {
-          action();
-          return;
-        }
-        auto once = std::make_shared<std::function<void()>>(action);
-        auto run = [once] {
-          if (*once) std::exchange(*once, nullptr)();
-        };
-        WindowSystem::afterWindowsLeft(this, run);
-        // A compositor that never answers delays the keys no longer.
-        QTimer::singleShot(kKeyboardReturnLimitMs, this, run);
-      },
-      this);
+  // The X server has let the keyboard go (performHide() waited for it), but on Xwayland the
+  // compositor learns it through Wayland and may take keys sent now for the grab's: once it has
+  // answered a request made after the ungrab (as Xwayland's window manager), it knows.
+  if (!WindowSystem::onXwayland()) {
+    action();
+    return;
+  }
+  auto once = std::make_shared<std::function<void()>>(std::move(action));
+  auto run = [once] {
+    if (*once) std::exchange(*once, nullptr)();
+  };
+  WindowSystem::afterWindowsLeft(this, run);
+  // A compositor that never answers delays the keys no longer.
+  QTimer::singleShot(kKeyboardReturnLimitMs, this, run);
 }
 
 bool RadialOverlayPanel::isPanelVisible() const {

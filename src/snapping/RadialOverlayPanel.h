@@ -38,8 +38,8 @@ class RadialOverlayPanel : public QObject {
   uint64_t beginPressHold() { return taps_.holdPresses(); }
   // Behind a hide(): once the panel has left the screen, what waits goes on.
   void endPressHold(uint64_t hold);
-  // Behind a hide(): runs `action` on the main thread once the window system has taken the keyboard
-  // back for the focused window, or after kKeyboardReturnLimit at the latest.
+  // Main thread, once a hide() asked for before has run: runs `action` once the window system has
+  // taken the keyboard back for the focused window, or after kKeyboardReturnLimitMs at the latest.
   void afterKeyboardReleased(std::function<void()> action);
   static constexpr int kKeyboardReturnLimitMs = 200;
 

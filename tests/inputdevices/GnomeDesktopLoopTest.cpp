@@ -432,8 +432,7 @@ void runTheLoop() {
     EXPECT_TRUE(test::trayWindowClosesOnAClickOutside(
         *frame, [&] { return editor.presses("e"); },
         [&](QPoint at) {
-          return pointAtTheEditor(at) && hand.pressThrough(BTN_LEFT, true) &&
-                 hand.pressThrough(BTN_LEFT, false);
+          return pointAtTheEditor(at) && click();
         },
         gnome->screenMapping()));
   }

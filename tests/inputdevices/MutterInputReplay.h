@@ -1,8 +1,8 @@
 #pragma once
 // Replays what reaches the fake virtual pointer and keyboard into GNOME Shell through Mutter's
 // remote-desktop API, as Mutter would take them from the kernel: relative motion, the wheel, buttons
-// and key codes, in the order they were written. Mutter moves its pointer by exactly the offsets it is sent,
-// kept on its screen.
+// and key codes, in the order they were written. Mutter moves its pointer by exactly the offsets it
+// is sent, kept on its screen.
 
 #include "ReplayQueue.h"
 

@@ -249,7 +249,7 @@ TEST_F(RadialMenuManagerTest, AReleaseBeforeTheQueuedShowRanPerformsTheLastPosit
   platform.mainScheduler().post([this] { menu.show(center); });
   EXPECT_TRUE(menu.isOpen());
   std::thread([&] {
-    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 10));           // slice 0
+    for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 10));  // slice 0
     for (int i = 0; i < 30; ++i) menu.updateCursorPosition(at(center, 100 + i % 5));  // slice 2
     menu.dismiss(true);
   }).join();

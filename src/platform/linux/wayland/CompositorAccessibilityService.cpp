@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace corvane {
 
@@ -118,14 +117,14 @@ bool CompositorAccessibilityService::moveFrame(AccessibilityElement window, doub
     asked_[client] = {expected, CompositorSession::deadlineAfter(kAskedFrameLife)};
   }
   // With nothing else of ours on its way, a change the compositor shows now is its answer.
-  const std::optional<QRect> settled = base == w->frameRect ? std::optional(base) : std::nullopt;
+  const bool settled = base == w->frameRect;
   bool fitted = false;
   const bool done = request(timeout, {CompositorRequest::Kind::moveResize, client, expected},
-                            [client, expected, settled, &fitted](const WindowSnapshot& s) {
+                            [client, expected, base, settled, &fitted](const WindowSnapshot& s) {
                               const ManagedWindow* now = s.find(client);
                               if (!now) return Check::failed;
                               if (now->frameRect == expected) return Check::satisfied;
-                              fitted = settled && isFittedAnswer(*settled, expected, now->frameRect);
+                              fitted = settled && isFittedAnswer(base, expected, now->frameRect);
                               return fitted ? Check::satisfied : Check::pending;
                             });
   if (fitted) {
@@ -144,8 +143,7 @@ bool CompositorAccessibilityService::isFittedAnswer(const QRect& before, const Q
   return asked.size() != before.size() && shown.size() != before.size() && shown.topLeft() == asked.topLeft();
 }
 
-bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QPointF position,
-                                                 double timeout) {
+bool CompositorAccessibilityService::setPosition(AccessibilityElement window, QPointF position, double timeout) {
   if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || std::abs(position.x()) > 1e6 ||
       std::abs(position.y()) > 1e6)
     return false;
@@ -181,11 +179,10 @@ bool CompositorAccessibilityService::setFrontmost(int32_t pid, bool frontmost, d
   const std::shared_ptr<const WindowSnapshot> s = session_.snapshot();
   if (const std::optional<bool> answer = snapshotQueries::frontmostAnswer(*s, pid, frontmost)) return *answer;
   const ManagedWindow* front = s->frontWindowOf(pid);
-  return request(timeout, {CompositorRequest::Kind::activate, front->client, {}},
-                 [pid](const WindowSnapshot& s) {
-                   const ManagedWindow* a = s.activeWindow();
-                   return a && a->pid == pid ? Check::satisfied : Check::pending;
-                 });
+  return request(timeout, {CompositorRequest::Kind::activate, front->client, {}}, [pid](const WindowSnapshot& s) {
+    const ManagedWindow* a = s.activeWindow();
+    return a && a->pid == pid ? Check::satisfied : Check::pending;
+  });
 }
 
 bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool main, double timeout) {
@@ -194,8 +191,7 @@ bool CompositorAccessibilityService::setMain(AccessibilityElement window, bool m
   return snapshotQueries::windowOf(*s, window) && s->active != window.window;
 }
 
-bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window,
-                                                      double timeout) {
+bool CompositorAccessibilityService::setFocusedWindow(int32_t pid, AccessibilityElement window, double timeout) {
   if (window.pid != pid) return false;
   return activate(window, timeout);
 }

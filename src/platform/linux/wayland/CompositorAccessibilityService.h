@@ -10,10 +10,10 @@ namespace corvane {
 
 // Other applications' windows through a Wayland compositor adapter. An element's window is
 // the session's id for it; positions and sizes are those of the frame, decorations
-// included, in global coordinates (converted through the session's screen mapping). Reads answer from the
-// session's last snapshot and never wait; writes ask the compositor and wait, within the time-out, until the
-// change can be read back (asking again halfway, for a request the compositor dropped). A position or a size
-// is asked for with the rest of the frame last asked for, while the compositor has not yet shown it: a busy
+// included, in global coordinates (converted through the session's screen mapping). Reads answer from the session's last snapshot and never wait; writes ask the
+// compositor and wait, within the time-out, until the change can be read back (asking
+// again halfway, for a request the compositor dropped). A position or a size is asked for with
+// the rest of the frame last asked for, while the compositor has not yet shown it: a busy
 // compositor or application may apply a frame long after the wait for it ran out, and the
 // frame read back by then would undo it. A compositor may also fit a size to what the window
 // allows (its resize increments, minimum or maximum): with nothing earlier on its way, the size
@@ -44,8 +44,7 @@ class CompositorAccessibilityService : public AccessibilityService {
   using Check = CompositorSession::Check;
   bool request(double timeout, const CompositorRequest& request,
                const std::function<Check(const WindowSnapshot&)>& check);
-  bool moveFrame(AccessibilityElement window, double timeout,
-                 const std::function<QRect(const QRect&)>& target);
+  bool moveFrame(AccessibilityElement window, double timeout, const std::function<QRect(const QRect&)>& target);
   bool activate(AccessibilityElement window, double timeout);
   std::optional<QRectF> globalFrame(AccessibilityElement window) const;
 
