@@ -10,7 +10,6 @@
 #include <utility>
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -56,13 +55,7 @@ void RadialOverlayPanel::endPressHold(uint64_t hold) {
   if (hold == 0) return;
   // In turn behind the hide asked for before, and once the window system has carried it out.
   platform_.mainScheduler().post(
-      [this, hold] {
-        if (leavingAfterClick_) {
-          holdsAfterLeaving_.push_back(hold);
-          return;
-        }
-        WindowSystem::afterWindowsLeft(this, [this, hold] { taps_.releasePresses(hold); });
-      },
+      [this, hold] { WindowSystem::afterWindowsLeft(this, [this, hold] { taps_.releasePresses(hold); }); },
       this);
 }
 
@@ -100,9 +93,6 @@ DisplayInfo RadialOverlayPanel::chooseScreen(QPointF point, const QList<DisplayI
 }
 
 void RadialOverlayPanel::performShow(QPointF at) {
-  // Shown again before the click that closed it arrived: it stays, and what waited goes on.
-  clickOnItsWay_ = false;
-  if (std::exchange(leavingAfterClick_, false)) releaseHoldsAfterLeaving();
   Displays& displays = platform_.displays();
   const DisplayInfo screen = chooseScreen(at, displays.displays(), displays.mainDisplay());
   // Always set: a new window's default geometry may equal the frame without counting as
@@ -125,33 +115,13 @@ void RadialOverlayPanel::performShow(QPointF at) {
 }
 
 void RadialOverlayPanel::performHide() {
-  if (!panel_->isVisible() || panel_->isFadingOut() || leavingAfterClick_) return;
+  if (!panel_->isVisible() || panel_->isFadingOut()) return;
   removeEventMonitors();
-  // The engine passed the click on and closed the panel at its release, before the window system
-  // (an X server, or a busy compositor behind Xwayland) had handed the panel the press: gone now,
-  // the panel would leave that click to the window below, which a press activates.
-  if (std::exchange(clickOnItsWay_, false) && QGuiApplication::platformName() == QLatin1String("xcb")) {
-    leavingAfterClick_ = true;
-    QTimer::singleShot(kClickArrivalLimitMs, this, [this] {
-      if (leavingAfterClick_) leaveScreen();
-    });
-  } else {
-    leaveScreen();
-  }
+  panel_->fadeOut(fadeSeconds_);
   // What the chosen action posts comes next on this thread: keys that reached the X server while
-  // it still counted the keyboard ours would come to this panel, not to the application.
+  // it still counted the keyboard ours would come to this panel, not to the application (on
+  // Xwayland, where the compositor honours the grab, even a Wayland window's keys).
   WindowSystem::sync();
-}
-
-void RadialOverlayPanel::leaveScreen() {
-  leavingAfterClick_ = false;
-  if (panel_->isVisible() && !panel_->isFadingOut()) panel_->fadeOut(fadeSeconds_);
-  releaseHoldsAfterLeaving();
-}
-
-void RadialOverlayPanel::releaseHoldsAfterLeaving() {
-  for (const uint64_t hold : std::exchange(holdsAfterLeaving_, {}))
-    WindowSystem::afterWindowsLeft(this, [this, hold] { taps_.releasePresses(hold); });
 }
 
 void RadialOverlayPanel::removeEventMonitors() {
@@ -173,9 +143,6 @@ QPointF RadialOverlayPanel::pointerPosition(QPointF fallback) const {
 void RadialOverlayPanel::handleGlobal(const InputEvent& event) {
   const RadialInputDecision decision = globalDecision(event);
   if (decision.command == RadialInputCommand::none) return;
-  const EventType type = event.type();
-  if (type == EventType::leftMouseUp || type == EventType::rightMouseUp || type == EventType::otherMouseUp)
-    clickOnItsWay_ = true;
   apply(decision, pointerPosition(event.location()));
 }
 
@@ -185,11 +152,6 @@ bool RadialOverlayPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == panel_ && event->type() == QEvent::Hide) {
     removeEventMonitors();
     return false;
-  }
-  if (leavingAfterClick_ && watched == view_) {
-    // The click that closed the panel is the panel's: once its release is here, it goes.
-    if (event->type() == QEvent::MouseButtonRelease) leaveScreen();
-    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
   }
   if ((watched != panel_ && watched != view_) || !panel_->isVisible() || panel_->isFadingOut()) return false;
   // The panel covers its screen from the view's top-left corner, so a widget position

@@ -12,7 +12,6 @@
 #include <functional>
 
 #include <optional>
-#include <vector>
 
 namespace corvane {
 
@@ -43,8 +42,6 @@ class RadialOverlayPanel : public QObject {
   // taken the keyboard back for the focused window, or after kKeyboardReturnLimitMs at the latest.
   void afterKeyboardReleased(std::function<void()> action);
   static constexpr int kKeyboardReturnLimitMs = 200;
-  // How long a panel closed by a click that reached the desktop waits at most for that click.
-  static constexpr int kClickArrivalLimitMs = 200;
 
   OverlayPanel& panel() { return *panel_; }
   RadialOverlayView& view() { return *view_; }
@@ -76,9 +73,6 @@ class RadialOverlayPanel : public QObject {
  private:
   void performShow(QPointF at);
   void performHide();
-  // Takes the panel off the screen: at once, or once the click that closed it has reached it.
-  void leaveScreen();
-  void releaseHoldsAfterLeaving();
   void removeEventMonitors();
   void handleGlobal(const InputEvent& event);
   // Where the pointer is in global space (y down): the platform's reading, else `fallback`.
@@ -92,11 +86,6 @@ class RadialOverlayPanel : public QObject {
   uint64_t globalMask_;
   EventTapService::MonitorId globalMonitor_ = 0;
   bool keyboardGrabbed_ = false;
-  // A button's release that reached the desktop closed the panel: the window system has yet to
-  // hand the panel its press and release, which the panel takes before it leaves the screen.
-  bool clickOnItsWay_ = false;
-  bool leavingAfterClick_ = false;
-  std::vector<uint64_t> holdsAfterLeaving_;  // press holds released once the panel has left
 };
 
 }  // namespace corvane

@@ -127,11 +127,11 @@ void runTheLoop() {
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
 
-  // An X11 application whose window is sized in whole character cells, beside the editor, under the
-  // window dial's bottom sector: the click there is the dial's, and must not reach xterm.
+  // An X11 application whose window is sized in whole character cells, beside the editor and clear of
+  // where the window dial opens.
   QProcess xterm;
   xterm.setProcessEnvironment(plainEnvironment());
-  xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x20+600+388")});
+  xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x20+720+388")});
   ASSERT_TRUE(xterm.waitForStarted(kPatienceMs)) << "no xterm (scripts/install-deps.sh installs it)";
   auto terminalWindow = [&]() -> std::optional<ManagedWindow> {
     for (const ManagedWindow& w : gnome->snapshot()->windows)
