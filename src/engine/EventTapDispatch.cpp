@@ -58,6 +58,8 @@ TapVerdict EventTapManager::routeEvent(EventType type, InputEvent& event) {
       if (services_.dropShelf) services_.dropShelf->handleMouseDragged(event);
       if (services_.edgeSnap) services_.edgeSnap->handleMouseDragged(event.location());
       return TapVerdict::pass;
+    case EventType::leftMouseDown:
+      return TapVerdict::pass;
     case EventType::leftMouseUp:
       releaseSnap();
       return TapVerdict::pass;

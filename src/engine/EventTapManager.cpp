@@ -32,8 +32,8 @@ const QString kOwnBundleIdentifier = QStringLiteral("com.corvane.Corvane");
 constexpr EventType kTappedTypes[] = {
     EventType::scrollWheel,       EventType::otherMouseDown,   EventType::otherMouseUp,
     EventType::otherMouseDragged, EventType::rightMouseDown,   EventType::rightMouseUp,
-    EventType::rightMouseDragged, EventType::leftMouseDragged, EventType::leftMouseUp,
-    EventType::mouseMoved,        EventType::keyDown,
+    EventType::rightMouseDragged, EventType::leftMouseDown,    EventType::leftMouseDragged,
+    EventType::leftMouseUp,       EventType::mouseMoved,       EventType::keyDown,
 };
 
 constexpr uint64_t tappedMask() {
@@ -47,8 +47,8 @@ constexpr uint64_t inputThreadMask() {
   uint64_t mask = 0;
   for (EventType type : {EventType::scrollWheel, EventType::otherMouseDown, EventType::otherMouseUp,
                          EventType::otherMouseDragged, EventType::rightMouseDown, EventType::rightMouseUp,
-                         EventType::rightMouseDragged, EventType::leftMouseDragged, EventType::leftMouseUp,
-                         EventType::mouseMoved, EventType::keyDown})
+                         EventType::rightMouseDragged, EventType::leftMouseDown, EventType::leftMouseDragged,
+                         EventType::leftMouseUp, EventType::mouseMoved, EventType::keyDown})
     mask |= eventMaskBit(type);
   return mask;
 }

@@ -57,8 +57,11 @@ class EventTapManager : public QObject, public EventTapControl {
   Q_OBJECT
  public:
   // Tapped types: wheel, other-button down/up/drag, right down/up/drag, left
-  // drag and up, moves and key presses (not left down, flags or key up).
-  static constexpr uint64_t kEventMask = 0x0E4004FC;
+  // down, drag and up, moves and key presses (not flags or key up). The left
+  // press is the window dial's: the compositor hit-tests a press only when it
+  // delivers it, by which time the dial may have left and the window below
+  // would take the click that chose in the dial.
+  static constexpr uint64_t kEventMask = 0x0E4004FE;
   static constexpr int kMaxSilentStallRetries = 3;
   static constexpr double kStallRetryWindow = 30.0;
   static constexpr double kTimeoutReenableDelay = 0.05;
@@ -68,7 +71,7 @@ class EventTapManager : public QObject, public EventTapControl {
   static constexpr double kStallRestartDelay = 0.1;
   // The types the tap takes on the input thread: every tapped type. Whether one is decided there
   // depends on the state (decidesOnInputThread).
-  static constexpr uint64_t kInputThreadTypes = 0x0E4004FC;
+  static constexpr uint64_t kInputThreadTypes = 0x0E4004FE;
   // How long the input thread waits for the strand before it leaves the event to the main thread.
   static constexpr std::chrono::milliseconds kStrandWait{5};
 

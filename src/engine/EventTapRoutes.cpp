@@ -48,6 +48,11 @@ bool EventTapManager::gestureStage(EventType type, const InputEvent& event, TapV
 
 bool EventTapManager::dialStage(EventType type, const InputEvent& event, TapVerdict& verdict) {
   if (!services_.windowDial || !services_.windowDial->isOpen()) return false;
+  if (type == EventType::leftMouseDown) {
+    // The whole click is the dial's; its release decides.
+    verdict = TapVerdict::swallow;
+    return true;
+  }
   if (type == EventType::leftMouseDragged) {
     services_.windowDial->updateCursorPosition(event.location());
     verdict = TapVerdict::swallow;

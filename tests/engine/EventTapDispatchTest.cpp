@@ -317,6 +317,20 @@ TEST(EventDispatch, PathTable) {
        button(EventType::otherMouseDragged, 3),
        {"dropShelf.dragged:(400,300)", "mapper.drag"},
        Outcome::swallowed},
+      {"left down passes untouched", none, event(EventType::leftMouseDown), {}, Outcome::passed},
+      {"left down is a visible dial's, with nothing done yet",
+       [](Dispatch& d) { d.fakes.windowDial.visible = true; },
+       event(EventType::leftMouseDown),
+       {},
+       Outcome::swallowed},
+      {"left down with a zone pending or the menu open passes",
+       [](Dispatch& d) {
+         d.fakes.edgeSnap.zone = WindowSnapTarget::left;
+         d.fakes.radialMenu.visible = true;
+       },
+       event(EventType::leftMouseDown),
+       {},
+       Outcome::passed},
       {"left drag steers a visible dial",
        [](Dispatch& d) { d.fakes.windowDial.visible = true; },
        event(EventType::leftMouseDragged),

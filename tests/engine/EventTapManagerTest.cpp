@@ -40,7 +40,7 @@ TEST_F(EventTapManagerTest, StartInstallsOneActiveHeadTapAndStopTearsDownInOrder
   EXPECT_EQ(installed->location(), EventTapLocation::hid);
   EXPECT_EQ(installed->placement(), TapPlacement::headInsert);
   EXPECT_EQ(installed->options(), TapOptions::active);
-  EXPECT_EQ(installed->mask(), 0x0E4004FCu);
+  EXPECT_EQ(installed->mask(), 0x0E4004FEu);
   EXPECT_TRUE(installed->isEnabled());
   EXPECT_EQ(EventTapManager::activeTapForSignalHandler.load(), installed.get());
   EXPECT_TRUE(liveness.isAttached());

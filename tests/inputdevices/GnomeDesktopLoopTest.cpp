@@ -127,11 +127,12 @@ void runTheLoop() {
   auto warp = [&](QPoint to) { return replay->warp(to) && test::waitFor(fresh, kPatienceMs); };
   test::LoopHand hand(*input, mouse, fresh);
 
-  // An X11 application whose window is sized in whole character cells, beside the editor and clear of
-  // where the window dial opens.
+  // An X11 application whose window is sized in whole character cells, beside the editor and under the
+  // window dial's bottom sector: the click that chooses there is the dial's alone, however late the
+  // compositor delivers it.
   QProcess xterm;
   xterm.setProcessEnvironment(plainEnvironment());
-  xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x20+720+388")});
+  xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x20+600+388")});
   ASSERT_TRUE(xterm.waitForStarted(kPatienceMs)) << "no xterm (scripts/install-deps.sh installs it)";
   auto terminalWindow = [&]() -> std::optional<ManagedWindow> {
     for (const ManagedWindow& w : gnome->snapshot()->windows)

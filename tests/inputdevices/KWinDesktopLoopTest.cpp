@@ -313,7 +313,8 @@ void runTheLoop() {
         test::waitFor([&] { return dial.highlightedSector() == WindowSnapTarget::right; }, kPatienceMs));
     ASSERT_TRUE(reportedSoFar());
     EXPECT_TRUE(editorIsActive()) << "with the dial shown, active: " << activeWindow();
-    ASSERT_TRUE(hand.pressThrough(BTN_LEFT, true));
+    // The click is the dial's: neither half goes on to the desktop.
+    hand.send({ev(EV_KEY, BTN_LEFT, 1)});
     hand.send({ev(EV_KEY, BTN_LEFT, 0)});
     const QRectF rightHalf = snappedHalf(test::SnapHalf::right);
     EXPECT_TRUE(test::waitFor([&] { return test::fills(editorFrame(), rightHalf); }, kPatienceMs))

@@ -548,9 +548,9 @@ TEST_F(MainThreadStallTest, ALeftDragFlowsThroughTheStallAndTheWindowSnapsOnceTh
 
 // The window dial opened by a click while the main thread is stopped: its show waits in the main
 // queue, yet the events after the click are already the dial's. The moves still come out at the
-// user's speed, the release that picks the dial's centre action is taken by the dial, and once
+// user's speed, the left click that picks the dial's centre action is the dial's alone, and once
 // the main thread runs the dial opens, closes and maximizes the window; nothing stays open.
-TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsReleaseAndActsOnceTheMainThreadRuns) {
+TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsClickAndActsOnceTheMainThreadRuns) {
   std::unique_ptr<TestWindowClient> editor;
   const std::optional<uint32_t> window = openFocusedWindow(editor, QRect(300, 200, 320, 200));
   ASSERT_TRUE(window);
@@ -564,21 +564,18 @@ TEST_F(MainThreadStallTest, TheDialClickedOpenDuringTheStallTakesItsReleaseAndAc
     mouse->send({ev(EV_KEY, BTN_MIDDLE, 0)});
     for (int frame = 0; frame < 5; ++frame)
       ASSERT_TRUE(mouse->move(frame % 2 ? -4 : 5, 1)) << "move " << frame << " with the dial's show queued";
-    ASSERT_TRUE(mouse->left(true));
+    mouse->send({ev(EV_KEY, BTN_LEFT, 1)});
     mouse->send({ev(EV_KEY, BTN_LEFT, 0)});
-    ASSERT_TRUE(mouse->move(1, 1)) << "the move after the release waited for the main thread";
+    ASSERT_TRUE(mouse->move(1, 1)) << "the move after the click waited for the main thread";
     const std::vector<input_event> out = fake.pointerOutput();
     const std::vector<input_event> since(out.begin() + long(pointer), out.end());
     EXPECT_EQ(sumOf(since, EV_KEY, BTN_MIDDLE), 0) << "the mapped middle button reached the desktop";
-    // The dial takes the release, yet the desktop, which had the press, gets its release too: no
-    // button is left held there.
-    auto count = [&](int value) {
-      return std::count_if(since.begin(), since.end(), [value](const input_event& e) {
-        return e.type == EV_KEY && e.code == BTN_LEFT && e.value == value;
-      });
-    };
-    EXPECT_EQ(count(1), 1);
-    EXPECT_EQ(count(0), 1) << "the left button was left held on the desktop";
+    // Neither half of the click reaches the desktop, which would hand it to the window below
+    // the dial had the dial left before the press was delivered.
+    EXPECT_EQ(std::count_if(since.begin(), since.end(),
+                            [](const input_event& e) { return e.type == EV_KEY && e.code == BTN_LEFT; }),
+              0)
+        << "the dial's click reached the desktop";
     EXPECT_TRUE(mouse->grabbed()) << "the mouse was let go: a frame waited out the input deadline";
     EXPECT_EQ(frameOf(*window), before) << "the window moved while the main thread was stopped";
   }
