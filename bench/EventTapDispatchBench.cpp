@@ -51,6 +51,7 @@ struct QuietServices : WindowSnapService,
   void updateCursorPosition(QPointF) override {}
   void dismiss(bool) override {}
   void cycleFraction(bool) override {}
+  bool answerKey(const InputEvent&) override { return false; }
   void hide(std::function<void()> completion) override {
     if (completion) completion();
   }

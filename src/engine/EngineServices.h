@@ -10,9 +10,9 @@
 // (AppNotifications) live in the model and are used directly.
 
 #include "model/SettingsTab.h"
-#include "platform/InputEvent.h"
 #include "model/SnapFraction.h"
 #include "model/WindowSnapTarget.h"
+#include "platform/InputEvent.h"
 
 #include <QJsonObject>
 #include <QPointF>
@@ -77,6 +77,8 @@ class RadialMenuService {
   virtual void updateCursorPosition(QPointF location) = 0;
   // With true, the highlighted slice's action runs. Any thread.
   virtual void dismiss(bool executeHighlighted) = 0;
+  // A key press while open: whether the menu took it (Escape). Any thread.
+  virtual bool answerKey(const InputEvent& keyDown) = 0;
 };
 
 // The radial window dial. Off the main thread, as the radial menu.
@@ -96,6 +98,8 @@ class WindowDialService {
   virtual void cycleFraction(bool next) = 0;
   // With true, snaps the focused window to the highlighted sector (or the centre action). Any thread.
   virtual void dismiss(bool execute) = 0;
+  // A key press while open: whether the dial took it (Escape, Return, Space or Tab). Any thread.
+  virtual bool answerKey(const InputEvent& keyDown) = 0;
 };
 
 // The gesture trail overlay.

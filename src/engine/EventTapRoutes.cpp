@@ -79,6 +79,13 @@ void EventTapManager::releaseSnap() {
 }
 
 TapVerdict EventTapManager::keyRoute(const InputEvent& event) {
+  // An open overlay's keys reach it here wherever the window system gives it none (Wayland).
+  if (services_.windowDial && services_.windowDial->isOpen()) {
+    if (services_.windowDial->answerKey(event)) return TapVerdict::swallow;
+  } else if (services_.radialMenu && services_.radialMenu->isOpen() &&
+             services_.radialMenu->answerKey(event)) {
+    return TapVerdict::swallow;
+  }
   const auto keyCode = static_cast<uint16_t>(event.integerField(EventField::keyboardEventKeycode));
 
   if (components_.isMMOKeypadActive(event)) {

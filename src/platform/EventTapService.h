@@ -80,6 +80,9 @@ class EventTapService {
   // the desktop for that, it does so only while this is set; otherwise key
   // presses only reach listen-only taps and monitors. Main thread.
   virtual void setKeyCaptureWanted(bool wanted) = 0;
+  // An overlay whose keys the active taps answer takes the keyboards too while it is shown:
+  // each claim (true) is undone by one release (false). Main thread.
+  virtual void claimKeyCapture(bool claim) { (void)claim; }
 
   // Where the taps have the pointer while they hold its motion back (a held-button menu): the
   // window system's pointer, and so the position of the events Qt delivers, stands still then.

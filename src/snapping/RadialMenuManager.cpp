@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "snapping/RadialMenuPresenter.h"
 #include "snapping/RadialMenuSlices.h"
+#include "snapping/RadialOverlayInput.h"
 #include "snapping/WindowSnapManager.h"
 
 #include <QPointer>
@@ -102,6 +103,13 @@ void RadialMenuManager::moveCursor(QPointF location) {
     setHighlightedIndex(index);
 }
 
+bool RadialMenuManager::answerKey(const InputEvent& keyDown) {
+  // Escape, as the panel answers it when it reaches it.
+  const RadialInputDecision decision = RadialOverlayInput::menuLocal(keyDown);
+  if (decision.command == RadialInputCommand::cancel) dismiss(false);
+  return decision.swallow;
+}
+
 void RadialMenuManager::close(bool executeHighlighted) {
   if (!isVisible_) return;
   const std::optional<int> index = executeHighlighted ? highlightedIndex_ : std::nullopt;
@@ -113,18 +121,11 @@ void RadialMenuManager::close(bool executeHighlighted) {
   // Against the list as it is now: an index the list no longer has runs nothing.
   const std::vector<RadialMenuItem> items = settings_.activeRadialMenuItems();
   if (*index < 0 || *index >= int(items.size())) return;
-  // After the event handler that closed the menu has returned, and once the keyboard the panel
-  // held is the application's again: the slice's keys are meant for it.
+  // After the event handler that closed the menu has returned.
   QPointer<ActionExecutor> executor(&executor_);
-  auto run = [executor, action = items[size_t(*index)].action] {
-    if (executor) executor->executeAction(action);
-  };
   mainScheduler_.post(
-      [this, run] {
-        if (presenter_)
-          presenter_->afterKeyboardReturned(run);
-        else
-          run();
+      [executor, action = items[size_t(*index)].action] {
+        if (executor) executor->executeAction(action);
       },
       this);
 }

@@ -47,6 +47,7 @@ class RadialMenuManager : public QObject, public RadialMenuService {
   void show(QPointF at) override;
   void updateCursorPosition(QPointF location) override;
   void dismiss(bool executeHighlighted) override;
+  bool answerKey(const InputEvent& keyDown) override;
 
   std::optional<int> highlightedIndex() const { return highlightedIndex_; }
   QPointF centerPoint() const { return centerPoint_; }

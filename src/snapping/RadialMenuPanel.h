@@ -26,9 +26,6 @@ class RadialMenuPanel : public RadialOverlayPanel, public RadialMenuPresenter {
   void hideMenu() override { hide(); }
   uint64_t holdPresses() override { return beginPressHold(); }
   void releasePresses(uint64_t hold) override { endPressHold(hold); }
-  void afterKeyboardReturned(std::function<void()> action) override {
-    afterKeyboardReleased(std::move(action));
-  }
   bool isMenuPanelVisible() const override { return isPanelVisible(); }
 
   RadialMenuOverlayView& menuView();

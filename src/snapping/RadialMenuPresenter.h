@@ -3,7 +3,6 @@
 #include <QPointF>
 
 #include <cstdint>
-#include <functional>
 
 namespace corvane {
 
@@ -21,9 +20,6 @@ class RadialMenuPresenter {
   virtual uint64_t holdPresses() { return 0; }
   // Main thread, behind hideMenu(): what waits goes on once the panel has left the screen.
   virtual void releasePresses(uint64_t hold) { (void)hold; }
-  // Main thread, behind hideMenu(): runs `action` once the keyboard the panel held is the focused
-  // window's again, so that the keys a slice sends reach it.
-  virtual void afterKeyboardReturned(std::function<void()> action) { action(); }
   // The panel window is on screen (also while it fades out).
   virtual bool isMenuPanelVisible() const = 0;
 };

@@ -6,13 +6,9 @@
 #include "snapping/RadialOverlayView.h"
 #include "ui/OverlayPanel.h"
 
-#include <memory>
-#include <utility>
-
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -59,29 +55,12 @@ void RadialOverlayPanel::endPressHold(uint64_t hold) {
       this);
 }
 
-void RadialOverlayPanel::afterKeyboardReleased(std::function<void()> action) {
-  // The X server has let the keyboard go (performHide() waited for it), but on Xwayland the
-  // compositor learns it through Wayland and may take keys sent now for the grab's: once it has
-  // answered a request made after the ungrab (as Xwayland's window manager), it knows.
-  if (!WindowSystem::onXwayland()) {
-    action();
-    return;
-  }
-  auto once = std::make_shared<std::function<void()>>(std::move(action));
-  auto run = [once] {
-    if (*once) std::exchange(*once, nullptr)();
-  };
-  WindowSystem::afterWindowsLeft(this, run);
-  // A compositor that never answers delays the keys no longer.
-  QTimer::singleShot(kKeyboardReturnLimitMs, this, run);
-}
-
 bool RadialOverlayPanel::isPanelVisible() const {
   return panel_->isVisible();
 }
 
 bool RadialOverlayPanel::holdsKeyboard() const {
-  return keyboardGrabbed_ && QWidget::keyboardGrabber() == panel_;
+  return keysClaimed_ || (keyboardGrabbed_ && QWidget::keyboardGrabber() == panel_);
 }
 
 DisplayInfo RadialOverlayPanel::chooseScreen(QPointF point, const QList<DisplayInfo>& displays,
@@ -110,8 +89,16 @@ void RadialOverlayPanel::performShow(QPointF at) {
   // Fully opaque at once: the view animates its own appearance.
   panel_->fadeIn(0);
   panel_->raise();
-  panel_->grabKeyboard();
-  keyboardGrabbed_ = true;
+  if (WindowSystem::onXwayland()) {
+    // A Wayland compositor hands an Xwayland grab no keys typed in a Wayland window, and learns of
+    // its release only later, through Wayland, where it could take the keys a slice sends next for
+    // the grab's. The engine answers the keys from the keyboards it reads instead.
+    taps_.claimKeyCapture(true);
+    keysClaimed_ = true;
+  } else {
+    panel_->grabKeyboard();
+    keyboardGrabbed_ = true;
+  }
 }
 
 void RadialOverlayPanel::performHide() {
@@ -119,8 +106,7 @@ void RadialOverlayPanel::performHide() {
   removeEventMonitors();
   panel_->fadeOut(fadeSeconds_);
   // What the chosen action posts comes next on this thread: keys that reached the X server while
-  // it still counted the keyboard ours would come to this panel, not to the application (on
-  // Xwayland, where the compositor honours the grab, even a Wayland window's keys).
+  // it still counted the keyboard ours would come to this panel, not to the application.
   WindowSystem::sync();
 }
 
@@ -132,6 +118,10 @@ void RadialOverlayPanel::removeEventMonitors() {
   if (keyboardGrabbed_) {
     panel_->releaseKeyboard();
     keyboardGrabbed_ = false;
+  }
+  if (keysClaimed_) {
+    taps_.claimKeyCapture(false);
+    keysClaimed_ = false;
   }
 }
 

@@ -9,8 +9,6 @@
 #include <QPointF>
 
 #include <cstdint>
-#include <functional>
-
 #include <optional>
 
 namespace corvane {
@@ -21,10 +19,11 @@ class RadialOverlayView;
 
 // The panel design the window dial and the radial menu share: a borderless,
 // non-activating window above everything that covers the screen under the pointer
-// while the overlay is open and takes the mouse. While shown it holds the keyboard
-// (released on hide) and watches, through a global monitor, the pointer events that
-// reach other applications past the engine's tap. show() and hide() only queue their
-// window work on the main scheduler and return at once; they run in order.
+// while the overlay is open and takes the mouse. While shown it holds the keyboard,
+// released on hide: through the window system's grab, or on Xwayland by claiming the
+// keyboards the engine reads, which then answers the overlay's keys. It watches, through
+// a global monitor, the pointer events that reach other applications past the engine's tap. show() and hide()
+// only queue their window work on the main scheduler and return at once; they run in order.
 class RadialOverlayPanel : public QObject {
   Q_OBJECT
 
@@ -38,10 +37,6 @@ class RadialOverlayPanel : public QObject {
   uint64_t beginPressHold() { return taps_.holdPresses(); }
   // Behind a hide(): once the panel has left the screen, what waits goes on.
   void endPressHold(uint64_t hold);
-  // Main thread, once a hide() asked for before has run: runs `action` once the window system has
-  // taken the keyboard back for the focused window, or after kKeyboardReturnLimitMs at the latest.
-  void afterKeyboardReleased(std::function<void()> action);
-  static constexpr int kKeyboardReturnLimitMs = 200;
 
   OverlayPanel& panel() { return *panel_; }
   RadialOverlayView& view() { return *view_; }
@@ -85,7 +80,8 @@ class RadialOverlayPanel : public QObject {
   double fadeSeconds_;
   uint64_t globalMask_;
   EventTapService::MonitorId globalMonitor_ = 0;
-  bool keyboardGrabbed_ = false;
+  bool keyboardGrabbed_ = false;  // the window system's keyboard grab
+  bool keysClaimed_ = false;      // the engine's keyboards instead, where that grab takes too little
 };
 
 }  // namespace corvane

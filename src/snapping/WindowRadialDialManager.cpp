@@ -4,6 +4,7 @@
 #include "model/SettingsStore.h"
 #include "platform/MainScheduler.h"
 #include "platform/Platform.h"
+#include "snapping/RadialOverlayInput.h"
 #include "snapping/SnapPreviewPanel.h"
 #include "snapping/WindowRadialDialPresenter.h"
 #include "snapping/WindowSnapGeometry.h"
@@ -123,6 +124,25 @@ void WindowRadialDialManager::dismiss(bool execute) {
   });
 }
 
+bool WindowRadialDialManager::answerKey(const InputEvent& keyDown) {
+  // The keys the panel answers when they reach it, as it would answer them.
+  const RadialInputDecision decision = RadialOverlayInput::dialLocal(keyDown);
+  switch (decision.command) {
+    case RadialInputCommand::cancel:
+      dismiss(false);
+      break;
+    case RadialInputCommand::perform:
+      dismiss(true);
+      break;
+    case RadialInputCommand::cycleCenterAction:
+      cycleCenterAction();
+      break;
+    default:
+      break;  // other keys go on to the application
+  }
+  return decision.swallow;
+}
+
 void WindowRadialDialManager::moveCursor(QPointF point) {
   if (!isVisible_) return;
   const double dx = point.x() - centerPoint_.x();
@@ -142,6 +162,10 @@ void WindowRadialDialManager::stepFraction(bool next) {
 }
 
 void WindowRadialDialManager::cycleCenterAction() {
+  inTurn([this] { stepCenterAction(); });
+}
+
+void WindowRadialDialManager::stepCenterAction() {
   setCenterAction(nextCenterAction(centerAction_));
   updateSnapPreview();
 }

@@ -43,8 +43,10 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   void show(QPointF point) override;
   void updateCursorPosition(QPointF point) override;
   void cycleFraction(bool next) override;
+  // Any thread.
   void cycleCenterAction();
   void dismiss(bool execute) override;
+  bool answerKey(const InputEvent& keyDown) override;
 
   bool isVisible() const override { return isVisible_; }
   bool isOpen() const override { return open_.isOpen(); }
@@ -77,6 +79,7 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   void updateSnapPreview();
   void moveCursor(QPointF point);
   void stepFraction(bool next);
+  void stepCenterAction();
   void close(bool execute);
   // Now on the main thread when no show is queued, else queued behind it and the positions before.
   void inTurn(std::function<void()> work);

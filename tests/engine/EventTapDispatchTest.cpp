@@ -484,6 +484,40 @@ TEST(EventDispatch, PathTable) {
        {},
        Outcome::passed},
       {"an ordinary key", none, key(0), {}, Outcome::passed},
+      {"a key the open dial takes goes no further",
+       [](Dispatch& d) {
+         d.functionKey(5, ButtonAction::doNothing());
+         d.fakes.windowDial.visible = true;
+         d.fakes.windowDial.takesKeys = true;
+       },
+       key(kF5),
+       {"windowDial.key:96"},
+       Outcome::swallowed},
+      {"one the open dial leaves goes on to the function keys",
+       [](Dispatch& d) {
+         d.functionKey(5, ButtonAction::doNothing());
+         d.fakes.windowDial.visible = true;
+       },
+       key(kF5),
+       {"windowDial.key:96", "executor.execute:doNothing"},
+       Outcome::passed},
+      {"the dial is asked before the menu, which is not asked after it",
+       [](Dispatch& d) {
+         d.fakes.windowDial.visible = true;
+         d.fakes.radialMenu.visible = true;
+         d.fakes.radialMenu.takesKeys = true;
+       },
+       key(0),
+       {"windowDial.key:0"},
+       Outcome::passed},
+      {"a key the open menu takes goes no further",
+       [](Dispatch& d) {
+         d.fakes.radialMenu.visible = true;
+         d.fakes.radialMenu.takesKeys = true;
+       },
+       key(0),
+       {"radialMenu.key:0"},
+       Outcome::swallowed},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -76,6 +76,7 @@ struct Overlays : WindowSnapService,
     ++menuDismissals;
   }
   void cycleFraction(bool) override { ++notches; }
+  bool answerKey(const InputEvent&) override { return false; }
   void hide(std::function<void()> completion) override {
     if (completion) completion();
   }
@@ -101,6 +102,7 @@ struct HiddenDial : WindowDialService {
   void show(QPointF) override {}
   void updateCursorPosition(QPointF) override {}
   void cycleFraction(bool) override {}
+  bool answerKey(const InputEvent&) override { return false; }
   void dismiss(bool) override {}
 };
 

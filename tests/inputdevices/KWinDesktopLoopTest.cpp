@@ -117,6 +117,11 @@ void runTheLoop() {
   test::FakeDeviceShape shape;
   shape.name = "Loop Mouse";
   const int mouse = input->add(shape);
+  test::FakeDeviceShape keyboardShape;
+  keyboardShape.name = "Loop Keyboard";
+  keyboardShape.mouse = false;
+  keyboardShape.keyboard = true;
+  const int keyboard = input->add(keyboardShape);
   auto* replay =
       new test::KWinInputReplay(qEnvironmentVariable(kPointerVariable), plainEnvironment(), kScreen);
   ASSERT_TRUE(replay->isConnected());
@@ -297,6 +302,28 @@ void runTheLoop() {
     ASSERT_TRUE(reportedSoFar());
     EXPECT_EQ(watch.othersThan(editor.pid()).join(", ").toStdString(), "")
         << "made active besides the editor";
+  }
+
+  {
+    SCOPED_TRACE("Escape on the keyboard closes the window dial over the editor, which gets no Escape");
+    WindowRadialDialManager& dial = WindowRadialDialManager::shared();
+    ASSERT_TRUE(warp(QPoint(300, 400)));
+    const std::optional<QRect> before = editorFrame();
+    // No keyboard feature of its own: the keyboard is the desktop's until the dial opens.
+    SettingsStore::shared().functionKeysEnabled.set(false);
+    ASSERT_TRUE(test::waitFor([&] { return !input->isGrabbed(keyboard); }, kPatienceMs));
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    ASSERT_TRUE(test::waitFor([&] { return dial.isVisible() && input->isGrabbed(keyboard); }, kPatienceMs));
+    input->send(keyboard, {ev(EV_KEY, KEY_ESC, 1)});
+    input->send(keyboard, {ev(EV_KEY, KEY_ESC, 0)});
+    EXPECT_TRUE(
+        test::waitFor([&] { return !dial.isPanelVisible() && !input->isGrabbed(keyboard); }, kPatienceMs));
+    SettingsStore::shared().functionKeysEnabled.set(true);
+    EXPECT_EQ(editorFrame(), before);
+    ASSERT_TRUE(reportedSoFar());
+    EXPECT_EQ(chordsOf(QStringLiteral("Esc")), 0);
+    EXPECT_TRUE(editorIsActive()) << "active: " << activeWindow();
   }
 
   {

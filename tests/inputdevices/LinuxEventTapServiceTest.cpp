@@ -518,6 +518,56 @@ TEST_F(InputDevicesTest, AFrameTheOutputHoldsPastTheDeadlineGivesTheMouseBack) {
   EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
 }
 
+// Keyboards are taken from the desktop only while an overlay claims them (as many claims as
+// releases) and only once no key is held on them. Let go, a keyboard releases on the virtual
+// keyboard what it holds itself, never a modifier a shortcut being typed out holds meanwhile.
+TEST_F(InputDevicesTest, AKeyboardIsTakenWhileClaimedAndLetGoOfItsOwnKeysOnly) {
+  const int mouse = fake.add({});
+  FakeDeviceShape keyboardShape;
+  keyboardShape.name = "Fake Keyboard";
+  keyboardShape.mouse = false;
+  keyboardShape.keyboard = true;
+  const int keyboard = fake.add(keyboardShape);
+  makeService();
+  Recorder recorder;
+  auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
+                                recorder.callback());
+  tap->setEnabled(true);
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse) && reads(keyboard); }));
+  EXPECT_FALSE(fake.isGrabbed(keyboard));
+
+  // A key held when the claim comes is released on the desktop before the keyboard is taken.
+  fake.send(keyboard, {ev(EV_KEY, KEY_A, 1)});
+  service->claimKeyCapture(true);
+  service->claimKeyCapture(true);
+  fake.send(mouse, {ev(EV_REL, REL_X, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) == 1; }));
+  EXPECT_FALSE(fake.isGrabbed(keyboard));
+  fake.send(keyboard, {ev(EV_KEY, KEY_A, 0)});
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(keyboard); }));
+
+  fake.send(keyboard, {ev(EV_KEY, KEY_B, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.keyboardOutput(), EV_KEY, KEY_B) == 1; }));
+  InputEvent control(EventType::flagsChanged, {}, EventFlags::control);
+  control.setIntegerField(EventField::keyboardEventKeycode, 59);  // left control
+  output.post(control);
+  service->claimKeyCapture(false);
+  fake.send(mouse, {ev(EV_REL, REL_X, 1)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) == 2; }));
+  EXPECT_TRUE(fake.isGrabbed(keyboard)) << "one claim is still on";
+  service->claimKeyCapture(false);
+  ASSERT_TRUE(waitFor([&] { return !fake.isGrabbed(keyboard); }));
+  auto changes = [&](uint16_t code) {
+    std::string out;
+    for (const input_event& e : fake.keyboardOutput())
+      if (e.type == EV_KEY && e.code == code) out += e.value ? 'd' : 'u';
+    return out;
+  };
+  EXPECT_TRUE(waitFor([&] { return changes(KEY_B) == "du"; })) << changes(KEY_B);
+  EXPECT_EQ(changes(KEY_LEFTCTRL), "d") << "the shortcut's modifier was let go with the keyboard";
+  EXPECT_EQ(changes(KEY_A), "") << "a key the desktop had by itself went through the virtual keyboard";
+}
+
 TEST_F(InputDevicesTest, PostedEventsReachTheVirtualDevicesAndIdleTimesFollowTheMice) {
   const int mouse = fake.add({});
   makeService();

@@ -12,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <thread>
-#include <utility>
 
 using namespace corvane;
 
@@ -25,22 +23,9 @@ struct RecordingMenuPresenter : RadialMenuPresenter {
   void showMenu(QPointF center) override { shows.push_back(center); }
   void hideMenu() override { ++hides; }
   bool isMenuPanelVisible() const override { return panelVisible; }
-  // The window system's keyboard comes back only when the test says so.
-  void afterKeyboardReturned(std::function<void()> action) override {
-    if (keyboardReturned)
-      action();
-    else
-      waiting.push_back(std::move(action));
-  }
-  void returnKeyboard() {
-    keyboardReturned = true;
-    for (auto& action : std::exchange(waiting, {})) action();
-  }
   std::vector<QPointF> shows;
   int hides = 0;
   bool panelVisible = false;
-  bool keyboardReturned = true;
-  std::vector<std::function<void()>> waiting;
 };
 
 // A slice whose action types one key, so a run action shows up among the posted events.
@@ -143,17 +128,6 @@ TEST_F(RadialMenuManagerTest, ReleaseRunsTheHighlightedSliceAfterTheHandlerRetur
   EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
 }
 
-// The panel held the keyboard: a slice's keys wait until the window system has it back.
-TEST_F(RadialMenuManagerTest, ASlicesKeysWaitUntilThePanelsKeyboardIsBack) {
-  presenter.keyboardReturned = false;
-  menu.show(center);
-  menu.updateCursorPosition(at(center, 100));  // slice 2 of 8
-  menu.dismiss(true);
-  EXPECT_EQ(typedKeys(), std::vector<int64_t>{});
-  presenter.returnKeyboard();
-  EXPECT_EQ(typedKeys(), std::vector<int64_t>{2});
-}
-
 TEST_F(RadialMenuManagerTest, CancelAndClosedMenuRunNothing) {
   menu.show(center);
   menu.updateCursorPosition(at(center, 100));
@@ -163,6 +137,29 @@ TEST_F(RadialMenuManagerTest, CancelAndClosedMenuRunNothing) {
   menu.updateCursorPosition(at(center, 100));
   EXPECT_EQ(menu.highlightedIndex(), std::nullopt);
   menu.dismiss(true);
+  EXPECT_EQ(presenter.hides, 1);
+  EXPECT_TRUE(typedKeys().empty());
+}
+
+// Keys the engine reads for the open menu, from the input thread: Escape closes it and runs
+// nothing; any other key, Return included, is the application's and leaves the menu open.
+TEST_F(RadialMenuManagerTest, AnEscapeAnsweredForTheMenuClosesItAndOtherKeysPassOn) {
+  auto answer = [&](uint16_t code) {
+    InputEvent key(EventType::keyDown, center, 0);
+    key.setIntegerField(EventField::keyboardEventKeycode, code);
+    bool taken = false;
+    std::thread([&] { taken = menu.answerKey(key); }).join();
+    platform.advance(1);
+    return taken;
+  };
+  menu.show(center);
+  menu.updateCursorPosition(at(center, 100));
+  EXPECT_FALSE(answer(36));  // Return
+  EXPECT_FALSE(answer(0));
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_TRUE(answer(53));  // Escape
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_FALSE(menu.isOpen());
   EXPECT_EQ(presenter.hides, 1);
   EXPECT_TRUE(typedKeys().empty());
 }

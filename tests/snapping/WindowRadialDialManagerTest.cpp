@@ -6,8 +6,8 @@
 #include "snapping/WindowRadialDialPresenter.h"
 #include "snapping/WindowSnapGeometry.h"
 #include "snapping/WindowSnapManager.h"
-#include "ui/OverlayPanel.h"
 #include "support/RunningApplications.h"
+#include "ui/OverlayPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +211,41 @@ TEST_F(WindowRadialDialManagerTest, DismissSnapsAfterTheHandlerReturns) {
   platform.advance(1);
   EXPECT_TRUE(platform.simAccessibility().writes().empty());
   EXPECT_EQ(platform.desktop().window(editor)->info.bounds, original);
+}
+
+// Keys the engine reads for the open dial, from the input thread, do what they do when they reach
+// its panel: Escape closes it without a snap, Return and Space snap to the highlighted sector, Tab
+// steps the centre action and keeps it open; any other key is the application's.
+TEST_F(WindowRadialDialManagerTest, KeysAnsweredForTheOpenDialActAsThePanelsOwn) {
+  struct Row {
+    const char* name;
+    uint16_t code;
+    bool taken, closes, snaps;
+  };
+  const Row rows[] = {
+      {"Escape", 53, true, true, false}, {"Return", 36, true, true, true}, {"Space", 49, true, true, true},
+      {"Tab", 48, true, false, false},   {"A", 0, false, false, false},
+  };
+  const QRectF original(100, 100, 800, 600);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform.desktop().setWindowFrame(editor, original);
+    openAndMove({500, 470});  // top
+    const T centre = dial.centerAction();
+    InputEvent key(EventType::keyDown, {500, 470}, 0);
+    key.setIntegerField(EventField::keyboardEventKeycode, row.code);
+    bool taken = false;
+    std::thread([&] { taken = dial.answerKey(key); }).join();
+    platform.advance(1);
+    EXPECT_EQ(taken, row.taken);
+    EXPECT_EQ(dial.isVisible(), !row.closes);
+    EXPECT_EQ(dial.isOpen(), !row.closes);
+    EXPECT_EQ(platform.desktop().window(editor)->info.bounds != original, row.snaps);
+    EXPECT_EQ(dial.centerAction(),
+              row.code == 48 ? WindowRadialDialManager::nextCenterAction(centre) : centre);
+    dial.dismiss(false);
+    platform.advance(1);
+  }
 }
 
 // The input thread drives the dial whose show a mapped click has just queued: its positions,

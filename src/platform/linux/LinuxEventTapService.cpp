@@ -128,6 +128,11 @@ void LinuxEventTapService::setKeyCaptureWanted(bool wanted) {
   if (policy_->keyboardsWanted.exchange(wanted) != wanted) policy_->wake();
 }
 
+void LinuxEventTapService::claimKeyCapture(bool claim) {
+  policy_->keyboardClaims.fetch_add(claim ? 1 : -1, std::memory_order_acq_rel);
+  policy_->wake();
+}
+
 uint64_t LinuxEventTapService::holdPresses() {
   return policy_->pressHoldsBegun.fetch_add(1, std::memory_order_acq_rel) + 1;
 }

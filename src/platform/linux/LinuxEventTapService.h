@@ -24,7 +24,7 @@ class VirtualInputDevices;
 // Taps on the user's mice and keyboards through the kernel's event devices.
 // An input thread reads every mouse and keyboard this user may open; while an
 // active tap is enabled it grabs the mice (and the keyboards while key capture
-// is wanted), hands each frame to the taps on the main thread and writes what
+// is wanted or claimed), hands each frame to the taps on the main thread and writes what
 // passes to the virtual pointer and keyboard. While one active tap is enabled, the
 // types it takes on the input thread (setInputThreadTypes) are decided there and
 // never wait for the main thread; what it defers goes on to the main thread. A frame
@@ -58,6 +58,7 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   MonitorId addGlobalMonitor(uint64_t eventMask, std::function<void(const InputEvent&)> handler) override;
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override;
+  void claimKeyCapture(bool claim) override;
   std::optional<QPointF> heldPointerPosition() const override;
   uint64_t holdPresses() override;
   void releasePresses(uint64_t hold) override;

@@ -90,7 +90,12 @@ class RecordingRadialMenu : public RadialMenuService {
     log_.add(executeHighlighted ? "radialMenu.dismiss:execute" : "radialMenu.dismiss");
     visible = false;
   }
+  bool answerKey(const InputEvent& keyDown) override {
+    log_.add("radialMenu.key:" + std::to_string(keyDown.integerField(EventField::keyboardEventKeycode)));
+    return takesKeys;
+  }
   bool visible = false;
+  bool takesKeys = false;
   bool panelVisible = false;  // still fading out
   bool enabled = true;        // radialMenuEnabled: show() does nothing when off
 
@@ -113,6 +118,10 @@ class RecordingWindowDial : public WindowDialService {
   void cycleFraction(bool next) override {
     log_.add(next ? "windowDial.cycle:next" : "windowDial.cycle:previous");
   }
+  bool answerKey(const InputEvent& keyDown) override {
+    log_.add("windowDial.key:" + std::to_string(keyDown.integerField(EventField::keyboardEventKeycode)));
+    return takesKeys;
+  }
   void dismiss(bool execute) override {
     log_.add(execute ? "windowDial.dismiss:execute" : "windowDial.dismiss");
     visible = false;
@@ -120,6 +129,7 @@ class RecordingWindowDial : public WindowDialService {
   bool visible = false;
   bool panelVisible = false;
   bool enabled = true;  // windowSnappingEnabled
+  bool takesKeys = false;
 
  private:
   EngineCallLog& log_;

@@ -57,6 +57,14 @@ bool EvdevDevice::holdsKeys() const {
   return false;
 }
 
+std::bitset<KEY_CNT> EvdevDevice::heldKeys() const {
+  std::bitset<KEY_CNT> held;
+  for (unsigned code = 0; code < KEY_CNT; ++code)
+    if (libevdev_has_event_code(device_, EV_KEY, code) && libevdev_get_event_value(device_, EV_KEY, code))
+      held.set(code);
+  return held;
+}
+
 int EvdevDevice::nextEvent(input_event& event) {
   const int status =
       libevdev_next_event(device_, syncing_ ? LIBEVDEV_READ_FLAG_SYNC : LIBEVDEV_READ_FLAG_NORMAL, &event);

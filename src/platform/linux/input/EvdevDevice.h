@@ -8,6 +8,7 @@
 #include <linux/input.h>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <span>
 
@@ -36,6 +37,8 @@ class EvdevDevice {
   // Some key or button of the device is down: grabbing now would leave it
   // held on the desktop, which never sees its release.
   bool holdsKeys() const;
+  // The keys and buttons held down on the device now.
+  std::bitset<KEY_CNT> heldKeys() const;
 
   enum class ReadResult { drained, gone };
   // Reads every waiting event and calls `frame(span)` once per frame (the

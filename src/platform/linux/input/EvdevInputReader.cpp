@@ -204,8 +204,12 @@ void EvdevInputReader::changeGrab(size_t index) {
     parts_.policy.publishGrab(int(index), -1);
     device.ungrab();
     grabbed_.fetch_sub(1);
-    // What passed on through the virtual devices and is still held must not stay down.
-    parts_.output.releaseAll();
+    // What passed on through the virtual devices and is still held must not stay down. A keyboard
+    // lets go of its own keys only: a shortcut being typed out meanwhile keeps its modifiers.
+    if (device.info().kind == InputDeviceInfo::Kind::pointer)
+      parts_.output.releaseAll();
+    else
+      parts_.output.release(device.heldKeys());
   };
   // Given back meanwhile from another thread (a tap disabled, the crash handler).
   if (device.isGrabbed() && device.grabGeneration() != parts_.policy.releases()) letGo();

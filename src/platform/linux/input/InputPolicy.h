@@ -25,6 +25,8 @@ class InputPolicy {
   std::atomic<bool> timedOut{false};
   // A keyboard feature needs key presses it can change or drop.
   std::atomic<bool> keyboardsWanted{false};
+  // Overlays shown whose keys the taps answer.
+  std::atomic<int> keyboardClaims{0};
   // Event types the active taps take, and the types watched (listen-only taps, monitors).
   std::atomic<uint64_t> activeMask{0};
   std::atomic<uint64_t> watchMask{0};
@@ -41,7 +43,10 @@ class InputPolicy {
   bool grabsPointers() const {
     return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);
   }
-  bool grabsKeyboards() const { return grabsPointers() && keyboardsWanted.load(std::memory_order_acquire); }
+  bool grabsKeyboards() const {
+    return grabsPointers() && (keyboardsWanted.load(std::memory_order_acquire) ||
+                               keyboardClaims.load(std::memory_order_acquire) > 0);
+  }
 
   // Counts releaseGrabsNow() calls: a grab older than the last one is gone.
   uint32_t releases() const { return releases_.load(std::memory_order_acquire); }

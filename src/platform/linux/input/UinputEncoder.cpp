@@ -298,6 +298,19 @@ void UinputEncoder::appendAnswered(std::span<const input_event> frame, const Tra
   finishFrame(out);
 }
 
+void UinputEncoder::release(const std::bitset<KEY_CNT>& codes, EncodedEvents& out) {
+  const std::bitset<KEY_CNT> buttons = buttons_ & codes, keys = keys_ & codes;
+  if (buttons.none() && keys.none()) return;
+  for (uint16_t code = 0; code < KEY_CNT; ++code) {
+    if (buttons.test(code)) put(out, true, EV_KEY, code, 0);
+    if (keys.test(code)) put(out, false, EV_KEY, code, 0);
+  }
+  buttons_ &= ~codes;
+  keys_ &= ~codes;
+  sync(out, true);
+  sync(out, false);
+}
+
 void UinputEncoder::releaseAll(EncodedEvents& out) {
   for (uint16_t code = 0; code < KEY_CNT; ++code) {
     if (buttons_.test(code)) put(out, true, EV_KEY, code, 0);

@@ -58,6 +58,8 @@ class UinputEncoder {
                       bool deviceHasHiResHWheel, EncodedEvents& out);
   // Appends the release of every button and key still held down.
   void releaseAll(EncodedEvents& out);
+  // Appends the release of those of `codes` still held down.
+  void release(const std::bitset<KEY_CNT>& codes, EncodedEvents& out);
 
   bool holdsAnything() const { return buttons_.any() || keys_.any(); }
   // Whether a kernel code belongs to the pointer (buttons) rather than the keyboard.

@@ -155,4 +155,8 @@ void VirtualInputDevices::releaseAll() {
   compose([](UinputEncoder& encoder, EncodedEvents& out) { encoder.releaseAll(out); });
 }
 
+void VirtualInputDevices::release(const std::bitset<KEY_CNT>& codes) {
+  compose([&codes](UinputEncoder& encoder, EncodedEvents& out) { encoder.release(codes, out); });
+}
+
 }  // namespace corvane

@@ -66,6 +66,8 @@ class VirtualInputDevices {
   }
   // Lets go of every button and key the devices still hold.
   void releaseAll();
+  // Lets go of those of `codes` the devices still hold.
+  void release(const std::bitset<KEY_CNT>& codes);
 
  private:
   // Under devicesMutex_, shared or not.
