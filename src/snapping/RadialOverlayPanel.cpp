@@ -89,10 +89,11 @@ void RadialOverlayPanel::performShow(QPointF at) {
   // Fully opaque at once: the view animates its own appearance.
   panel_->fadeIn(0);
   panel_->raise();
-  if (WindowSystem::onXwayland()) {
+  if (WindowSystem::onXwayland() || WindowSystem::isWayland()) {
     // A Wayland compositor hands an Xwayland grab no keys typed in a Wayland window, and learns of
     // its release only later, through Wayland, where it could take the keys a slice sends next for
-    // the grab's. The engine answers the keys from the keyboards it reads instead.
+    // the grab's; a Wayland window cannot grab the keyboard at all. The engine answers the keys
+    // from the keyboards it reads instead.
     taps_.claimKeyCapture(true);
     keysClaimed_ = true;
   } else {

@@ -20,7 +20,7 @@ class RadialOverlayView;
 // The panel design the window dial and the radial menu share: a borderless,
 // non-activating window above everything that covers the screen under the pointer
 // while the overlay is open and takes the mouse. While shown it holds the keyboard,
-// released on hide: through the window system's grab, or on Xwayland by claiming the
+// released on hide: through the X server's grab, or on a Wayland session by claiming the
 // keyboards the engine reads, which then answers the overlay's keys. It watches, through
 // a global monitor, the pointer events that reach other applications past the engine's tap. show() and hide()
 // only queue their window work on the main scheduler and return at once; they run in order.
