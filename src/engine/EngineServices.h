@@ -10,9 +10,9 @@
 // (AppNotifications) live in the model and are used directly.
 
 #include "model/SettingsTab.h"
+#include "platform/InputEvent.h"
 #include "model/SnapFraction.h"
 #include "model/WindowSnapTarget.h"
-#include "platform/InputEvent.h"
 
 #include <QJsonObject>
 #include <QPointF>
