@@ -22,8 +22,9 @@ class RadialOverlayView;
 // while the overlay is open and takes the mouse. While shown it holds the keyboard,
 // released on hide: through the X server's grab, or on a Wayland session by claiming the
 // keyboards the engine reads, which then answers the overlay's keys. It watches, through
-// a global monitor, the pointer events that reach other applications past the engine's tap. show() and hide()
-// only queue their window work on the main scheduler and return at once; they run in order.
+// a global monitor, the pointer events that reach other applications past the engine's
+// tap. show() and hide() only queue their window work on the main scheduler and return at
+// once; they run in order.
 class RadialOverlayPanel : public QObject {
   Q_OBJECT
 

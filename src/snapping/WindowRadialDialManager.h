@@ -43,7 +43,7 @@ class WindowRadialDialManager : public QObject, public WindowDialService {
   void show(QPointF point) override;
   void updateCursorPosition(QPointF point) override;
   void cycleFraction(bool next) override;
-  // Any thread.
+  // Any thread, as the engine's calls.
   void cycleCenterAction();
   void dismiss(bool execute) override;
   bool answerKey(const InputEvent& keyDown) override;
