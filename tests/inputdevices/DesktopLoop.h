@@ -8,7 +8,9 @@
 #include "engine/EventTapLivenessMonitor.h"
 #include "platform/BuildSettings.h"
 #include "platform/linux/ScreenMapping.h"
+#include "model/SettingsStore.h"
 #include "snapping/RadialMenuManager.h"
+#include "snapping/WindowRadialDialManager.h"
 #include "support/CompositorTestDesktop.h"
 #include "support/LiveApplication.h"
 #include "ui/MenuBarExtra.h"
@@ -160,6 +162,28 @@ class LoopHand {
   std::function<bool()> settled_;
   EventTapLivenessMonitor& liveness_ = EventTapLivenessMonitor::shared();
 };
+
+// Opens the window dial with a middle click where the pointer is and closes it with Escape typed on
+// `keyboard`, which is the desktop's (no keyboard feature on) until the dial takes it and again
+// once the dial has left.
+inline ::testing::AssertionResult escapeTypedIntoTheDialClosesIt(LoopHand& hand, FakeInputDevices& input,
+                                                                 int keyboard) {
+  WindowRadialDialManager& dial = WindowRadialDialManager::shared();
+  SettingsStore::shared().functionKeysEnabled.set(false);
+  if (!waitFor([&] { return !input.isGrabbed(keyboard); }, kLoopPatienceMs))
+    return ::testing::AssertionFailure() << "the keyboard was taken with no keyboard feature on";
+  hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+  hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+  if (!waitFor([&] { return dial.isVisible() && input.isGrabbed(keyboard); }, kLoopPatienceMs))
+    return ::testing::AssertionFailure() << "the dial did not open with the keyboard taken";
+  input.send(keyboard, {ev(EV_KEY, KEY_ESC, 1)});
+  input.send(keyboard, {ev(EV_KEY, KEY_ESC, 0)});
+  const bool closed =
+      waitFor([&] { return !dial.isPanelVisible() && !input.isGrabbed(keyboard); }, kLoopPatienceMs);
+  SettingsStore::shared().functionKeysEnabled.set(true);
+  if (!closed) return ::testing::AssertionFailure() << "the dial stayed open, or kept the keyboard";
+  return ::testing::AssertionSuccess();
+}
 
 // Chooses a radial slice with the pointer where it is and clicks at once, as a quick hand does: the
 // click belongs to the window under the pointer, which `presses` counts, however late the menu's

@@ -30,6 +30,15 @@ struct FakeDeviceShape {
   // The node is announced before it can be opened, as while udev is still applying its
   // permissions; setReadable opens it. Needs a test process that is not root.
   bool closedAtAdd = false;
+
+  // A keyboard, no mouse.
+  static FakeDeviceShape keyboardNamed(std::string name) {
+    FakeDeviceShape shape;
+    shape.name = std::move(name);
+    shape.mouse = false;
+    shape.keyboard = true;
+    return shape;
+  }
 };
 
 class FakeInputDevices {

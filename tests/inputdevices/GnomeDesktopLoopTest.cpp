@@ -92,11 +92,7 @@ void runTheLoop() {
   test::FakeDeviceShape shape;
   shape.name = "Loop Mouse";
   const int mouse = input->add(shape);
-  test::FakeDeviceShape keyboardShape;
-  keyboardShape.name = "Loop Keyboard";
-  keyboardShape.mouse = false;
-  keyboardShape.keyboard = true;
-  const int keyboard = input->add(keyboardShape);
+  const int keyboard = input->add(test::FakeDeviceShape::keyboardNamed("Loop Keyboard"));
   auto* replay = new test::MutterInputReplay(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), kScreen);
   ASSERT_TRUE(replay->isConnected()) << "Mutter refused a remote-desktop session";
   input->onOutput = [replay](const std::vector<input_event>& events) { replay->post(events); };
@@ -342,20 +338,9 @@ void runTheLoop() {
 
   {
     SCOPED_TRACE("Escape on the keyboard closes the window dial over the editor, which gets no Escape");
-    WindowRadialDialManager& dial = WindowRadialDialManager::shared();
     ASSERT_TRUE(warp(QPoint(640, 300)));
     const std::optional<QRect> before = editorFrame();
-    // No keyboard feature of its own: the keyboard is the desktop's until the dial opens.
-    SettingsStore::shared().functionKeysEnabled.set(false);
-    ASSERT_TRUE(test::waitFor([&] { return !input->isGrabbed(keyboard); }, kPatienceMs));
-    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
-    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
-    ASSERT_TRUE(test::waitFor([&] { return dial.isVisible() && input->isGrabbed(keyboard); }, kPatienceMs));
-    input->send(keyboard, {ev(EV_KEY, KEY_ESC, 1)});
-    input->send(keyboard, {ev(EV_KEY, KEY_ESC, 0)});
-    EXPECT_TRUE(
-        test::waitFor([&] { return !dial.isPanelVisible() && !input->isGrabbed(keyboard); }, kPatienceMs));
-    SettingsStore::shared().functionKeysEnabled.set(true);
+    EXPECT_TRUE(test::escapeTypedIntoTheDialClosesIt(hand, *input, keyboard));
     EXPECT_EQ(editorFrame(), before);
     EXPECT_TRUE(test::waitFor(fresh, kPatienceMs));
     EXPECT_FALSE(chords().contains(QStringLiteral("Esc"))) << chords().join(' ').toStdString();

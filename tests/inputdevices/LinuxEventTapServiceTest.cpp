@@ -184,11 +184,7 @@ TEST_F(InputDevicesTest, AReleaseSwallowedAfterItsPressWentOutStillReachesTheDes
 // what it pressed is let go after it.
 TEST_F(InputDevicesTest, APressWaitsWhileAHoldIsOnAndGoesOutInTurnOnceReleased) {
   const int mouse = fake.add({});
-  FakeDeviceShape keyboardShape;
-  keyboardShape.name = "Fake Keyboard";
-  keyboardShape.mouse = false;
-  keyboardShape.keyboard = true;
-  const int keyboard = fake.add(keyboardShape);
+  const int keyboard = fake.add(FakeDeviceShape::keyboardNamed("Fake Keyboard"));
   // Far longer than any wait here for the main thread, so what waits goes on only once released.
   makeService(std::chrono::milliseconds(5000), std::chrono::minutes(10));
   Recorder recorder;
@@ -523,11 +519,7 @@ TEST_F(InputDevicesTest, AFrameTheOutputHoldsPastTheDeadlineGivesTheMouseBack) {
 // keyboard what it holds itself, never a modifier a shortcut being typed out holds meanwhile.
 TEST_F(InputDevicesTest, AKeyboardIsTakenWhileClaimedAndLetGoOfItsOwnKeysOnly) {
   const int mouse = fake.add({});
-  FakeDeviceShape keyboardShape;
-  keyboardShape.name = "Fake Keyboard";
-  keyboardShape.mouse = false;
-  keyboardShape.keyboard = true;
-  const int keyboard = fake.add(keyboardShape);
+  const int keyboard = fake.add(FakeDeviceShape::keyboardNamed("Fake Keyboard"));
   makeService();
   Recorder recorder;
   auto tap = service->createTap(EventTapLocation::hid, TapPlacement::headInsert, TapOptions::active, kAll,
