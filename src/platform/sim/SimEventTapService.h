@@ -93,8 +93,6 @@ class SimEventTapService : public EventTapService {
   void removeGlobalMonitor(MonitorId id) override;
   void setKeyCaptureWanted(bool wanted) override { keyCaptureWanted_ = wanted; }
   bool keyCaptureWanted() const { return keyCaptureWanted_; }
-  void claimKeyCapture(bool claim) override { keyCaptureClaims_ += claim ? 1 : -1; }
-  int keyCaptureClaims() const { return keyCaptureClaims_; }
   // Holds are only counted: the simulated stream delivers each event when the test says.
   uint64_t holdPresses() override { return ++pressHoldsBegun_; }
   void releasePresses(uint64_t hold) override;
@@ -135,7 +133,6 @@ class SimEventTapService : public EventTapService {
   SimInputIdle& idle_;
   bool refuses_ = false;
   bool keyCaptureWanted_ = false;
-  int keyCaptureClaims_ = 0;
   bool refusesMonitors_ = false;
   uint64_t nextTapId_ = 1;
   MonitorId nextMonitorId_ = 1;
