@@ -7,6 +7,7 @@
 #include "diagnostics/CrashReporter.h"
 #include "engine/AccessibilityDesyncDetector.h"
 #include "engine/AccessibilityPermissionWatch.h"
+#include "engine/EngineStrand.h"
 #include "engine/EventTapManager.h"
 #include "engine/EventTapSafetyWatchdog.h"
 #include "engine/GestureRecognizer.h"
@@ -14,6 +15,7 @@
 #include "platform/EventPoster.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxTrayHosts.h"
+#include "platform/linux/ResponsiveThread.h"
 #include "plugins/PluginManager.h"
 #include "shelf/DropShelfManager.h"
 #include "shelf/DropShelfStore.h"
@@ -72,6 +74,8 @@ void LiveStartupServices::registerSettingsHooks() {
 }
 
 void LiveStartupServices::createEventTapManager() {
+  // From here on the main thread hands its engine steps over and never holds the strand.
+  EngineStrand::startStandIn([] { ResponsiveThread::enter("corvane-strand"); });
   // Reads the permission; the settings window and the tray show it from here on.
   EventTapManager::shared();
   ServiceWiring::wireEngineStatus();

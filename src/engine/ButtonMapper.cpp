@@ -56,10 +56,7 @@ ButtonMapper::ButtonMapper(SettingsStore& settings, Platform& platform, ActionEx
 }
 
 ButtonMapper::~ButtonMapper() {
-  {
-    const auto strand = EngineStrand::lock();
-    resetAllButtonStates();
-  }
+  EngineStrand::run([this] { resetAllButtonStates(); });
   holdTimers_.shutdown();  // before the members its tasks use go
 }
 
@@ -395,10 +392,12 @@ void ButtonMapper::refreshKeypadSources() {
       if (it != overrides.constEnd() && it->mmoKeypadEnabled) sources.push_back(source);
     }
   }
-  const auto strand = EngineStrand::lock();
-  keypadAny_ = any;
-  keypadSourcesKnown_ = bool(keySources_);
-  keypadSources_.swap(sources);  // the old table goes outside the strand, with `sources`
+  const bool known = bool(keySources_);
+  EngineStrand::run([&] {
+    keypadAny_ = any;
+    keypadSourcesKnown_ = known;
+    keypadSources_.swap(sources);  // the old table goes outside the strand, with `sources`
+  });
 }
 
 bool ButtonMapper::isMMOKeypadSource(const InputEvent& keyEvent) const {

@@ -37,19 +37,21 @@ void EngineTimers::cancel(TimerId id) {
 }
 
 void EngineTimers::fire(TimerId id) {
-  const auto strand = EngineStrand::lock();
-  const size_t index = id & ((TimerId(1) << kIndexBits) - 1);
-  if (index >= slots_.size() || slots_[index].id != id) return;  // cancelled while it was due
-  std::function<void()> fn = std::move(slots_[index].fn);
-  slots_[index] = Slot{};
-  fn();
+  EngineStrand::run([&] {
+    const size_t index = id & ((TimerId(1) << kIndexBits) - 1);
+    if (index >= slots_.size() || slots_[index].id != id) return;  // cancelled while it was due
+    std::function<void()> fn = std::move(slots_[index].fn);
+    slots_[index] = Slot{};
+    fn();
+  });
 }
 
 void EngineTimers::shutdown() {
   source_->shutdown();
   // No task runs any more; what the slots capture goes now.
-  const auto strand = EngineStrand::lock();
-  for (Slot& slot : slots_) slot = Slot{};
+  EngineStrand::run([this] {
+    for (Slot& slot : slots_) slot = Slot{};
+  });
 }
 
 }  // namespace corvane

@@ -75,8 +75,7 @@ void EventTapLivenessMonitor::attach(std::shared_ptr<EventTap> tap) {
     std::lock_guard lock(mutex_);
     state_.tap = std::move(tap);
     // A fresh tap gets the full threshold before it can lag.
-    state_.lastCallbackUptimeNanos = uptimeNanos();
-    state_.reenableDeadlineNanos = 0;
+    lastCallbackUptimeNanos_.store(uptimeNanos(), std::memory_order_release);
   }
   queue_->async([this] { startTimerOnQueue(); });
 }
@@ -92,21 +91,8 @@ void EventTapLivenessMonitor::detach() {
 }
 
 void EventTapLivenessMonitor::heartbeat() {
-  const uint64_t now = uptimeNanos();
-  std::lock_guard lock(mutex_);
-  state_.lastCallbackUptimeNanos = now;
-}
-
-void EventTapLivenessMonitor::expectReenable(double seconds) {
-  const uint64_t deadline = uptimeNanos() + uint64_t(std::max(0.0, seconds) * 1e9);
-  {
-    std::lock_guard lock(mutex_);
-    state_.reenableDeadlineNanos = deadline;
-  }
-  // A tap still off when the wait is over is noticed at once, even after a quiet spell.
-  queue_->async([this] {
-    if (timer_ != 0 && timerDelay_ > tickInterval_) scheduleTickOnQueue(tickInterval_);
-  });
+  // The input thread's every event: no lock another thread could hold it up on.
+  lastCallbackUptimeNanos_.store(uptimeNanos(), std::memory_order_release);
 }
 
 bool EventTapLivenessMonitor::isAttached() const {
@@ -115,8 +101,7 @@ bool EventTapLivenessMonitor::isAttached() const {
 }
 
 uint64_t EventTapLivenessMonitor::lastCallbackUptimeNanos() const {
-  std::lock_guard lock(mutex_);
-  return state_.lastCallbackUptimeNanos;
+  return lastCallbackUptimeNanos_.load(std::memory_order_acquire);
 }
 
 uint64_t EventTapLivenessMonitor::tickCount() const {
@@ -147,15 +132,9 @@ void EventTapLivenessMonitor::scheduleTickOnQueue(double seconds) {
 double EventTapLivenessMonitor::nextTickDelay() const {
   if (consecutiveStallTicks_ > 0) return tickInterval_;
   const uint64_t now = uptimeNanos();
-  uint64_t last = 0;
-  uint64_t reenableDeadline = 0;
-  {
-    std::lock_guard lock(mutex_);
-    last = state_.lastCallbackUptimeNanos;
-    reenableDeadline = state_.reenableDeadlineNanos;
-  }
+  const uint64_t last = lastCallbackUptimeNanos_.load(std::memory_order_acquire);
   const double gap = now > last ? double(now - last) / 1e9 : 0.0;
-  if (now < reenableDeadline || gap < kQuietTickInterval || pointerIdleSeconds() < kQuietTickInterval)
+  if (gap < kQuietTickInterval || pointerIdleSeconds() < kQuietTickInterval)
     return tickInterval_;
   // Scaled with the tick, for tests that shorten it.
   return tickInterval_ * (kQuietTickInterval / kTickInterval);
@@ -164,15 +143,12 @@ double EventTapLivenessMonitor::nextTickDelay() const {
 bool EventTapLivenessMonitor::evaluate() {
   ticks_.fetch_add(1, std::memory_order_acq_rel);
   std::shared_ptr<EventTap> tap;
-  uint64_t last = 0;
-  uint64_t reenableDeadline = 0;
   {
     std::lock_guard lock(mutex_);
     if (state_.dead) return false;
     tap = state_.tap;
-    last = state_.lastCallbackUptimeNanos;
-    reenableDeadline = state_.reenableDeadlineNanos;
   }
+  const uint64_t last = lastCallbackUptimeNanos_.load(std::memory_order_acquire);
   // Nothing to watch, or the process is ending: the signal's handler switched the tap off and
   // the main thread detaches it on its way out.
   if (!tap || TerminationSignalRelay::ending()) {
@@ -192,8 +168,10 @@ bool EventTapLivenessMonitor::evaluate() {
   };
   if (!tap->isValid() || !trust_.isProcessTrusted()) return revoked();
   if (!tap->isEnabled()) {
-    // Off while its owner's re-enable after a time-out is due: input runs native meanwhile.
-    if (now < reenableDeadline) {
+    // Off for a time-out: its owner enables it again, or takes it down, once its thread has heard
+    // of it, however late a busy machine lets that thread run. Input runs native meanwhile, and
+    // nothing was revoked.
+    if (tap->isTimedOut()) {
       consecutiveStallTicks_ = 0;
       return true;
     }

@@ -23,8 +23,9 @@ class WorkQueue;
 
 // Watches the event tap from its own serial queue. The tap callback stamps a
 // heartbeat on every call; ten times a second the monitor checks that the tap is
-// still valid and enabled, that the process is still trusted, and that the
-// heartbeat has not fallen behind while the user clearly produces pointer input.
+// still valid and enabled (or off for a time-out its owner has yet to answer), that
+// the process is still trusted, and that the heartbeat has not fallen behind while
+// the user clearly produces pointer input.
 // On a failure it disables the tap itself, off the main thread (a hung main
 // thread must not keep the user's input), and reports to the main thread.
 // With neither callbacks nor pointer input for a while it checks only every
@@ -71,11 +72,8 @@ class EventTapLivenessMonitor {
   void attach(std::shared_ptr<EventTap> tap);
   // Stops watching. Any thread.
   void detach();
-  // The tap callback's stamp: one lock, one clock read. Main thread.
+  // The tap callback's stamp: one clock read, one atomic store. Any thread; takes no lock.
   void heartbeat();
-  // The tap was disabled for a time-out and its owner enables it again within `seconds`: until
-  // then a disabled tap is that wait, not a revoked permission. Any thread.
-  void expectReenable(double seconds);
 
   bool isAttached() const;
   uint64_t lastCallbackUptimeNanos() const;
@@ -86,8 +84,6 @@ class EventTapLivenessMonitor {
  private:
   struct State {
     std::shared_ptr<EventTap> tap;
-    uint64_t lastCallbackUptimeNanos = 0;
-    uint64_t reenableDeadlineNanos = 0;  // a disabled tap is waiting to be enabled again until then
     bool dead = false;  // the monitor is going away: a running tick does nothing more
   };
 
@@ -114,6 +110,7 @@ class EventTapLivenessMonitor {
 
   mutable std::mutex mutex_;
   State state_;  // guarded by mutex_
+  std::atomic<uint64_t> lastCallbackUptimeNanos_{0};
 
   std::unique_ptr<WorkQueue> queue_;
   // Touched only on queue_.

@@ -21,6 +21,7 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -159,17 +160,19 @@ void EventTapManager::setWasAutoDisabledDueToPermissionLoss(bool disabled) {
 }
 
 void EventTapManager::setEventTap(std::shared_ptr<EventTap> tap) {
-  // The input thread reads the tap under the strand.
-  const auto strand = EngineStrand::lock();
-  EventTap* previous = eventTap_.get();
-  // The handler's copy changes first, so it never holds a tap about to be released.
-  if (tap) {
-    activeTapForSignalHandler.store(tap.get(), std::memory_order_release);
-  } else {
-    activeTapForSignalHandler.compare_exchange_strong(previous, nullptr, std::memory_order_acq_rel);
-  }
-  eventTap_ = std::move(tap);
-  publishObservedOnlyTypes();
+  // The input thread reads the tap under the strand. The one replaced goes after the step, off it.
+  std::shared_ptr<EventTap> previous;
+  EngineStrand::run([&] {
+    EventTap* old = eventTap_.get();
+    // The handler's copy changes first, so it never holds a tap about to be released.
+    if (tap) {
+      activeTapForSignalHandler.store(tap.get(), std::memory_order_release);
+    } else {
+      activeTapForSignalHandler.compare_exchange_strong(old, nullptr, std::memory_order_acq_rel);
+    }
+    previous = std::exchange(eventTap_, std::move(tap));
+    publishObservedOnlyTypes();
+  });
 }
 
 uint64_t EventTapManager::observedOnlyTypes() const {
@@ -183,8 +186,9 @@ uint64_t EventTapManager::observedOnlyTypes() const {
 }
 
 void EventTapManager::publishObservedOnlyTypes() {
-  const auto strand = EngineStrand::lock();
-  if (eventTap_ && eventTap_->isValid()) eventTap_->setObservedOnlyTypes(observedOnlyTypes());
+  EngineStrand::run([this] {
+    if (eventTap_ && eventTap_->isValid()) eventTap_->setObservedOnlyTypes(observedOnlyTypes());
+  });
 }
 
 void EventTapManager::disableTapFromSignalHandler(void*) noexcept {
@@ -201,8 +205,7 @@ void EventTapManager::detachLivenessMonitor() {
 }
 
 void EventTapManager::resetAllButtonStates() {
-  const auto strand = EngineStrand::lock();
-  components_.resetAllButtonStates();
+  EngineStrand::run([this] { components_.resetAllButtonStates(); });
 }
 
 void EventTapManager::checkHealth() {
@@ -297,11 +300,10 @@ void EventTapManager::cleanDanglingTap() {
     setEventTap(nullptr);
   }
   setIsRunning(false);
-  {
-    const auto strand = EngineStrand::lock();
+  EngineStrand::run([this] {
     components_.resetAllButtonStates();
     components_.resetGestures();
-  }
+  });
   if (services_.edgeSnap) services_.edgeSnap->clearActiveSnapZone();
   if (services_.snapPreview) services_.snapPreview->hide();
   if (services_.windowDial) services_.windowDial->dismiss(false);
@@ -318,7 +320,7 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
   if (!manager) return TapVerdict::pass;
   manager->liveness_.heartbeat();
   if (!EngineStrand::onMainThread()) return manager->decideOnInputThread(type, event);
-  const auto strand = EngineStrand::lock();
+  // The notices touch no per-event state.
   switch (type) {
     case EventType::tapDisabledByTimeout:
       return manager->handleTapDisabledByTimeout();
@@ -327,16 +329,19 @@ TapVerdict EventTapManager::eventTapCallback(EventTapManager* manager, EventType
     default:
       break;
   }
-  if (!manager->isRunning_ || !manager->hasAccessibilityPermission_) return TapVerdict::pass;
-  const TapVerdict verdict = manager->handleEvent(type, event);
-  // Before the verdict goes back, so the next frame is read under the state this event left.
-  manager->publishObservedOnlyTypes();
+  TapVerdict verdict = TapVerdict::pass;
+  EngineStrand::run([&] {
+    if (!manager->isRunning_ || !manager->hasAccessibilityPermission_) return;
+    verdict = manager->handleEvent(type, event);
+    // Before the verdict goes back, so the next frame is read under the state this event left.
+    manager->publishObservedOnlyTypes();
+  });
   return verdict;
 }
 
 TapVerdict EventTapManager::decideOnInputThread(EventType type, InputEvent& event) {
   // Only events come here; the disabled notices arrive on the main thread.
-  const auto strand = EngineStrand::tryLockFor(kStrandWait);
+  const auto strand = EngineStrand::lockForInput(kStrandWait);
   if (!strand.owns_lock()) return TapVerdict::defer;
   if (!isRunning_ || !hasAccessibilityPermission_) return TapVerdict::pass;
   if (!decidesOnInputThread(type, event)) return TapVerdict::defer;
@@ -363,8 +368,6 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
   if (trust_.isProcessTrusted()) {
     const bool tolerated = !safetyHooks_.recordTimeout || safetyHooks_.recordTimeout();
     if (tolerated) {
-      // The tap is off until this re-enable: that is no revoked permission.
-      liveness_.expectReenable(kReenableWindow);
       main_.postAfter(
           kTimeoutReenableDelay,
           [this] {
@@ -372,8 +375,7 @@ TapVerdict EventTapManager::handleTapDisabledByTimeout() {
             eventTap_->setEnabled(true);
             log_.logInfo(kEventTapManagerCategory, QStringLiteral("Event tap re-enabled after timeout."));
             // A release that arrived while the tap was off never reached the gesture manager.
-            const auto strand = EngineStrand::lock();
-            components_.gestureTapReenabled();
+            EngineStrand::run([this] { components_.gestureTapReenabled(); });
           },
           this);
     } else {

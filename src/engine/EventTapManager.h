@@ -65,14 +65,12 @@ class EventTapManager : public QObject, public EventTapControl {
   static constexpr int kMaxSilentStallRetries = 3;
   static constexpr double kStallRetryWindow = 30.0;
   static constexpr double kTimeoutReenableDelay = 0.05;
-  // How long the liveness monitor waits for that re-enable: the main thread that timed out may be
-  // busy a while longer, and input runs native meanwhile.
-  static constexpr double kReenableWindow = 4.0;
   static constexpr double kStallRestartDelay = 0.1;
   // The types the tap takes on the input thread: every tapped type. Whether one is decided there
   // depends on the state (decidesOnInputThread).
   static constexpr uint64_t kInputThreadTypes = 0x0E4004FE;
-  // How long the input thread waits for the strand before it leaves the event to the main thread.
+  // Where the main thread may hold the strand (no stand-in runs), how long the input thread waits
+  // for it before it leaves the event to the main thread.
   static constexpr std::chrono::milliseconds kStrandWait{5};
 
   // `components` are what the dispatcher calls; `services` the overlays, snapping

@@ -240,10 +240,7 @@ void GestureManager::syncMirror() {
   // Cleared before the stroke is read, so a change after the read queues another hand-off.
   syncPending_.store(false, std::memory_order_release);
   MirrorChange change;
-  {
-    const auto strand = EngineStrand::lock();
-    change = copyToMirror();
-  }
+  EngineStrand::run([&] { change = copyToMirror(); });
   // Observers run without the strand, which the input thread may be waiting for.
   publishToMirror(change);
 }

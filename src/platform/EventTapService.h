@@ -40,6 +40,10 @@ class EventTap {
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;
   virtual bool isValid() const = 0;
+  // Disabled by the system for a time-out and not enabled again since: its owner is told (on the
+  // main thread, however late that thread gets to it) and enables it again or takes it down.
+  // Any thread.
+  virtual bool isTimedOut() const { return false; }
   // Removes the tap for good: no further callbacks. Main thread.
   virtual void invalidate() = 0;
   // The event types the tap lets through unchanged in its present state: the system may pass

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -325,8 +326,8 @@ TEST(EventTapInputThreadThreaded, LeavesToTheMainThreadWhatNeedsItAndNeverWaitsL
   EXPECT_EQ(onInputThread([&] { return call(engine, button(EventType::rightMouseDown, 1)); }), TapVerdict::pass);
   EXPECT_EQ(onInputThread([&] { return call(engine, InputEvent(EventType::leftMouseDragged, QPointF(1, 1))); }),
             TapVerdict::pass);
-  // While the main thread holds the strand (a hold timer, a reset), the input thread leaves the
-  // event to it after a short wait rather than wait on.
+  // Without a stand-in the main thread may hold the strand itself (a hold timer, a reset): the
+  // input thread then leaves the event to it after a short wait rather than wait on.
   {
     const auto strand = EngineStrand::lock();
     EXPECT_EQ(onInputThread([&] { return call(engine, move(1)); }), TapVerdict::defer);
@@ -448,6 +449,62 @@ TEST(EventTapInputThreadThreaded, RightClicksAndStrokesAreDecidedOnTheInputThrea
   EXPECT_TRUE(engine.gestures.state().isIdle());
   EXPECT_FALSE(engine.gestures.isDrawing());
   EXPECT_TRUE(engine.gestures.currentPoints().empty());
+}
+
+
+// The main thread stopped in the middle of each of its engine steps (a reset of the held buttons,
+// a setting that republishes what the tap only observes, an event it decides itself): with the
+// stand-in running it holds nothing the input thread needs, and a move decided meanwhile comes out
+// treated, as it does with the main thread free. The stop is the step's own hook, so it lands
+// inside the step every time.
+TEST(EventTapInputThreadThreaded, AMainThreadStoppedInsideAnEngineStepNeverHoldsUpTheInputThread) {
+  Engine engine;
+  engine.settings.cursorControlEnabled.set(true);
+  engine.settings.cursorSpeed.set(2.0);
+  // Decided in place, so the treated move can be read back.
+  auto decide = [&](InputEvent& e) { return EventTapManager::eventTapCallback(&engine.manager, e.type(), e); };
+  InputEvent free = move(3);
+  ASSERT_EQ(onInputThread([&] { return decide(free); }), TapVerdict::pass);
+  ASSERT_NE(free.doubleField(EventField::mouseEventDeltaX), 3.0) << "the pointer speed is not applied";
+
+  EngineStrand::startStandIn(nullptr);
+  struct StandInGuard {
+    ~StandInGuard() {
+      EngineStrand::setMainStepHookForTesting({});
+      EngineStrand::stopStandIn();
+    }
+  } guard;
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"a reset of the held buttons", [&] { engine.manager.resetAllButtonStates(); }},
+      {"a setting that republishes what the tap observes", [&] { engine.settings.buttonMappingEnabled.set(false); }},
+      {"an event the main thread decides", [&] { (void)call(engine, button(EventType::otherMouseDown, 6)); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    bool stopped = false;
+    std::optional<std::pair<TapVerdict, InputEvent>> decided;
+    EngineStrand::setMainStepHookForTesting([&] {
+      if (stopped) return;
+      stopped = true;
+      // The main thread stays here, its step under way, until the input thread has decided.
+      auto input = std::async(std::launch::async, [&] {
+        InputEvent e = move(3);
+        const TapVerdict verdict = decide(e);
+        return std::make_pair(verdict, e);
+      });
+      if (input.wait_for(std::chrono::seconds(10)) == std::future_status::ready) decided = input.get();
+    });
+    step.run();
+    EngineStrand::setMainStepHookForTesting({});
+    ASSERT_TRUE(stopped) << "the step took no strand on the main thread";
+    ASSERT_TRUE(decided) << "the input thread waited 10 s for the stopped main thread";
+    EXPECT_EQ(decided->first, TapVerdict::pass);
+    EXPECT_EQ(decided->second.doubleField(EventField::mouseEventDeltaX), free.doubleField(EventField::mouseEventDeltaX));
+  }
 }
 
 }  // namespace inputthreadtest

@@ -147,36 +147,37 @@ TEST_F(LivenessMonitorTest, ADisabledOrInvalidTapOrLostTrustIsRevokedOnTheNextTi
   EXPECT_EQ(log.entries().back().category, QStringLiteral("LivenessMonitor"));
 }
 
-// A time-out disables the tap and its owner enables it again 50 ms later: that wait is not a
-// revoked permission. A tap still off when the wait is over, or untrusted meanwhile, is.
-TEST_F(LivenessMonitorTest, TheReenableAfterATimeoutIsNoRevokedPermission) {
+// A time-out disables the tap; its owner hears of it on the main thread, on a busy machine late,
+// and enables the tap again later still. All that while the tap is a timed-out one, never a
+// revoked permission, however long the main thread takes. A tap switched off otherwise, or
+// untrusted meanwhile, is one.
+TEST_F(LivenessMonitorTest, ATimedOutTapIsNoRevokedPermissionHoweverLateItsOwnerHearsOfIt) {
   monitor.attach(tap);
   sim.advance(0.15);
-  tap->setEnabled(false);
-  monitor.expectReenable(0.5);
-  sim.advance(0.05);
-  tap->setEnabled(true);
+  sim.simEventTaps().timeOut(*tap, false);  // the input thread gave up; the main thread is yet to hear
+  sim.advance(10.0);
+  sim.simEventTaps().tellTimedOut(*tap);
+  sim.advance(10.0);
+  EXPECT_TRUE(failures.empty());
+  tap->setEnabled(true);  // the owner's re-enable, 20 s late
   sim.advance(1.0);
   EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(monitor.isAttached());
 
   tap->setEnabled(false);
-  monitor.expectReenable(0.5);
-  sim.advance(0.4);
-  EXPECT_TRUE(failures.empty()) << "still inside the re-enable window";
-  sim.advance(0.2);
-  ASSERT_EQ(failures.size(), 1u);
+  sim.advance(EventTapLivenessMonitor::kQuietTickInterval + 0.1);  // the desktop is quiet: the next tick
+  ASSERT_EQ(failures.size(), 1u) << "a tap switched off, not for a time-out";
   EXPECT_EQ(failures[0], Failure::permissionRevoked());
 
   failures.clear();
   tap->setEnabled(true);
   monitor.attach(tap);
   sim.advance(0.15);
-  tap->setEnabled(false);
-  monitor.expectReenable(0.5);
+  sim.simEventTaps().timeOut(*tap, false);
   sim.simAccessibilityTrust().setTrusted(false);
   sim.advance(0.1);
   ASSERT_EQ(failures.size(), 1u) << "lost trust is not waited out";
+  EXPECT_EQ(failures[0], Failure::permissionRevoked());
 }
 
 // SIGTERM's handler switches the tap off at once and the main thread detaches it on its way out:
@@ -212,7 +213,7 @@ TEST_F(LivenessMonitorTest, DetachStopsTheTimerAndAttachingTwiceRunsOneTimer) {
 }
 
 // An idle desktop wakes the monitor every few seconds only, and what it must catch is still caught
-// in time: a stall that starts after the quiet spell, a tap not enabled again after a time-out.
+// in time: a stall that starts after the quiet spell, a tap switched off.
 TEST_F(LivenessMonitorTest, AQuietDesktopIsCheckedEveryFewSecondsAndStillCaughtInTime) {
   const double quietTick = EventTapLivenessMonitor::kQuietTickInterval;
   auto userMovesFor = [this](double seconds) {
@@ -244,17 +245,14 @@ TEST_F(LivenessMonitorTest, AQuietDesktopIsCheckedEveryFewSecondsAndStillCaughtI
   EXPECT_EQ(failures[0].kind, Failure::Kind::tapStalled);
   EXPECT_LE(failureTimes[0] - movedAt, quietTick + 3 * EventTapLivenessMonitor::kTickInterval + 1e-6);
 
-  // A time-out's re-enable that never comes, after a quiet spell.
+  // A tap switched off after a quiet spell, not for a time-out: caught at the next quiet tick.
   failures.clear();
   tap->setSilenced(false);
   tap->setEnabled(true);
   monitor.attach(tap);
   sim.advance(quietTick + 30);
   tap->setEnabled(false);
-  monitor.expectReenable(0.5);
-  sim.advance(0.4);
-  EXPECT_TRUE(failures.empty()) << "still inside the re-enable window";
-  sim.advance(0.2);
+  sim.advance(quietTick + 0.1);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], Failure::permissionRevoked());
 }

@@ -157,28 +157,41 @@ TEST_F(EventTapManagerTest, TwoTimeoutsAreReenabledAndTheThirdWithinFiveSecondsT
   EXPECT_FALSE(installed->isValid());
 }
 
-// The liveness monitor ticks while the tap waits the 50 ms for its re-enable: the same tap goes on,
-// with the held buttons and gestures it had.
-TEST_F(EventTapManagerTest, ALivenessTickDuringTheReenableAfterATimeoutLeavesTheTapAlone) {
-  manager->start();
-  auto installed = tap();
-  sim.advance(0.09);
-  calls.clear();
-  taps().timeOut(*installed);
-  sim.advance(0.02);  // a tick sees the tap off
-  EXPECT_FALSE(installed->isEnabled());
-  sim.advance(0.05);
-  EXPECT_TRUE(installed->isEnabled());
-  EXPECT_EQ(tap(), installed);
-  EXPECT_TRUE(manager->isRunning());
-  EXPECT_TRUE(liveness.isAttached());
-  EXPECT_THAT(calls.calls, ElementsAre("gestures.tapReenabled")) << "nothing was torn down";
-  sim.advance(1.0);
-  EXPECT_EQ(tap(), installed);
-  const auto messages = logMessages();
-  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                          [](const std::string& m) { return m.find("force-detached") != std::string::npos; }),
-            0);
+// The liveness monitor ticks while a timed-out tap waits for its owner: for the 50 ms of its
+// re-enable, and before that for as long as the main thread takes to hear of the time-out (on a
+// starved machine, seconds). The same tap goes on, with the held buttons and gestures it had, one
+// time-out is counted, and nothing reads as a revoked permission.
+TEST_F(EventTapManagerTest, ALivenessTickWhileATimedOutTapWaitsForItsOwnerLeavesTheTapAlone) {
+  for (double heardAfter : {0.0, 6.0}) {
+    SCOPED_TRACE(heardAfter);
+    settings.isEnabled.set(true);
+    makeManager();
+    manager->start();
+    auto installed = tap();
+    sim.advance(0.09);
+    calls.clear();
+    safety.timeouts.clear();
+    taps().timeOut(*installed, false);
+    sim.advance(0.02);  // a tick sees the tap off
+    sim.advance(heardAfter);
+    taps().tellTimedOut(*installed);
+    EXPECT_FALSE(installed->isEnabled());
+    sim.advance(0.05);
+    EXPECT_TRUE(installed->isEnabled());
+    EXPECT_EQ(tap(), installed);
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_TRUE(manager->hasAccessibilityPermission());
+    EXPECT_TRUE(liveness.isAttached());
+    EXPECT_EQ(safety.timeouts.size(), 1u);
+    EXPECT_FALSE(safety.tripped);
+    EXPECT_THAT(calls.calls, ElementsAre("gestures.tapReenabled")) << "nothing was torn down";
+    sim.advance(1.0);
+    EXPECT_EQ(tap(), installed);
+    const auto messages = logMessages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.find("force-detached") != std::string::npos; }),
+              0);
+  }
 }
 
 TEST_F(EventTapManagerTest, DisableByUserInputOrAnUntrustedTimeoutTakesTheRevocationPath) {

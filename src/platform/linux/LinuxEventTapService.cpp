@@ -34,6 +34,7 @@ LinuxEventTapService::LinuxEventTapService(VirtualInputDevices& output, LinuxInp
 LinuxEventTapService::~LinuxEventTapService() {
   // The thread first (it stops waiting on the queue and lets go of the grabs), then what it used.
   reader_.reset();
+  retired_.clear();
   // A tap its owner keeps must not call back into a service that is gone.
   for (const auto& weak : taps_)
     if (const auto tap = weak.lock()) tap->setOnObservedOnlyChanged({});
@@ -176,32 +177,37 @@ void LinuxEventTapService::updateMasks() {
   // mask widens, so a new tap's types are never taken as observed or decided on the input thread.
   policy_->observedMask.store(observed & active & ~here, std::memory_order_release);
   policy_->inputThreadMask.store(here, std::memory_order_release);
-  inputThreadTap_ = std::move(single);
+  if (single != inputThreadTap_) {
+    inputThreadTapRaw_.store(single.get(), std::memory_order_seq_cst);
+    if (inputThreadTap_) retired_.push_back(std::move(inputThreadTap_));
+    inputThreadTap_ = std::move(single);
+  }
+  // Either the input thread is in no frame now, or any frame it begins from here on reads the new tap.
+  if (!retired_.empty() && !inFrame_.load(std::memory_order_seq_cst)) retired_.clear();
   policy_->activeMask.store(active, std::memory_order_release);
   policy_->watchMask.store(watched, std::memory_order_release);
 }
 
 void LinuxEventTapService::tapMasksChanged() {
-  if (!deciding) {
-    updateMasks();
-    return;
-  }
-  // The input thread's tap changed its state in a callback: only its own masks move.
-  std::lock_guard lock(masksMutex_);
-  if (!inputThreadTap_) return;
-  const uint64_t active = policy_->activeMask.load(std::memory_order_acquire);
-  const uint64_t here = inputThreadTap_->inputThreadTypes() & inputThreadTap_->mask();
-  policy_->observedMask.store(inputThreadTap_->observedOnlyTypes() & inputThreadTap_->mask() & active & ~here,
-                              std::memory_order_release);
-  policy_->inputThreadMask.store(here, std::memory_order_release);
+  // The input thread's tap changed its state in a callback: the next frame reads it from the tap.
+  if (!deciding) updateMasks();
+}
+
+void LinuxEventTapService::beginFrame(uint64_t active, uint64_t& observed, uint64_t& here) {
+  inFrame_.store(true, std::memory_order_seq_cst);
+  frameTap_ = inputThreadTapRaw_.load(std::memory_order_seq_cst);
+  if (!frameTap_) return;
+  here = frameTap_->inputThreadTypes() & frameTap_->mask();
+  observed = frameTap_->observedOnlyTypes() & frameTap_->mask() & active & ~here;
+}
+
+void LinuxEventTapService::endFrame() {
+  frameTap_ = nullptr;
+  inFrame_.store(false, std::memory_order_release);
 }
 
 int LinuxEventTapService::decide(std::span<InputEvent> events, std::span<TapVerdict> verdicts) {
-  std::shared_ptr<LinuxEventTap> tap;
-  {
-    std::lock_guard lock(masksMutex_);
-    tap = inputThreadTap_;
-  }
+  LinuxEventTap* tap = frameTap_;
   // Disabled or gone meanwhile: the main thread's path knows what to do.
   if (!tap || !tap->isValid() || !tap->isEnabled()) return 0;
   deciding = true;
@@ -273,7 +279,7 @@ void LinuxEventTapService::tapsTimedOut() {
     const auto tap = weak.lock();
     if (!tap || !tap->isValid() || tap->options() != TapOptions::active) continue;
     if (!tap->isSwitchedOn()) continue;
-    tap->setEnabled(false);
+    tap->disableForTimeOut();
     told.push_back(tap);
   }
   policy_->timedOut.store(false, std::memory_order_release);

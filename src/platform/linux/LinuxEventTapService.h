@@ -6,6 +6,7 @@
 
 #include <QRectF>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -80,7 +81,9 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   };
   TapVerdict deliver(InputEvent& event, TapDispatchQueue::Mode mode);
   // Input thread.
+  void beginFrame(uint64_t active, uint64_t& observed, uint64_t& here) override;
   int decide(std::span<InputEvent> events, std::span<TapVerdict> verdicts) override;
+  void endFrame() override;
   void tapsTimedOut();
   void updateMasks();
   // A tap's observed-only or input-thread types changed, on the thread that changed them.
@@ -99,10 +102,16 @@ class LinuxEventTapService : public EventTapService, private InputThreadTaps {
   std::vector<Monitor> monitors_;
   MonitorId nextMonitorId_ = 1;
   int delivering_ = 0;
-  // Guards the masks' computation, so the main and the input thread publish them in turn, and
-  // the tap the input thread decides with.
+  // Guards the masks' computation on the main thread (or a thread it waits for). The input thread
+  // never takes it: it reads the tap that decides there through inputThreadTapRaw_, announcing
+  // each frame in inFrame_, and a tap replaced meanwhile stays alive in retired_ until no frame
+  // can still use it.
   std::mutex masksMutex_;
   std::shared_ptr<LinuxEventTap> inputThreadTap_;
+  std::atomic<LinuxEventTap*> inputThreadTapRaw_{nullptr};
+  std::atomic<bool> inFrame_{false};
+  std::vector<std::shared_ptr<LinuxEventTap>> retired_;
+  LinuxEventTap* frameTap_ = nullptr;  // input thread
   std::unique_ptr<TapDispatchQueue> queue_;
   std::unique_ptr<EvdevInputReader> reader_;
 };

@@ -137,7 +137,15 @@ void SimEventTapService::notify(EventTap& tap, EventType type) {
   sim->callback_(type, note);
 }
 
-void SimEventTapService::timeOut(EventTap& tap) {
+void SimEventTapService::timeOut(EventTap& tap, bool told) {
+  auto* sim = dynamic_cast<SimEventTap*>(&tap);
+  if (!sim || !sim->isValid()) return;
+  sim->timedOut_.store(true);
+  sim->enabled_.store(false);
+  if (told) tellTimedOut(tap);
+}
+
+void SimEventTapService::tellTimedOut(EventTap& tap) {
   notify(tap, EventType::tapDisabledByTimeout);
 }
 

@@ -26,10 +26,12 @@ class SimEventTap : public EventTap {
 
   void setEnabled(bool enabled) override {
     if (!valid_.load()) return;
+    if (enabled) timedOut_.store(false);
     enabled_.store(enabled);
     (enabled ? enables_ : disables_).fetch_add(1);
   }
   bool isEnabled() const override { return enabled_.load(); }
+  bool isTimedOut() const override { return timedOut_.load(); }
   bool isValid() const override { return valid_.load(); }
   void invalidate() override {
     valid_.store(false);
@@ -61,6 +63,7 @@ class SimEventTap : public EventTap {
   std::atomic<bool> enabled_{false};
   std::atomic<bool> valid_{true};
   std::atomic<bool> silenced_{false};
+  std::atomic<bool> timedOut_{false};
   std::atomic<uint64_t> observedOnly_{0};
   std::atomic<int> enables_{0}, disables_{0};
 };
@@ -107,8 +110,10 @@ class SimEventTapService : public EventTapService {
   // The user's hardware produces an event: it moves the pointer (mouse events),
   // counts for the idle times, then passes the taps and reaches the monitors.
   TapDelivery deliver(const InputEvent& event);
-  // The system disables the tap for a slow callback and tells it.
-  void timeOut(EventTap& tap);
+  // The system disables the tap for a slow callback and tells it; or, `told` false, only disables
+  // it, and tellTimedOut() tells it later (a main thread that gets to it late).
+  void timeOut(EventTap& tap, bool told = true);
+  void tellTimedOut(EventTap& tap);
   // The system disables the tap because of user input (or revoked access) and tells it.
   void disableByUserInput(EventTap& tap);
 

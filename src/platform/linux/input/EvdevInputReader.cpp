@@ -357,7 +357,16 @@ void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input
   // A frame the taps only observe now (plain motion, mostly) goes out first and to them after:
   // nothing holds it.
   const uint64_t active = parts_.policy.activeMask.load(std::memory_order_acquire);
-  const uint64_t observed = parts_.policy.observedMask.load(std::memory_order_acquire);
+  uint64_t observed = parts_.policy.observedMask.load(std::memory_order_acquire);
+  uint64_t here = parts_.policy.inputThreadMask.load(std::memory_order_acquire);
+  // The tap that decides here, and its present masks, held for this frame without a lock.
+  struct Frame {
+    InputThreadTaps* taps;
+    ~Frame() {
+      if (taps) taps->endFrame();
+    }
+  } held{parts_.direct};
+  if (parts_.direct) parts_.direct->beginFrame(active, observed, here);
   if (!waitsForTaps(frame_, active, observed)) {
     parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
     locateFrame();
@@ -376,11 +385,15 @@ void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input
   // Decided here where the active tap takes every type of the frame on this thread; from the
   // first event it defers on, the main thread decides.
   int decided = 0;
-  const uint64_t here = parts_.policy.inputThreadMask.load(std::memory_order_acquire);
   if (parts_.direct && decidedHere(frame_, active, here))
     decided = std::clamp(parts_.direct->decide(std::span(frame_.events.data(), size_t(count)),
                                                std::span(verdicts_.data(), size_t(count))),
                          0, count);
+  // Nothing of the tap is needed from here on: the main thread may let a replaced one go.
+  if (parts_.direct) {
+    parts_.direct->endFrame();
+    held.taps = nullptr;
+  }
   auto result = TapDispatchQueue::Result::answered;
   if (decided < count) {
     // The wait for the main thread keeps its own deadline.

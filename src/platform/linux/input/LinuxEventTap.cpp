@@ -8,6 +8,7 @@ namespace corvane {
 
 void LinuxEventTap::setEnabled(bool enabled) {
   if (!valid_.load(std::memory_order_acquire)) return;
+  if (enabled) timedOut_.store(false, std::memory_order_release);
   if (enabled_.exchange(enabled, std::memory_order_acq_rel) == enabled) return;
   if (options_ == TapOptions::active) {
     if (enabled) {
@@ -25,6 +26,18 @@ bool LinuxEventTap::isEnabled() const {
   if (!enabled_.load(std::memory_order_acquire)) return false;
   // Timed out taps read as disabled until the main thread has told them.
   return options_ != TapOptions::active || !policy_->timedOut.load(std::memory_order_acquire);
+}
+
+bool LinuxEventTap::isTimedOut() const {
+  if (timedOut_.load(std::memory_order_acquire)) return true;
+  return options_ == TapOptions::active && enabled_.load(std::memory_order_acquire) &&
+         policy_->timedOut.load(std::memory_order_acquire);
+}
+
+void LinuxEventTap::disableForTimeOut() {
+  // Marked first: no moment reads as a tap switched off for another reason.
+  timedOut_.store(true, std::memory_order_release);
+  setEnabled(false);
 }
 
 void LinuxEventTap::setObservedOnlyTypes(uint64_t mask) {

@@ -22,6 +22,11 @@ class LinuxEventTap : public EventTap {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override;
   bool isValid() const override { return valid_.load(std::memory_order_acquire); }
+  // The input thread gave up on the taps and the main thread has yet to tell them, or it told
+  // them and their owner has not enabled this tap again.
+  bool isTimedOut() const override;
+  // The service disables a timed-out tap before it tells it (main thread).
+  void disableForTimeOut();
   // Also waits for a call on the input thread under way.
   void invalidate() override;
   void setObservedOnlyTypes(uint64_t mask) override;
@@ -49,6 +54,7 @@ class LinuxEventTap : public EventTap {
   TapCallback callback_;
   std::atomic<bool> enabled_{false};
   std::atomic<bool> valid_{true};
+  std::atomic<bool> timedOut_{false};
   std::atomic<uint64_t> observedOnly_{0};
   std::atomic<uint64_t> inputThreadTypes_{0};
   std::atomic<int> inputThreadCalls_{0};
