@@ -480,8 +480,9 @@ TEST_F(InputDevicesTest, ATapThatHangsOnTheInputThreadGivesTheMouseBackAtTheDead
   tap->invalidate();
 }
 
-// Whatever else holds the input thread up with a grabbed frame (here the virtual devices, busy
-// on another thread for longer than the deadline) gives the mouse back at the deadline too.
+// A write that holds the input thread up with a grabbed frame (here the virtual devices, busy on
+// another thread for longer than the deadline) gives the mouse back at the deadline too; but that
+// stall is the output's, not a time-out of the tap, which had answered.
 TEST_F(InputDevicesTest, AFrameTheOutputHoldsPastTheDeadlineGivesTheMouseBack) {
   const int mouse = fake.add({});
   makeService(std::chrono::milliseconds(40));
@@ -508,10 +509,15 @@ TEST_F(InputDevicesTest, AFrameTheOutputHoldsPastTheDeadlineGivesTheMouseBack) {
   release = true;
   other.join();
   ASSERT_TRUE(letGo) << "the mouse stayed grabbed behind the busy output";
-  // The frame goes out once the output is free, and the tap hears of the time-out.
+  // The frame goes out once the output is free, and the mouse is taken again. The tap had
+  // answered at once: it hears of no time-out of its own, and stays enabled.
   ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) == 3; }));
-  ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
-  EXPECT_EQ(told, (std::vector<EventType>{EventType::tapDisabledByTimeout}));
+  ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse); })) << "the mouse was not taken again";
+  fake.send(mouse, {ev(EV_REL, REL_X, 2)});
+  ASSERT_TRUE(waitFor([&] { return sumOf(fake.pointerOutput(), EV_REL, REL_X) == 5; }));
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(tap->isEnabled());
+  EXPECT_FALSE(tap->isTimedOut());
 }
 
 // Keyboards are taken from the desktop only while an overlay claims them (as many claims as

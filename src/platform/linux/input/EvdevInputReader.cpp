@@ -23,8 +23,15 @@ constexpr size_t kMaxDevices = InputPolicy::kMaxDevices;
 EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts), held_(parts.pressHoldLimit) {
   devices_.resize(kMaxDevices);
   watchdog_ = std::make_unique<DecisionWatchdog>(parts_.deadline, [this] {
-    // This thread is stuck with a grabbed frame (in the taps, or writing it out): input goes
-    // native now, and the main thread tells the taps of the time-out as it would of one of its own.
+    // This thread is stuck with a grabbed frame: input goes native now. Stuck writing it out, the
+    // virtual devices (or whatever reads them) hold it: the taps had answered, and once the write
+    // returns the mice are taken again. Stuck in the taps, it is their time-out: the main thread
+    // tells them, as it would of one of its own.
+    if (writing_.load(std::memory_order_acquire)) {
+      parts_.policy.outputStalled.store(true, std::memory_order_release);
+      parts_.policy.releaseGrabsNow();
+      return;
+    }
     parts_.policy.timedOut.store(true, std::memory_order_release);
     parts_.policy.releaseGrabsNow();
     parts_.queue.noteTimeout();
@@ -229,6 +236,8 @@ void EvdevInputReader::run() {
   pollfd fds[kMaxDevices + 3];
   size_t owners[kMaxDevices + 3];
   while (!stopping_.load()) {
+    // Here no write is under way: one that held up the grabs is over.
+    parts_.policy.outputStalled.store(false, std::memory_order_release);
     applyPolicy();
     size_t n = 0;
     fds[n++] = {parts_.policy.wakeFd(), POLLIN, 0};
@@ -351,7 +360,7 @@ void EvdevInputReader::processFrame(EvdevDevice& device, std::span<const input_e
 void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input_event> frame, uint64_t watched,
                                       bool seen) {
   if (!seen) {
-    parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    write([&] { parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel); });
     return;
   }
   // A frame the taps only observe now (plain motion, mostly) goes out first and to them after:
@@ -368,7 +377,7 @@ void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input
   } held{parts_.direct};
   if (parts_.direct) parts_.direct->beginFrame(active, observed, here);
   if (!waitsForTaps(frame_, active, observed)) {
-    parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+    write([&] { parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel); });
     locateFrame();
     deliveredFrame(frame_.count, false);
     for (int i = 0; i < frame_.count; ++i) {
@@ -407,7 +416,7 @@ void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input
     if (decided == 0) {
       // Unanswered: the frame goes on as the device sent it.
       deliveredFrame(count, false);
-      parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel);
+      write([&] { parts_.output.passOn(frame, device.state().hiResWheel, device.state().hiResHWheel); });
     } else {
       // What was decided here stands; the rest goes on unchanged.
       for (int i = decided; i < count; ++i) {
@@ -462,10 +471,12 @@ void EvdevInputReader::writeAnswered(EvdevDevice& device, std::span<const input_
     answered.setLocation(originals_[size_t(i)].location());
     changed[size_t(i)] = !(answered == originals_[size_t(i)]);
   }
-  parts_.output.compose([&](UinputEncoder& encoder, EncodedEvents& out) {
-    encoder.appendAnswered(frame, frame_, std::span(changed.data(), size_t(frame_.count)),
-                           std::span(verdicts_.data(), size_t(frame_.count)), device.state().hiResWheel,
-                           device.state().hiResHWheel, out);
+  write([&] {
+    parts_.output.compose([&](UinputEncoder& encoder, EncodedEvents& out) {
+      encoder.appendAnswered(frame, frame_, std::span(changed.data(), size_t(frame_.count)),
+                             std::span(verdicts_.data(), size_t(frame_.count)), device.state().hiResWheel,
+                             device.state().hiResHWheel, out);
+    });
   });
 }
 

@@ -126,6 +126,15 @@ class EvdevInputReader {
   // Gives the grabs back when a grabbed frame holds this thread longer than the deadline, but
   // for its wait for the main thread, which keeps a deadline of its own.
   std::unique_ptr<DecisionWatchdog> watchdog_;
+  // Set while this thread writes a grabbed frame out: a deadline missed then is the output's.
+  std::atomic<bool> writing_{false};
+  // Marks a write to the virtual devices for the watchdog.
+  template <class Fn>
+  void write(Fn&& fn) {
+    writing_.store(true, std::memory_order_release);
+    fn();
+    writing_.store(false, std::memory_order_release);
+  }
   std::thread thread_;
 };
 

@@ -23,6 +23,9 @@ class InputPolicy {
   std::atomic<int> enabledActiveTaps{0};
   // The taps missed a deadline: nothing is grabbed until the main thread has told them.
   std::atomic<bool> timedOut{false};
+  // A write to the virtual devices outlasted the deadline: nothing is grabbed until the input
+  // thread is back from it. The taps had answered; no time-out of theirs.
+  std::atomic<bool> outputStalled{false};
   // A keyboard feature needs key presses it can change or drop.
   std::atomic<bool> keyboardsWanted{false};
   // Overlays shown whose keys the taps answer.
@@ -41,7 +44,8 @@ class InputPolicy {
   std::atomic<uint64_t> pressHoldsReleased{0};
 
   bool grabsPointers() const {
-    return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire);
+    return enabledActiveTaps.load(std::memory_order_acquire) > 0 && !timedOut.load(std::memory_order_acquire) &&
+           !outputStalled.load(std::memory_order_acquire);
   }
   bool grabsKeyboards() const {
     return grabsPointers() && (keyboardsWanted.load(std::memory_order_acquire) ||
