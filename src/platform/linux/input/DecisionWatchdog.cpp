@@ -27,8 +27,12 @@ DecisionWatchdog::~DecisionWatchdog() {
 }
 
 void DecisionWatchdog::arm() {
+  arm(deadline_);
+}
+
+void DecisionWatchdog::arm(std::chrono::steady_clock::duration after) {
   if (!thread_.joinable()) return;
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline_).count();
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(after).count();
   itimerspec due{};
   due.it_value.tv_sec = time_t(ns / 1000000000);
   due.it_value.tv_nsec = long(ns % 1000000000);

@@ -17,8 +17,9 @@ class DecisionWatchdog {
   DecisionWatchdog(const DecisionWatchdog&) = delete;
   DecisionWatchdog& operator=(const DecisionWatchdog&) = delete;
 
-  // The input thread, around each decision.
+  // The input thread, around each decision; `after` in place of the deadline.
   void arm();
+  void arm(std::chrono::steady_clock::duration after);
   void disarm();
 
  private:

@@ -30,6 +30,7 @@ EvdevInputReader::EvdevInputReader(Parts parts) : parts_(parts), held_(parts.pre
     if (writing_.load(std::memory_order_acquire)) {
       parts_.policy.outputStalled.store(true, std::memory_order_release);
       parts_.policy.releaseGrabsNow();
+      parts_.queue.noteOutputStall();
       return;
     }
     parts_.policy.timedOut.store(true, std::memory_order_release);
@@ -405,8 +406,10 @@ void EvdevInputReader::processGrabbed(EvdevDevice& device, std::span<const input
   }
   auto result = TapDispatchQueue::Result::answered;
   if (decided < count) {
-    // The wait for the main thread keeps its own deadline.
-    watchdog_->disarm();
+    // The wait for the main thread keeps its own deadline. The watchdog stays as a net behind it:
+    // a wait that cannot even return (its lock held by a main thread stopped meanwhile) still
+    // gives the mice back.
+    watchdog_->arm(2 * parts_.deadline);
     result = parts_.queue.deliverAndWait(std::span(frame_.events.data() + decided, size_t(count - decided)),
                                          std::span(verdicts_.data() + decided, size_t(count - decided)),
                                          parts_.deadline);

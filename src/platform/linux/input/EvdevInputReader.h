@@ -123,8 +123,8 @@ class EvdevInputReader {
   std::array<InputEvent, TranslatedFrame::kMaxEvents> originals_;
   std::array<TapVerdict, TranslatedFrame::kMaxEvents> verdicts_{};
   std::array<PointerHoldTracker::Located, TranslatedFrame::kMaxEvents> located_{};
-  // Gives the grabs back when a grabbed frame holds this thread longer than the deadline, but
-  // for its wait for the main thread, which keeps a deadline of its own.
+  // Gives the grabs back when a grabbed frame holds this thread longer than the deadline (twice it
+  // for its wait for the main thread, which keeps the deadline itself).
   std::unique_ptr<DecisionWatchdog> watchdog_;
   // Set while this thread writes a grabbed frame out: a deadline missed then is the output's.
   std::atomic<bool> writing_{false};

@@ -1,5 +1,6 @@
 #include "platform/linux/input/TapDispatchQueue.h"
 
+#include <QDebug>
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -86,6 +87,11 @@ void TapDispatchQueue::noteTimeout() {
   wake();
 }
 
+void TapDispatchQueue::noteOutputStall() {
+  outputStallPending_.store(true, std::memory_order_release);
+  wake();
+}
+
 void TapDispatchQueue::drain() {
   uint64_t counter;
   [[maybe_unused]] const ssize_t n = ::read(eventFd_, &counter, sizeof counter);
@@ -142,6 +148,9 @@ void TapDispatchQueue::drain() {
     timeoutPending_ = false;
   }
   if (timedOut && timedOut_) timedOut_();
+  if (outputStallPending_.exchange(false, std::memory_order_acq_rel))
+    qWarning("[Corvane] A write to the virtual devices held input past the deadline: the mice went "
+             "native until it returned. The taps had answered; no time-out of theirs.");
 }
 
 }  // namespace corvane

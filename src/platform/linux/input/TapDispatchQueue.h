@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -48,6 +49,9 @@ class TapDispatchQueue : public QObject {
   void deliverLater(const InputEvent& event, Mode mode = Mode::watch);
   // Any thread: the timed-out notice, delivered on the main thread.
   void noteTimeout();
+  // Any thread, lock-free: a write held the input thread past the deadline; the main thread says
+  // so in the program's output.
+  void noteOutputStall();
   // Ends every wait at once and delivers nothing more.
   void stop();
 
@@ -74,6 +78,7 @@ class TapDispatchQueue : public QObject {
   std::array<Mode, kRingSize> ringModes_{};
   int head_ = 0, size_ = 0;
   bool timeoutPending_ = false;
+  std::atomic<bool> outputStallPending_{false};
   // The main thread's working copies.
   std::array<InputEvent, kMaxBatch> work_;
   std::array<TapVerdict, kMaxBatch> workVerdicts_{};
