@@ -534,8 +534,10 @@ TEST_F(InputDevicesTest, AKeyboardIsTakenWhileClaimedAndLetGoOfItsOwnKeysOnly) {
   ASSERT_TRUE(waitFor([&] { return fake.isGrabbed(mouse) && reads(keyboard); }));
   EXPECT_FALSE(fake.isGrabbed(keyboard));
 
-  // A key held when the claim comes is released on the desktop before the keyboard is taken.
+  // A key held when the claim comes is released on the desktop before the keyboard is taken. The
+  // claim comes once the input thread has read the press: before, the key is not held there yet.
   fake.send(keyboard, {ev(EV_KEY, KEY_A, 1)});
+  ASSERT_TRUE(waitFor([&] { return !std::isinf(idle.secondsSinceLastEvent(EventType::keyDown)); }));
   service->claimKeyCapture(true);
   service->claimKeyCapture(true);
   fake.send(mouse, {ev(EV_REL, REL_X, 1)});
