@@ -46,7 +46,7 @@ mounted_under() {  # prints the mount points at or below $1, as this mount names
   local point
   while read -r _ _ _ _ point _; do
     point=$(printf '%b' "${point//\\/\\0}")  # mountinfo escapes spaces and the like in octal
-    [[ $point == "$1" || $point == "$1"/* ]] && echo "$point"
+    if [[ $point == "$1" || $point == "$1"/* ]]; then echo "$point"; fi
   done </proc/self/mountinfo
 }
 
@@ -77,11 +77,14 @@ status() {  # "ready" or why not; reads the root's package database without ente
     echo "the packages are not installed in $dir"
     return
   }
-  local missing
-  missing=$(dpkg-query --admindir="$dir/var/lib/dpkg" -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>&1 |
-    awk '$1 != "ii" {print $NF}' | paste -sd ' ') || true
-  [[ -z $missing ]] || {
-    echo "packages missing in $dir: $missing"
+  local installed missing=() p
+  installed=" $(dpkg-query --admindir="$dir/var/lib/dpkg" -W -f '${db:Status-Abbrev}|${Package}\n' "${packages[@]}" 2>/dev/null |
+    awk -F'|' '$1 ~ /^ii/ {print $2}' | paste -sd ' ') " || true
+  for p in "${packages[@]}"; do
+    [[ $installed == *" $p "* ]] || missing+=("$p")
+  done
+  ((${#missing[@]} == 0)) || {
+    echo "packages missing in $dir: ${missing[*]}"
     return
   }
   echo ready
@@ -94,12 +97,12 @@ versions() {
   echo "root $dir: KWin $kwin, GNOME Shell $shell"
 }
 
-if [[ -n $check_only ]]; then
-  state=$(status)
-  [[ $state == ready ]] || die "$state (scripts/make-root.sh $suite makes it)"
+state=$(status)
+if [[ $state == ready ]]; then
   versions
   exit 0
 fi
+[[ -z $check_only ]] || die "$state (scripts/make-root.sh $suite makes it)"
 
 [[ $(id -u) == 0 ]] || die "making a root needs root (debootstrap, chroot)"
 for tool in debootstrap unshare chroot flock; do
@@ -124,10 +127,10 @@ if [[ ! -f $marks/base && -f $dir/var/lib/dpkg/status && -x $dir/usr/bin/apt-get
   touch "$marks/base" 2>/dev/null || { mkdir -p "$marks" && touch "$marks/base"; }
 fi
 if [[ ! -f $marks/base ]]; then
-  archive=$(host_archive)
-  [[ -n $archive ]] || die "no Debian archive in this host's apt sources"
   # debootstrap cannot always resume where a run before it stopped: such a root starts again.
   if [[ -d $dir && -n $(ls -A "$dir") ]]; then remove_unfinished; fi
+  archive=$(host_archive)
+  [[ -n $archive ]] || die "no Debian archive in this host's apt sources"
   # Bookworm's debootstrap knows no forky; sid's script makes any later suite.
   script=/usr/share/debootstrap/scripts/$suite
   [[ -e $script ]] || script=/usr/share/debootstrap/scripts/sid
