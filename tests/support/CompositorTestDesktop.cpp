@@ -69,18 +69,19 @@ QString CompositorTestDesktop::generationRoot() {
   return qEnvironmentVariable("CORVANE_TEST_ROOT");
 }
 
-QStringList CompositorTestDesktop::rootCommand(const QString& program) const {
+QStringList CompositorTestDesktop::rootCommand(const QString& program, bool endsWithParent) const {
   if (options_.root.isEmpty()) return {program};
   // The root read-only, with the host's devices, its processes (one process-id space: the
   // compositor reads its clients' /proc entries, and the clients learn its pid) and its /tmp.
-  return {QStandardPaths::findExecutable(QStringLiteral("bwrap")),
+  QStringList command{QStandardPaths::findExecutable(QStringLiteral("bwrap")),
           QStringLiteral("--ro-bind"), options_.root, QStringLiteral("/"),
           QStringLiteral("--dev-bind"), QStringLiteral("/dev"), QStringLiteral("/dev"),
           QStringLiteral("--proc"), QStringLiteral("/proc"),
           QStringLiteral("--ro-bind"), QStringLiteral("/sys"), QStringLiteral("/sys"),
           QStringLiteral("--bind"), QStringLiteral("/tmp"), QStringLiteral("/tmp"),
-          QStringLiteral("--tmpfs"), QStringLiteral("/run"),
-          QStringLiteral("--die-with-parent"), QStringLiteral("--"), program};
+          QStringLiteral("--tmpfs"), QStringLiteral("/run")};
+  if (endsWithParent) command << QStringLiteral("--die-with-parent");
+  return command << QStringLiteral("--") << program;
 }
 
 QProcessEnvironment CompositorTestDesktop::rootEnvironment(QProcessEnvironment env) const {
@@ -138,7 +139,9 @@ bool CompositorTestDesktop::prepareRoot(QString* error) {
   // inside the root: the bus reads the scratch XDG_DATA_HOME's service files before the host's.
   const QString services = home_ + QStringLiteral("/.local/share/dbus-1/services");
   QDir().mkpath(services);
-  const QString prefix = rootCommand(QString()).join(QLatin1Char(' '));
+  // Not ended with their parent: the bus starts a service through a helper process that ends once
+  // the service has its name. A service ends when the bus does.
+  const QString prefix = rootCommand(QString(), false).join(QLatin1Char(' '));
   for (const QFileInfo& service : QDir(root + QStringLiteral("/usr/share/dbus-1/services"))
                                       .entryInfoList({QStringLiteral("*.service")}, QDir::Files)) {
     QFile in(service.absoluteFilePath());
