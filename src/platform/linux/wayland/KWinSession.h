@@ -42,6 +42,9 @@ class KWinSession : public CompositorSession {
   // Unloads the script; later calls answer as when disconnected.
   void stop();
 
+  // The running KWin's major version, once the script was loaded; 0 before.
+  int kwinMajorVersion() const { return kwinMajor_; }
+
   // Where the script reports to, on the bus's connection.
   QString objectPath() const { return objectPath_; }
 
@@ -61,6 +64,7 @@ class KWinSession : public CompositorSession {
   QThread thread_;
   KWinScriptBridge* bridge_ = nullptr;  // lives on thread_
   std::atomic<bool> failed_{false};     // KWin refused the script
+  std::atomic<int> kwinMajor_{0};
 };
 
 }  // namespace corvane
