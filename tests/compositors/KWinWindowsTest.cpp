@@ -118,14 +118,14 @@ TEST_F(KWinWindows, RunsKWinsGlobalShortcutsByName) {
   };
   LinuxDockNotifier notifier(gScene->desktop->bus());
   ASSERT_TRUE(notifier.isAvailable());
-  QDBusMessage names = QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"),
-                                                      QStringLiteral("/component/kwin"),
+  // Overview and ExposeClass are its effects' shortcuts, registered only while those effects are loaded
+  // (this test desktop's KWin 6 loads neither); Show Desktop is KWin's own in every generation.
+  QDBusMessage names = QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/kwin"),
                                                       QStringLiteral("org.kde.kglobalaccel.Component"),
                                                       QStringLiteral("shortcutNames"));
   const QDBusReply<QStringList> known = gScene->desktop->bus().call(names, QDBus::Block, 5000);
   ASSERT_TRUE(known.isValid()) << known.error().message().toStdString();
-  for (const char* name : {"Overview", "ExposeClass", "Show Desktop"})
-    EXPECT_TRUE(known.value().contains(QLatin1String(name))) << name;
+  EXPECT_TRUE(known.value().contains(QStringLiteral("Show Desktop"))) << known.value().join(QLatin1Char(',')).toStdString();
 
   ASSERT_FALSE(showingDesktop());
   for (const bool showing : {true, false}) {
