@@ -211,6 +211,10 @@ TEST_F(KWinWindows, ABrokenScriptAnswersUnavailableWithinItsTimeout) {
   EXPECT_LT(clock.elapsed(), 1000);
   EXPECT_TRUE(waitUntil([&] { return broken.limitation().contains(QStringLiteral("did not run")); }, 3 * 2.0))
       << broken.limitation().toStdString();
+  // The tabs name the KWin that refused it: a later one may have changed its interface again.
+  EXPECT_TRUE(broken.limitation().startsWith(
+      QStringLiteral("KWin %1 ").arg(gScene->desktop->compositorVersion().majorVersion())))
+      << broken.limitation().toStdString();
   EXPECT_FALSE(broken.isAvailable());
   EXPECT_FALSE(CompositorWindowList(broken).screenCaptureAccess());
 }

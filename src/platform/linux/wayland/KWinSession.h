@@ -42,9 +42,6 @@ class KWinSession : public CompositorSession {
   // Unloads the script; later calls answer as when disconnected.
   void stop();
 
-  // The running KWin's major version, once the script was loaded; 0 before.
-  int kwinMajorVersion() const { return kwinMajor_; }
-
   // Where the script reports to, on the bus's connection.
   QString objectPath() const { return objectPath_; }
 
@@ -64,7 +61,7 @@ class KWinSession : public CompositorSession {
   QThread thread_;
   KWinScriptBridge* bridge_ = nullptr;  // lives on thread_
   std::atomic<bool> failed_{false};     // KWin refused the script
-  std::atomic<int> kwinMajor_{0};
+  std::atomic<int> kwinMajor_{0};      // the running KWin's major version, once read
 };
 
 }  // namespace corvane
