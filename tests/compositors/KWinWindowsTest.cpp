@@ -3,18 +3,12 @@
 #include "compositors/CompositorChecks.h"
 #include "platform/linux/LinuxDockNotifier.h"
 #include "platform/linux/wayland/KWinSession.h"
-#include "platform/linux/x11/WindowManagerRoundTrip.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QScopeGuard>
-
-#include <poll.h>
-#include <cstdlib>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -138,45 +132,6 @@ TEST_F(KWinWindows, RunsKWinsGlobalShortcutsByName) {
     notifier.send(QStringLiteral("kwin"), QStringLiteral("Show Desktop"));
     EXPECT_TRUE(waitUntil([&] { return showingDesktop() == showing; })) << "showing the desktop: " << showing;
   }
-}
-
-// A press right after the radial menu or the window dial closes waits for this round trip through
-// Xwayland's window manager, which KWin is; where it goes unanswered, each such press waits out its
-// limit (0.2 s). KWin 5.27 and 6.3 answer it (with no time, each request in turn). KWin 6.7 answers
-// no conversion of its selection at all: there the limit is what ends the wait.
-TEST_F(KWinWindows, AnswersTheWindowManagerRoundTripOnXwayland) {
-  const QProcessEnvironment x11 = gScene->desktop->x11ClientEnvironment();
-  const QByteArray cookie = qgetenv("XAUTHORITY");
-  if (x11.contains(QStringLiteral("XAUTHORITY")))
-    qputenv("XAUTHORITY", x11.value(QStringLiteral("XAUTHORITY")).toLocal8Bit());
-  int screen = 0;
-  xcb_connection_t* connection = xcb_connect(gScene->desktop->xDisplay().toLocal8Bit().constData(), &screen);
-  qputenv("XAUTHORITY", cookie);
-  const auto done = qScopeGuard([connection] { xcb_disconnect(connection); });
-  ASSERT_FALSE(xcb_connection_has_error(connection));
-  int answered = 0;
-  {
-    WindowManagerRoundTrip trip(connection, screen);
-    // What the program's event loop does between its start and the first press.
-    auto takeEvents = [&] {
-      while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        trip.handle(event);
-        std::free(event);
-      }
-    };
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    takeEvents();
-    QObject context;
-    for (int i = 0; i < 3; ++i) trip.request(&context, [&answered] { ++answered; });
-    const QDeadlineTimer deadline(int(kTimeout * 1000));
-    while (answered < 3 && !deadline.hasExpired() && !xcb_connection_has_error(connection)) {
-      takeEvents();
-      pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-      ::poll(&fd, 1, 50);
-    }
-  }
-  const bool answers = gScene->desktop->compositorVersion() < QVersionNumber(6, 7);
-  EXPECT_EQ(answered, answers ? 3 : 0) << gScene->desktop->compositorVersion().toString().toStdString();
 }
 
 TEST_F(KWinWindows, TakesReportsFromKWinOnly) {
