@@ -1,6 +1,7 @@
 // The KWin adapter against a real headless KWin (Wayland, with Xwayland): the test starts
 // KWin once for the suite, with a Qt window program on Wayland and one on Xwayland.
 #include "compositors/CompositorChecks.h"
+#include "platform/linux/LinuxDockNotifier.h"
 #include "platform/linux/wayland/KWinSession.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,52 @@ TEST_F(KWinWindows, ClosedWindowsLeaveTheListAndRefuseRequests) {
   checkClosedWindowsLeaveTheList(*gScene);
 }
 
+// KWin 6 lists the windows it does not manage (override-redirect X11 windows, as the program's own
+// overlays are) along with the others; they are no application's windows to snap, raise or name.
+TEST_F(KWinWindows, ListsNoWindowThatKWinDoesNotManage) {
+  const QString title = QStringLiteral("Unmanaged X11 window");
+  const QRect frame(600, 500, 200, 120);
+  ASSERT_TRUE(gScene->x11->openOverlay(QStringLiteral("unmanaged-x"), title, frame));
+  // KWin takes X11 windows in the order they were mapped: once the later one is listed, KWin has seen
+  // the override-redirect one too.
+  const auto later = gScene->open(*gScene->x11, "after-unmanaged-x", "Managed after the unmanaged one");
+  ASSERT_TRUE(later) << gScene->describe();
+  // KWin may give it no caption: it is known by its owner and its frame, which has no decoration.
+  for (const ManagedWindow& w : session().snapshot()->windows)
+    EXPECT_FALSE(w.title == title || (w.pid == gScene->x11Pid() && w.frameRect == frame)) << gScene->describe();
+  EXPECT_TRUE(gScene->x11->close(QStringLiteral("unmanaged-x")));
+  EXPECT_TRUE(gScene->x11->close(QStringLiteral("after-unmanaged-x")));
+}
+
+// The system actions run KWin's own global shortcuts by their names (LinuxDockNotifier): the names
+// and the call are KWin's, in each generation.
+TEST_F(KWinWindows, RunsKWinsGlobalShortcutsByName) {
+  auto showingDesktop = [] {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("Get"));
+    call << QStringLiteral("org.kde.KWin") << QStringLiteral("showingDesktop");
+    const QDBusReply<QDBusVariant> reply = gScene->desktop->bus().call(call, QDBus::Block, 5000);
+    return reply.isValid() && reply.value().variant().toBool();
+  };
+  LinuxDockNotifier notifier(gScene->desktop->bus());
+  ASSERT_TRUE(notifier.isAvailable());
+  // Overview and ExposeClass are its effects' shortcuts, registered only while those effects are loaded
+  // (this test desktop's KWin 6 loads neither); Show Desktop is KWin's own in every generation.
+  QDBusMessage names = QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/kwin"),
+                                                      QStringLiteral("org.kde.kglobalaccel.Component"),
+                                                      QStringLiteral("shortcutNames"));
+  const QDBusReply<QStringList> known = gScene->desktop->bus().call(names, QDBus::Block, 5000);
+  ASSERT_TRUE(known.isValid()) << known.error().message().toStdString();
+  EXPECT_TRUE(known.value().contains(QStringLiteral("Show Desktop"))) << known.value().join(QLatin1Char(',')).toStdString();
+
+  ASSERT_FALSE(showingDesktop());
+  for (const bool showing : {true, false}) {
+    notifier.send(QStringLiteral("kwin"), QStringLiteral("Show Desktop"));
+    EXPECT_TRUE(waitUntil([&] { return showingDesktop() == showing; })) << "showing the desktop: " << showing;
+  }
+}
+
 TEST_F(KWinWindows, TakesReportsFromKWinOnly) {
   const auto before = session().snapshot();
   QDBusConnection other = gScene->desktop->otherConnection();
@@ -118,6 +165,10 @@ TEST_F(KWinWindows, ABrokenScriptAnswersUnavailableWithinItsTimeout) {
   EXPECT_FALSE(broken.activateApplication(waylandPid(), false));
   EXPECT_LT(clock.elapsed(), 1000);
   EXPECT_TRUE(waitUntil([&] { return broken.limitation().contains(QStringLiteral("did not run")); }, 3 * 2.0))
+      << broken.limitation().toStdString();
+  // The tabs name the KWin that refused it: a later one may have changed its interface again.
+  EXPECT_TRUE(broken.limitation().startsWith(
+      QStringLiteral("KWin %1 ").arg(gScene->desktop->compositorVersion().majorVersion())))
       << broken.limitation().toStdString();
   EXPECT_FALSE(broken.isAvailable());
   EXPECT_FALSE(CompositorWindowList(broken).screenCaptureAccess());

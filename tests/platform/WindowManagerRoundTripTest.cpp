@@ -71,7 +71,8 @@ class SelectionOwner {
     if (!event) return std::nullopt;
     return *reinterpret_cast<const xcb_selection_request_event_t*>(event.get());
   }
-  void answer(const xcb_selection_request_event_t& request, bool refuse) {
+  // `withoutTime`: the answer carries no time (CurrentTime), as KWin's do.
+  void answer(const xcb_selection_request_event_t& request, bool refuse, bool withoutTime = false) {
     if (!refuse) {
       const xcb_atom_t targets[] = {request.target};
       xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
@@ -79,7 +80,7 @@ class SelectionOwner {
     }
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
+    notify.time = withoutTime ? xcb_timestamp_t(XCB_CURRENT_TIME) : request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
@@ -144,6 +145,57 @@ TEST(WindowManagerRoundTrip, EachRequestIsAnsweredByItsOwnAnswer) {
   ASSERT_TRUE(handleNext());
   EXPECT_EQ(answered.back(), kRequests);
 
+  roundTrip.reset();
+  xcb_disconnect(connection);
+}
+
+// KWin answers without a time, each request in turn, and ignores every request timed before it took
+// its selection: requests are timed no earlier than the server's clock as the program last saw it,
+// and an answer without a time is the oldest waiting request's.
+TEST(WindowManagerRoundTrip, RequestsFollowTheServersClockAndAnAnswerWithoutATimeIsTheOldestRequests) {
+  QString error;
+  const std::unique_ptr<XvfbServer> server = XvfbServer::start({}, &error);
+  ASSERT_TRUE(server) << error.toStdString();
+  SelectionOwner owner(server->display());
+  ASSERT_TRUE(owner.owns());
+  xcb_connection_t* const connection = xcb_connect(server->display().toLocal8Bit().constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(connection));
+  // The server's time now, from a property change of a window of the test's.
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_window_t window = xcb_generate_id(connection);
+  const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+  xcb_flush(connection);
+  const Event changed = nextEvent(connection, XCB_PROPERTY_NOTIFY);
+  ASSERT_TRUE(changed);
+  const xcb_timestamp_t before = reinterpret_cast<const xcb_property_notify_event_t*>(changed.get())->time;
+
+  QObject context;
+  auto roundTrip = std::make_unique<WindowManagerRoundTrip>(connection, 0);
+  // What the program's event loop hands it before the first request.
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    roundTrip->handle(event);
+    std::free(event);
+  }
+  std::vector<int> answered;
+  std::vector<xcb_selection_request_event_t> asked;
+  for (int i = 0; i < 2; ++i) {
+    roundTrip->request(&context, [&answered, i] { answered.push_back(i); });
+    const auto conversion = owner.nextRequest();
+    ASSERT_TRUE(conversion);
+    EXPECT_GE(conversion->time, before) << "request " << i << " timed before the server's clock";
+    asked.push_back(*conversion);
+  }
+  EXPECT_NE(asked[0].time, asked[1].time);
+  for (int i = 0; i < 2; ++i) {
+    owner.answer(asked[size_t(i)], false, true);
+    const Event answer = nextEvent(connection, XCB_SELECTION_NOTIFY);
+    ASSERT_TRUE(answer && roundTrip->handle(answer.get()));
+  }
+  EXPECT_EQ(answered, (std::vector<int>{0, 1}));
   roundTrip.reset();
   xcb_disconnect(connection);
 }

@@ -1,6 +1,8 @@
 // A small application whose windows the X11 tests read, move and activate. It reads one
 // command per line on its standard input and answers each on its standard output:
 //   open <id> <x> <y> <width> <height> <title...>   ->  opened <id> <window id>
+//   overlay <id> <x> <y> <width> <height> <title...>  ->  opened <id> <window id> (a window the window
+//                                                     manager does not manage, as overlays are on X11)
 //   close <id>                                      ->  closed <id>
 //   title <id> <title...>                           ->  titled <id>
 //   presses <id>                                    ->  pressed <id> <button presses it got>
@@ -103,8 +105,11 @@ int main(int argc, char** argv) {
       const QList<QByteArray> words = line.split(' ');
       const QByteArray command = words.value(0);
       const QByteArray id = words.value(1);
-      if (command == "open" && words.size() >= 7) {
+      if ((command == "open" || command == "overlay") && words.size() >= 7) {
         auto window = std::make_shared<TestWindow>();
+        if (command == "overlay")
+          window->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                           Qt::WindowDoesNotAcceptFocus);
         window->setTitle(QString::fromUtf8(words.mid(6).join(' ')));
         window->setGeometry(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
         window->show();

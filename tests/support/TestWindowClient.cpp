@@ -59,7 +59,17 @@ std::optional<QByteArray> TestWindowClient::command(const QByteArray& line,
 
 std::optional<uint32_t> TestWindowClient::open(const QString& id, const QString& title,
                                                const QRect& geometry) {
-  const QByteArray line = "open " + id.toUtf8() + ' ' + QByteArray::number(geometry.x()) + ' ' +
+  return openWith("open", id, title, geometry);
+}
+
+std::optional<uint32_t> TestWindowClient::openOverlay(const QString& id, const QString& title,
+                                                      const QRect& geometry) {
+  return openWith("overlay", id, title, geometry);
+}
+
+std::optional<uint32_t> TestWindowClient::openWith(const QByteArray& verb, const QString& id,
+                                                   const QString& title, const QRect& geometry) {
+  const QByteArray line = verb + ' ' + id.toUtf8() + ' ' + QByteArray::number(geometry.x()) + ' ' +
                           QByteArray::number(geometry.y()) + ' ' + QByteArray::number(geometry.width()) +
                           ' ' + QByteArray::number(geometry.height()) + ' ' + title.toUtf8();
   const std::optional<QByteArray> answer = command(line, "opened " + id.toUtf8() + ' ');

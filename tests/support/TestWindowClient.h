@@ -26,6 +26,8 @@ class TestWindowClient {
   qint64 pid() const;
   // The X window of the new window; absent when the application did not answer.
   std::optional<uint32_t> open(const QString& id, const QString& title, const QRect& geometry);
+  // The same, for a window that the window manager does not manage (override-redirect on X11).
+  std::optional<uint32_t> openOverlay(const QString& id, const QString& title, const QRect& geometry);
   bool close(const QString& id);
   bool setTitle(const QString& id, const QString& title);
   // How many button presses the window has received; absent when the application did not answer.
@@ -43,6 +45,8 @@ class TestWindowClient {
   static QString defaultProgram();
 
  private:
+  std::optional<uint32_t> openWith(const QByteArray& verb, const QString& id, const QString& title,
+                                   const QRect& geometry);
   std::optional<QByteArray> command(const QByteArray& line, const QByteArray& expectedPrefix);
 
   std::unique_ptr<QProcess> process_;

@@ -89,11 +89,22 @@ void KWinScriptBridge::load() {
     return;
   }
   kwinOwner_ = owner->arguments().first().toString();
+  // KWin 6 renamed its scripting interface and moved the loaded script's object: the script and
+  // its path follow the running KWin.
+  const std::optional<QDBusMessage> support = callKWin(QDBusMessage::createMethodCall(
+      kKWinService, QStringLiteral("/KWin"), QStringLiteral("org.kde.KWin"), QStringLiteral("supportInformation")));
+  const int major =
+      support && !support->arguments().isEmpty() ? kwinMajorVersion(support->arguments().first().toString()) : 0;
+  if (!major) {
+    session_.failed_ = true;
+    return;
+  }
+  session_.kwinMajor_ = major;
 
   scriptDir_ = std::make_unique<QTemporaryDir>();
   const QString path = scriptDir_->filePath(QStringLiteral("corvane-windows.js"));
   const QByteArray text = options_.scriptText.isEmpty()
-                              ? kwinWindowScript(options_.bus.baseService(), objectPath_,
+                              ? kwinWindowScript(major, options_.bus.baseService(), objectPath_,
                                                  QString::fromLatin1(kInterface))
                               : options_.scriptText;
   // A script cut short by a full disk would load as a broken one.
@@ -120,7 +131,7 @@ void KWinScriptBridge::load() {
   reported_ = false;
   firstReport_->start(int(std::lround(std::clamp(options_.callTimeout, 0.05, 60.0) * 1000)));
   const std::optional<QDBusMessage> ran = callKWin(QDBusMessage::createMethodCall(
-      kKWinService, QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run")));
+      kKWinService, kwinScriptObjectPath(major, id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run")));
   if (!ran) session_.failed_ = true;
 }
 

@@ -50,10 +50,15 @@ void KWinSession::stop() {
 
 QString KWinSession::limitation() const {
   if (isConnected()) return {};
-  if (failed_)
+  if (failed_) {
+    // The script is written for KWin 5.27 and 6: a later KWin may have changed its interface again.
+    const int major = kwinMajor_;
+    const QString kwin = major ? QStringLiteral("KWin %1").arg(major) : QStringLiteral("KWin");
     return QStringLiteral(
-        "KWin did not run Corvane's window script, so no window can be snapped or raised, and per-app "
-        "settings are not applied.");
+               "%1 did not run Corvane's window script, so no window can be snapped or raised, and per-app "
+               "settings are not applied.")
+        .arg(kwin);
+  }
   return QStringLiteral(
       "KWin is not answering, so no window can be snapped or raised, and per-app settings are not applied.");
 }

@@ -61,6 +61,7 @@ class KWinSession : public CompositorSession {
   QThread thread_;
   KWinScriptBridge* bridge_ = nullptr;  // lives on thread_
   std::atomic<bool> failed_{false};     // KWin refused the script
+  std::atomic<int> kwinMajor_{0};      // the running KWin's major version, once read
 };
 
 }  // namespace corvane

@@ -12,12 +12,14 @@
 namespace corvane {
 
 // A round trip through the X11 window manager: asks the owner of its selection (WM_S<screen>, which
-// answers every conversion of it) for the selection's targets, and calls back once it has answered.
+// answers every conversion of it timed no earlier than when it took the selection) for the
+// selection's targets, and calls back once it has answered.
 // It has then handled every event the server sent it before, such as the destruction of a window
 // made on the same connection before the request. Where no window manager runs, the server answers
 // at once. Each request carries a time of its own, which its answer repeats (a refusal too), so an
-// answer that never comes delays no other request; a window manager that answers none (openbox and
-// jwm do not) leaves each wait to its caller's limit. Main thread.
+// answer that never comes delays no other request; an answer without a time (KWin's) is the oldest
+// waiting request's. A window manager that answers none (openbox and jwm do not) leaves each wait
+// to its caller's limit. Main thread.
 class WindowManagerRoundTrip : public QAbstractNativeEventFilter {
  public:
   // Requests go on `connection`; answers reach handle() (nativeEventFilter() where the connection
@@ -43,6 +45,7 @@ class WindowManagerRoundTrip : public QAbstractNativeEventFilter {
   xcb_atom_t selection_ = XCB_ATOM_NONE;
   xcb_atom_t targets_ = XCB_ATOM_NONE;
   xcb_atom_t property_ = XCB_ATOM_NONE;
+  xcb_atom_t clock_ = XCB_ATOM_NONE;
   struct Waiting {
     xcb_timestamp_t time;
     QPointer<QObject> context;
@@ -51,6 +54,10 @@ class WindowManagerRoundTrip : public QAbstractNativeEventFilter {
   // Oldest first.
   std::deque<Waiting> waiting_;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
+  // The latest time the server gave a change of the requestor's properties; none before the first.
+  xcb_timestamp_t serverTime_ = XCB_CURRENT_TIME;
+
+  void readClock();
 };
 
 }  // namespace corvane
