@@ -1,7 +1,10 @@
 #include "platform/linux/wayland/GnomeShellBridge.h"
 
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
+
 #include <QDBusArgument>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QDBusServiceWatcher>
 
 #include <algorithm>
@@ -58,6 +61,13 @@ void GnomeShellBridge::load() {
     bus.connect(kShell, kPath, kInterface, QStringLiteral("WindowsChanged"), this, SLOT(windowsChanged(QString)));
     bus.connect(kShell, kPath, kInterface, QStringLiteral("PointerMoved"), this, SLOT(pointerMoved(int,int)));
   }
+  // Read before the extension's state, so that whoever learns it does not fit knows which would.
+  if (const std::optional<QDBusMessage> version =
+          call(kShellPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {kShell, QStringLiteral("ShellVersion")});
+      version && !version->arguments().isEmpty())
+    session_.setShellMajor(GnomeExtensionVariant::shellMajor(
+        qdbus_cast<QDBusVariant>(version->arguments().first()).variant().toString()));
   const std::optional<QDBusMessage> info =
       call(kShellPath, kExtensions, QStringLiteral("GetExtensionInfo"), {options_.extensionUuid});
   if (!info || info->arguments().isEmpty()) {
@@ -76,8 +86,9 @@ void GnomeShellBridge::readExtensionState(const QVariantMap& info) {
   }
   const int state = int(info.value(QStringLiteral("state")).toDouble());
   if (state != kEnabled) {
-    session_.setExtension(state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
-                                                                  : GnomeSession::Extension::disabled);
+    session_.setExtension(state == kFailed      ? GnomeSession::Extension::failed
+                          : state == kOutOfDate ? GnomeSession::Extension::outOfDate
+                                                : GnomeSession::Extension::disabled);
     forget();
     return;
   }
