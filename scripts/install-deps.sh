@@ -27,6 +27,9 @@ packages=(
   # Wayland windows on GNOME: a headless GNOME Shell for the extension's tests, and gsettings
   # to turn the extension on in a test's scratch home.
   gnome-shell libglib2.0-bin
+  # The newer desktops' compositors, run from Debian root file systems (scripts/make-root.sh
+  # makes them) in a private mount namespace.
+  debootstrap bubblewrap
   # Checking the installed desktop entry and software-centre metadata.
   desktop-file-utils appstream
   # scripts/idle-check.sh closes the program's window as a user would.

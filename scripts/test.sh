@@ -25,6 +25,29 @@ timed() {
 # Runs a command with its output dropped (the configure steps' chatter).
 quietly() { "$@" >/dev/null; }
 
+# The newer desktops' root file systems (scripts/make-root.sh), made on a machine's first run and
+# only checked on later ones, in the background beside the build. The suite's roots.* tests wait
+# for them (the script's lock) before the tests that run a compositor from them; a root that cannot
+# be made fails those, so this stage only reports.
+generations=${CORVANE_TEST_GENERATIONS-trixie;forky}
+roots_log=$root/build/roots.log
+mkdir -p "$root/build"
+make_roots() {
+  local began=$SECONDS generation
+  for generation in ${generations//;/ }; do
+    "$root/scripts/make-root.sh" "$generation" 2>&1 | sed -u "s/^/$generation: /" &
+  done
+  wait
+  echo $((SECONDS - began)) >"$roots_log.seconds"
+}
+make_roots >"$roots_log" 2>&1 &
+roots_job=$!
+wait_for_roots() {
+  wait "$roots_job" || true
+  cat "$roots_log"
+  timings+=("$(printf '%-22s %5d s' "roots (beside build)" "$(cat "$roots_log.seconds" 2>/dev/null || echo 0)")")
+}
+
 # tests/tsan.supp: what the sanitizer cannot judge in the system's uninstrumented Qt.
 # The path is quoted for the sanitizer's option parser, so a checkout path with spaces holds.
 tsan_options="halt_on_error=1 second_deadlock_stack=1 suppressions='$root/tests/tsan.supp'"
@@ -88,8 +111,10 @@ STUB
 timed "stress self-check" stress_self_check
 
 echo "== build and test"
-timed "full configure" quietly cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+timed "full configure" quietly cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCORVANE_TEST_GENERATIONS=$generations"
 timed "full build" cmake --build "$root/build" -j "$jobs"
+timed "roots (wait)" wait_for_roots
 timed "full test" ctest --test-dir "$root/build" -j "$jobs" --timeout "$test_timeout" --output-on-failure --no-tests=error
 
 # The sanitizer builds compile only the test programs they run (and the libraries

@@ -440,7 +440,7 @@ TEST(KWinDesktopLoopTest, OverlaysKeepTheFocusAndKeysReachTheEditorWithKWinsPoin
   if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
 
   QProcessEnvironment extra;
-  extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
+  extra.insert(QString::fromLatin1(kPointerVariable), kwin->fakePointerProgram());
   test::runTheLoopAtEveryScaleOn(*kwin, QStringLiteral("KDE"), extra);
 }
 
@@ -457,7 +457,7 @@ TEST(KWinDesktopLoopTest, OnAScaledOutputWhoseX11ApplicationsScaleThemselves) {
   if (!kwin) GTEST_SKIP() << "KWin could not start here: " << error.toStdString();
   ASSERT_TRUE(kwin->setXftDpi(192));
   QProcessEnvironment extra;
-  extra.insert(QString::fromLatin1(kPointerVariable), test::CompositorTestDesktop::fakePointerProgram());
+  extra.insert(QString::fromLatin1(kPointerVariable), kwin->fakePointerProgram());
   extra.insert(QString::fromLatin1(test::kLoopDpiVariable), QStringLiteral("192"));
   extra.insert(QString::fromLatin1(test::kLoopPixelsVariable), QStringLiteral("1"));
   test::runTheLoopOn(*kwin, QStringLiteral("KDE"), extra);

@@ -20,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,119 @@ bool writeKWinFile(const QString& path, const QByteArray& text) {
   return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
+// The first child of a process, once it has one (bwrap's is the program it runs).
+pid_t firstChild(pid_t parent, QDeadlineTimer deadline) {
+  QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+  for (;;) {
+    if (children.open(QIODevice::ReadOnly)) {
+      const QByteArray first = children.readAll().trimmed().split(' ').value(0);
+      children.close();
+      if (!first.isEmpty()) return pid_t(first.toInt());
+    }
+    if (deadline.hasExpired() || ::kill(parent, 0) != 0) return 0;
+    ::usleep(2000);
+  }
+}
+
 }  // namespace
+
+CompositorTestDesktop::CompositorTestDesktop(Options options) : options_(std::move(options)) {
+  // A root shares the host's /tmp only: there the scratch folder is, whatever TMPDIR says.
+  if (options_.root.isEmpty())
+    dir_.emplace();
+  else
+    dir_.emplace(QStringLiteral("/tmp/corvane-compositor-XXXXXX"));
+}
+
+QString CompositorTestDesktop::generationRoot() {
+  return qEnvironmentVariable("CORVANE_TEST_ROOT");
+}
+
+QStringList CompositorTestDesktop::rootCommand(const QString& program) const {
+  if (options_.root.isEmpty()) return {program};
+  // The root read-only, with the host's devices, its processes (one process-id space: the
+  // compositor reads its clients' /proc entries, and the clients learn its pid) and its /tmp.
+  return {QStandardPaths::findExecutable(QStringLiteral("bwrap")),
+          QStringLiteral("--ro-bind"), options_.root, QStringLiteral("/"),
+          QStringLiteral("--dev-bind"), QStringLiteral("/dev"), QStringLiteral("/dev"),
+          QStringLiteral("--proc"), QStringLiteral("/proc"),
+          QStringLiteral("--ro-bind"), QStringLiteral("/sys"), QStringLiteral("/sys"),
+          QStringLiteral("--bind"), QStringLiteral("/tmp"), QStringLiteral("/tmp"),
+          QStringLiteral("--tmpfs"), QStringLiteral("/run"),
+          QStringLiteral("--die-with-parent"), QStringLiteral("--"), program};
+}
+
+QProcessEnvironment CompositorTestDesktop::rootEnvironment(QProcessEnvironment env) const {
+  // The host's preloads and plugin paths name the host's libraries, which the root lacks or holds
+  // in other versions.
+  if (!options_.root.isEmpty())
+    for (const char* name : {"LD_PRELOAD", "LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QML2_IMPORT_PATH", "GIO_EXTRA_MODULES",
+                             "GSETTINGS_SCHEMA_DIR", "UMOCKDEV_DIR"})
+      env.remove(QString::fromLatin1(name));
+  return env;
+}
+
+void CompositorTestDesktop::startInSession(QProcess& process, const QString& program,
+                                           const QStringList& arguments) const {
+  QStringList command = rootCommand(program);
+  const QString first = command.takeFirst();
+  process.setProcessEnvironment(rootEnvironment(baseEnvironment()));
+  process.start(first, command + arguments);
+}
+
+QVersionNumber CompositorTestDesktop::compositorVersion() const {
+  if (version_) return *version_;
+  // From the package database: KWin 5 answers --version only with its own platform plugin.
+  const QString package = options_.kind == Kind::kwin ? QStringLiteral("kwin-wayland") : QStringLiteral("gnome-shell");
+  QStringList arguments{QStringLiteral("-W"), QStringLiteral("-f"), QStringLiteral("${Version}"), package};
+  if (!options_.root.isEmpty()) arguments.prepend(QStringLiteral("--admindir=") + options_.root + QStringLiteral("/var/lib/dpkg"));
+  QProcess query;
+  query.start(QStringLiteral("dpkg-query"), arguments);
+  query.waitForFinished(kCompositorStartMs);
+  // "4:6.3.6-1": the epoch and the Debian revision around the upstream version.
+  QString text = QString::fromLatin1(query.readAllStandardOutput()).trimmed();
+  text = text.mid(text.indexOf(QLatin1Char(':')) + 1);
+  version_ = QVersionNumber::fromString(text);
+  return *version_;
+}
+
+bool CompositorTestDesktop::prepareRoot(QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const QString root = options_.root;
+  const QString suite = QFileInfo(root).fileName();
+  const QString make = QStringLiteral(" (scripts/make-root.sh %1 %2 makes it)").arg(suite, root);
+  // The marker of a finished root (see scripts/make-root.sh).
+  if (!QFile::exists(root + QStringLiteral("/var/lib/corvane-root/packages")))
+    return fail(QStringLiteral("the root %1 is not ready").arg(root) + make);
+  if (root.contains(QLatin1Char(' '))) return fail(QStringLiteral("the root's path holds a space: ") + root);
+  if (QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty())
+    return fail(QStringLiteral("bwrap is not installed (scripts/install-deps.sh installs it)"));
+  const QString program = options_.kind == Kind::kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
+  if (!QFile::exists(root + QStringLiteral("/usr/bin/") + program))
+    return fail(QStringLiteral("the root %1 has no %2").arg(root, program) + make);
+  // The root's session services (dconf, which serves gsettings, among them), started by the bus
+  // inside the root: the bus reads the scratch XDG_DATA_HOME's service files before the host's.
+  const QString services = home_ + QStringLiteral("/.local/share/dbus-1/services");
+  QDir().mkpath(services);
+  const QString prefix = rootCommand(QString()).join(QLatin1Char(' '));
+  for (const QFileInfo& service : QDir(root + QStringLiteral("/usr/share/dbus-1/services"))
+                                      .entryInfoList({QStringLiteral("*.service")}, QDir::Files)) {
+    QFile in(service.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly)) continue;
+    QByteArray text;
+    for (const QByteArray& line : in.readAll().split('\n')) {
+      if (line.startsWith("SystemdService=")) continue;  // no systemd here to ask
+      text += line.startsWith("Exec=") ? "Exec=" + prefix.toUtf8() + line.mid(5) : line;
+      text += '\n';
+    }
+    if (!writeKWinFile(services + QLatin1Char('/') + service.fileName(), text.trimmed() + '\n'))
+      return fail(QStringLiteral("could not write the session services of the root"));
+  }
+  return true;
+}
 
 std::unique_ptr<CompositorTestDesktop> CompositorTestDesktop::start(const Options& options, QString* error) {
   std::unique_ptr<CompositorTestDesktop> desktop(new CompositorTestDesktop(options));
@@ -100,14 +213,14 @@ QDBusConnection CompositorTestDesktop::otherConnection() const {
 }
 
 QString CompositorTestDesktop::log() const {
-  QFile file(dir_.filePath(QStringLiteral("compositor.log")));
+  QFile file(dir_->filePath(QStringLiteral("compositor.log")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll().right(4000));
 }
 
 bool CompositorTestDesktop::startBus(QProcess& daemon, QString& address, const QString& folder) {
   // Services the bus starts on demand (dconf) live in the scratch home too.
-  daemon.setProcessEnvironment(baseEnvironment());
+  daemon.setProcessEnvironment(rootEnvironment(baseEnvironment()));
   daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                 QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:dir=") + folder});
@@ -127,16 +240,29 @@ bool CompositorTestDesktop::launch(QString* error) {
     return false;
   };
   const bool kwin = options_.kind == Kind::kwin;
+  const bool inRoot = !options_.root.isEmpty();
   const QString name = kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
-  const QString program = QStandardPaths::findExecutable(name);
-  if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+  const QString program =
+      inRoot ? options_.root + QStringLiteral("/usr/bin/") + name : QStandardPaths::findExecutable(name);
+  if (!inRoot && (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()))
     return fail(name + QStringLiteral(" or dbus-daemon is not installed (scripts/install-deps.sh installs them)"));
-  if (!dir_.isValid()) return fail(QStringLiteral("no scratch folder"));
-  home_ = dir_.filePath(QStringLiteral("home"));
-  runtime_ = dir_.filePath(QStringLiteral("runtime"));
+  if (!dir_->isValid()) return fail(QStringLiteral("no scratch folder"));
+  home_ = dir_->filePath(QStringLiteral("home"));
+  runtime_ = dir_->filePath(QStringLiteral("runtime"));
   QDir().mkpath(home_);
   QDir().mkpath(runtime_);
   ::chmod(QFile::encodeName(runtime_).constData(), 0700);
+  fakePointerProgram_ = QStringLiteral(CORVANE_TEST_FAKE_POINTER);
+  if (inRoot) {
+    if (!prepareRoot(error)) return false;
+    // KWin grants fake input to the program a desktop entry names only when it finds that
+    // program, by the same path, on its own side: a copy in the shared /tmp.
+    if (kwin) {
+      fakePointerProgram_ = dir_->filePath(QStringLiteral("corvane_test_fake_pointer"));
+      if (!QFile::copy(QStringLiteral(CORVANE_TEST_FAKE_POINTER), fakePointerProgram_))
+        return fail(QStringLiteral("could not copy the fake-pointer program"));
+    }
+  }
 
   busDaemon_ = makeChildProcess();
   if (!startBus(*busDaemon_, busAddress_, runtime_)) return fail(QStringLiteral("dbus-daemon did not start"));
@@ -144,20 +270,30 @@ bool CompositorTestDesktop::launch(QString* error) {
   QDBusConnection connection = QDBusConnection::connectToBus(busAddress_, busName_);
   if (!connection.isConnected()) return fail(QStringLiteral("could not connect to the private bus"));
 
-  binary_ = program;
+  // In a root, GNOME Shell by its path there.
+  binary_ = inRoot ? QStringLiteral("/usr/bin/gnome-shell") : program;
   if (kwin) {
     // The packaged binary carries a file capability that a container's bounding set may lack.
-    binary_ = dir_.filePath(QStringLiteral("kwin_wayland"));
+    binary_ = dir_->filePath(QStringLiteral("kwin_wayland"));
     if (!QFile::copy(program, binary_)) return fail(QStringLiteral("could not copy kwin_wayland"));
     QFile::setPermissions(binary_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // KWin offers its fake-input protocol only to programs that a desktop file names. Quoted: the
     // build folder's path may hold spaces.
     const QByteArray pointerEntry = "[Desktop Entry]\nType=Application\nName=Corvane test pointer\nExec=\"" +
-                                    QFile::encodeName(QStringLiteral(CORVANE_TEST_FAKE_POINTER)) +
+                                    QFile::encodeName(fakePointerProgram_) +
                                     "\"\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
     if (!writeKWinFile(home_ + QStringLiteral("/.local/share/applications/corvane-test-fake-pointer.desktop"),
                        pointerEntry))
       return fail(QStringLiteral("could not write the fake-pointer desktop file"));
+    // KWin 6 finds desktop entries only through an applications menu, which Plasma's workspace
+    // brings: a minimal one that takes every entry.
+    if (compositorVersion().majorVersion() >= 6 &&
+        !writeKWinFile(home_ + QStringLiteral("/.config/menus/applications.menu"),
+                       "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                       "<Menu>\n  <Name>Applications</Name>\n  <DefaultAppDirs/>\n  <DefaultDirectoryDirs/>\n"
+                       "  <Include><All/></Include>\n</Menu>\n"))
+      return fail(QStringLiteral("could not write the applications menu"));
     QByteArray kwinrc;
     if (!options_.kwinEdgeTiling) kwinrc += "[Windows]\nElectricBorderTiling=false\nElectricBorderMaximize=false\n";
     const int scale = std::max(1, options_.kwinScale);
@@ -199,25 +335,28 @@ bool CompositorTestDesktop::startCompositor(QString* error) {
   fakePointer_.reset();
   QDeadlineTimer deadline(kCompositorStartMs);
   compositor_ = makeChildProcess();
-  compositor_->setProcessEnvironment(baseEnvironment());
-  compositor_->setStandardOutputFile(dir_.filePath(QStringLiteral("compositor.log")));
-  compositor_->setStandardErrorFile(dir_.filePath(QStringLiteral("compositor.log")), QIODevice::Append);
+  compositor_->setProcessEnvironment(rootEnvironment(baseEnvironment()));
+  compositor_->setStandardOutputFile(dir_->filePath(QStringLiteral("compositor.log")));
+  compositor_->setStandardErrorFile(dir_->filePath(QStringLiteral("compositor.log")), QIODevice::Append);
   // Waits for the compositor's name on the bus from before the start, so that no announcement is missed.
   QDBusServiceWatcher watcher(service_, connection, QDBusServiceWatcher::WatchForRegistration);
   QEventLoop loop;
   QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
   QObject::connect(compositor_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
-  compositor_->start(binary_, arguments);
-  if (!kwin && compositor_->processId() > 0)
-    forkGuard_ = std::make_unique<StuckForkGuard>(pid_t(compositor_->processId()));
+  QStringList command = rootCommand(binary_);
+  const QString first = command.takeFirst();
+  compositor_->start(first, command + arguments);
+  compositorPid_ = pid_t(compositor_->processId());
+  if (!options_.root.isEmpty() && compositorPid_ > 0) compositorPid_ = firstChild(compositorPid_, deadline);
+  if (!kwin && compositorPid_ > 0) forkGuard_ = std::make_unique<StuckForkGuard>(compositorPid_);
   if (!connection.interface()->isServiceRegistered(service_).value()) loop.exec();
   if (!connection.interface()->isServiceRegistered(service_).value())
     return fail(name + QStringLiteral(" did not come up on the bus: ") + log());
 
   // The compositor writes its own pid into the lock file of the display it gives Xwayland (GNOME
   // holds two; the first is the clients'); the file may come a moment after the bus name.
-  const QByteArray pid = QByteArray::number(compositor_->processId());
+  const QByteArray pid = QByteArray::number(compositorPid_);
   auto findDisplay = [&] {
     QFileInfoList locks =
         QDir(QStringLiteral("/tmp")).entryInfoList({QStringLiteral(".X*-lock")}, QDir::Files | QDir::Hidden);
@@ -247,6 +386,12 @@ bool CompositorTestDesktop::startCompositor(QString* error) {
 void CompositorTestDesktop::endCompositor() {
   // First, while the forks still have the compositor as their parent.
   forkGuard_.reset();
+  // bwrap passes on no signal: the compositor in a root is asked itself, as on the host.
+  if (compositor_ && !options_.root.isEmpty() && compositorPid_ > 0 && compositor_->state() == QProcess::Running) {
+    ::kill(compositorPid_, SIGTERM);
+    compositor_->waitForFinished(5000);
+  }
+  compositorPid_ = 0;
   if (compositor_) endProcess(*compositor_);
   compositor_.reset();
 }
@@ -262,7 +407,7 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
     return false;
   };
   // GNOME Shell aborts without a system bus; an empty private one is enough.
-  const QString systemDir = dir_.filePath(QStringLiteral("system-bus"));
+  const QString systemDir = dir_->filePath(QStringLiteral("system-bus"));
   QDir().mkpath(systemDir);
   systemBus_ = makeChildProcess();
   if (!startBus(*systemBus_, systemBusAddress_, systemDir)) return fail(QStringLiteral("no private system bus"));
@@ -275,8 +420,7 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
     ::chmod(sockets, 01777);
   auto setting = [&](const QString& schema, const QString& key, const QString& value) {
     QProcess gsettings;
-    gsettings.setProcessEnvironment(baseEnvironment());
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value});
+    startInSession(gsettings, QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value});
     return gsettings.waitForFinished(kCompositorStartMs) && gsettings.exitCode() == 0;
   };
   if (!options_.gnomeEdgeTiling &&
@@ -330,8 +474,8 @@ bool CompositorTestDesktop::remoteDesktop(const QString& method, const QVariantL
   return remote(remoteSession_, session, method, args).type() == QDBusMessage::ReplyMessage;
 }
 
-QString CompositorTestDesktop::fakePointerProgram() {
-  return QStringLiteral(CORVANE_TEST_FAKE_POINTER);
+QString CompositorTestDesktop::fakePointerProgram() const {
+  return fakePointerProgram_;
 }
 
 bool CompositorTestDesktop::fakePointer(const QByteArray& command) {
@@ -339,7 +483,7 @@ bool CompositorTestDesktop::fakePointer(const QByteArray& command) {
     fakePointer_ = makeChildProcess();
     fakePointer_->setProcessEnvironment(waylandClientEnvironment());
     fakePointer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fakePointer_->start(QStringLiteral(CORVANE_TEST_FAKE_POINTER), {});
+    fakePointer_->start(fakePointerProgram_, {});
     if (!fakePointer_->waitForStarted(kCompositorStartMs)) {
       fakePointer_.reset();
       return false;

@@ -8,8 +8,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVersionNumber>
+
+#include <sys/types.h>
 
 #include <memory>
+#include <optional>
 
 namespace corvane::test {
 
@@ -21,6 +25,12 @@ namespace corvane::test {
 //   its overview closed, and Corvane's extension installed and enabled (unless told not to); its
 //   forks that never reach their exec are ended (see StuckForkGuard).
 // Every process it starts ends with it, and also when the test process dies.
+//
+// A generation of the desktop other than the host's: the compositor, its Xwayland, gsettings and
+// the session services the bus starts (dconf) run from a Debian root file system (made by
+// scripts/make-root.sh) through bwrap, in a mount namespace of their own with the host's /proc,
+// /dev and /tmp. The scratch home and runtime folder are under /tmp, so both sides see them at
+// the same paths; the tests, their clients and Corvane stay on the host.
 class CompositorTestDesktop {
  public:
   enum class Kind { kwin, gnome };
@@ -34,7 +44,13 @@ class CompositorTestDesktop {
     // KWin's output scale (the screen stays 1280 × 800 logical pixels). Above 1, X11
     // applications "apply scaling themselves": Xwayland works in the output's device pixels.
     int kwinScale = 1;
+    // The root file system to run the compositor from; empty: the host's own.
+    QString root = generationRoot();
   };
+
+  // The root that CTest names for this test's generation of the desktop (CORVANE_TEST_ROOT);
+  // empty: the host's.
+  static QString generationRoot();
 
   // Null, with the reason in `error`, when the compositor or its bus does not start.
   static std::unique_ptr<CompositorTestDesktop> start(const Options& options, QString* error = nullptr);
@@ -60,7 +76,14 @@ class CompositorTestDesktop {
   bool movePointerBy(QPoint offset);
   bool pointerButton(int evdevButton, bool down);
   // The program that drives KWin's pointer (see KWinFakePointer.c), which KWin lets in.
-  static QString fakePointerProgram();
+  QString fakePointerProgram() const;
+  // The running compositor's version (KWin's or GNOME Shell's), from its package; null when unknown.
+  QVersionNumber compositorVersion() const;
+  // The root the compositor runs from; empty: the host's.
+  QString root() const { return options_.root; }
+  // Starts a program of the compositor's side (gsettings, gdbus ...) in the desktop's session: in
+  // the root when there is one, else on the host.
+  void startInSession(QProcess& process, const QString& program, const QStringList& arguments) const;
   // Ends the compositor and starts it again in the same home, as a new login would (GNOME
   // Shell reads its extensions folder only at its start). False, with the reason, when it
   // does not come back.
@@ -72,7 +95,7 @@ class CompositorTestDesktop {
   QString log() const;
 
  private:
-  explicit CompositorTestDesktop(Options options) : options_(options) {}
+  explicit CompositorTestDesktop(Options options);
   bool launch(QString* error);
   bool startCompositor(QString* error);
   void endCompositor();
@@ -82,9 +105,13 @@ class CompositorTestDesktop {
   bool remoteDesktop(const QString& method, const QVariantList& args);
   bool fakePointer(const QByteArray& command);
   QProcessEnvironment baseEnvironment() const;
+  // The command that runs `program` inside the root (bwrap), or the program itself without one.
+  QStringList rootCommand(const QString& program) const;
+  QProcessEnvironment rootEnvironment(QProcessEnvironment env) const;
+  bool prepareRoot(QString* error);
 
   Options options_;
-  QTemporaryDir dir_;
+  std::optional<QTemporaryDir> dir_;
   QString home_;
   QString runtime_;
   QString busAddress_;
@@ -94,6 +121,9 @@ class CompositorTestDesktop {
   QString systemBusAddress_;
   QString remoteSession_;  // Mutter's remote-desktop session
   QString binary_;
+  QString fakePointerProgram_;
+  mutable std::optional<QVersionNumber> version_;
+  pid_t compositorPid_ = 0;  // the compositor itself (in a root, bwrap's child)
   QStringList arguments_;  // without the socket
   QString service_;        // the name that tells the compositor is up
   int starts_ = 0;
