@@ -35,6 +35,7 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>

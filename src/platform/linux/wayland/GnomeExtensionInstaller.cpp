@@ -315,7 +315,15 @@ std::optional<QString> GnomeExtensionInstaller::editList(const QString& key, boo
   else
     list->removeAll(extensionUuid());
   QString ignored;
-  return run({QStringLiteral("set"), kInstallerSchema, key, formatStringList(*list)}, ignored);
+  if (auto error = run({QStringLiteral("set"), kInstallerSchema, key, formatStringList(*list)}, ignored)) return error;
+  // gsettings hands the change to dconf and exits with success even when dconf could not save it
+  // (it only warns): what was saved is read back.
+  QString saved;
+  if (auto error = run({QStringLiteral("get"), kInstallerSchema, key}, saved)) return error;
+  const std::optional<QStringList> now = parseStringList(saved);
+  if (!now || now->contains(extensionUuid()) != present)
+    return QStringLiteral("GNOME's %1 setting could not be saved.").arg(key);
+  return std::nullopt;
 }
 
 std::optional<QString> GnomeExtensionInstaller::enableForNextLogin() const {

@@ -15,6 +15,7 @@ namespace corvane {
 namespace {
 
 const QString kShell = QStringLiteral("org.gnome.Shell");
+const QString kShellReady = QStringLiteral("org.gnome.Shell.Screenshot");
 const QString kShellPath = QStringLiteral("/org/gnome/Shell");
 const QString kExtensions = QStringLiteral("org.gnome.Shell.Extensions");
 const QString kPath = QStringLiteral("/com/corvane/GnomeWindows");
@@ -53,6 +54,13 @@ void GnomeShellBridge::load() {
               forget();
               if (!newOwner.isEmpty()) load();
             });
+    // The shell takes its name before its scripts have exported their objects: a shell that has
+    // just started may not answer yet. It exports its Extensions interface right before it takes
+    // its screenshot service's name, so that name's arrival is when it can answer.
+    ready_ = new QDBusServiceWatcher(kShellReady, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(ready_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+      if (session_.extension() == GnomeSession::Extension::noShell) load();
+    });
     // Turning the extension on or off in the Extensions app takes effect at once.
     bus.connect(kShell, kShellPath, kExtensions, QStringLiteral("ExtensionStateChanged"), this,
                 SLOT(extensionStateChanged(QString,QVariantMap)));
@@ -116,6 +124,7 @@ void GnomeShellBridge::forget() {
 void GnomeShellBridge::unload() {
   forget();
   if (watcher_) watcher_->disconnect(this);
+  if (ready_) ready_->disconnect(this);
 }
 
 void GnomeShellBridge::windowsChanged(const QString& json) {
