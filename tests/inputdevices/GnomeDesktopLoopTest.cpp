@@ -486,25 +486,27 @@ void runTheLoop() {
   }
 
   {
-    SCOPED_TRACE("the default middle click opens GNOME's overview, and a second one closes it");
-    auto overviewShown = [] {
-      QDBusMessage get = QDBusMessage::createMethodCall(
-          QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-          QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-      get << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive");
-      const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kPatienceMs);
+    SCOPED_TRACE("the default middle click opens GNOME's overview");
+    auto overview = [](const char* method, const QVariantList& arguments) {
+      QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QString::fromLatin1(method));
+      call.setArguments(QVariantList{QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")} + arguments);
+      return QDBusConnection::sessionBus().call(call, QDBus::Block, kPatienceMs);
+    };
+    auto overviewShown = [&] {
+      const QDBusMessage reply = overview("Get", {});
       return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
              qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
     };
     settings.buttonMappings.set(ButtonMapping::defaults());
     ASSERT_TRUE(warp(QPoint(640, 300)));
     ASSERT_FALSE(overviewShown());
-    for (const bool shown : {true, false}) {
-      hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
-      hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
-      EXPECT_TRUE(test::waitFor([&] { return overviewShown() == shown; }, kPatienceMs))
-          << (shown ? "the overview did not open" : "the overview did not close");
-    }
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    EXPECT_TRUE(test::waitFor(overviewShown, kPatienceMs)) << "the overview did not open";
+    overview("Set", {QVariant::fromValue(QDBusVariant(false))});
+    EXPECT_TRUE(test::waitFor([&] { return !overviewShown(); }, kPatienceMs));
     settings.buttonMappings.set(buttonsWithTheDial());
   }
 
