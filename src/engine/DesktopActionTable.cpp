@@ -12,7 +12,7 @@ using Kind = DesktopActionStep::Kind;
 
 // Virtual key codes of the keys the table uses.
 namespace Key {
-constexpr uint16_t a = 0, s = 1, d = 2, z = 6, x = 7, c = 8, v = 9, w = 13;
+constexpr uint16_t a = 0, d = 2, z = 6, x = 7, c = 8, v = 9, w = 13;
 constexpr uint16_t equal = 24, minus = 27, zero = 29, tab = 48, grave = 50, escape = 53, super = 55;
 constexpr uint16_t f1 = 122, f7 = 98, pageUp = 116, pageDown = 121;
 constexpr uint16_t left = 123, right = 124;
@@ -67,8 +67,10 @@ constexpr DesktopActionStep perDesktop(LinuxDesktop desktop, DesktopActionStep g
   return generic;
 }
 
+// GNOME's overview key is Super alone on every generation: Super+S opens the overview on GNOME 43
+// but the quick settings on GNOME 48.
 DesktopActionStep overview(LinuxDesktop desktop) {
-  return perDesktop(desktop, chord(Key::s, kSuper), shell("kwin", "Overview", Key::w, kSuper),
+  return perDesktop(desktop, chord(Key::super, 0), shell("kwin", "Overview", Key::w, kSuper),
                     chord(Key::super, 0));
 }
 
@@ -115,7 +117,7 @@ DesktopActionStep desktopActionStep(SystemAction action, LinuxDesktop desktop) {
     case S::appExpose:
     case S::threeFingerSwipeDown:
       // GNOME has no view of one application's windows; its overview shows them all.
-      return perDesktop(desktop, chord(Key::s, kSuper), shell("kwin", "ExposeClass", Key::f7, kCtrl),
+      return perDesktop(desktop, chord(Key::super, 0), shell("kwin", "ExposeClass", Key::f7, kCtrl),
                         chord(Key::super, 0));
     case S::showDesktop:
       return perDesktop(desktop, chord(Key::d, kSuper), shell("kwin", "Show Desktop", Key::d, kSuper),

@@ -1,9 +1,10 @@
 // Installing and turning on Corvane's GNOME Shell extension for the user, against a real
-// headless GNOME Shell (43 here) that starts without it. The shell reads its extensions folder
+// headless GNOME Shell that starts without it. The shell reads its extensions folder
 // only when it starts, so the install is followed by a new login (the shell started again in
 // the same home), after which the extension must run without anything else being done.
 #include "compositors/CompositorFixture.h"
 #include "platform/linux/wayland/GnomeExtensionInstaller.h"
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
 #include "platform/linux/wayland/GnomeSession.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,48 @@ TEST_F(GnomeExtensionSetup, SaysWhenGnomeHasUserExtensionsSwitchedOff) {
   // Switched back on, the extension runs again, as it is on the enabled list now.
   ASSERT_TRUE(setShellSetting(QStringLiteral("disable-user-extensions"), QStringLiteral("false")));
   EXPECT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); })) << session().limitation().toStdString();
+}
+
+// An upgrade of the shell leaves the copy made for the old one: the shell reports it out of date,
+// the user is told so, and the copy for the running shell replaces it.
+TEST_F(GnomeExtensionSetup, ReplacesACopyMadeForAnotherVersionOfTheShell) {
+  ASSERT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); }))
+      << "the extension is not running (the install case above failed?)";
+  const int major = session().shellMajor();
+  ASSERT_GT(major, 0);
+  const QString other =
+      GnomeExtensionVariant::folderFor(GnomeExtensionVariant::bundledRoot(), major >= 45 ? 43 : 48);
+  ASSERT_FALSE(other.isEmpty());
+  GnomeExtensionInstaller installer(&session(), installerOptions());
+  for (const QString& name : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")}) {
+    const QString target = installer.targetFolder() + QLatin1Char('/') + name;
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(other + QLatin1Char('/') + name, target));
+  }
+  QString error;
+  ASSERT_TRUE(desktop().logInAgain(&error)) << error.toStdString();
+  ASSERT_TRUE(gSetupScene->waitUntil([] { return session().extension() == GnomeSession::Extension::outOfDate; }))
+      << int(session().extension()) << "\n" << desktop().log().toStdString();
+  EXPECT_FALSE(session().isConnected());
+  EXPECT_TRUE(session().limitation().contains(QStringLiteral("another version of GNOME Shell")))
+      << session().limitation().toStdString();
+  EXPECT_TRUE(installer.notice().contains(QStringLiteral("another version of GNOME Shell")))
+      << installer.notice().toStdString();
+  EXPECT_EQ(installer.actionTitle(), QStringLiteral("Install GNOME Shell Extension"));
+  EXPECT_TRUE(installer.actionDetail().contains(QStringLiteral("for GNOME Shell %1").arg(major)))
+      << installer.actionDetail().toStdString();
+
+  const WindowAccessSetup::Result result = installer.setUp();
+  EXPECT_TRUE(result.succeeded) << result.message.toStdString();
+  EXPECT_TRUE(installer.filesInstalled());
+  EXPECT_TRUE(installer.notice().contains(QStringLiteral("log out and back in"))) << installer.notice().toStdString();
+  EXPECT_EQ(installer.actionTitle(), QString());
+
+  ASSERT_TRUE(desktop().logInAgain(&error)) << error.toStdString();
+  EXPECT_TRUE(gSetupScene->waitUntil([] { return session().isConnected(); }))
+      << session().limitation().toStdString() << "\n" << desktop().log().toStdString();
+  EXPECT_EQ(session().extension(), GnomeSession::Extension::enabled);
+  EXPECT_EQ(installer.notice(), QString());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ Lines scroll(int vertical, int horizontal) {
 constexpr uint64_t super = 0x100000, shift = 0x20000, alt = 0x80000, ctrl = 0x40000, keypad = 0x200000;
 
 // Virtual key codes.
-constexpr int kA = 0, kS = 1, kD = 2, kZ = 6, kX = 7, kC = 8, kV = 9, kW = 13, kEqual = 24, kMinus = 27, kZero = 29,
+constexpr int kA = 0, kD = 2, kZ = 6, kX = 7, kC = 8, kV = 9, kW = 13, kEqual = 24, kMinus = 27, kZero = 29,
               kTab = 48, kGrave = 50, kEscape = 53, kSuper = 55, kF7 = 98, kPageUp = 116, kF1 = 122,
               kPageDown = 121, kLeft = 123, kRight = 124;
 
@@ -110,9 +110,9 @@ Row same(SystemAction action, const Lines& lines) {
 
 std::vector<Row> allRows() {
   using S = SystemAction;
-  const Row overview{S::missionControl, shortcut(kS, super), shortcut(kW, super), shortcut(kSuper, 0),
+  const Row overview{S::missionControl, shortcut(kSuper, 0), shortcut(kW, super), shortcut(kSuper, 0),
                      Lines{"shell:kwin/Overview"}};
-  const Row windows{S::appExpose, shortcut(kS, super), shortcut(kF7, ctrl), shortcut(kSuper, 0),
+  const Row windows{S::appExpose, shortcut(kSuper, 0), shortcut(kF7, ctrl), shortcut(kSuper, 0),
                     Lines{"shell:kwin/ExposeClass"}};
   const Row left{S::spaceLeft, shortcut(kPageUp, super), shortcut(kLeft, ctrl | super | keypad),
                  shortcut(kLeft, ctrl | alt | keypad), {}};

@@ -5,7 +5,8 @@
 // remote-desktop API, so that GNOME's pointer and keyboard act as a user's would. The cases are
 // those where Corvane's windows must leave a Wayland application the focus (the radial menu and a
 // gesture, whose shortcuts go to that application; the window dial), where Mutter holds the
-// pointer for a title-bar drag (its own edge tiling off) and where Corvane places its shelf.
+// pointer for a title-bar drag (its own edge tiling off), where Corvane places its shelf, and the
+// overview, whose key changed between GNOME's generations.
 // The fake devices first: Qt's `signals` macro breaks GLib's headers.
 #include "DesktopLoop.h"
 #include "FakeInputDevices.h"
@@ -34,6 +35,10 @@
 #include "ui/SettingsWindowController.h"
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QWidget>
@@ -478,6 +483,31 @@ void runTheLoop() {
     };
     EXPECT_TRUE(test::waitFor(snapped, kPatienceMs))
         << describe(terminalFrame()) << ", not " << test::frameText(leftHalf) << " fitted to whole cells";
+  }
+
+  {
+    SCOPED_TRACE("the default middle click opens GNOME's overview");
+    auto overview = [](const char* method, const QVariantList& arguments) {
+      QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QString::fromLatin1(method));
+      call.setArguments(QVariantList{QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")} + arguments);
+      return QDBusConnection::sessionBus().call(call, QDBus::Block, kPatienceMs);
+    };
+    auto overviewShown = [&] {
+      const QDBusMessage reply = overview("Get", {});
+      return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+             qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+    };
+    settings.buttonMappings.set(ButtonMapping::defaults());
+    ASSERT_TRUE(warp(QPoint(640, 300)));
+    ASSERT_FALSE(overviewShown());
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 1)});
+    hand.send({ev(EV_KEY, BTN_MIDDLE, 0)});
+    EXPECT_TRUE(test::waitFor(overviewShown, kPatienceMs)) << "the overview did not open";
+    overview("Set", {QVariant::fromValue(QDBusVariant(false))});
+    EXPECT_TRUE(test::waitFor([&] { return !overviewShown(); }, kPatienceMs));
+    settings.buttonMappings.set(buttonsWithTheDial());
   }
 
   xterm.terminate();

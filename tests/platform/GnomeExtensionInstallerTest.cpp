@@ -2,6 +2,7 @@
 // writing the shell's extension lists as gsettings prints them. Enabling it in a running
 // shell is tested against a real GNOME Shell in tests/compositors.
 #include "platform/linux/wayland/GnomeExtensionInstaller.h"
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ class GnomeExtensionInstallerTest : public ::testing::Test {
   GnomeExtensionInstaller makeInstaller(const QString& dataHome) {
     GnomeExtensionInstaller::Options options;
     options.dataHome = dataHome;
+    options.shellMajor = 43;  // the variant in CORVANE_GNOME_EXTENSION_DIR
     return GnomeExtensionInstaller(nullptr, options);
   }
   QString extensions() const { return scratch.filePath(QStringLiteral("gnome-shell/extensions")); }
@@ -316,6 +318,65 @@ TEST_F(GnomeExtensionInstallerTest, ReportsAFolderItCannotWriteInto) {
     EXPECT_TRUE(error->contains(c.dataHome)) << error->toStdString();
     EXPECT_FALSE(installer.filesInstalled());
   }
+}
+
+// Each shell gets the variant whose metadata lists it, the one in the source tree, and a shell
+// that none lists gets nothing installed, with a reason.
+TEST_F(GnomeExtensionInstallerTest, InstallsTheVariantThatListsTheShellsVersion) {
+  const QString resources = QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/../..");
+  struct Case {
+    int major;
+    const char* generation;  // empty: none fits
+    bool esModule;
+  };
+  const Case cases[] = {
+      {43, "gnome-shell", false}, {44, "gnome-shell", false}, {48, "gnome-shell-45", true},
+      {50, "gnome-shell-45", true}, {46, "", false},          {0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.major);
+    QTemporaryDir home;
+    GnomeExtensionInstaller::Options options;
+    options.dataHome = home.path();
+    options.shellMajor = c.major;
+    GnomeExtensionInstaller installer(nullptr, options);
+    const QString expected = GnomeExtensionVariant::folderFor(resources, c.major);
+    if (!*c.generation) {
+      EXPECT_EQ(expected, QString());
+      EXPECT_EQ(installer.bundledFolder(), QString());
+      const std::optional<QString> error = installer.installFiles();
+      ASSERT_TRUE(error.has_value());
+      EXPECT_TRUE(error->contains(c.major ? QStringLiteral("for GNOME Shell 46") : QStringLiteral("version")))
+          << error->toStdString();
+      EXPECT_FALSE(QFile::exists(installer.targetFolder()));
+      continue;
+    }
+    EXPECT_EQ(QDir(expected).canonicalPath(),
+              QDir(resources + QLatin1Char('/') + QLatin1String(c.generation) +
+                   QStringLiteral("/corvane-windows@corvane.com")).canonicalPath());
+    ASSERT_EQ(installer.installFiles(), std::nullopt);
+    EXPECT_TRUE(installer.filesInstalled());
+    for (const QString& name : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")}) {
+      QFile installed(installer.targetFolder() + QLatin1Char('/') + name);
+      QFile source(expected + QLatin1Char('/') + name);
+      ASSERT_TRUE(installed.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly)) << name.toStdString();
+      EXPECT_EQ(installed.readAll(), source.readAll()) << name.toStdString();
+    }
+    QFile script(installer.targetFolder() + QStringLiteral("/extension.js"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QByteArray code = script.readAll();
+    EXPECT_EQ(code.contains("export default class"), c.esModule);
+    EXPECT_EQ(code.contains("imports.gi"), !c.esModule);
+  }
+  EXPECT_EQ(GnomeExtensionVariant::supportedMajors(GnomeExtensionVariant::bundledRoot()),
+            GnomeExtensionVariant::supportedMajors(resources));
+}
+
+TEST(GnomeExtensionVariantTest, ReadsTheMajorVersionOfWhatTheShellSays) {
+  const std::pair<const char*, int> cases[] = {
+      {"48.7", 48}, {"50", 50}, {"50.beta", 50}, {" 43.9\n", 43}, {"", 0}, {"GNOME Shell 48", 0}, {"4x", 0},
+  };
+  for (const auto& [text, major] : cases) EXPECT_EQ(GnomeExtensionVariant::shellMajor(QString::fromUtf8(text)), major) << text;
 }
 
 TEST_F(GnomeExtensionInstallerTest, OutsideAGnomeSessionNothingIsNeededOrDone) {

@@ -3,6 +3,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/SafeFile.h"
 #include "platform/TreeRemoval.h"
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
 #include "platform/linux/wayland/GnomeSession.h"
 
 #include <QDBusArgument>
@@ -29,7 +30,6 @@ namespace corvane {
 
 namespace {
 
-const QString kInstallerBundled = QStringLiteral(":/corvane/gnome-shell/corvane-windows@corvane.com");
 const QString kInstallerShell = QStringLiteral("org.gnome.Shell");
 const QString kInstallerShellPath = QStringLiteral("/org/gnome/Shell");
 const QString kInstallerExtensions = QStringLiteral("org.gnome.Shell.Extensions");
@@ -68,8 +68,9 @@ QStringList removeEarlierStaging(const QString& parent) {
   return failures;
 }
 
-QStringList bundledExtensionFiles() {
-  return QDir(kInstallerBundled).entryList(QDir::Files, QDir::Name);
+QStringList bundledExtensionFiles(const QString& folder) {
+  if (folder.isEmpty()) return {};
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 }  // namespace
@@ -78,12 +79,22 @@ GnomeExtensionInstaller::GnomeExtensionInstaller(GnomeSession* session, Options 
     : WindowAccessSetup(parent), session_(session), options_(std::move(options)) {
   if (options_.dataHome.isEmpty())
     options_.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (options_.bundledRoot.isEmpty()) options_.bundledRoot = GnomeExtensionVariant::bundledRoot();
   // The shell's view of the extension changes on the session's thread.
   if (session) connect(session, &GnomeSession::extensionChanged, this, &WindowAccessSetup::changed);
 }
 
 QString GnomeExtensionInstaller::targetFolder() const {
   return options_.dataHome + QStringLiteral("/gnome-shell/extensions/") + extensionUuid();
+}
+
+int GnomeExtensionInstaller::shellMajor() const {
+  if (options_.shellMajor > 0) return options_.shellMajor;
+  return session_ ? session_->shellMajor() : 0;
+}
+
+QString GnomeExtensionInstaller::bundledFolder() const {
+  return GnomeExtensionVariant::folderFor(options_.bundledRoot, shellMajor());
 }
 
 int GnomeExtensionInstaller::timeoutMs() const {
@@ -97,8 +108,12 @@ std::optional<QString> GnomeExtensionInstaller::installFiles(QString* note) cons
     return QStringLiteral("%1 is a symbolic link; Corvane does not install through it. Remove it and try again.")
         .arg(target);
   if (!QDir().mkpath(parent)) return QStringLiteral("Could not create the folder %1.").arg(parent);
-  const QStringList files = bundledExtensionFiles();
-  if (files.isEmpty()) return QStringLiteral("This build of Corvane carries no GNOME Shell extension.");
+  const QString bundled = bundledFolder();
+  const QStringList files = bundledExtensionFiles(bundled);
+  if (files.isEmpty()) {
+    if (shellMajor() <= 0) return QStringLiteral("GNOME Shell did not say its version, so Corvane cannot tell which extension fits it.");
+    return QStringLiteral("This build of Corvane carries no GNOME Shell extension for GNOME Shell %1.").arg(shellMajor());
+  }
 
   QStringList notes = removeEarlierStaging(parent);
   auto noted = [&notes, note]() -> std::optional<QString> {
@@ -110,7 +125,7 @@ std::optional<QString> GnomeExtensionInstaller::installFiles(QString* note) cons
   if (!staging.isValid())
     return QStringLiteral("Could not write into %1: %2").arg(parent, staging.errorString());
   for (const QString& name : files) {
-    QFile source(kInstallerBundled + QLatin1Char('/') + name);
+    QFile source(bundled + QLatin1Char('/') + name);
     if (!source.open(QIODevice::ReadOnly))
       return QStringLiteral("Could not read %1: %2").arg(source.fileName(), source.errorString());
     if (const auto failure = SafeFile::write(staging.filePath(name), source.readAll()))
@@ -140,10 +155,11 @@ std::optional<QString> GnomeExtensionInstaller::installFiles(QString* note) cons
 bool GnomeExtensionInstaller::filesInstalled() const {
   const QString target = targetFolder();
   if (QFileInfo(target).isSymLink()) return false;
-  const QStringList files = bundledExtensionFiles();
+  const QString folder = bundledFolder();
+  const QStringList files = bundledExtensionFiles(folder);
   if (files.isEmpty()) return false;
   for (const QString& name : files) {
-    QFile bundled(kInstallerBundled + QLatin1Char('/') + name);
+    QFile bundled(folder + QLatin1Char('/') + name);
     if (!bundled.open(QIODevice::ReadOnly)) return false;
     const QByteArray expected = bundled.readAll();
     // Whatever is there was put there by someone: only a regular file, never a link, and never
@@ -158,10 +174,17 @@ bool GnomeExtensionInstaller::filesInstalled() const {
 
 GnomeExtensionInstaller::Need GnomeExtensionInstaller::need() const {
   if (!session_) return Need::none;
-  switch (session_->extension()) {
+  const GnomeSession::Extension state = session_->extension();
+  const bool installable = state == GnomeSession::Extension::missing || state == GnomeSession::Extension::failed ||
+                           state == GnomeSession::Extension::outOfDate;
+  if (installable && bundledFolder().isEmpty()) return Need::noVariant;
+  switch (state) {
     case GnomeSession::Extension::disabled:
       return Need::enable;
     case GnomeSession::Extension::missing:
+    // The shell read the copy it judged at its start; a fitting one put in place since waits
+    // for the next login.
+    case GnomeSession::Extension::outOfDate:
       return installedNow_ || filesInstalled() ? Need::newLogin : Need::install;
     case GnomeSession::Extension::failed:
       return installedNow_ ? Need::newLogin : Need::install;
@@ -176,11 +199,25 @@ GnomeExtensionInstaller::Need GnomeExtensionInstaller::need() const {
 QString GnomeExtensionInstaller::notice() const {
   switch (need()) {
     case Need::install:
+      if (session_ && session_->extension() == GnomeSession::Extension::outOfDate)
+        return QStringLiteral("The copy of Corvane's GNOME Shell extension installed here was made for another "
+                              "version of GNOME Shell, so no window can be snapped or raised, and per-app settings "
+                              "are not applied.");
       return session_ && session_->extension() == GnomeSession::Extension::failed
                  ? QStringLiteral("Corvane's GNOME Shell extension did not start, so no window can be snapped or "
                                   "raised, and per-app settings are not applied.")
                  : QStringLiteral("Snapping, raising and per-app settings need Corvane's GNOME Shell extension, "
                                   "which is not installed.");
+    case Need::noVariant: {
+      QStringList versions;
+      for (const int major : GnomeExtensionVariant::supportedMajors(options_.bundledRoot))
+        versions.append(QString::number(major));
+      const QString shell = shellMajor() > 0 ? QStringLiteral("GNOME Shell %1").arg(shellMajor())
+                                             : QStringLiteral("this version of GNOME Shell");
+      return QStringLiteral("This version of Corvane has no GNOME Shell extension for %1 (only for GNOME Shell %2), "
+                            "so snapping, raising and per-app settings reach X11 applications only.")
+          .arg(shell, versions.join(QStringLiteral(", ")));
+    }
     case Need::enable:
       return QStringLiteral(
           "Snapping, raising and per-app settings need Corvane's GNOME Shell extension, which is turned off.");
@@ -200,6 +237,7 @@ QString GnomeExtensionInstaller::actionTitle() const {
     case Need::enable:
       return QStringLiteral("Turn On GNOME Shell Extension");
     case Need::newLogin:
+    case Need::noVariant:
     case Need::none:
       break;
   }
@@ -209,11 +247,14 @@ QString GnomeExtensionInstaller::actionTitle() const {
 QString GnomeExtensionInstaller::actionDetail() const {
   switch (need()) {
     case Need::install:
-      return QStringLiteral("Copies \"Corvane window access\" into your GNOME Shell extensions folder and turns it "
-                            "on. GNOME Shell loads a newly installed extension after you log out and back in.");
+      return QStringLiteral("Copies \"Corvane window access\" for GNOME Shell %1 into your GNOME Shell extensions "
+                            "folder and turns it on. GNOME Shell loads a newly installed extension after you log out "
+                            "and back in.")
+          .arg(shellMajor());
     case Need::enable:
       return QStringLiteral("Turns on \"Corvane window access\" in GNOME Shell, as the Extensions app would.");
     case Need::newLogin:
+    case Need::noVariant:
     case Need::none:
       break;
   }
@@ -274,7 +315,15 @@ std::optional<QString> GnomeExtensionInstaller::editList(const QString& key, boo
   else
     list->removeAll(extensionUuid());
   QString ignored;
-  return run({QStringLiteral("set"), kInstallerSchema, key, formatStringList(*list)}, ignored);
+  if (auto error = run({QStringLiteral("set"), kInstallerSchema, key, formatStringList(*list)}, ignored)) return error;
+  // gsettings hands the change to dconf and exits with success even when dconf could not save it
+  // (it only warns): what was saved is read back.
+  QString saved;
+  if (auto error = run({QStringLiteral("get"), kInstallerSchema, key}, saved)) return error;
+  const std::optional<QStringList> now = parseStringList(saved);
+  if (!now || now->contains(extensionUuid()) != present)
+    return QStringLiteral("GNOME's %1 setting could not be saved.").arg(key);
+  return std::nullopt;
 }
 
 std::optional<QString> GnomeExtensionInstaller::enableForNextLogin() const {
@@ -286,6 +335,7 @@ WindowAccessSetup::Result GnomeExtensionInstaller::setUp() {
   const Need wanted = need();
   if (wanted == Need::none) return {true, QStringLiteral("Corvane's GNOME Shell extension needs nothing.")};
   if (wanted == Need::newLogin) return {true, notice()};
+  if (wanted == Need::noVariant) return {false, notice()};
   if (wanted == Need::enable) {
     bool known = false;
     if (auto error = enableThroughShell(known)) return {false, *error};

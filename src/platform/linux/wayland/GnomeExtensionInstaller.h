@@ -29,6 +29,11 @@ class GnomeExtensionInstaller : public WindowAccessSetup {
     double callTimeout = 5.0;  // seconds each call to the shell or to gsettings may take
     // For gsettings, which writes the shell's settings through the session's dconf.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The shell's major version, which picks the variant installed; 0: the running shell's, as
+    // the session read it.
+    int shellMajor = 0;
+    // Where the variants are (GnomeExtensionVariant): the ones inside the program.
+    QString bundledRoot;
   };
 
   // `session`: the running GNOME session's window adapter, whose view of the extension says
@@ -43,8 +48,11 @@ class GnomeExtensionInstaller : public WindowAccessSetup {
   // beside it) are removed; what of them cannot be removed does not fail the install but is
   // described in `note` (empty when all went).
   std::optional<QString> installFiles(QString* note = nullptr) const;
-  // The folder holds exactly the bundled files.
+  // The folder holds exactly the bundled files of the variant for the shell.
   bool filesInstalled() const;
+  // The bundled variant for the shell: empty when its version is unknown or none lists it.
+  QString bundledFolder() const;
+  int shellMajor() const;
 
   QString notice() const override;
   QString actionTitle() const override;
@@ -58,7 +66,7 @@ class GnomeExtensionInstaller : public WindowAccessSetup {
   static QString formatStringList(const QStringList& list);
 
  private:
-  enum class Need { none, install, enable, newLogin };
+  enum class Need { none, install, enable, newLogin, noVariant };
   Need need() const;
   int timeoutMs() const;
   // The shell's own enabling: true when it knew the extension and turned it on.

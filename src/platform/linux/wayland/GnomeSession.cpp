@@ -49,6 +49,11 @@ QString GnomeSession::limitation() const {
       return QStringLiteral(
           "Snapping, raising and per-app settings need Corvane's GNOME Shell extension: turn on \"Corvane window "
           "access\" in the Extensions app (after a first install, log out and back in first).");
+    case Extension::outOfDate:
+      return QStringLiteral(
+          "The copy of Corvane's GNOME Shell extension installed here was made for another version of GNOME Shell, "
+          "so no window can be snapped or raised, and per-app settings are not applied: install it again from "
+          "Corvane's Smart tab, then log out and back in.");
     case Extension::failed:
       return QStringLiteral(
           "Corvane's GNOME Shell extension did not start (see \"Corvane window access\" in the Extensions app), so "

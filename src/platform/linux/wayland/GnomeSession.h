@@ -29,8 +29,9 @@ class GnomeSession : public CompositorSession {
     QString extensionUuid = QString::fromLatin1(kExtensionUuid);
   };
 
-  // Where the extension stands, as the shell last said.
-  enum class Extension { unknown, noShell, missing, disabled, failed, enabled };
+  // Where the extension stands, as the shell last said. outOfDate: the installed copy does not
+  // list the running shell's version (made for another generation of the shell).
+  enum class Extension { unknown, noShell, missing, disabled, failed, outOfDate, enabled };
 
   explicit GnomeSession(Options options, QObject* parent = nullptr);
   ~GnomeSession() override;
@@ -41,6 +42,8 @@ class GnomeSession : public CompositorSession {
   void start();
 
   Extension extension() const { return extension_.load(); }
+  // The running shell's major version (its ShellVersion); 0 until the shell has said.
+  int shellMajor() const { return shellMajor_.load(); }
   QString desktopName() const override { return QStringLiteral("GNOME"); }
   QString limitation() const override;
 
@@ -55,6 +58,7 @@ class GnomeSession : public CompositorSession {
   friend class GnomeShellBridge;
   void publishFromBridge(WindowSnapshot snapshot) { publish(std::move(snapshot)); }
   void publishPointerFromBridge(QPointF position) { publishPointer(position); }
+  void setShellMajor(int major) { shellMajor_.store(major); }
   void setExtension(Extension state) {
     if (extension_.exchange(state) != state) emit extensionChanged();
   }
@@ -63,6 +67,7 @@ class GnomeSession : public CompositorSession {
   QThread thread_;
   GnomeShellBridge* bridge_ = nullptr;  // lives on thread_
   std::atomic<Extension> extension_{Extension::unknown};
+  std::atomic<int> shellMajor_{0};
 };
 
 }  // namespace corvane

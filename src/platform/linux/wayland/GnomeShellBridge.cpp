@@ -1,7 +1,10 @@
 #include "platform/linux/wayland/GnomeShellBridge.h"
 
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
+
 #include <QDBusArgument>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QDBusServiceWatcher>
 
 #include <algorithm>
@@ -12,6 +15,7 @@ namespace corvane {
 namespace {
 
 const QString kShell = QStringLiteral("org.gnome.Shell");
+const QString kShellReady = QStringLiteral("org.gnome.Shell.Screenshot");
 const QString kShellPath = QStringLiteral("/org/gnome/Shell");
 const QString kExtensions = QStringLiteral("org.gnome.Shell.Extensions");
 const QString kPath = QStringLiteral("/com/corvane/GnomeWindows");
@@ -50,6 +54,13 @@ void GnomeShellBridge::load() {
               forget();
               if (!newOwner.isEmpty()) load();
             });
+    // The shell takes its name before its scripts have exported their objects: a shell that has
+    // just started may not answer yet. It exports its Extensions interface right before it takes
+    // its screenshot service's name, so that name's arrival is when it can answer.
+    ready_ = new QDBusServiceWatcher(kShellReady, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(ready_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+      if (session_.extension() == GnomeSession::Extension::noShell) load();
+    });
     // Turning the extension on or off in the Extensions app takes effect at once.
     bus.connect(kShell, kShellPath, kExtensions, QStringLiteral("ExtensionStateChanged"), this,
                 SLOT(extensionStateChanged(QString,QVariantMap)));
@@ -58,6 +69,13 @@ void GnomeShellBridge::load() {
     bus.connect(kShell, kPath, kInterface, QStringLiteral("WindowsChanged"), this, SLOT(windowsChanged(QString)));
     bus.connect(kShell, kPath, kInterface, QStringLiteral("PointerMoved"), this, SLOT(pointerMoved(int,int)));
   }
+  // Read before the extension's state, so that whoever learns it does not fit knows which would.
+  if (const std::optional<QDBusMessage> version =
+          call(kShellPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {kShell, QStringLiteral("ShellVersion")});
+      version && !version->arguments().isEmpty())
+    session_.setShellMajor(GnomeExtensionVariant::shellMajor(
+        qdbus_cast<QDBusVariant>(version->arguments().first()).variant().toString()));
   const std::optional<QDBusMessage> info =
       call(kShellPath, kExtensions, QStringLiteral("GetExtensionInfo"), {options_.extensionUuid});
   if (!info || info->arguments().isEmpty()) {
@@ -76,8 +94,9 @@ void GnomeShellBridge::readExtensionState(const QVariantMap& info) {
   }
   const int state = int(info.value(QStringLiteral("state")).toDouble());
   if (state != kEnabled) {
-    session_.setExtension(state == kFailed || state == kOutOfDate ? GnomeSession::Extension::failed
-                                                                  : GnomeSession::Extension::disabled);
+    session_.setExtension(state == kFailed      ? GnomeSession::Extension::failed
+                          : state == kOutOfDate ? GnomeSession::Extension::outOfDate
+                                                : GnomeSession::Extension::disabled);
     forget();
     return;
   }
@@ -105,6 +124,7 @@ void GnomeShellBridge::forget() {
 void GnomeShellBridge::unload() {
   forget();
   if (watcher_) watcher_->disconnect(this);
+  if (ready_) ready_->disconnect(this);
 }
 
 void GnomeShellBridge::windowsChanged(const QString& json) {

@@ -37,6 +37,7 @@ class GnomeShellBridge : public QObject {
   GnomeSession& session_;
   const GnomeSession::Options options_;
   QDBusServiceWatcher* watcher_ = nullptr;
+  QDBusServiceWatcher* ready_ = nullptr;  // the shell's scripts have exported their objects
   bool following_ = false;
   CompositorReport report_;
 };
