@@ -197,19 +197,23 @@ double ScrollSmoother::easeOutCubic(double t, double brakePoint) {
 }
 
 void ScrollSmoother::cancelScrollAnimation() {
-  QPointF location;
   {
-    std::lock_guard lock(mutex_);
-    if (!isAnimating_) return;
-    isGestureActive_ = false;
-    isAnimating_ = false;
-    accumulatedDeltaY_ = accumulatedDeltaX_ = 0;
-    subpixelRemainderY_ = subpixelRemainderX_ = 0;
-    location = lastScrollLocation_;
+    // A frame decided before this cancel has its event out first, and none comes after the ended one.
+    std::lock_guard posting(postMutex_);
+    QPointF location;
+    {
+      std::lock_guard lock(mutex_);
+      if (!isAnimating_) return;
+      isGestureActive_ = false;
+      isAnimating_ = false;
+      accumulatedDeltaY_ = accumulatedDeltaX_ = 0;
+      subpixelRemainderY_ = subpixelRemainderX_ = 0;
+      location = lastScrollLocation_;
+    }
+    postEndedEvent(location);
   }
   if (displayLink_ && displayLink_->isRunning()) displayLink_->stop();
   stopFallbackTimer();
-  postEndedEvent(location);
 }
 
 void ScrollSmoother::handleMouseMove(QPointF location) {
@@ -233,6 +237,7 @@ void ScrollSmoother::startDisplayLink() {
     std::lock_guard lock(mutex_);
     if (isAnimating_) return;  // the running link or timer picks up the new totals
     isAnimating_ = true;
+    ++burst_;
   }
   if (displayLink_) {
     if (!displayLink_->isRunning()) displayLink_->start();
@@ -305,10 +310,13 @@ void ScrollSmoother::displayLinkFired() {
   double deltaY = 0, deltaX = 0;
   int phase = 2;
   QPointF location;
+  uint64_t burst = 0;
+  std::unique_lock posting(postMutex_);
   {
     std::lock_guard lock(mutex_);
     if (!isAnimating_) return;
     location = lastScrollLocation_;
+    burst = burst_;
     if (currentFrame_ >= totalFrames_) {
       isGestureActive_ = false;
       isAnimating_ = false;
@@ -330,6 +338,7 @@ void ScrollSmoother::displayLinkFired() {
 
   if (phase == 4) {
     postEndedEvent(location);
+    posting.unlock();
     if (displayLink_ && displayLink_->isRunning()) displayLink_->stop();
     stopFallbackTimer();
     resumeIfRestarted();
@@ -337,12 +346,19 @@ void ScrollSmoother::displayLinkFired() {
   }
 
   postSmoothScrollEvent(deltaY, deltaX, phase, location);
+  posting.unlock();
   const double moreSmooth = settings_.scrollMoreSmooth();
   if (moreSmooth > 0) {
     const double share = moreSmooth / 5.0 * 0.3;
+    // Only into its own burst: not after that burst's ended event, nor before the next one began.
     timerQueue_->asyncAfter(kExtraEventDelay,
-                            [this, extraY = deltaY * share, extraX = deltaX * share, location] {
-                              if (isAnimating()) postSmoothScrollEvent(extraY, extraX, 2, location);
+                            [this, burst, extraY = deltaY * share, extraX = deltaX * share, location] {
+                              std::lock_guard posting(postMutex_);
+                              {
+                                std::lock_guard lock(mutex_);
+                                if (!isAnimating_ || burst_ != burst) return;
+                              }
+                              postSmoothScrollEvent(extraY, extraX, 2, location);
                             });
   }
 }

@@ -33,7 +33,10 @@ class SettingsStore;
 // engine's strand) accepts notches; frames run on the display-link thread (or on
 // the animator queue's 8 ms timer when no link could be made). Both share the
 // animation state under `mutex_`, which is never held while an event is posted
-// or the display link is started, stopped or switched.
+// or the display link is started, stopped or switched. `postMutex_` (taken
+// before `mutex_`) is held from each decision about a burst's events to their
+// post, so they go out in the order they were decided: a frame's event never
+// comes after the ended event of a cancel that followed it.
 class ScrollSmoother {
  public:
   ScrollSmoother(SettingsStore& settings, Platform& platform);
@@ -136,6 +139,8 @@ class ScrollSmoother {
   double subpixelRemainderX_ = 0;
   QPointF lastScrollLocation_;
   WorkQueue::TaskId fallbackTimer_ = 0;
+  uint64_t burst_ = 0;  // counts the bursts begun, so a late follow-up event knows its own
+  std::mutex postMutex_;
 
   // Under the strand.
   double lastScrollTime_ = 0;

@@ -351,6 +351,16 @@ TEST_F(ScrollSmootherTest, MoreSmoothAddsAFollowUpEventWhileTheBurstRuns) {
   const size_t count = posted().size();
   platform.advance(0.01);
   EXPECT_EQ(posted().size(), count);  // the burst ended before it came due
+
+  // Nor does it go into the next burst, begun before it came due.
+  ASSERT_TRUE(take(notch(3)));
+  platform.simDisplayLinkFactory().fireFrame();
+  smoother->cancelScrollAnimation();
+  ASSERT_TRUE(take(notch(3)));
+  platform.advance(0.004);
+  platform.simDisplayLinkFactory().fireFrame();
+  const std::vector<int64_t> all = phases();
+  EXPECT_THAT(std::vector<int64_t>(all.begin() + std::ptrdiff_t(count), all.end()), ElementsAre(1, 4, 1));
 }
 
 TEST_F(ScrollSmootherTest, WithoutADisplayLinkAnEightMillisecondTimerDrivesTheBurst) {

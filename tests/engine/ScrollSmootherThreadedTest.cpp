@@ -51,6 +51,16 @@ TEST(ScrollSmootherThreadedTest, NotchesOnTheMainThreadWhileTheLinkThreadPostsFr
   }
   const std::vector<PostedEvent> events = platform.simEventPoster().posted();
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().event.integerField(EventField::scrollWheelEventScrollPhase), 4);
-  for (const PostedEvent& p : events) EXPECT_TRUE(p.event.isSynthetic());
+  // Each burst begins, changes and ends (one cancelled before its first frame only ends), whichever
+  // thread ended it: no frame or follow-up event of a burst comes after its ended event.
+  int64_t previous = 4;
+  int misplaced = 0;
+  for (const PostedEvent& p : events) {
+    const int64_t phase = p.event.integerField(EventField::scrollWheelEventScrollPhase);
+    if (phase != 4 && (phase == 1) != (previous == 4)) ++misplaced;
+    previous = phase;
+    EXPECT_TRUE(p.event.isSynthetic());
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(previous, 4);
 }

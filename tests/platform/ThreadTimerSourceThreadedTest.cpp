@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,7 +32,10 @@ struct Fired {
 }  // namespace
 
 // Due order, not arming order; a cancelled timer never fires; more timers at once than the slots
-// reserved for them all fire; and none runs before its time.
+// reserved for them all fire, the first armed first among equals; and none runs before its time.
+// A timer is due from the moment it is armed, and a busy machine may stop this thread for a while
+// between two calls: so the timers' thread is held while the others are armed, and the one armed
+// out of due order is an hour out.
 TEST(ThreadTimerSourceThreaded, FiresInDueOrderOffTheCallingThreadAndDropsCancelledTimers) {
   ThreadTimerSource timers("com.corvane.test.timers");
   Fired fired;
@@ -46,23 +50,42 @@ TEST(ThreadTimerSourceThreaded, FiresInDueOrderOffTheCallingThreadAndDropsCancel
       fired.add(i);
     });
   };
-  arm(0.03, 3);
+  bool released = false;  // guarded by fired.mutex
+  timers.after(0, [&] {
+    fired.add(0);
+    std::unique_lock lock(fired.mutex);
+    fired.changed.wait(lock, [&] { return released; });
+  });
+  ASSERT_TRUE(fired.waitFor(1));
+  const TimerSource::TimerId last = arm(3600, 3);
   arm(0.01, 1);
+  // Armed before 2 and as late: it fires first unless cancelled.
   const TimerSource::TimerId cancelled = arm(0.02, 99);
   arm(0.02, 2);
   timers.cancel(cancelled);
   timers.cancel(cancelled);  // twice: nothing
   timers.cancel(12345);      // unknown: nothing
+  {
+    std::lock_guard lock(fired.mutex);
+    released = true;
+  }
+  fired.changed.notify_all();
   ASSERT_TRUE(fired.waitFor(3));
-  EXPECT_EQ(fired.order, (std::vector<int>{1, 2, 3}));
+  {
+    std::lock_guard lock(fired.mutex);
+    EXPECT_EQ(fired.order, (std::vector<int>{0, 1, 2}));
+  }
   EXPECT_TRUE(offCaller);
   EXPECT_FALSE(early);
 
+  // With the one an hour out still waiting: more than the slots hold.
   const size_t many = TimerSource::kSlots + 10;
   for (size_t i = 0; i < many; ++i) arm(0, int(100 + i));
   ASSERT_TRUE(fired.waitFor(3 + many));
+  timers.cancel(last);
   std::lock_guard lock(fired.mutex);
-  EXPECT_EQ(fired.order.size(), 3 + many);
+  ASSERT_EQ(fired.order.size(), 3 + many);
+  EXPECT_TRUE(std::is_sorted(fired.order.begin() + 3, fired.order.end()));
 }
 
 // The owner's teardown: shutdown drops what waits, refuses what comes, and may be called from a
