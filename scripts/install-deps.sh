@@ -37,11 +37,12 @@ if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  # Debian testing has no trayer: there stalonetray is the X11 tests' tray host.
+  [ "$p" = trayer ] && installed stalonetray && continue
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -52,4 +53,7 @@ export DEBIAN_FRONTEND=noninteractive
 # Other installs on the same machine hold the package lock for a while: wait for it.
 lock=(-o DPkg::Lock::Timeout=600)
 $SUDO apt-get "${lock[@]}" update -qq
+for i in "${!missing[@]}"; do
+  [ "${missing[i]}" = trayer ] && [ -z "$(apt-cache madison trayer)" ] && missing[i]=stalonetray
+done
 $SUDO apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
