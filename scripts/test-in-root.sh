@@ -2,12 +2,13 @@
 # Runs the test command (scripts/test.sh) inside a Debian root file system of a newer release:
 # its compiler, its Qt and its compositors, on this machine's kernel.
 #   scripts/test-in-root.sh trixie|forky
-# trixie is Debian 13, forky Debian testing. The root comes from scripts/make-root.sh (made on the
-# first run and kept in its cache folder, only checked later); CORVANE_TEST_ROOT=DIR runs in a root
-# made elsewhere instead. scripts/install-deps.sh then installs the build packages in the root, and
-# the build folders are the checkout's own, as on the host.
+# trixie is Debian 13, forky Debian testing. The root is the one scripts/make-root.sh keeps in
+# $CORVANE_ROOTS/SUITE (default /var/cache/corvane/roots/SUITE), made on the first run and only
+# checked later. scripts/install-deps.sh then installs the build packages in it, and the build
+# folders are the checkout's own, as on the host: use a fresh clone (or one without build folders).
 # The root is mounted as / in a private mount namespace (bubblewrap) with the checkout at its own
 # path and the host's /proc, /dev, /sys (read-only) and /tmp: nothing stays bound once it ends.
+# Inside, the desktop tests run the root's own compositors only (CORVANE_TEST_GENERATIONS empty).
 # Needs root (the packages are installed in the root) and bwrap.
 # Passed on: JOBS, TEST_TIMEOUT, STRESS_REPEAT, CCACHE_DIR (a host folder, bound at its own path;
 # by default the compiler cache lives in the root, as its compiler's objects fit only it).
@@ -24,14 +25,11 @@ esac
 [ "$(id -u)" = 0 ] || die "needs root: the build packages are installed inside the root"
 command -v bwrap >/dev/null || die "missing bwrap (scripts/install-deps.sh installs bubblewrap)"
 
-if [ -n "${CORVANE_TEST_ROOT:-}" ]; then
-  root=$CORVANE_TEST_ROOT
-else
-  [ -x "$here/make-root.sh" ] || die "no scripts/make-root.sh; set CORVANE_TEST_ROOT=DIR to a $suite root"
-  # make-root.sh prints the root's folder last.
-  root=$("$here/make-root.sh" "$suite" | tail -n 1) || die "could not make the $suite root"
+root=${CORVANE_ROOTS:-/var/cache/corvane/roots}/$suite
+if [ -x "$here/make-root.sh" ]; then
+  "$here/make-root.sh" "$suite" "$root" || die "could not make the $suite root in $root"
 fi
-[ -d "$root" ] || die "no root at '$root'"
+[ -d "$root" ] || die "no root at '$root' (scripts/make-root.sh  makes it)"
 root=$(cd "$root" && pwd -P)
 [ "$root" != / ] && [ -f "$root/etc/debian_version" ] || die "$root is not a Debian root"
 [ -x "$root/usr/bin/apt-get" ] || die "$root has no apt-get"
@@ -59,8 +57,8 @@ binds=(--bind "$root" / --proc /proc --dev-bind /dev /dev --ro-bind /sys /sys --
        --bind "$checkout" "$checkout")
 environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
              DEBIAN_FRONTEND=noninteractive APT_CONFIG="$scratch/apt.conf" TERM="${TERM:-dumb}"
-             # The compositor tests run the root's own KWin and GNOME Shell, not another root's.
-             CORVANE_COMPOSITOR_ROOTS=none)
+             # The desktop tests run the root's own KWin and GNOME Shell, not another root's.
+             CORVANE_TEST_GENERATIONS=)
 for name in JOBS TEST_TIMEOUT STRESS_REPEAT; do
   [ -n "${!name:-}" ] && environment+=("$name=${!name}")
 done
