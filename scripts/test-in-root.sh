@@ -29,7 +29,7 @@ root=${CORVANE_ROOTS:-/var/cache/corvane/roots}/$suite
 if [ -x "$here/make-root.sh" ]; then
   "$here/make-root.sh" "$suite" "$root" || die "could not make the $suite root in $root"
 fi
-[ -d "$root" ] || die "no root at '$root' (scripts/make-root.sh  makes it)"
+[ -d "$root" ] || die "no root at '$root' (scripts/make-root.sh $suite makes it)"
 root=$(cd "$root" && pwd -P)
 [ "$root" != / ] && [ -f "$root/etc/debian_version" ] || die "$root is not a Debian root"
 [ -x "$root/usr/bin/apt-get" ] || die "$root has no apt-get"
