@@ -40,11 +40,20 @@ if [ "${CORVANE_FUZZ_DEPS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+# What later releases split off from a package above (Debian 13 keeps Qt's SVG icon engine and
+# image plugin apart from libqt6svg6): installed where the archive has it.
+split_off=(qt6-svg-plugins)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+offered() { [ -n "$(apt-cache madison "$1" 2>/dev/null)" ]; }
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  # Debian testing has no trayer: there stalonetray is the X11 tests' tray host.
+  [ "$p" = trayer ] && installed stalonetray && continue
+  installed "$p" || missing+=("$p")
+done
+for p in "${split_off[@]}"; do
+  installed "$p" || ! offered "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -55,4 +64,11 @@ export DEBIAN_FRONTEND=noninteractive
 # Other installs on the same machine hold the package lock for a while: wait for it.
 lock=(-o DPkg::Lock::Timeout=600)
 $SUDO apt-get "${lock[@]}" update -qq
+for i in "${!missing[@]}"; do
+  [ "${missing[i]}" = trayer ] && ! offered trayer && missing[i]=stalonetray
+done
+# Lists that were empty before the refresh name the split-off packages only now.
+for p in "${split_off[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] || installed "$p" || ! offered "$p" || missing+=("$p")
+done
 $SUDO apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -163,6 +163,8 @@ class CorvaneProgramTest : public ::testing::Test {
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.path());
     env.insert("PATH", qEnvironmentVariable("PATH"));
+    // A session's UTF-8 locale: in plain C, Qt 6.8 says on standard error that it switched.
+    env.insert("LANG", "C.UTF-8");
     env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
     if (withDisplay) env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
@@ -432,6 +434,7 @@ class CorvaneOnXDesktopTest : public ::testing::Test {
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
     env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
     env.insert("TMPDIR", home.filePath("tmp"));
+    env.insert("LANG", "C.UTF-8");
     env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
     QProcessEnvironment environment = session->environment(env);
     if (!bus.isEmpty()) environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);

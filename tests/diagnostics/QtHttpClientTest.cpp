@@ -74,7 +74,8 @@ TEST(QtHttpClientTest, PostsBodyAndHeadersAndReadsSuccess) {
   EXPECT_EQ(response.statusCode, 200);
   EXPECT_EQ(response.body, "ok");
   EXPECT_TRUE(server.received_.startsWith("POST /api/analytics HTTP/1.1"));
-  EXPECT_TRUE(server.received_.contains("Content-Type: application/json"));
+  // Header names are case-insensitive; Qt 6.7 and later send them in lower case.
+  EXPECT_TRUE(server.received_.toLower().contains("content-type: application/json"));
   EXPECT_TRUE(server.received_.endsWith(R"({"event":"active"})"));
 }
 

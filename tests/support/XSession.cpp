@@ -47,6 +47,15 @@ bool onPath(const QString& program) {
   return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+// trayer, or stalonetray where the system has none (Debian testing); both are WM_CLASS classes of
+// their windows too.
+const QString& trayHostProgram() {
+  static const QString program = onPath(QStringLiteral("trayer")) || !onPath(QStringLiteral("stalonetray"))
+                                     ? QStringLiteral("trayer")
+                                     : QStringLiteral("stalonetray");
+  return program;
+}
+
 }  // namespace
 
 std::unique_ptr<XSession> XSession::start(const Options& options, QString* error) {
@@ -56,8 +65,8 @@ std::unique_ptr<XSession> XSession::start(const Options& options, QString* error
     *error = QStringLiteral("no scratch folder");
     return nullptr;
   }
-  for (const char* program : {"Xvfb", "openbox", "trayer"}) {
-    if (!onPath(QString::fromLatin1(program))) {
+  for (const QString& program : {QStringLiteral("Xvfb"), QStringLiteral("openbox"), trayHostProgram()}) {
+    if (!onPath(program)) {
       *error = QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)").arg(program);
       return nullptr;
     }
@@ -107,14 +116,20 @@ std::unique_ptr<XSession> XSession::start(const Options& options, QString* error
 }
 
 bool XSession::startTrayHost(QString* error) {
-  if (!startProcess(trayHost_, QStringLiteral("trayer"),
-                    {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                     QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
-                     QStringLiteral("true"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true"),
-                     QStringLiteral("--transparent"), QStringLiteral("false")},
-                    error))
-    return false;
+  const QString program = trayHostProgram();
+  // A panel 24 pixels high at the top right that grows leftwards with its icons.
+  const QStringList arguments =
+      program == QLatin1String("trayer")
+          ? QStringList{QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                        QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                        QStringLiteral("true"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true"),
+                        QStringLiteral("--transparent"), QStringLiteral("false")}
+          : QStringList{QStringLiteral("--geometry"), QStringLiteral("1x1-0+0"), QStringLiteral("--grow-gravity"),
+                        QStringLiteral("NE"), QStringLiteral("--icon-size"), QStringLiteral("24"),
+                        QStringLiteral("--window-type"), QStringLiteral("dock"), QStringLiteral("--window-strut"),
+                        QStringLiteral("top")};
+  if (!startProcess(trayHost_, program, arguments, error)) return false;
   const QByteArray selectionName = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber_);
   const xcb_atom_t selection = atom(connection_, selectionName.constData());
   const auto ready = [&] {
@@ -123,7 +138,7 @@ bool XSession::startTrayHost(QString* error) {
     return owner && owner->owner != XCB_WINDOW_NONE;
   };
   if (!waitFor(ready, kStartTimeoutMs)) {
-    *error = QStringLiteral("the tray host did not come up") + log(QStringLiteral("trayer"));
+    *error = QStringLiteral("the tray host did not come up") + log(program);
     return false;
   }
   return true;
@@ -222,7 +237,7 @@ std::vector<XSession::Window> XSession::viewableWindows() const {
       window.overrideRedirect = attributes->override_redirect;
       window.insideTrayHost = insideTrayHost;
       if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) found.push_back(window);
-      visit(id, insideTrayHost || window.className == QLatin1String(kTrayHostClass));
+      visit(id, insideTrayHost || window.className == trayHostProgram());
     }
   };
   visit(root_, false);

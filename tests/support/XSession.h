@@ -19,7 +19,7 @@ struct xcb_connection_t;
 namespace corvane::test {
 
 // A private X server for tests that need a real display: Xvfb on a display number it picks
-// itself, the openbox window manager and, when asked, the trayer tray host, each with a scratch
+// itself, the openbox window manager and, when asked, a tray host (trayer), each with a scratch
 // home. Every process it started is ended, one by one, when it goes. It also reads the server's
 // window tree and sends real pointer input (XTEST), so a test can find and click windows of
 // another process.
@@ -41,9 +41,6 @@ class XSession {
     bool overrideRedirect = false;
     bool insideTrayHost = false;  // embedded in the tray host's panel
   };
-
-  // The WM_CLASS class of the tray host's windows.
-  static constexpr char kTrayHostClass[] = "trayer";
 
   // Starts the server and the helpers and waits until each is ready; null with the reason in
   // `error` when one cannot be started.

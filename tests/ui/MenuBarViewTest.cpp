@@ -318,8 +318,14 @@ TEST_F(MenuBarViewTest, APageThatDoesNotOpenIsToldInTheTray) {
 
 TEST(MenuBarSubmenuRowTest, HighlightClearsOnLeaveOnMenuCloseAndOnHide) {
   QWidget popup;
+  // A menu with an item: Qt 6.8 does not show an empty one.
   auto* row = new MenuBarSubmenuRow(QStringLiteral("Help"), QStringLiteral("questionmark.circle"),
-                                    [] { return new QMenu; }, &popup);
+                                    [] {
+                                      auto* menu = new QMenu;
+                                      menu->addAction(QStringLiteral("About"));
+                                      return menu;
+                                    },
+                                    &popup);
   popup.show();
   QApplication::setActiveWindow(&popup);
 

@@ -168,14 +168,16 @@ TEST_F(SettingsWindowControllerTest, PluginPromptPostsAtZeroSixtyAndOneEightyMil
   controller.window()->close();
 }
 
-class DropShelfPanel : public QWidget {
+// A floating panel as the shelf is one; named apart from the real shelf, which other test files of
+// a unity batch declare in the same namespace.
+class FloatingShelfPanel : public QWidget {
   Q_OBJECT
  public:
-  DropShelfPanel() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+  FloatingShelfPanel() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {}
 };
 
 TEST_F(SettingsWindowControllerTest, ShowingHidesFloatingPanelsButNotOrdinaryWindows) {
-  DropShelfPanel shelf;
+  FloatingShelfPanel shelf;
   shelf.show();
   QWidget ordinary;
   ordinary.show();

@@ -5,6 +5,7 @@
 #include "ui/SmoothTheme.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QtMath>
 

@@ -3,6 +3,7 @@
 #include "ui/ScaleFadeEffect.h"
 #include "ui/SpringAnimation.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPointer>
