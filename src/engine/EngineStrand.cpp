@@ -62,7 +62,7 @@ std::unique_lock<EngineStrand::Mutex> EngineStrand::lockForInput(std::chrono::st
   const auto until = std::chrono::steady_clock::now() + wait;
   while (!lock.owns_lock() && std::chrono::steady_clock::now() < until) {
     std::this_thread::yield();
-    lock.try_lock();
+    (void)lock.try_lock();  // owns_lock() tells
   }
   return lock;
 }
