@@ -108,7 +108,7 @@ fi
 for tool in debootstrap unshare chroot flock; do
   command -v "$tool" >/dev/null || die "missing $tool (scripts/install-deps.sh installs it)"
 done
-mkdir -p "$(dirname "$dir")"
+mkdir -p "$(dirname "$dir")" 2>/dev/null || die "cannot make the folder $(dirname "$dir")"
 exec 9>"$dir.lock"
 flock -n 9 || {
   echo "make-root.sh: waiting for another run on $dir"
