@@ -205,7 +205,15 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     // frame or more after the motion that brought the pointer there (the position it reports comes
     // at once): a press before that reaches nobody, and its drag moves nothing.
     ASSERT_TRUE(moveTo(before.center())) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
-    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); })) << "the window never had the pointer";
+    // Where the pointer and the press went instead, for a failure's message.
+    TestWindowClient& other = drag.wayland ? *scene.x11 : *scene.wayland;
+    const QString otherId = drag.wayland ? QStringLiteral("drag-x") : QStringLiteral("drag-w");
+    auto elsewhere = [&] {
+      return "; the other window has the pointer: " + std::to_string(other.hasPointer(otherId)) +
+             ", its presses: " + std::to_string(other.presses(otherId).value_or(-1)) + "\n" + scene.describe();
+    };
+    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); }))
+        << "the window never had the pointer" << elsewhere();
     ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
     const int presses = client.presses(id).value_or(-1);
     EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));
@@ -250,7 +258,7 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     EXPECT_TRUE(scene.waitUntil([&] { return !dragged(); })) << "the drag never ended";
     if (!drag.titleBar) {
       EXPECT_TRUE(scene.waitUntil([&] { return client.presses(id) == presses + 1; }))
-          << "the application never had the press";
+          << "the application never had the press" << elsewhere();
       EXPECT_EQ(frameOf(element.window), before);
     }
   }

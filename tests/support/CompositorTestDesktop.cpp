@@ -307,6 +307,16 @@ bool CompositorTestDesktop::launch(QString* error) {
     if (scale > 1) kwinrc += "[Xwayland]\nScale=" + QByteArray::number(scale) + "\n";
     if (!kwinrc.isEmpty() && !writeKWinFile(home_ + QStringLiteral("/.config/kwinrc"), kwinrc))
       return fail(QStringLiteral("could not write kwinrc"));
+    // KWin 6 makes the virtual output's mode the size times the scale, but takes the output's
+    // scale from its output configuration, which otherwise it makes itself at scale 1.
+    if (scale > 1 && compositorVersion().majorVersion() >= 6 &&
+        !writeKWinFile(home_ + QStringLiteral("/.config/kwinoutputconfig.json"),
+                       "[{\"name\": \"outputs\", \"data\": [{\"connectorName\": \"Virtual-0\", \"scale\": " +
+                           QByteArray::number(scale) +
+                           "}]},\n {\"name\": \"setups\", \"data\": [{\"lidClosed\": false, \"outputs\": "
+                           "[{\"enabled\": true, \"outputIndex\": 0, \"position\": {\"x\": 0, \"y\": 0}, "
+                           "\"priority\": 0}]}]}]\n"))
+      return fail(QStringLiteral("could not write KWin's output configuration"));
     // The virtual output's size is in logical pixels.
     arguments_ = {QStringLiteral("--virtual"), QStringLiteral("--width"),  QStringLiteral("1280"),
                   QStringLiteral("--height"),  QStringLiteral("800"),      QStringLiteral("--scale"),
