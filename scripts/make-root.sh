@@ -108,7 +108,7 @@ fi
 for tool in debootstrap unshare chroot flock; do
   command -v "$tool" >/dev/null || die "missing $tool (scripts/install-deps.sh installs it)"
 done
-mkdir -p "$(dirname "$dir")"
+mkdir -p "$(dirname "$dir")" 2>/dev/null || die "cannot make the folder $(dirname "$dir")"
 exec 9>"$dir.lock"
 flock -n 9 || {
   echo "make-root.sh: waiting for another run on $dir"
@@ -162,9 +162,11 @@ unshare -m --propagation private bash -c '
       DEBIAN_FRONTEND=noninteractive "$@"
   }
   in_root apt-get -q -o Acquire::Check-Valid-Until=false update
-  in_root apt-get -q -y install --no-install-recommends "$@"
+  # Without a sync after every file (the marker below comes after one sync of the whole).
+  in_root apt-get -q -y -o DPkg::Options::=--force-unsafe-io install --no-install-recommends "$@"
   in_root apt-get clean
 ' make-root "$dir" "${packages[@]}" >>"$log" 2>&1 || die "apt-get in the root failed (see $log; the next run tries again)"
+sync -f "$dir"
 echo "${packages[*]}" >"$marks/packages"
 state=$(status)
 [[ $state == ready ]] || die "$state after the install (see $log)"

@@ -69,26 +69,27 @@ QString CompositorTestDesktop::generationRoot() {
   return qEnvironmentVariable("CORVANE_TEST_ROOT");
 }
 
-QStringList CompositorTestDesktop::rootCommand(const QString& program) const {
+QStringList CompositorTestDesktop::rootCommand(const QString& program, bool endsWithParent) const {
   if (options_.root.isEmpty()) return {program};
   // The root read-only, with the host's devices, its processes (one process-id space: the
   // compositor reads its clients' /proc entries, and the clients learn its pid) and its /tmp.
-  return {QStandardPaths::findExecutable(QStringLiteral("bwrap")),
-          QStringLiteral("--ro-bind"), options_.root, QStringLiteral("/"),
-          QStringLiteral("--dev-bind"), QStringLiteral("/dev"), QStringLiteral("/dev"),
-          QStringLiteral("--proc"), QStringLiteral("/proc"),
-          QStringLiteral("--ro-bind"), QStringLiteral("/sys"), QStringLiteral("/sys"),
-          QStringLiteral("--bind"), QStringLiteral("/tmp"), QStringLiteral("/tmp"),
-          QStringLiteral("--tmpfs"), QStringLiteral("/run"),
-          QStringLiteral("--die-with-parent"), QStringLiteral("--"), program};
+  QStringList command{QStandardPaths::findExecutable(QStringLiteral("bwrap"))};
+  command << QStringLiteral("--ro-bind") << options_.root << QStringLiteral("/");
+  command << QStringLiteral("--dev-bind") << QStringLiteral("/dev") << QStringLiteral("/dev");
+  command << QStringLiteral("--proc") << QStringLiteral("/proc");
+  command << QStringLiteral("--ro-bind") << QStringLiteral("/sys") << QStringLiteral("/sys");
+  command << QStringLiteral("--bind") << QStringLiteral("/tmp") << QStringLiteral("/tmp");
+  command << QStringLiteral("--tmpfs") << QStringLiteral("/run");
+  if (endsWithParent) command << QStringLiteral("--die-with-parent");
+  return command << QStringLiteral("--") << program;
 }
 
 QProcessEnvironment CompositorTestDesktop::rootEnvironment(QProcessEnvironment env) const {
   // The host's preloads and plugin paths name the host's libraries, which the root lacks or holds
   // in other versions.
   if (!options_.root.isEmpty())
-    for (const char* name : {"LD_PRELOAD", "LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QML2_IMPORT_PATH", "GIO_EXTRA_MODULES",
-                             "GSETTINGS_SCHEMA_DIR", "UMOCKDEV_DIR"})
+    for (const char* name : {"LD_PRELOAD", "LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QML2_IMPORT_PATH",
+                             "GIO_EXTRA_MODULES", "GSETTINGS_SCHEMA_DIR", "UMOCKDEV_DIR"})
       env.remove(QString::fromLatin1(name));
   return env;
 }
@@ -104,9 +105,11 @@ void CompositorTestDesktop::startInSession(QProcess& process, const QString& pro
 QVersionNumber CompositorTestDesktop::compositorVersion() const {
   if (version_) return *version_;
   // From the package database: KWin 5 answers --version only with its own platform plugin.
-  const QString package = options_.kind == Kind::kwin ? QStringLiteral("kwin-wayland") : QStringLiteral("gnome-shell");
+  const QString package =
+      options_.kind == Kind::kwin ? QStringLiteral("kwin-wayland") : QStringLiteral("gnome-shell");
   QStringList arguments{QStringLiteral("-W"), QStringLiteral("-f"), QStringLiteral("${Version}"), package};
-  if (!options_.root.isEmpty()) arguments.prepend(QStringLiteral("--admindir=") + options_.root + QStringLiteral("/var/lib/dpkg"));
+  if (!options_.root.isEmpty())
+    arguments.prepend(QStringLiteral("--admindir=") + options_.root + QStringLiteral("/var/lib/dpkg"));
   QProcess query;
   query.start(QStringLiteral("dpkg-query"), arguments);
   query.waitForFinished(kCompositorStartMs);
@@ -131,14 +134,17 @@ bool CompositorTestDesktop::prepareRoot(QString* error) {
   if (root.contains(QLatin1Char(' '))) return fail(QStringLiteral("the root's path holds a space: ") + root);
   if (QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty())
     return fail(QStringLiteral("bwrap is not installed (scripts/install-deps.sh installs it)"));
-  const QString program = options_.kind == Kind::kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
+  const QString program =
+      options_.kind == Kind::kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
   if (!QFile::exists(root + QStringLiteral("/usr/bin/") + program))
     return fail(QStringLiteral("the root %1 has no %2").arg(root, program) + make);
   // The root's session services (dconf, which serves gsettings, among them), started by the bus
   // inside the root: the bus reads the scratch XDG_DATA_HOME's service files before the host's.
   const QString services = home_ + QStringLiteral("/.local/share/dbus-1/services");
   QDir().mkpath(services);
-  const QString prefix = rootCommand(QString()).join(QLatin1Char(' '));
+  // Not ended with their parent: the bus starts a service through a helper process that ends once
+  // the service has its name. A service ends when the bus does.
+  const QString prefix = rootCommand(QString(), false).join(QLatin1Char(' '));
   for (const QFileInfo& service : QDir(root + QStringLiteral("/usr/share/dbus-1/services"))
                                       .entryInfoList({QStringLiteral("*.service")}, QDir::Files)) {
     QFile in(service.absoluteFilePath());
@@ -244,7 +250,8 @@ bool CompositorTestDesktop::launch(QString* error) {
   const QString name = kwin ? QStringLiteral("kwin_wayland") : QStringLiteral("gnome-shell");
   const QString program =
       inRoot ? options_.root + QStringLiteral("/usr/bin/") + name : QStandardPaths::findExecutable(name);
-  if (!inRoot && (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()))
+  if (!inRoot &&
+      (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()))
     return fail(name + QStringLiteral(" or dbus-daemon is not installed (scripts/install-deps.sh installs them)"));
   if (!dir_->isValid()) return fail(QStringLiteral("no scratch folder"));
   home_ = dir_->filePath(QStringLiteral("home"));
@@ -387,7 +394,8 @@ void CompositorTestDesktop::endCompositor() {
   // First, while the forks still have the compositor as their parent.
   forkGuard_.reset();
   // bwrap passes on no signal: the compositor in a root is asked itself, as on the host.
-  if (compositor_ && !options_.root.isEmpty() && compositorPid_ > 0 && compositor_->state() == QProcess::Running) {
+  if (compositor_ && !options_.root.isEmpty() && compositorPid_ > 0 &&
+      compositor_->state() == QProcess::Running) {
     ::kill(compositorPid_, SIGTERM);
     compositor_->waitForFinished(5000);
   }

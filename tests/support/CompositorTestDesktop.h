@@ -106,7 +106,7 @@ class CompositorTestDesktop {
   bool fakePointer(const QByteArray& command);
   QProcessEnvironment baseEnvironment() const;
   // The command that runs `program` inside the root (bwrap), or the program itself without one.
-  QStringList rootCommand(const QString& program) const;
+  QStringList rootCommand(const QString& program, bool endsWithParent = true) const;
   QProcessEnvironment rootEnvironment(QProcessEnvironment env) const;
   bool prepareRoot(QString* error);
 
