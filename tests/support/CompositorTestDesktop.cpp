@@ -3,6 +3,8 @@
 #include "support/StuckForkGuard.h"
 #include "support/XvfbServer.h"
 
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -16,6 +18,7 @@
 #include <QFileSystemWatcher>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -434,12 +437,23 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   if (!options_.gnomeEdgeTiling &&
       !setting(QStringLiteral("org.gnome.mutter"), QStringLiteral("edge-tiling"), QStringLiteral("false")))
     return fail(QStringLiteral("gsettings could not turn Mutter's edge tiling off"));
+  // The hot corner would open the overview whenever a test's pointer reaches the top left, and
+  // from GNOME 50 on, where the pointer starts in that corner, its pressure barrier holds the
+  // pointer's first motion out of it on the top edge.
+  if (!setting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-hot-corners"),
+               QStringLiteral("false")))
+    return fail(QStringLiteral("gsettings could not turn the shell's hot corner off"));
   if (!options_.gnomeExtension) return true;
   const QString uuid = QStringLiteral("corvane-windows@corvane.com");
   const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
   QDir().mkpath(target);
+  // The variant whose metadata lists the shell's version, as Corvane picks it.
+  const int shellMajor = compositorVersion().majorVersion();
+  const QString source = GnomeExtensionVariant::folderFor(GnomeExtensionVariant::bundledRoot(), shellMajor);
+  if (source.isEmpty())
+    return fail(QStringLiteral("Corvane has no GNOME Shell extension for GNOME Shell %1").arg(shellMajor));
   for (const QString& file : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")})
-    if (!QFile::copy(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + file, target + QLatin1Char('/') + file))
+    if (!QFile::copy(source + QLatin1Char('/') + file, target + QLatin1Char('/') + file))
       return fail(QStringLiteral("could not install the extension"));
   if (!setting(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"),
                QStringLiteral("['") + uuid + QStringLiteral("']")))
@@ -449,6 +463,18 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
 
 bool CompositorTestDesktop::finishGnome(QString* error) {
   // The shell opens its overview at start, which would take the focus from the first activation.
+  // Its startup animation opens it a moment after the shell answers, and a close before that does
+  // nothing: it is closed once it is open.
+  auto overviewShown = [this] {
+    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive");
+    const QDBusMessage reply = bus().call(get, QDBus::Block, kCompositorStartMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+  };
+  for (QDeadlineTimer opening(kCompositorStartMs); !overviewShown() && !opening.hasExpired();)
+    QThread::msleep(50);
   QDBusMessage close = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("Set"));
@@ -458,6 +484,7 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
     if (error) *error = QStringLiteral("could not close the overview: ") + reply.errorMessage();
     return false;
   }
+  for (QDeadlineTimer closing(kCompositorStartMs); overviewShown() && !closing.hasExpired();) QThread::msleep(50);
   return true;
 }
 
