@@ -485,6 +485,13 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
     return false;
   }
   for (QDeadlineTimer closing(kCompositorStartMs); overviewShown() && !closing.hasExpired();) QThread::msleep(50);
+  // Mutter's remote-desktop session makes its virtual pointer only at its first pointer event, and
+  // clients that came before it may never have the pointer entering their windows. A real seat has
+  // its pointer from the start: a motion by nothing makes this one's now, before any client.
+  if (!movePointerBy({})) {
+    if (error) *error = QStringLiteral("the shell's remote-desktop pointer could not be made");
+    return false;
+  }
   return true;
 }
 
