@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <signal.h>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <atomic>
 
 namespace corvane::test {
@@ -56,6 +58,36 @@ pid_t firstChild(pid_t parent, QDeadlineTimer deadline) {
     if (deadline.hasExpired() || ::kill(parent, 0) != 0) return 0;
     ::usleep(2000);
   }
+}
+
+// Whether the compositor's seat offers its clients a pointer, as a client learns it.
+bool seatOffersPointer(const QString& socketPath) {
+  wl_display* display = wl_display_connect(QFile::encodeName(socketPath).constData());
+  if (!display) return false;
+  struct Seat {
+    wl_seat* seat = nullptr;
+    uint32_t capabilities = 0;
+  } seat;
+  static const wl_seat_listener seatListener{
+      [](void* data, wl_seat*, uint32_t capabilities) { static_cast<Seat*>(data)->capabilities = capabilities; },
+      [](void*, wl_seat*, const char*) {}};
+  static const wl_registry_listener registryListener{
+      [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+        auto* found = static_cast<Seat*>(data);
+        if (found->seat || std::strcmp(interface, wl_seat_interface.name) != 0) return;
+        found->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        wl_seat_add_listener(found->seat, &seatListener, data);
+      },
+      [](void*, wl_registry*, uint32_t) {}};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &registryListener, &seat);
+  // The seat's global, then its capabilities.
+  wl_display_roundtrip(display);
+  wl_display_roundtrip(display);
+  if (seat.seat) wl_seat_destroy(seat.seat);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return seat.capabilities & WL_SEAT_CAPABILITY_POINTER;
 }
 
 }  // namespace
@@ -486,10 +518,17 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
   }
   for (QDeadlineTimer closing(kCompositorStartMs); overviewShown() && !closing.hasExpired();) QThread::msleep(50);
   // Mutter's remote-desktop session makes its virtual pointer only at its first pointer event, and
-  // clients that came before it may never have the pointer entering their windows. A real seat has
-  // its pointer from the start: a motion by nothing makes this one's now, before any client.
-  if (!movePointerBy({})) {
-    if (error) *error = QStringLiteral("the shell's remote-desktop pointer could not be made");
+  // clients that came before the seat offered it may never have the pointer entering their windows.
+  // A real seat has its pointer from the start: a motion by nothing makes this one's now, and the
+  // clients start once the seat offers it.
+  const QString socketPath = runtime_ + QLatin1Char('/') + socket_;
+  bool offered = movePointerBy({});
+  for (QDeadlineTimer making(kCompositorStartMs); offered && !seatOffersPointer(socketPath);) {
+    offered = !making.hasExpired();
+    QThread::msleep(20);
+  }
+  if (!offered) {
+    if (error) *error = QStringLiteral("the shell's seat offered no pointer after a remote-desktop motion");
     return false;
   }
   return true;
