@@ -90,7 +90,14 @@ TEST_F(GnomeWindows, LocatesEventsDuringADragAndWhileMotionIsHeld) {
   ASSERT_TRUE(gGnome->waitUntil([] { return session().pointerPosition().has_value(); }));
   PointerDriver pointer;
   pointer.moveBy = [](QPoint offset) { return gGnome->desktop->movePointerBy(offset); };
-  pointer.button = [](int button, bool down) { return gGnome->desktop->pointerButton(button, down); };
+  pointer.button = [](int button, bool down) {
+    if (!gGnome->desktop->pointerButton(button, down)) return false;
+    // Held still a moment, as a hand holds it before a drag: from Mutter 44 on, an X11 window's
+    // title bar belongs to Mutter's frames client, which starts no move when the motion past its
+    // drag threshold reaches it within some 20 ms of the press.
+    if (down) gGnome->waitUntil([] { return false; }, 0.1);
+    return true;
+  };
   checkLocatesEventsDuringADragAndWhileMotionIsHeld(*gGnome, pointer);
 }
 

@@ -162,6 +162,15 @@ void runTheLoop() {
     return std::nullopt;
   };
   ASSERT_TRUE(test::waitFor([&] { return editorWindow().has_value(); }, kPatienceMs));
+  // Beside the terminal on every generation: GNOME 43 places a new window clear of the others,
+  // GNOME 48 and later in the middle of the screen, over the terminal.
+  const QPoint beside(29, 65);  // where GNOME 43 puts it
+  const ManagedWindow opened = *editorWindow();
+  ASSERT_TRUE(
+      CompositorAccessibilityService(*gnome).setPosition({opened.pid, opened.client}, QPointF(beside), 10.0));
+  ASSERT_TRUE(test::waitFor(
+      [&] { return editorWindow() && terminalFrame() && !editorWindow()->frameRect.intersects(*terminalFrame()); },
+      kPatienceMs));
   const ManagedWindow shown = *editorWindow();
   ASSERT_TRUE(
       CompositorAccessibilityService(*gnome).setFocusedWindow(shown.pid, {shown.pid, shown.client}, 10.0));
@@ -219,9 +228,13 @@ void runTheLoop() {
   };
 
   // The pointer over xterm's text, which Xwayland has from GNOME: a press or a turn there is xterm's.
-  auto pointAtTheTerminal = [&] {
+  auto pointAtTheTerminal = [&]() -> testing::AssertionResult {
     const QPoint at = terminalFrame().value_or(QRect()).center();
-    return warp(at) && test::waitFor([&] { return xwaylandPointer() == at; }, kPatienceMs);
+    if (!warp(at)) return testing::AssertionFailure() << "the pointer never reached the terminal's centre";
+    if (!test::waitFor([&] { return xwaylandPointer() == at; }, kPatienceMs))
+      return testing::AssertionFailure() << "Xwayland's pointer at " << xwaylandPointer().x() << ","
+                                         << xwaylandPointer().y() << ", not at " << at.x() << "," << at.y();
+    return testing::AssertionSuccess();
   };
   auto isActive = [&](qint64 pid) {
     const ManagedWindow* active = gnome->snapshot()->activeWindow();

@@ -3,6 +3,8 @@
 #include "support/StuckForkGuard.h"
 #include "support/XvfbServer.h"
 
+#include "platform/linux/wayland/GnomeExtensionVariant.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -16,8 +18,10 @@
 #include <QFileSystemWatcher>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <signal.h>
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <atomic>
 
 namespace corvane::test {
@@ -53,6 +58,36 @@ pid_t firstChild(pid_t parent, QDeadlineTimer deadline) {
     if (deadline.hasExpired() || ::kill(parent, 0) != 0) return 0;
     ::usleep(2000);
   }
+}
+
+// Whether the compositor's seat offers its clients a pointer, as a client learns it.
+bool seatOffersPointer(const QString& socketPath) {
+  wl_display* display = wl_display_connect(QFile::encodeName(socketPath).constData());
+  if (!display) return false;
+  struct Seat {
+    wl_seat* seat = nullptr;
+    uint32_t capabilities = 0;
+  } seat;
+  static const wl_seat_listener seatListener{
+      [](void* data, wl_seat*, uint32_t capabilities) { static_cast<Seat*>(data)->capabilities = capabilities; },
+      [](void*, wl_seat*, const char*) {}};
+  static const wl_registry_listener registryListener{
+      [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+        auto* found = static_cast<Seat*>(data);
+        if (found->seat || std::strcmp(interface, wl_seat_interface.name) != 0) return;
+        found->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        wl_seat_add_listener(found->seat, &seatListener, data);
+      },
+      [](void*, wl_registry*, uint32_t) {}};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &registryListener, &seat);
+  // The seat's global, then its capabilities.
+  wl_display_roundtrip(display);
+  wl_display_roundtrip(display);
+  if (seat.seat) wl_seat_destroy(seat.seat);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return seat.capabilities & WL_SEAT_CAPABILITY_POINTER;
 }
 
 }  // namespace
@@ -444,12 +479,23 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
   if (!options_.gnomeEdgeTiling &&
       !setting(QStringLiteral("org.gnome.mutter"), QStringLiteral("edge-tiling"), QStringLiteral("false")))
     return fail(QStringLiteral("gsettings could not turn Mutter's edge tiling off"));
+  // The hot corner would open the overview whenever a test's pointer reaches the top left, and
+  // from GNOME 50 on, where the pointer starts in that corner, its pressure barrier holds the
+  // pointer's first motion out of it on the top edge.
+  if (!setting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-hot-corners"),
+               QStringLiteral("false")))
+    return fail(QStringLiteral("gsettings could not turn the shell's hot corner off"));
   if (!options_.gnomeExtension) return true;
   const QString uuid = QStringLiteral("corvane-windows@corvane.com");
   const QString target = home_ + QStringLiteral("/.local/share/gnome-shell/extensions/") + uuid;
   QDir().mkpath(target);
+  // The variant whose metadata lists the shell's version, as Corvane picks it.
+  const int shellMajor = compositorVersion().majorVersion();
+  const QString source = GnomeExtensionVariant::folderFor(GnomeExtensionVariant::bundledRoot(), shellMajor);
+  if (source.isEmpty())
+    return fail(QStringLiteral("Corvane has no GNOME Shell extension for GNOME Shell %1").arg(shellMajor));
   for (const QString& file : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")})
-    if (!QFile::copy(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + file, target + QLatin1Char('/') + file))
+    if (!QFile::copy(source + QLatin1Char('/') + file, target + QLatin1Char('/') + file))
       return fail(QStringLiteral("could not install the extension"));
   if (!setting(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"),
                QStringLiteral("['") + uuid + QStringLiteral("']")))
@@ -459,6 +505,18 @@ bool CompositorTestDesktop::prepareGnome(QString* error) {
 
 bool CompositorTestDesktop::finishGnome(QString* error) {
   // The shell opens its overview at start, which would take the focus from the first activation.
+  // Its startup animation opens it a moment after the shell answers, and a close before that does
+  // nothing: it is closed once it is open.
+  auto overviewShown = [this] {
+    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive");
+    const QDBusMessage reply = bus().call(get, QDBus::Block, kCompositorStartMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+  };
+  for (QDeadlineTimer opening(kCompositorStartMs); !overviewShown() && !opening.hasExpired();)
+    QThread::msleep(50);
   QDBusMessage close = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("Set"));
@@ -466,6 +524,21 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
   const QDBusMessage reply = bus().call(close, QDBus::Block, kCompositorStartMs);
   if (reply.type() != QDBusMessage::ReplyMessage) {
     if (error) *error = QStringLiteral("could not close the overview: ") + reply.errorMessage();
+    return false;
+  }
+  for (QDeadlineTimer closing(kCompositorStartMs); overviewShown() && !closing.hasExpired();) QThread::msleep(50);
+  // Mutter's remote-desktop session makes its virtual pointer only at its first pointer event, and
+  // clients that came before the seat offered it may never have the pointer entering their windows.
+  // A real seat has its pointer from the start: a motion by nothing makes this one's now, and the
+  // clients start once the seat offers it.
+  const QString socketPath = runtime_ + QLatin1Char('/') + socket_;
+  bool offered = movePointerBy({});
+  for (QDeadlineTimer making(kCompositorStartMs); offered && !seatOffersPointer(socketPath);) {
+    offered = !making.hasExpired();
+    QThread::msleep(20);
+  }
+  if (!offered) {
+    if (error) *error = QStringLiteral("the shell's seat offered no pointer after a remote-desktop motion");
     return false;
   }
   return true;
