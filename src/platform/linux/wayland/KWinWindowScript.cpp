@@ -58,10 +58,6 @@ timer.interval = 0;
 timer.timeout.connect(sendWindows);
 function changed() { if (!timer.active) timer.start(); }
 
-function on(object, name, handler) {
-  if (object[name] && object[name].connect) object[name].connect(handler);
-}
-
 function follow(w) {
   ["frameGeometryChanged", "captionChanged", "stackingOrderChanged", "minimizedChanged",
    "desktopChanged", "windowShown", "windowHidden", "keepAboveChanged", "moveResizedChanged",
@@ -85,18 +81,6 @@ function perform(r) {
   } else if (r.op === "activate") {
     workspace.activeClient = w;
   }
-}
-
-function poll() {
-  callDBus(SERVICE, PATH, IFACE, "Next", function (text) {
-    var requests = [];
-    try { requests = JSON.parse(text); } catch (e) { print("corvane: unreadable requests: " + e); }
-    for (var i = 0; i < requests.length; ++i) {
-      try { perform(requests[i]); } catch (e) { print("corvane: request failed: " + e); }
-    }
-    if (requests.length) changed();
-    poll();
-  });
 }
 
 workspace.clientList().forEach(follow);
@@ -182,10 +166,6 @@ timer.interval = 0;
 timer.timeout.connect(sendWindows);
 function changed() { if (!timer.active) timer.start(); }
 
-function on(object, name, handler) {
-  if (object[name] && object[name].connect) object[name].connect(handler);
-}
-
 function follow(w) {
   ["frameGeometryChanged", "captionChanged", "stackingOrderChanged", "minimizedChanged",
    "desktopsChanged", "onAllDesktopsChanged", "hiddenChanged", "windowShown", "windowHidden",
@@ -212,18 +192,6 @@ function perform(r) {
   }
 }
 
-function poll() {
-  callDBus(SERVICE, PATH, IFACE, "Next", function (text) {
-    var requests = [];
-    try { requests = JSON.parse(text); } catch (e) { print("corvane: unreadable requests: " + e); }
-    for (var i = 0; i < requests.length; ++i) {
-      try { perform(requests[i]); } catch (e) { print("corvane: request failed: " + e); }
-    }
-    if (requests.length) changed();
-    poll();
-  });
-}
-
 workspace.windowList().forEach(follow);
 workspace.windowAdded.connect(function (w) { follow(w); changed(); });
 ["windowRemoved", "windowActivated", "currentDesktopChanged", "screensChanged",
@@ -240,6 +208,25 @@ callDBus(SERVICE, PATH, IFACE, "Pointer", p.x, p.y);
 poll();
 )JS";
 
+// What both scripts share; function declarations, so where they stand in the script is free.
+constexpr char kSharedFunctions[] = R"JS(
+function on(object, name, handler) {
+  if (object[name] && object[name].connect) object[name].connect(handler);
+}
+
+function poll() {
+  callDBus(SERVICE, PATH, IFACE, "Next", function (text) {
+    var requests = [];
+    try { requests = JSON.parse(text); } catch (e) { print("corvane: unreadable requests: " + e); }
+    for (var i = 0; i < requests.length; ++i) {
+      try { perform(requests[i]); } catch (e) { print("corvane: request failed: " + e); }
+    }
+    if (requests.length) changed();
+    poll();
+  });
+}
+)JS";
+
 }  // namespace
 
 int kwinMajorVersion(const QString& supportInformation) {
@@ -254,6 +241,7 @@ QString kwinScriptObjectPath(int kwinMajor, int scriptId) {
 
 QByteArray kwinWindowScript(int kwinMajor, const QString& service, const QString& path, const QString& interface) {
   QByteArray script(kwinMajor >= 6 ? kKWin6Script : kKWin5Script);
+  script += kSharedFunctions;
   script.replace("@SERVICE@", service.toLatin1());
   script.replace("@PATH@", path.toLatin1());
   script.replace("@INTERFACE@", interface.toLatin1());
