@@ -210,10 +210,20 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     const QString otherId = drag.wayland ? QStringLiteral("drag-x") : QStringLiteral("drag-w");
     auto elsewhere = [&] {
       return "; the other window has the pointer: " + std::to_string(other.hasPointer(otherId)) +
-             ", its presses: " + std::to_string(other.presses(otherId).value_or(-1)) + "\n" + scene.describe();
+             ", its presses: " + std::to_string(other.presses(otherId).value_or(-1)) + "\n" + scene.describe() +
+             "\n" + scene.desktop->describeXPointer() + "\nthis window's events: " + client.trail(id) +
+             "\nthe other window's events: " + other.trail(otherId) + "\n";
     };
-    ASSERT_TRUE(scene.waitUntil([&] { return client.hasPointer(id); }))
-        << "the window never had the pointer" << elsewhere();
+    if (!scene.waitUntil([&] { return client.hasPointer(id); })) {
+      // Whether the other window holds the pointer as a grab would (it keeps it clear of every
+      // window) or only because the compositor finds it under the pointer.
+      const std::string where = elsewhere();
+      const QPoint clear(1275, 795);
+      const bool moved = moveTo(clear);
+      const bool kept = !scene.waitUntil([&] { return !other.hasPointer(otherId); }, 2);
+      FAIL() << "the window never had the pointer" << where << "moved clear of every window: " << moved
+             << ", the other window kept the pointer there: " << kept;
+    }
     ASSERT_TRUE(moveTo(from)) << "pointer at " << reported().value_or(QPointF(-1, -1)).x();
     const int presses = client.presses(id).value_or(-1);
     EXPECT_EQ(deliver(EventType::mouseMoved, {}, false), QPointF(from));

@@ -595,18 +595,46 @@ bool CompositorTestDesktop::movePointerBy(QPoint offset) {
   return remoteDesktop(QStringLiteral("NotifyPointerMotionRelative"), {double(offset.x()), double(offset.y())});
 }
 
-bool CompositorTestDesktop::setXftDpi(int dpi) {
+xcb_connection_t* CompositorTestDesktop::connectToX(int* screenNumber) const {
   // xcb takes the cookie from the environment only.
   const QProcessEnvironment x11 = x11ClientEnvironment();
   const bool hadCookie = qEnvironmentVariableIsSet("XAUTHORITY");
   const QByteArray cookie = qgetenv("XAUTHORITY");
   if (x11.contains(QStringLiteral("XAUTHORITY"))) qputenv("XAUTHORITY", x11.value(QStringLiteral("XAUTHORITY")).toLocal8Bit());
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(xDisplay_.toLocal8Bit().constData(), &screenNumber);
+  xcb_connection_t* c = xcb_connect(xDisplay_.toLocal8Bit().constData(), screenNumber);
   if (hadCookie)
     qputenv("XAUTHORITY", cookie);
   else
     qunsetenv("XAUTHORITY");
+  return c;
+}
+
+std::string CompositorTestDesktop::describeXPointer() const {
+  xcb_connection_t* c = connectToX(nullptr);
+  const auto done = qScopeGuard([c] { xcb_disconnect(c); });
+  if (xcb_connection_has_error(c)) return "no X connection";
+  xcb_window_t window = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::string text;
+  for (int depth = 0; window != XCB_WINDOW_NONE && depth < 8; ++depth) {
+    xcb_query_pointer_reply_t* at = xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr);
+    if (!at) return text + " (no answer)";
+    if (depth == 0) text += QStringLiteral("X pointer at %1,%2").arg(at->root_x).arg(at->root_y).toStdString();
+    text += QStringLiteral(" > 0x%1").arg(window, 0, 16).toStdString();
+    xcb_get_property_reply_t* name =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr);
+    if (name && xcb_get_property_value_length(name) > 0)
+      text += " \"" + std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                                  size_t(xcb_get_property_value_length(name))) + '"';
+    std::free(name);
+    window = at->child;
+    std::free(at);
+  }
+  return text;
+}
+
+bool CompositorTestDesktop::setXftDpi(int dpi) {
+  int screenNumber = 0;
+  xcb_connection_t* c = connectToX(&screenNumber);
   const auto done = qScopeGuard([c] { xcb_disconnect(c); });
   if (xcb_connection_has_error(c)) return false;
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));

@@ -12,8 +12,11 @@
 
 #include <sys/types.h>
 
+struct xcb_connection_t;
+
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace corvane::test {
 
@@ -69,6 +72,8 @@ class CompositorTestDesktop {
   // Sets Xwayland's Xft.dpi, as Plasma's font DPI or GNOME's text scaling does, for the X11
   // clients that start afterwards (Qt scales its points by it). False when Xwayland is out of reach.
   bool setXftDpi(int dpi);
+  // Where Xwayland has its pointer and the windows under it, outermost first: for a failure's message.
+  std::string describeXPointer() const;
   // Moves the compositor's pointer as a device would, through KWin's fake-input protocol or
   // Mutter's remote-desktop API: to a position (KWin only), by an offset, and presses or
   // releases an evdev button (BTN_LEFT ...). False when refused.
@@ -96,6 +101,8 @@ class CompositorTestDesktop {
 
  private:
   explicit CompositorTestDesktop(Options options);
+  // A connection to the desktop's X server with its cookie; the caller disconnects it.
+  xcb_connection_t* connectToX(int* screenNumber) const;
   bool launch(QString* error);
   bool startCompositor(QString* error);
   void endCompositor();

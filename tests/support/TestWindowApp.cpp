@@ -8,6 +8,7 @@
 //   presses <id>                                    ->  pressed <id> <button presses it got>
 //   keys <id>                                       ->  keyed <id> <chords it got, e.g. Ctrl+C>
 //   pointer <id>                                    ->  pointed <id> <1 while the pointer is in it, else 0>
+//   trail <id>                                      ->  trailed <id> <its latest pointer events, oldest first>
 //   quit
 // "--class NAME" sets the class part of its windows' WM_CLASS; with "--grab-on-press" a window
 // takes the pointer for itself (an active grab) while a button is down in it, as many
@@ -35,12 +36,14 @@ class TestWindow : public QRasterWindow {
   int presses = 0;
   QByteArrayList chords;
   bool pointerInside = false;
+  QByteArrayList trail;  // the latest pointer events, for a failing test's message
 
  protected:
   // The window system has given the window the pointer: a press that follows is the window's.
   bool event(QEvent* event) override {
     if (event->type() == QEvent::Enter) pointerInside = true;
     if (event->type() == QEvent::Leave) pointerInside = false;
+    note(event);
     return QRasterWindow::event(event);
   }
   void mousePressEvent(QMouseEvent*) override {
@@ -59,6 +62,24 @@ class TestWindow : public QRasterWindow {
         break;
     }
     chords << QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText).toUtf8();
+  }
+  void note(QEvent* event) {
+    QByteArray word;
+    switch (event->type()) {
+      case QEvent::Enter: word = "enter"; break;
+      case QEvent::Leave: word = "leave"; break;
+      case QEvent::FocusIn: word = "focus-in"; break;
+      case QEvent::FocusOut: word = "focus-out"; break;
+      case QEvent::MouseButtonPress: word = "press"; break;
+      case QEvent::MouseButtonRelease: word = "release"; break;
+      case QEvent::MouseButtonDblClick: word = "double-click"; break;
+      case QEvent::MouseMove: word = "move"; break;
+      default: return;
+    }
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
+      word += '@' + QByteArray::number(mouse->globalPosition().x()) + ',' + QByteArray::number(mouse->globalPosition().y());
+    trail << word;
+    if (trail.size() > 40) trail.removeFirst();
   }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -130,6 +151,9 @@ int main(int argc, char** argv) {
       } else if (command == "pointer") {
         const auto window = windows.value(id);
         answer("pointed " + id + ' ' + (window && window->pointerInside ? "1" : "0"));
+      } else if (command == "trail") {
+        const auto window = windows.value(id);
+        answer("trailed " + id + ' ' + (window ? window->trail.join(' ') : QByteArray()));
       } else if (command == "quit") {
         app.quit();
       }

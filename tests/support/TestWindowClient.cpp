@@ -107,6 +107,11 @@ bool TestWindowClient::hasPointer(const QString& id) {
   return answer && answer->trimmed() == "1";
 }
 
+std::string TestWindowClient::trail(const QString& id) {
+  const std::optional<QByteArray> answer = command("trail " + id.toUtf8(), "trailed " + id.toUtf8() + ' ');
+  return answer ? answer->trimmed().toStdString() : std::string("(no answer)");
+}
+
 void TestWindowClient::quit() {
   if (!isRunning()) return;
   process_->write("quit\n");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace corvane::test {
 
@@ -38,6 +39,8 @@ class TestWindowClient {
   // Whether the window system has given the window the pointer (its content, not a title bar the
   // application draws); false also when the application did not answer.
   bool hasPointer(const QString& id);
+  // The window's latest pointer and focus events, oldest first: for a failure's message.
+  std::string trail(const QString& id);
   // Ends the application (all of its windows go with it).
   void quit();
 
