@@ -25,7 +25,7 @@ using namespace corvane;
 
 namespace {
 
-QByteArray sourceExtensionFile(const QString& name) {
+QByteArray builtExtensionFile(const QString& name) {
   QFile file(QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -105,7 +105,7 @@ TEST_F(GnomeExtensionInstallerTest, CopiesTheBundledFilesAndReplacesAnEarlierIns
   for (const QString& name : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")}) {
     QFile installed(target + QLatin1Char('/') + name);
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_EQ(installed.readAll(), sourceExtensionFile(name)) << name.toStdString();
+    EXPECT_EQ(installed.readAll(), builtExtensionFile(name)) << name.toStdString();
   }
   EXPECT_TRUE(installer.filesInstalled());
   EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFile::ReadOther));
@@ -137,12 +137,12 @@ TEST_F(GnomeExtensionInstallerTest, APipeOrADeviceLinkInTheFolderIsNotRead) {
       {"a link to the bundled copy's twin",
        [this](const QString& path) {
          const QString twin = scratch.filePath(QStringLiteral("twin.js"));
-         return writeExtensionTestFile(twin, sourceExtensionFile(QStringLiteral("extension.js"))) &&
+         return writeExtensionTestFile(twin, builtExtensionFile(QStringLiteral("extension.js"))) &&
                 QFile::link(twin, path);
        }},
       {"a larger file that starts alike",
        [](const QString& path) {
-         return writeExtensionTestFile(path, sourceExtensionFile(QStringLiteral("extension.js")) + "// more");
+         return writeExtensionTestFile(path, builtExtensionFile(QStringLiteral("extension.js")) + "// more");
        }},
   };
   for (const Case& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(GnomeExtensionInstallerTest, ReportsAFolderItCannotWriteInto) {
   }
 }
 
-// Each shell gets the variant whose metadata lists it, the one in the source tree, and a shell
+// Each shell gets the variant whose metadata lists it, the one the build made, and a shell
 // that none lists gets nothing installed, with a reason.
 TEST_F(GnomeExtensionInstallerTest, InstallsTheVariantThatListsTheShellsVersion) {
   const QString resources = QStringLiteral(CORVANE_GNOME_EXTENSION_DIR "/../..");

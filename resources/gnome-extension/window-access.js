@@ -1,9 +1,7 @@
-/* Corvane's window access for GNOME Shell 43 and 44: exports com.corvane.GnomeWindows on the
- * session bus (at /com/corvane/GnomeWindows, under the shell's own name org.gnome.Shell),
- * so that Corvane can list the windows front to back, move, resize and activate them,
- * follow the active window and the pointer, and lay windows out in each monitor's work area. */
-const { Gio, GLib, Meta } = imports.gi;
-const Main = imports.ui.main;
+// The window access that every generation of the extension shares, the middle of its
+// extension.js: the build puts a generation's head.js before it (the header, the imports of
+// Gio, GLib, Meta and Main, and that shell's cursorTracker(), isMaximized() and unmaximize())
+// and its tail.js after it (the entry point the shell calls).
 
 const PATH = '/com/corvane/GnomeWindows';
 const INTERFACE = `<node>
@@ -48,8 +46,7 @@ class WindowAccess {
     // Panels and docks changing the work area, and screens coming, going or changing.
     this._connect(display, 'workareas-changed', () => this._changed());
     this._connect(Main.layoutManager, 'monitors-changed', () => this._changed());
-    this._connect(Meta.CursorTracker.get_for_display(global.display), 'position-invalidated',
-                  () => this._pointerMoved());
+    this._connect(cursorTracker(), 'position-invalidated', () => this._pointerMoved());
     for (const actor of global.get_window_actors()) this._follow(actor.meta_window);
     this._changed();
   }
@@ -147,7 +144,7 @@ class WindowAccess {
   MoveResize(key, x, y, width, height) {
     const w = this._find(key);
     if (!w) return false;
-    if (w.get_maximized()) w.unmaximize(Meta.MaximizeFlags.BOTH);
+    if (isMaximized(w)) unmaximize(w);
     w.move_resize_frame(true, x, y, width, height);
     // Mutter fits an X11 window's size to its resize increments (a terminal's character cell) and
     // then keeps the window where it was, dropping the position asked for: it is moved there after.
@@ -165,8 +162,4 @@ class WindowAccess {
     Main.activateWindow(w, global.display.get_current_time_roundtrip());
     return true;
   }
-}
-
-function init() {
-  return new WindowAccess();
 }

@@ -1,0 +1,23 @@
+# cmake -P ConcatenateFiles.cmake OUTPUT INPUT...
+# Writes the inputs one after another into OUTPUT, byte for byte.
+set(arguments)
+set(collecting FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(collecting)
+    list(APPEND arguments "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "-P")
+    set(collecting TRUE)
+  endif()
+endforeach()
+# The first after -P is this script's own path.
+list(POP_FRONT arguments script output)
+if(NOT output OR NOT arguments)
+  message(FATAL_ERROR "usage: cmake -P ConcatenateFiles.cmake OUTPUT INPUT...")
+endif()
+set(text "")
+foreach(input IN LISTS arguments)
+  file(READ "${input}" part)
+  string(APPEND text "${part}")
+endforeach()
+file(WRITE "${output}" "${text}")
