@@ -17,6 +17,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -24,19 +27,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-// Destroys a client's window from a connection of the test's own, as the server does when its
-// owner goes: nothing waits on the (possibly frozen) window manager or the client's toolkit.
-bool destroyWindow(const QString& display, uint32_t window) {
-  const QByteArray name = display.toLocal8Bit();
-  xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
-  bool ok = !xcb_connection_has_error(c);
-  if (ok) {
-    ok = !xcb_request_check(c, xcb_destroy_window_checked(c, window));
-  }
-  xcb_disconnect(c);
-  return ok;
-}
 
 // The window's top-level ancestor (the manager's frame) as the server reports it, read on a
 // connection of the test's own.
@@ -79,68 +69,144 @@ void writeFile(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
+// A connection of the test's own, made while the server answers, whose round trips give up after
+// a bound: a server stalled by a stopped manager's grab fails the test instead of hanging it.
+class OwnConnection {
+ public:
+  explicit OwnConnection(const QString& display)
+      : c_(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
+  ~OwnConnection() { xcb_disconnect(c_); }
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+
+  bool ok() const { return !xcb_connection_has_error(c_); }
+
+  // Whether a round trip completes within `timeoutMs`; its reply, when late, is dropped.
+  bool answers(int timeoutMs) { return roundTrip(timeoutMs); }
+
+  // Destroys a client's window, as the server does when its owner goes: nothing waits on the
+  // (possibly frozen) window manager or the client's toolkit.
+  bool destroy(uint32_t window, int timeoutMs) {
+    const xcb_void_cookie_t cookie = xcb_destroy_window_checked(c_, window);
+    if (!roundTrip(timeoutMs)) return false;
+    // Answered by now: the check reads the error, if any, without asking the server again.
+    xcb_generic_error_t* error = xcb_request_check(c_, cookie);
+    free(error);
+    return !error;
+  }
+
+ private:
+  bool roundTrip(int timeoutMs) {
+    const unsigned int sequence = xcb_get_input_focus(c_).sequence;
+    xcb_flush(c_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(c_, sequence, &reply, &error)) {
+        free(reply);
+        free(error);
+        return true;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ok()) return false;
+      pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+      ::poll(&fd, 1, int(left.count()));
+    }
+  }
+
+  xcb_connection_t* c_;
+};
+
 // Stops the window manager for the scope (a manager that answers nothing meanwhile). A manager
-// stopped while it holds a server grab would stall every client, the test's own included, so the
-// freeze is retried until the server still answers. The signal stops the manager only once it is
-// next scheduled, and a grab it asked for before that may still wait in its socket: the server is
-// asked once the manager has stopped, and again after that answer, by when the server has read
-// what the manager had sent.
+// stopped after asking for a server grab, before the server served that request, takes the grab
+// whenever the server gets to it and then stalls every other client for good; no question to the
+// server tells such a request apart beforehand. So the manager is stopped only while it waits for
+// its next event, by when it has ended every grab of its own: Xlib and xcb wait for an answer by
+// polling their one connection, a main loop waits on more (GLib's poll) or in select or epoll.
 class Frozen {
  public:
-  Frozen(const QString& display, qint64 pid) : pid_(pid) {
-    const QByteArray name = display.toLocal8Bit();
-    xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+  Frozen(OwnConnection& server, qint64 pid) : pid_(pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.ok() && std::chrono::steady_clock::now() < deadline) {
+      // Stopped when seen asleep in its wait; it may have woken meanwhile, so it is looked at again.
+      const char now = state();
+      if (now == 0) return;  // gone
+      if (now != 'S' || !waitsForEvents()) {
+        std::this_thread::yield();
+        continue;
+      }
       ::kill(pid_t(pid_), SIGSTOP);
-      waitUntilStopped();
-      if (xcb_connection_has_error(c) || (serverAnswers(c, 500) && serverAnswers(c, 500))) break;
+      if (waitUntilStopped(deadline) && waitsForEvents() && server.answers(5000)) {
+        frozen_ = true;
+        return;
+      }
       ::kill(pid_t(pid_), SIGCONT);
-      serverAnswers(c, 5000);  // the manager lets go of its grab
     }
-    xcb_disconnect(c);
   }
   ~Frozen() { ::kill(pid_t(pid_), SIGCONT); }
   Frozen(const Frozen&) = delete;
   Frozen& operator=(const Frozen&) = delete;
 
+  // False when the manager was never caught waiting for events in time (it runs on then).
+  bool frozen() const { return frozen_; }
+  // Whether it is stopped still (nothing else let it go on).
+  bool stopped() const { return state() == 'T'; }
+
  private:
-  // Until the process's state is "stopped" (or it is gone), within 5 s.
-  void waitUntilStopped() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The process's state letter ("S" asleep, "T" stopped), or 0 when it is gone.
+  char state() const {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!stat.open(QIODevice::ReadOnly)) return;
-      // "pid (name) state ...": the name may hold spaces and parentheses.
-      const QByteArray line = stat.readAll();
-      stat.close();
-      const qsizetype close = line.lastIndexOf(')');
-      if (close < 0 || line.mid(close + 2, 1) == "T") return;
-      std::this_thread::yield();
-    }
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    // "pid (name) state ...": the name may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() ? 0 : line[close + 2];
   }
 
-  // Whether a round trip completes within `timeoutMs`; its reply, when late, is dropped.
-  static bool serverAnswers(xcb_connection_t* c, int timeoutMs) {
-    const unsigned int sequence = xcb_get_input_focus(c).sequence;
-    xcb_flush(c);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      void* reply = nullptr;
-      xcb_generic_error_t* error = nullptr;
-      if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
-        free(reply);
-        free(error);
-        return true;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || xcb_connection_has_error(c)) return false;
-      pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-      ::poll(&fd, 1, int(left.count()));
+  bool waitUntilStopped(std::chrono::steady_clock::time_point deadline) const {
+    while (std::chrono::steady_clock::now() < deadline) {
+      const char now = state();
+      if (now == 'T') return true;
+      if (now == 0) return false;
+      std::this_thread::yield();
     }
+    return false;
+  }
+
+  // Whether the process, asleep or stopped, sits in a wait for events: polling more than one
+  // descriptor, or in select or epoll. The kernel tells the call it is in as "number arg1 arg2 ...".
+  bool waitsForEvents() const {
+    QFile file(QStringLiteral("/proc/%1/syscall").arg(pid_));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    bool ok = false;
+    const long call = fields.value(0).toLong(&ok);
+    if (!ok || fields.size() < 3) return false;
+    const qulonglong descriptors = fields[2].toULongLong(&ok, 0);
+    const std::initializer_list<long> polls = {
+#ifdef SYS_poll
+        SYS_poll,
+#endif
+        SYS_ppoll};
+    const std::initializer_list<long> waits = {
+#ifdef SYS_select
+        SYS_select,
+#endif
+#ifdef SYS_epoll_wait
+        SYS_epoll_wait,
+#endif
+#ifdef SYS_epoll_pwait2
+        SYS_epoll_pwait2,
+#endif
+        SYS_pselect6, SYS_epoll_pwait};
+    if (std::find(polls.begin(), polls.end(), call) != polls.end()) return ok && descriptors > 1;
+    return std::find(waits.begin(), waits.end(), call) != waits.end();
   }
 
   qint64 pid_;
+  bool frozen_ = false;
 };
 
 class X11WindowBackendTest : public ::testing::TestWithParam<const char*> {
@@ -431,14 +497,20 @@ TEST_P(X11WindowBackendTest, AWindowClosingMidCallEndsTheCall) {
   ASSERT_TRUE(window);
   X11AccessibilityService ax(session());
   const AccessibilityElement element{pid(), window};
+  OwnConnection own(desktop_->server().display());
+  ASSERT_TRUE(own.ok());
   std::future<bool> moved;
   {
     // The manager does nothing while frozen, so the call waits until the window goes.
-    Frozen manager(desktop_->server().display(), desktop_->server().windowManagerPid());
+    Frozen manager(own, desktop_->server().windowManagerPid());
+    ASSERT_TRUE(manager.frozen())
+        << "the window manager was never stopped while waiting for events (as /proc/PID/syscall tells)";
     const auto started = std::chrono::steady_clock::now();
     moved = std::async(std::launch::async, [&] { return ax.setPosition(element, QPointF(10, 10), 30.0); });
-    ASSERT_EQ(moved.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    ASSERT_TRUE(destroyWindow(desktop_->server().display(), window));
+    ASSERT_EQ(moved.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "the call ended at once, answering " << moved.get() << ", with the manager "
+        << (manager.stopped() ? "stopped" : "running");
+    ASSERT_TRUE(own.destroy(window, 10000)) << "the server did not answer";
     ASSERT_EQ(moved.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_FALSE(moved.get());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
