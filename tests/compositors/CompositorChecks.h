@@ -175,6 +175,27 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
     return w ? w->frameRect : QRect();
   };
 
+  // KWin picks the window that has the pointer when the pointer moves, and takes a just-opened X11
+  // window for input only a moment after it lists the window as shown and active: a pointer that
+  // arrived before then stays with the window beneath, or with none, until it moves again, as a
+  // user's pointer soon does. So the pointer jiggles by a pixel, and comes back, until the window
+  // has it. The X11 window has had it once before the drags, as in any session.
+  // Each step is waited for, so that the reported position is the pointer's again at the end.
+  auto pointerInto = [&](TestWindowClient& client, const QString& id) {
+    const std::optional<QPointF> start = reported();
+    if (!start) return false;
+    const QPoint at = start->toPoint();
+    return scene.waitUntil([&] {
+      if (client.hasPointer(id)) return true;
+      if (pointer.moveBy({1, 0})) reportedAt(at + QPoint(1, 0));
+      if (pointer.moveBy({-1, 0})) reportedAt(at);
+      return false;
+    });
+  };
+  ASSERT_TRUE(moveTo(frameOf(x11->client).center()));
+  ASSERT_TRUE(pointerInto(*scene.x11, QStringLiteral("drag-x")))
+      << scene.desktop->describeXPointer() << "\n" << scene.describe();
+
   struct Drag {
     const char* what;
     bool wayland;   // else the X11 window
@@ -214,7 +235,7 @@ inline void checkLocatesEventsDuringADragAndWhileMotionIsHeld(const CompositorSc
              "\n" + scene.desktop->describeXPointer() + "\nthis window's events: " + client.trail(id) +
              "\nthe other window's events: " + other.trail(otherId) + "\n";
     };
-    if (!scene.waitUntil([&] { return client.hasPointer(id); })) {
+    if (!pointerInto(client, id)) {
       // Whether the other window holds the pointer as a grab would (it keeps it clear of every
       // window) or only because the compositor finds it under the pointer.
       const std::string where = elsewhere();
