@@ -100,10 +100,11 @@ class WindowAccess {
   _state() {
     const workspace = global.workspace_manager.get_active_workspace();
     const focus = global.display.focus_window;
-    // Window actors come back to front; the list goes front to back.
-    // The shell's own helper windows are override-redirect.
-    const windows = global.get_window_actors().map(a => a.meta_window)
-                        .filter(w => w && !w.is_override_redirect()).reverse().map(w => {
+    // The shell's own helper windows are override-redirect. The list goes front to back in Mutter's
+    // stacking order, not its window actors', which lag behind it: just after an X11 window is
+    // raised they have held it at the back, and a newer window of another client behind older ones.
+    const managed = global.get_window_actors().map(a => a.meta_window).filter(w => w && !w.is_override_redirect());
+    const windows = global.display.sort_windows_by_stacking(managed).reverse().map(w => {
       const r = w.get_frame_rect();
       const shown = !w.minimized && !w.is_hidden() && w.located_on_workspace(workspace) && r.width > 0 &&
                     r.height > 0;

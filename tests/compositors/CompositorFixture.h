@@ -26,7 +26,15 @@ struct CompositorScene {
   QString error;
 
   void launchClients() {
-    wayland = std::make_unique<TestWindowClient>(desktop->waylandClientEnvironment());
+    // The host's Qt (6.4) counts a window whose frame callback is over 100 ms late as not shown,
+    // and such a window configured to a new size acks it without its new window geometry, or
+    // commits that geometry with its old, smaller buffer: the shell keeps the old size, and GNOME
+    // Shell 50 does not send an unchanged configure again when the request is repeated. A
+    // software-rendered headless shell on a busy machine is that late. The client's fault, not
+    // what the suite checks: its windows wait for their callbacks however late they come.
+    QProcessEnvironment waylandClients = desktop->waylandClientEnvironment();
+    waylandClients.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("0"));
+    wayland = std::make_unique<TestWindowClient>(waylandClients);
     x11 = std::make_unique<TestWindowClient>(desktop->x11ClientEnvironment());
   }
   int32_t waylandPid() const { return int32_t(wayland->pid()); }

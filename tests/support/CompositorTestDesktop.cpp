@@ -517,6 +517,20 @@ bool CompositorTestDesktop::finishGnome(QString* error) {
   };
   for (QDeadlineTimer opening(kCompositorStartMs); !overviewShown() && !opening.hasExpired();)
     QThread::msleep(50);
+  // Until its startup animation has ended, the shell keeps an input-blocking cover over every
+  // window, and GNOME 50's never ends when the overview it animates is closed while it runs: no
+  // client is then ever given the pointer. The shell says on its standard error when it has ended.
+  QFile output(dir_->filePath(QStringLiteral("compositor.log")));
+  auto started = [&] {
+    if (!output.isOpen() && !output.open(QIODevice::ReadOnly)) return false;
+    output.seek(0);
+    return output.readAll().contains("GNOME Shell started at");
+  };
+  for (QDeadlineTimer animating(kCompositorStartMs); !started() && !animating.hasExpired();) QThread::msleep(50);
+  if (!started()) {
+    if (error) *error = QStringLiteral("the shell never ended its startup animation: ") + log();
+    return false;
+  }
   QDBusMessage close = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("Set"));
