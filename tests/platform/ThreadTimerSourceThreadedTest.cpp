@@ -78,8 +78,12 @@ TEST(ThreadTimerSourceThreaded, FiresInDueOrderOffTheCallingThreadAndDropsCancel
   EXPECT_TRUE(offCaller);
   EXPECT_FALSE(early);
 
-  // With the one an hour out still waiting: more than the slots hold.
+  // With the one an hour out still waiting: more than the slots hold, first while the thread waits
+  // for that one (the slots move under its wait), then due at once.
   const size_t many = TimerSource::kSlots + 10;
+  std::vector<TimerSource::TimerId> later;
+  for (size_t i = 0; i < many; ++i) later.push_back(arm(1800, int(1000 + i)));
+  for (const TimerSource::TimerId id : later) timers.cancel(id);
   for (size_t i = 0; i < many; ++i) arm(0, int(100 + i));
   ASSERT_TRUE(fired.waitFor(3 + many));
   timers.cancel(last);

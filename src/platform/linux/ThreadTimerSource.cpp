@@ -95,7 +95,10 @@ void ThreadTimerSource::run(const std::shared_ptr<Core>& core) {
       continue;
     }
     if (next->due > Clock::now()) {
-      core->wake.wait_until(lock, next->due);
+      // A copy: the wait reads its deadline again on waking, after an arming past the reserved
+      // slots may have moved them.
+      const Clock::time_point due = next->due;
+      core->wake.wait_until(lock, due);
       continue;
     }
     std::function<void()> fn = std::move(next->fn);
